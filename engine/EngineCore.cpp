@@ -1,0 +1,1 @@
+// Window, loop, settings, input, timers and plugins of the engine library.

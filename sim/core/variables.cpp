@@ -1,0 +1,2 @@
+// Process-wide state of the simulator shared by all modules.
+#include "sim/core/variables.h"

@@ -1,0 +1,2 @@
+#pragma once
+// Process-wide state of the simulator shared by all modules.

@@ -1,0 +1,1 @@
+// The simulator program: start-up and the engine callbacks.

@@ -1,0 +1,1 @@
+// World, route and scenario.

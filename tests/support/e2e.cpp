@@ -1,0 +1,127 @@
+#include "tests/support/e2e.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+#include <thread>
+
+#include "tests/support/tempdir.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace orvtest {
+namespace {
+
+std::map<fs::path, fs::file_time_type> Snapshot(const fs::path& dir) {
+  std::map<fs::path, fs::file_time_type> m;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_regular_file(ec)) m[it->path()] = it->last_write_time(ec);
+  }
+  return m;
+}
+
+bool Reap(pid_t pid, RunResult& r, bool block) {
+  int status = 0;
+  pid_t w = ::waitpid(pid, &status, block ? 0 : WNOHANG);
+  if (w != pid) return false;
+  if (WIFEXITED(status)) {
+    r.exited = true;
+    r.exitCode = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    r.signal = WTERMSIG(status);
+  }
+  return true;
+}
+
+}  // namespace
+
+fs::path DistDir() {
+  const char* d = std::getenv("ORV_DIST");
+  return d ? fs::path(d) : fs::current_path() / "dist";
+}
+
+fs::path SourceDir() {
+  const char* d = std::getenv("ORV_SOURCE");
+  return d ? fs::path(d) : fs::current_path();
+}
+
+RunResult RunProgram(const RunOptions& o) {
+  RunResult r;
+  fs::path workdir = o.workdir.empty() ? DistDir() : o.workdir;
+  fs::path program = o.program.is_absolute() ? o.program : DistDir() / o.program;
+  TempDir logs;
+  fs::path outPath = logs / "stdout", errPath = logs / "stderr";
+  auto before = Snapshot(workdir);
+  auto started = fs::file_time_type::clock::now();
+
+  pid_t pid = ::fork();
+  if (pid < 0) return r;
+  if (pid == 0) {
+    int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int in = ::open("/dev/null", O_RDONLY);
+    if (out < 0 || err < 0 || in < 0) ::_exit(126);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    if (::chdir(workdir.c_str()) != 0) ::_exit(126);
+    for (const auto& [k, v] : o.env) ::setenv(k.c_str(), v.c_str(), 1);
+    std::vector<std::string> args{program.string()};
+    args.insert(args.end(), o.args.begin(), o.args.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  r.started = true;
+
+  bool ended = false;
+  auto deadline = std::chrono::steady_clock::now() + o.timeout;
+  while (true) {
+    if (Reap(pid, r, false)) {
+      ended = true;
+      break;
+    }
+    if (o.until && o.until()) {
+      r.conditionMet = true;
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      r.timedOut = !o.until ? false : true;
+      break;
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+  if (!ended && !o.screenshot.empty()) {
+    std::string cmd = "import -window root '" + o.screenshot.string() + "' >/dev/null 2>&1";
+    r.screenshotTaken = std::system(cmd.c_str()) == 0 && fs::exists(o.screenshot);
+  }
+  if (!ended) {
+    if (o.terminate) ::kill(pid, SIGTERM);
+    // Give the program time to shut down cleanly, then make sure it is gone.
+    auto killAt = std::chrono::steady_clock::now() + (o.terminate ? 15s : o.timeout);
+    while (!(ended = Reap(pid, r, false)) && std::chrono::steady_clock::now() < killAt)
+      std::this_thread::sleep_for(20ms);
+    if (!ended) {
+      ::kill(pid, SIGKILL);
+      Reap(pid, r, true);
+      r.timedOut = true;
+    }
+  }
+  r.out = ReadFileBytes(outPath);
+  r.err = ReadFileBytes(errPath);
+  for (const auto& [p, t] : Snapshot(workdir)) {
+    auto it = before.find(p);
+    if (it == before.end() || it->second != t || t >= started) r.writtenFiles.push_back(p);
+  }
+  return r;
+}
+
+}  // namespace orvtest

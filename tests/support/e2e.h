@@ -1,0 +1,43 @@
+#pragma once
+// Running the built programs end to end: start a program in a working folder under the
+// virtual display, wait for a condition or a time-out, take a screenshot, end it with
+// SIGTERM and hand back what it did.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orvtest {
+
+// dist/ of the build under test (the programs and the demo world) and the source tree.
+std::filesystem::path DistDir();
+std::filesystem::path SourceDir();
+
+struct RunOptions {
+  std::filesystem::path program;            // absolute, or relative to DistDir()
+  std::vector<std::string> args;
+  std::filesystem::path workdir;            // default: DistDir()
+  std::chrono::milliseconds timeout{10000};
+  std::function<bool()> until;              // polled every 50 ms; empty: run until the time-out
+  std::filesystem::path screenshot;         // taken once the condition holds, when not empty
+  std::vector<std::pair<std::string, std::string>> env;  // added to the test's environment
+  bool terminate = true;                    // send SIGTERM at the end (else wait for exit)
+};
+
+struct RunResult {
+  bool started = false;
+  bool exited = false;        // ended by itself or after SIGTERM, with an exit code
+  int exitCode = -1;
+  int signal = 0;             // the signal that ended it, if any
+  bool conditionMet = false;
+  bool timedOut = false;
+  bool screenshotTaken = false;
+  std::string out, err;
+  std::vector<std::filesystem::path> writtenFiles;  // under workdir, new or changed during the run
+};
+
+RunResult RunProgram(const RunOptions& options);
+
+}  // namespace orvtest

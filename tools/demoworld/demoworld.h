@@ -1,0 +1,35 @@
+#pragma once
+// The demo-world generator: every file of the demo world is written by a step registered
+// with DEMOWORLD_STEP from the file that owns its topic. Steps run in order of their number.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace demoworld {
+
+class Out {
+ public:
+  explicit Out(std::filesystem::path root) : root_(std::move(root)) {}
+  const std::filesystem::path& Root() const { return root_; }
+  std::filesystem::path Path(std::string_view rel) const;
+  void Folder(std::string_view rel);
+  // Text given in UTF-8 with "\n" line ends is written as Windows-1251 with CR LF.
+  void Text(std::string_view rel, std::string_view utf8);
+  // Bytes written as they are.
+  void Bytes(std::string_view rel, std::string_view data);
+
+ private:
+  std::filesystem::path root_;
+};
+
+using StepFn = void (*)(Out&);
+struct StepRegistration {
+  StepRegistration(int order, const char* name, StepFn fn);
+};
+
+}  // namespace demoworld
+
+#define DEMOWORLD_STEP(order, name)                                                    \
+  static void name(::demoworld::Out&);                                                 \
+  static const ::demoworld::StepRegistration name##_registration(order, #name, name);  \
+  static void name(::demoworld::Out& out)
