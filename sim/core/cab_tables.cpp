@@ -210,7 +210,7 @@ void AddKlubButton(std::uint8_t Code, std::uint16_t X, std::uint16_t Y, std::uin
   b.Height = Height;
 }
 
-void AddPressureLine(float* Pressure, std::int32_t Color, std::uint16_t X1, float FullScale, std::uint16_t Y1,
+void AddPressureLine(float* Pressure, TEngineColor Color, std::uint16_t X1, float FullScale, std::uint16_t Y1,
                      std::uint16_t X2, std::uint16_t Y2, std::int16_t Width, std::uint16_t Page) {
   if (!RoomForOneMore(PressureLineCount, INT32_MAX, "PressureLines")) return;
   ++PressureLineCount;

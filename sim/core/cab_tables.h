@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/include/vextrel_exports.h"
 #include "sim/core/circuits.h"
 #include "sim/core/reg_table.h"
 
@@ -152,7 +153,7 @@ struct TPressureLine {
   float* Pressure;
   float FullScale;
   std::uint16_t X1, Y1, X2, Y2;
-  std::int32_t Color;  // 0x00BBGGRR
+  TEngineColor Color;
   std::int32_t Width;
   std::uint16_t Page;
 };
@@ -187,7 +188,7 @@ void RegisterHandbrake(std::int8_t State, std::uint8_t Id, std::uint16_t X, std:
                        std::uint8_t Page);
 void AddScreenPanel(std::uint16_t X, std::uint8_t Mode, std::string_view FileName);
 void AddKlubButton(std::uint8_t Code, std::uint16_t X, std::uint16_t Y, std::uint16_t Width, std::uint16_t Height);
-void AddPressureLine(float* Pressure, std::int32_t Color, std::uint16_t X1, float FullScale, std::uint16_t Y1,
+void AddPressureLine(float* Pressure, TEngineColor Color, std::uint16_t X1, float FullScale, std::uint16_t Y1,
                      std::uint16_t X2, std::uint16_t Y2, std::int16_t Width, std::uint16_t Page);
 void AddTriggerEvent(std::string_view Name, std::uint8_t Key1, std::uint8_t Key2);
 

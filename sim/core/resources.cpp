@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sim/core/resources_engine.h"
+#include "sim/core/settings.h"
 
 std::uint32_t LoadTextureByExt(std::string_view fileName, std::uint8_t detail, std::int32_t transparentColor) {
   // The TGA loader is chosen by a lower-case "t" only; ".TGA" goes to LoadTextureFromFile,
@@ -45,7 +46,7 @@ void LoadLocoModel(std::string_view fileName) {
 
 void LoadCommonModel(std::string_view fileName) {
   std::uint32_t h = 0;
-  if (EngineCanOpenFile(fileName)) {
+  if (CanOpenFile(fileName)) {
     h = EngineLoadModel(fileName);
   } else if (!fileName.empty()) {
     AddMissingFile("Res model file not found " + std::string(fileName));

@@ -1,8 +1,5 @@
 #include "sim/core/resources_engine.h"
 
-#include <cstdio>
-
-#include "common/paths.h"
 
 std::uint32_t EngineLoadTextureFromFile(std::string_view, std::uint8_t, std::int32_t) { return 0; }
 
@@ -17,10 +14,3 @@ void EngineFreeTexture(std::uint32_t) {}
 
 TextureSize EngineTextureSize(std::uint32_t) { return {}; }
 
-bool EngineCanOpenFile(std::string_view fileName) {
-  if (fileName.empty()) return false;
-  std::FILE* f = orv::OpenResolved(fileName, "rb");
-  if (!f) return false;
-  std::fclose(f);
-  return true;
-}

@@ -13,4 +13,3 @@ bool EngineLoadTgaTexture(std::string_view fileName, std::uint32_t& texture);
 std::uint32_t EngineLoadModel(std::string_view fileName);
 void EngineFreeTexture(std::uint32_t texture);
 TextureSize EngineTextureSize(std::uint32_t texture);
-bool EngineCanOpenFile(std::string_view fileName);
