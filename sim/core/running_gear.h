@@ -46,8 +46,8 @@ struct TWagon {
   std::uint8_t EptMode;
   float BrakeForce;
   std::uint8_t CarCount;
-  float CarCountRoot;     // sqrt(CarCount): scales every distributor orifice
-  double ReleaseAmount;   // released from the cylinder in the last step, for the release sound
+  float CarCountRoot;    // sqrt(CarCount): scales every distributor orifice
+  double ReleaseAmount;  // released from the cylinder in the last step, for the release sound
 };
 
 // A pantograph symbol on the plan page.
