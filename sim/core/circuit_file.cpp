@@ -66,7 +66,8 @@ std::vector<std::string_view> SplitTabs(std::string_view line) {
 std::optional<std::int64_t> ParseField(std::string_view text, const FieldSpec& spec, std::string& what) {
   const std::optional<std::int64_t> v = orv::ParseInt(text);
   if (!v) {
-    what = std::string(spec.Name) + " \"" + std::string(text) + "\" is not a whole number";
+    // Quote only the start of a field: a broken file may hold a whole line in one.
+    what = std::string(spec.Name) + " \"" + std::string(text.substr(0, 40)) + "\" is not a whole number";
     return std::nullopt;
   }
   if (*v < spec.Min || *v > spec.Max) {
@@ -118,7 +119,7 @@ bool ParseRecord(std::string_view line, Record& r, std::string& what) {
     if (s.Keyword == f[0]) spec = &s;
   }
   if (!spec) {
-    what = "unknown record type \"" + std::string(f[0]) + "\"";
+    what = "unknown record type \"" + std::string(f[0].substr(0, 40)) + "\"";
     return false;
   }
   r.Type = spec->Type;
