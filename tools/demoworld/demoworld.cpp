@@ -27,6 +27,12 @@ std::vector<Step>& Steps() {
 
 bool RunSteps(Out& out, const std::vector<std::string>& only) {
   auto steps = Steps();
+  for (const auto& name : only) {
+    if (std::none_of(steps.begin(), steps.end(), [&](const Step& s) { return name == s.name; })) {
+      std::fprintf(stderr, "demoworld: no step named %s\n", name.c_str());
+      return false;
+    }
+  }
   std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
   for (const auto& s : steps) {
     if (!only.empty() && std::find(only.begin(), only.end(), s.name) == only.end()) continue;

@@ -26,8 +26,9 @@ class Out {
 
 using StepFn = void (*)(Out&);
 
-// Runs the registered steps in order, all of them or only those named in `only`. A failing
-// step is reported on standard error and stops the run; the result says whether all succeeded.
+// Runs the registered steps in order, all of them or only those named in `only` (a name no
+// step has is an error). A failing step is reported on standard error and stops the run; the
+// result says whether all succeeded.
 bool RunSteps(Out& out, const std::vector<std::string>& only = {});
 
 struct StepRegistration {
