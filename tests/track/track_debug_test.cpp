@@ -35,8 +35,7 @@ TEST_F(TrackDebugView, DrawsNearSegmentsAndNumbersAroundTheTrain) {
   // Line colours: red for the side track, yellow otherwise; numbers yellow on crossovers.
   std::vector<std::string> colours;
   for (const auto& c : engine.Calls("Color3D")) colours.push_back(c.args[0]);
-  const std::string red = std::to_string(0x0000FF), yellow = std::to_string(0x00FFFF),
-                    white = std::to_string(0xFFFFFF);
+  const std::string red = std::to_string(0x0000FF), yellow = std::to_string(0x00FFFF), white = std::to_string(0xFFFFFF);
   // Segment 1: line + cube; segment 2: line + cube + number; segment 3: line + cube + number.
   EXPECT_EQ(std::vector<std::string>(colours.begin(), colours.begin() + 8),
             (std::vector<std::string>{yellow, yellow, red, red, white, yellow, yellow, yellow}));
