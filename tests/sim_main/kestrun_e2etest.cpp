@@ -2,9 +2,13 @@
 // with the demo world until its window is closed.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <csignal>
 #include <filesystem>
 
+#include "common/paths.h"
+#include "sim/core/settings.h"
 #include "tests/support/e2e.h"
 #include "tests/support/tempdir.h"
 
@@ -20,6 +24,15 @@ orvtest::RunResult RunKestrunIn(const fs::path& dir, std::chrono::milliseconds t
   o.timeout = timeout;
   o.terminate = false;
   return orvtest::RunProgram(o);
+}
+
+// True when the library exports what the start-up needs (until the engine frame lands it does not).
+bool EngineExportsStart(const fs::path& lib) {
+  void* h = dlopen(lib.c_str(), RTLD_LAZY | RTLD_LOCAL);
+  if (!h) return false;
+  const bool ok = dlsym(h, "DLL_ver") && dlsym(h, "StartEngine");
+  dlclose(h);
+  return ok;
 }
 
 TEST(KestrunE2E, EmptyFolderEndsWithAClearMessage) {
@@ -52,9 +65,21 @@ TEST(KestrunE2E, WeakComputerWantsItsOwnLibrary) {
   EXPECT_NE(r.err.find("Vextrel DLL (\"libVextrel_comp.so\") not found!"), std::string::npos) << r.err;
 }
 
+TEST(KestrunE2E, DemoSettingsAndLanguageFileStartTheProgram) {
+  orvtest::ScopedCwd cwd(orvtest::DistDir());
+  orv::ForgetResolvedFolders();
+  ASSERT_NO_THROW(LoadSettings());
+  EXPECT_GT(ScreenWidth, 0);
+  EXPECT_GT(ScreenHeight, 0);
+  EXPECT_NE(FullScreen, 1);  // the tests run it in a window
+  EXPECT_EQ(LangTextCount, 200);
+  EXPECT_FALSE(WeakComputer);
+  orv::ForgetResolvedFolders();
+}
+
 TEST(KestrunE2E, RunsTheDemoWorldUntilClosed) {
   const fs::path dist = orvtest::DistDir();
-  if (!fs::exists(dist / "Settings.ini")) GTEST_SKIP() << "the demo world has no Settings.ini yet";
+  if (!EngineExportsStart(dist / "libVextrel.so")) GTEST_SKIP() << "the engine in dist/ cannot start a window yet";
   const fs::path log = dist / "Vextrel_Log.txt";
   std::error_code ec;
   fs::remove(log, ec);
