@@ -95,6 +95,11 @@ const float Vl11mFieldFactors[5] = {1, 0.75f, 0.55f, 0.43f, 0.36f};
 
 namespace {
 
+// The Active word of an instructor event row; rows not registered yet read as inactive.
+std::int16_t EventWord(std::size_t row) {
+  return row < TriggerEvents.size() ? TriggerEvents[row].Active : 0;
+}
+
 // Positions and steps are taken to the nearest integer with halves to the even neighbour.
 int NearestIndex(double v, int lo, int hi) {
   if (!std::isfinite(v)) return lo;
@@ -109,8 +114,7 @@ float MotorLosses(const TWheelset& w) {
   const double v = std::fabs(w.WheelSpeedKmh);
   if (v < 1) return 0;
   const double i = w.MotorCurrent, phi = w.FluxCoefficient;
-  return static_cast<float>(std::pow(0.01779 * v, 1.5) * phi * phi * 40.13 *
-                                (17.95e-8 * i * i - 7125e-8 * i + 1.224) +
+  return static_cast<float>(std::pow(0.01779 * v, 1.5) * phi * phi * 40.13 * (17.95e-8 * i * i - 7125e-8 * i + 1.224) +
                             89.55 * v);
 }
 
@@ -118,10 +122,14 @@ float MotorLosses(const TWheelset& w) {
 void ApplyForceWithLosses(TWheelset& w, int direction, bool braking) {
   const double phi = w.FluxCoefficient, i = w.MotorCurrent;
   double base;
-  if (braking) base = -3.6 * phi * i / 1000;
-  else if (direction > 0) base = 3.6 * phi * i / 1000;
-  else if (direction < 0) base = -3.6 * phi * i / 1000;
-  else base = 0;
+  if (braking)
+    base = -3.6 * phi * i / 1000;
+  else if (direction > 0)
+    base = 3.6 * phi * i / 1000;
+  else if (direction < 0)
+    base = -3.6 * phi * i / 1000;
+  else
+    base = 0;
   const double s = w.WheelSpeedKmh / std::fabs(0.001 + w.WheelSpeedKmh);
   w.TractionForce = static_cast<float>(base - (s * MotorLosses(w) * 0.001) / (std::fabs(w.WheelSpeed) + 0.1));
 }
@@ -191,18 +199,24 @@ void UpdateEs5kTractionMotor(std::uint8_t wheelEnabled, std::int8_t direction, s
   if (!braking && motorMode != 1) {
     set = (target - v * phi) / resistance;
     // Step toward the target current so the regulated current settles instead of running away.
-    if (set < target) set += 10;
-    else if (set > target) set -= 10;
+    if (set < target)
+      set += 10;
+    else if (set > target)
+      set -= 10;
     set = std::clamp(set, 0.0f, 2000.0f);
   } else if (!braking) {
     set = std::clamp((bogie.Setpoint - v * phi) / resistance, 0.0f, 2000.0f);
-    if (set < target) bogie.Setpoint += 2;
-    else if (set > target) bogie.Setpoint -= 4;
+    if (set < target)
+      bogie.Setpoint += 2;
+    else if (set > target)
+      bogie.Setpoint -= 4;
     bogie.Setpoint = std::clamp(bogie.Setpoint, 0.0f, 945.0f);
   } else {
     set = bogie.Setpoint / 1.1f;
-    if (set < target && std::fabs(currentLimit) > set && set < 830) w.FieldCurrent += 3;
-    else w.FieldCurrent -= 6;
+    if (set < target && std::fabs(currentLimit) > set && set < 830)
+      w.FieldCurrent += 3;
+    else
+      w.FieldCurrent -= 6;
     w.FieldCurrent = std::clamp(w.FieldCurrent, 0.0f, 1100.0f);
   }
   ApplyCurrentLag(w, set);
@@ -284,11 +298,13 @@ float CalcFieldWeakeningFactor(float step, float speed, float limit) {
   return speed / 180 + 0.5f;
 }
 
-double CalcEptLineCurrent(std::int32_t a, std::int32_t b) { return 0.2 * a * b; }
+double CalcEptLineCurrent(std::int32_t a, std::int32_t b) {
+  return 0.2 * a * b;
+}
 
 double GetAdhesion(double adhesion) {
   double a = adhesion;
-  if (TriggerEvents[35].Active == 1) a /= 2.83;
+  if (EventWord(35) == 1) a /= 2.83;
   for (int s = 1; s <= LocoSectionCount && s <= 4; ++s)
     if (LocoSections[s].Sanding == 1) a = 0.4;
   return a;
@@ -350,7 +366,9 @@ float CalcVl82TractionForce(std::int8_t mode, float position, float speedMs, flo
 
 namespace {
 
-bool ElementEnergised(std::int32_t id) { return CircuitElements[CircuitElementIndex[id]].Potential != 0; }
+bool ElementEnergised(std::int32_t id) {
+  return ElementById(id).Potential != 0;
+}
 
 float RheostaticBrake(std::int8_t motor, float& current, float v, float k, bool sixMotors) {
   double m = 1.0;
@@ -384,17 +402,19 @@ double CalcTrainBrakeForce(double scale, double p, double v, double castIron, do
   if (p < 0) p = 0;
   double f = 0;
   if (v > 0 && p > 0.2) {
-    f = p / 4 * castIron * scale / (1 + TriggerEvents[32].Active) * 0.27 * 10 * (v + 100) / (5 * v + 100);
+    f = p / 4 * castIron * scale / (1 + EventWord(32)) * 0.27 * 10 * (v + 100) / (5 * v + 100);
     if (BrakeShoeHeat < 100 && p > 0) BrakeShoeHeat += 0.02f;
     const double h = BrakeShoeHeat > 20 ? 1.0 : BrakeShoeHeat / 20;
     f += p / 4 * composite * scale * h * 0.667 * 0.36 * 10 * (v + 150) / (2 * v + 150);
   }
   if ((v < 1 || p == 0) && BrakeShoeHeat > 5) BrakeShoeHeat -= 0.02f;
   const double limit = GetAdhesion(Adhesion) * 150 * 4 * WagonsAmount;
-  if (f > limit) WheelSlide = 1;
-  else if (WheelSlide != 2) WheelSlide = 0;
+  if (f > limit)
+    WheelSlide = 1;
+  else if (WheelSlide != 2)
+    WheelSlide = 0;
   if (WheelSlide == 1) f /= 3;
-  if (TriggerEvents[30].Active == 1) f += 270 * (v + 100) / (5 * v + 100);
+  if (EventWord(30) == 1) f += 270 * (v + 100) / (5 * v + 100);
   return f;
 }
 
@@ -405,7 +425,9 @@ float CalcVl82BrakeForce(std::uint8_t mode, float x, float v) {
   return 0;
 }
 
-float CalcMotorCurrentFromForce(float f) { return f < 35 ? f * 400 / 35 : 400 + (f - 35) * 900 / 172; }
+float CalcMotorCurrentFromForce(float f) {
+  return f < 35 ? f * 400 / 35 : 400 + (f - 35) * 900 / 172;
+}
 
 float CalcRectifiedMotorVoltage(float u, float n, float load) {
   const float v = n * 30 * u / 25 - load / ((32 - n) / 10 + 5);

@@ -23,15 +23,15 @@ extern const float Vl11mFieldFactors[5];
 
 // Unit values shown on the debug line.
 inline float RectifierUdy = 0, RectifierUdrt = 0, RectifierUdr = 0, RectifiedVoltage = 0;
-inline float BrakeShoeHeat = 0;   // heat of the wagons' brake shoes
+inline float BrakeShoeHeat = 0;      // heat of the wagons' brake shoes
 inline std::int32_t WheelSlide = 0;  // 0 no slide, 1 sliding, 2 held by another part of the program
 
 void UpdateDieselTemperatures(float& oil, float& water, float load);
 void UpdateEs5kTractionMotor(std::uint8_t wheelEnabled, std::int8_t direction, std::uint8_t electricBraking,
                              float supplyVoltage, float currentLimit, float speedSetting, float fieldFactor,
                              std::uint8_t motorMode, TWheelset& wheelset);
-void UpdateVl80tTractionMotor(std::uint8_t wheelEnabled, std::int8_t direction, TWheelset& wheelset,
-                              float lineVoltage, float controllerPosition, float fieldFactor);
+void UpdateVl80tTractionMotor(std::uint8_t wheelEnabled, std::int8_t direction, TWheelset& wheelset, float lineVoltage,
+                              float controllerPosition, float fieldFactor);
 std::int8_t UpdateDcTractionMotor(std::int8_t direction, TWheelset& wheelset, float speed, float resistance,
                                   float voltage, float fieldFactor);
 float CalcEd9mMotorForce(float position, float speed);

@@ -77,14 +77,21 @@ TCabSwayAngles ComputeCabSway(std::uint16_t locomotiveType, std::uint8_t damped,
 
 void ApplyCabSway(std::uint16_t locomotiveType, std::uint8_t damped, double distance, double speed) {
   std::string_view code;
-  if (CurrentSegment >= 1 && CurrentSegment <= TrackSegmentCount) code = TrackSegments[Route == 2 ? 2 : 1][CurrentSegment].Code;
+  if (CurrentSegment >= 1 && CurrentSegment <= TrackSegmentCount)
+    code = TrackSegments[Route == 2 ? 2 : 1][CurrentSegment].Code;
   TCabSwayAngles a = ComputeCabSway(locomotiveType, damped, distance, speed, code, Route == 2);
   for (int i = 0; i < a.Count; ++i) {
     const float angle = static_cast<float>(a.Rotations[i].Angle);
     switch (a.Rotations[i].Axis) {
-      case 'X': Vx.RotateX(angle); break;
-      case 'Y': Vx.RotateY(angle); break;
-      default: Vx.RotateZ(angle); break;
+      case 'X':
+        Vx.RotateX(angle);
+        break;
+      case 'Y':
+        Vx.RotateY(angle);
+        break;
+      default:
+        Vx.RotateZ(angle);
+        break;
     }
   }
 }

@@ -15,7 +15,8 @@ class TractionTest : public ::testing::Test {
     TicksPerSecond = 40;
     WheelSlide = 0;
     BrakeShoeHeat = 0;
-    for (auto& e : TriggerEvents) e.Active = 0;
+    TriggerEvents.Resize(1);
+    TriggerEvents.Resize(77);  // the instructor rows, all inactive
   }
 };
 
@@ -23,17 +24,21 @@ TEST_F(TractionTest, MultipleUnitMotorForces) {
   struct {
     float n, v, ed4m, ed9m;
   } cases[] = {
-      {9, 10, 20.0f, std::nanf("")},      // below 17 km/h the ED4M force is capped at 80
-      {19, 10, 0.0f, std::nanf("")},      // past the last position group
-      {-2, 50, -25.0f, -25.0f},           // braking: n * v / 4
-      {1, 10, std::nanf(""), 1.25f},      // ED9M: D = 16.25, f = 325 / 16.25 - 15 = 5
+      {9, 10, 20.0f, std::nanf("")},  // below 17 km/h the ED4M force is capped at 80
+      {19, 10, 0.0f, std::nanf("")},  // past the last position group
+      {-2, 50, -25.0f, -25.0f},       // braking: n * v / 4
+      {1, 10, std::nanf(""), 1.25f},  // ED9M: D = 16.25, f = 325 / 16.25 - 15 = 5
       {0, 30, 0.0f, 0.0f},
-      {9, 27, 9.25f, std::nanf("")},      // 400 / 10 - 3 = 37, 9/9 * 37 / 4
-      {16, 47, 20.0f, std::nanf("")},     // 900 / 10 - 7 = 83 -> capped 80 -> 80/4
+      {9, 27, 9.25f, std::nanf("")},   // 400 / 10 - 3 = 37, 9/9 * 37 / 4
+      {16, 47, 20.0f, std::nanf("")},  // 900 / 10 - 7 = 83 -> capped 80 -> 80/4
   };
   for (const auto& c : cases) {
-    if (!std::isnan(c.ed4m)) EXPECT_FLOAT_EQ(CalcEd4mMotorForce(c.n, c.v), c.ed4m) << c.n << " " << c.v;
-    if (!std::isnan(c.ed9m)) EXPECT_FLOAT_EQ(CalcEd9mMotorForce(c.n, c.v), c.ed9m) << c.n << " " << c.v;
+    if (!std::isnan(c.ed4m)) {
+      EXPECT_FLOAT_EQ(CalcEd4mMotorForce(c.n, c.v), c.ed4m) << c.n << " " << c.v;
+    }
+    if (!std::isnan(c.ed9m)) {
+      EXPECT_FLOAT_EQ(CalcEd9mMotorForce(c.n, c.v), c.ed9m) << c.n << " " << c.v;
+    }
   }
   // ED9M: a zero denominator gives the fixed 100.
   EXPECT_FLOAT_EQ(CalcEd9mMotorForce(4, 0.5f), 25.0f);
@@ -49,14 +54,14 @@ TEST_F(TractionTest, Chs4ForceByPositionAndSpeed) {
   struct {
     float position, speedKmh, fieldStep, force;
   } cases[] = {
-      {2, 0, 0, 70},                       // the table value
-      {1, 0, 0, 70.0f / 3},                // a third of the first column
-      {3, 0, 0, 105},                      // odd positions: the mean of the neighbours
-      {2, 1.25f, 0, 62.5f},                // half-way between 0 and 2.5 km/h
-      {32, 160, 0, 0},                     // 160 km/h is past the last row pair
-      {4, 165, 0, 0},                      // above 160 km/h
-      {0, 10, 0, 0},                       // position 0
-      {2, 0, 1, 70 * 1.3f},                // field factor of step 1
+      {2, 0, 0, 70},         // the table value
+      {1, 0, 0, 70.0f / 3},  // a third of the first column
+      {3, 0, 0, 105},        // odd positions: the mean of the neighbours
+      {2, 1.25f, 0, 62.5f},  // half-way between 0 and 2.5 km/h
+      {32, 160, 0, 0},       // 160 km/h is past the last row pair
+      {4, 165, 0, 0},        // above 160 km/h
+      {0, 10, 0, 0},         // position 0
+      {2, 0, 1, 70 * 1.3f},  // field factor of step 1
   };
   for (const auto& c : cases)
     EXPECT_NEAR(CalcChs4TractionForce(c.position, c.speedKmh / 3.6f, c.fieldStep), c.force, 1e-3)
@@ -201,6 +206,64 @@ TEST(TractionTables, LastEntriesAreInPlace) {
   EXPECT_FLOAT_EQ(Vl11mStartingResistance[47], 0.048f);
   EXPECT_DOUBLE_EQ(Chs4TractionTable[20][16], 57);
   EXPECT_FLOAT_EQ(Vl82TractionTable[18][2], 26);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TractionTest, RheostaticBrakeWithTheGroupEnergised) {
+  ResetCircuitTables();
+  RegisterCircuitElement(3591, 0, 0, 1, 0, 0, 0, 0);
+  ElementById(3591).Potential = 1;
+  float current = 0;
+  EXPECT_NEAR(CalcRheostaticBrakeForce(1, current, 70, 1), 32.5f, 1e-4);  // m = 1 for motors 1-4 now
+  EXPECT_NEAR(current, 4.3f * 260, 1e-2);
+  EXPECT_NEAR(CalcRheostaticBrakeForce(5, current, 70, 1), 24.15f, 1e-4);  // 3592 still off
+  ResetCircuitTables();
+}
+
+TEST_F(TractionTest, Vl80tMotorDrawsCurrentOnlyWithPower) {
+  TWheelset w{};
+  SpeedKmh = 0;
+  UpdateVl80tTractionMotor(1, 1, w, 25000, 0, 1);
+  EXPECT_EQ(RectifiedVoltage, 0);
+  EXPECT_EQ(w.MotorCurrent, 0);
+  // First notch at standstill: the rectified voltage drives current up, call by call, and pulls forward.
+  float last = 0;
+  for (int i = 0; i < 20; ++i) {
+    UpdateVl80tTractionMotor(1, 1, w, 25000, 1, 1);
+    EXPECT_GE(w.MotorCurrent, last);
+    last = w.MotorCurrent;
+  }
+  EXPECT_GT(RectifiedVoltage, 0);
+  EXPECT_GT(w.MotorCurrent, 0);
+  EXPECT_LE(w.MotorCurrent, 2500);
+  EXPECT_GT(w.TractionForce, 0);
+  EXPECT_FLOAT_EQ(w.FieldCurrent, w.MotorCurrent);
+  // Reverser back: the same current pulls backward.
+  UpdateVl80tTractionMotor(1, -1, w, 25000, 1, 1);
+  EXPECT_LT(w.TractionForce, 0);
+  // Disabled wheelset: no voltage.
+  UpdateVl80tTractionMotor(0, 1, w, 25000, 20, 1);
+  EXPECT_EQ(RectifiedVoltage, 0);
+}
+
+TEST_F(TractionTest, Es5kCurrentSettlesUnderCurrentRegulation) {
+  TWheelset w{};
+  Bogies[1] = TBogie{};
+  RectifiedVoltage = 1000;
+  SpeedKmh = 0;
+  for (int i = 0; i < 400; ++i) UpdateEs5kTractionMotor(1, 1, 0, 25000, 500, 0, 0.98f, 0, w);
+  const float settled = w.MotorCurrent;
+  EXPECT_GT(settled, 0);
+  EXPECT_LE(settled, 2000);
+  for (int i = 0; i < 40; ++i) UpdateEs5kTractionMotor(1, 1, 0, 25000, 500, 0, 0.98f, 0, w);
+  EXPECT_NEAR(w.MotorCurrent, settled, settled * 0.05f);
+  EXPECT_GT(w.TractionForce, 0);
+  // Switched off: no target, the current decays toward 0.
+  for (int i = 0; i < 400; ++i) UpdateEs5kTractionMotor(0, 1, 0, 25000, 500, 0, 0.98f, 0, w);
+  EXPECT_LT(w.MotorCurrent, settled * 0.1f);
 }
 
 }  // namespace
