@@ -81,6 +81,9 @@ struct TLocoSection {
   TWagon Brake;
   float FieldWeakeningStep;
   std::array<TPantographSymbol, 2> PantographSymbols;
+  std::uint8_t Sanding;       // 1 while the section sands the rails
+  std::uint8_t TractionMode;  // power-circuit mode of the VL82 (1 or 2; 0 off)
+  float DieselPower;          // generator power of the TEP70's last force call
 };
 inline constexpr int MaxLocoSections = 4;
 inline std::array<TLocoSection, MaxLocoSections + 1> LocoSections{};
