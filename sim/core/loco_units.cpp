@@ -14,9 +14,9 @@ std::array<TLocoUnit, LocoUnitCount> MakeLocoUnitTable() {
     const char* folder;
   };
   static constexpr Row kRows[LocoUnitCount] = {
-      {812, "chs8"},  {822, "chs7"},  {882, "vl82"},    {880, "vl80t"}, {523, "chs4"},    {524, "chs4kvr"},
-      {621, "chs4t"}, {2070, "tep70"}, {1462, "m62"},   {21014, "te10u"}, {3154, "ed4m"}, {3159, "ed9m"},
-      {23152, "es5k"}, {343, "chs2k"}, {31714, "ep1m"}, {811, "vl11m"},
+      {812, "chs8"},   {822, "chs7"},   {882, "vl82"},   {880, "vl80t"},   {523, "chs4"},  {524, "chs4kvr"},
+      {621, "chs4t"},  {2070, "tep70"}, {1462, "m62"},   {21014, "te10u"}, {3154, "ed4m"}, {3159, "ed9m"},
+      {23152, "es5k"}, {343, "chs2k"},  {31714, "ep1m"}, {811, "vl11m"},
   };
   std::array<TLocoUnit, LocoUnitCount> table{};
   for (int i = 0; i < LocoUnitCount; ++i) {
@@ -27,9 +27,9 @@ std::array<TLocoUnit, LocoUnitCount> MakeLocoUnitTable() {
 }
 
 bool HasAnyRole(const TLocoUnit& u) {
-  return u.Load || u.Free || u.MakeReady || u.HandleInput || u.StepEverySecond || u.StepEquipment ||
-         u.StepPneumatics || u.StepOutputs || u.RenderDisplay[0] || u.RenderDisplay[1] || u.DrawCars ||
-         u.DrawSection || u.DrawCab || u.DrawOverlay || u.DrawSchemeOverlay;
+  return u.Load || u.Free || u.MakeReady || u.HandleInput || u.StepEverySecond || u.StepEquipment || u.StepPneumatics ||
+         u.StepOutputs || u.RenderDisplay[0] || u.RenderDisplay[1] || u.DrawCars || u.DrawSection || u.DrawCab ||
+         u.DrawOverlay || u.DrawSchemeOverlay;
 }
 
 }  // namespace

@@ -33,12 +33,12 @@ struct TLocoUnit {
 
   // Frame: cab displays rendered into textures, in this order, each under the same gate.
   std::array<TLocoProc, MaxLocoRenderDisplays> RenderDisplay{};
-  TLocoProc DrawCars = nullptr;             // after the train's cars (multiple units)
-  TLocoSectionProc DrawSection = nullptr;   // one section in its local frame
-  bool SectionWithoutAlphaTest = false;     // alpha testing is switched off before DrawSection
-  TLocoProc DrawCab = nullptr;              // the cab interior, inside its own object block
-  TLocoProc DrawOverlay = nullptr;          // 2D extras in the frame's 2D pass
-  TLocoProc DrawSchemeOverlay = nullptr;    // after the circuit-diagram viewer
+  TLocoProc DrawCars = nullptr;            // after the train's cars (multiple units)
+  TLocoSectionProc DrawSection = nullptr;  // one section in its local frame
+  bool SectionWithoutAlphaTest = false;    // alpha testing is switched off before DrawSection
+  TLocoProc DrawCab = nullptr;             // the cab interior, inside its own object block
+  TLocoProc DrawOverlay = nullptr;         // 2D extras in the frame's 2D pass
+  TLocoProc DrawSchemeOverlay = nullptr;   // after the circuit-diagram viewer
 };
 
 // The sixteen rows, in the order the dispatch has always tested the codes: 812, 822, 882, 880,

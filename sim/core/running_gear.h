@@ -71,10 +71,11 @@ struct TLocoSection {
   float EnergyMeter;
   float EnergyLastSecond;
   float Charge;
-  double ChargeRate;
+  double ChargeRate;  // the charge's change in the last step: the battery current, below 0 discharging
   float ChargeCapacity;
   std::uint32_t ChargeElementId;
-  double BatteryVoltage;  // volts of the section's battery, from its charge and current
+  // Battery voltage, from the charge and the current.
+  double BatteryVoltage;
   std::uint32_t SectionParam5;  // first pantograph's number (0 none)
   std::uint32_t SectionParam6;  // second pantograph's number (0 none)
   std::uint32_t PantographVolumeId;

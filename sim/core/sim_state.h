@@ -46,9 +46,9 @@ inline std::int32_t ClockSecond = 0;
 inline std::string HourText = "00", MinuteText = "00", SecondText = "00";  // two digits each
 
 // ---- View and cab values smoothed by the process tick ----
-inline std::int8_t ActiveCab = 0;         // 0 driving from cab 1, 1 from cab 2
-inline double ViewHeading = 0;            // degrees, follows section 1's heading
-inline double ViewPitch = 0;       // pitch of the cab view, radians
+inline std::int8_t ActiveCab = 0;              // 0 driving from cab 1, 1 from cab 2
+inline double ViewHeading = 0;                 // degrees, follows section 1's heading
+inline double ViewPitch = 0;                   // pitch of the cab view, radians
 inline float IndependentValvePosition = 4.0f;  // independent brake handle position, -1..4
 inline double IndependentValveHandle = 0;      // the handle as drawn
 inline std::int32_t BrakeValvePosition = 0;    // driver's brake valve handle index 0..6
@@ -59,14 +59,14 @@ inline double HeadTiltTarget = 0;              // written by the view pitch of t
 inline double HeadTilt = 0;                    // follows HeadTiltTarget
 
 // ---- Train and track values of the process tick ----
-inline std::int8_t TrainCoupled = 1;  // 1 while the wagons are coupled to the locomotive
-inline std::uint8_t WagonsUncoupled = 0;    // 1 while wagons exist but are not coupled
-inline std::uint8_t ImpactLatch = 0;        // set when the tail overruns a speed limit
-inline std::int32_t CabSignalCode = 0;      // code received from the track: 0 none, 1 red .. 3 green
+inline std::int8_t TrainCoupled = 1;      // 1 while the wagons are coupled to the locomotive
+inline std::uint8_t WagonsUncoupled = 0;  // 1 while wagons exist but are not coupled
+inline std::uint8_t ImpactLatch = 0;      // set when the tail overruns a speed limit
+inline std::int32_t CabSignalCode = 0;    // code received from the track: 0 none, 1 red .. 3 green
 // Rail joints under the train: set from the current segment's code by the process tick.
-inline std::int32_t RailJointsOn = 0;  // above 0 while the joints clatter
-inline std::int16_t RailLength = 50;   // metres between two rail joints
-inline std::int16_t RainIntensity = 0;      // follows RainTarget by one a tenth of a second
+inline std::int32_t RailJointsOn = 0;   // above 0 while the joints clatter
+inline std::int16_t RailLength = 50;    // metres between two rail joints
+inline std::int16_t RainIntensity = 0;  // follows RainTarget by one a tenth of a second
 inline std::int16_t RainTarget = 0;
 // Opacity (255 when posted, fading) of the message in the middle of the screen. Written by both
 // threads: access it through std::atomic_ref.

@@ -41,7 +41,7 @@ void ProcessInput();  // the first work of every process tick
 void UpdateReceiverLink();  // ten times a second
 
 // ---- Main program: keypad codes and side tracks (pending_keypad.cpp) ----
-void KeypadCodeEntry();                                               // every tick, menu closed
+void KeypadCodeEntry();                                                       // every tick, menu closed
 void ShiftTrackSegments(std::int32_t first, std::int32_t last, float shift);  // shift in metres
 
 // ---- Main program: train placement (pending_train_placement.cpp) ----

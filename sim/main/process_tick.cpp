@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "sim/core/Track.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
 #include "sim/core/engine_binding.h"
@@ -13,7 +14,6 @@
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
-#include "sim/core/Track.h"
 #include "sim/main/callbacks.h"
 #include "sim/main/event_rows.h"
 #include "sim/main/pending.h"
@@ -28,7 +28,9 @@ void RearmStep(std::atomic<std::uint8_t>& state) {
   state.compare_exchange_strong(expected, 0, std::memory_order_acq_rel, std::memory_order_relaxed);
 }
 
-bool MenuClosed() { return MenuState.load(std::memory_order_relaxed) == 0; }
+bool MenuClosed() {
+  return MenuState.load(std::memory_order_relaxed) == 0;
+}
 
 // The code of the segment under the locomotive on the driven track; nullptr while there is none.
 const std::string* DrivenSegmentCode() {

@@ -34,9 +34,13 @@ bool Claim(std::atomic<std::uint8_t>& state) {
   return state.compare_exchange_strong(expected, kRunning, std::memory_order_acq_rel, std::memory_order_acquire);
 }
 
-void Publish(std::atomic<std::uint8_t>& state) { state.store(kDone, std::memory_order_release); }
+void Publish(std::atomic<std::uint8_t>& state) {
+  state.store(kDone, std::memory_order_release);
+}
 
-bool MenuClosed() { return MenuState.load(std::memory_order_relaxed) == 0; }
+bool MenuClosed() {
+  return MenuState.load(std::memory_order_relaxed) == 0;
+}
 
 void Call(void (*proc)()) {
   if (proc) proc();
