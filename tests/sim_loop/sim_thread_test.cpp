@@ -2,12 +2,15 @@
 // pause menu and unsettled circuits hold back. Calls are counted; nothing is timed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "sim/core/sim_state.h"
+#include "sim/core/settings.h"
+#include "sim/main/callbacks.h"
 #include "sim/main/loco_dispatch.h"
 #include "sim/main/sim_thread.h"
 
@@ -193,6 +196,22 @@ TEST_F(SimulationThread, ThreadAnswersRequestsAndStopsAndJoinsAtShutdown) {
 
   StopSimulationThread();  // a second stop is harmless
   EXPECT_FALSE(SimulationThreadRunning());
+}
+
+TEST_F(SimulationThread, InitCallbackStartsTheThreadForTheChosenUnitAndFreeCallbackJoinsIt) {
+  const std::uint16_t savedType = LocomotiveType;
+  LocomotiveType = 523;
+  SelectLocoUnit(0);
+  EngineInitProc();
+  EXPECT_TRUE(SimulationThreadRunning());
+  LocomotiveType = 524;  // named later by a scenario: the run keeps its unit
+  ASSERT_TRUE(Eventually([] { return OutputStepState.load() == 2; }));
+  EngineFreeProc();
+  EXPECT_FALSE(SimulationThreadRunning());
+  EXPECT_EQ(OutputStepState.load(), 1);
+  EXPECT_EQ(CurrentLocoUnit().TypeCode, 523);
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "Outputs"), 1);
+  LocomotiveType = savedType;
 }
 
 }  // namespace
