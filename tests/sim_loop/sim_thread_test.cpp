@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "sim/core/sim_state.h"
 #include "sim/core/settings.h"
+#include "sim/core/sim_state.h"
 #include "sim/main/callbacks.h"
 #include "sim/main/loco_dispatch.h"
 #include "sim/main/sim_thread.h"
