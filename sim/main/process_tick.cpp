@@ -202,7 +202,8 @@ void UpdateClockRecord() {
   Minute = static_cast<std::int32_t>(std::trunc(SimClock / 60.0)) - Hour * 60;
   const std::int32_t second = static_cast<std::int32_t>(std::trunc(SimClock)) - Hour * 3600 - Minute * 60;
   std::atomic_ref<std::int32_t>(ClockSecond).store(second, std::memory_order_relaxed);
-  // After the texts of this pass still show 24:00:00.
+  // Wrapped after the record is taken, so this pass still shows 24:00:00; the clock then
+  // restarts one second past midnight.
   if (SimClock > kSecondsPerDay) SimClock = 1.0;
   HourText = TwoDigits(Hour);
   MinuteText = TwoDigits(Minute);
