@@ -16,18 +16,20 @@ const TLocoUnit& CurrentLocoUnit();
 // The MakeReady dispatcher: the unit's ready-to-drive state. Window thread; any time.
 void MakeLocoReady();
 
-// Window thread.
+// Window thread: the init callback (right after elements 100 and 999 are registered), the free
+// callback (after the sounds and the desk are released), ProcessInput (every tick, menu closed).
 void LoadLocoUnit();
 void FreeLocoUnit();
 void LocoHandleInput();
 
-// Simulation thread.
+// Simulation thread: step A (RunEverySecondStep), the start of step B (RunEquipmentStep),
+// step B after the score, step C.
 void LocoStepEverySecond();
 void LocoStepEquipment();
 void LocoStepPneumatics();
 void LocoStepOutputs();
 
-// Frame. Each cab display is rendered only while gate() allows it, asked again before each one.
+// Frame (and the circuit-diagram viewer for the scheme overlay). Each cab display is rendered only while gate() allows it, asked again before each one.
 void LocoRenderDisplays(bool (*gate)());
 void LocoDrawCars();
 // Draws section s; for units that want it, alphaTestOff is called just before.
