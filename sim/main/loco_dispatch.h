@@ -29,7 +29,8 @@ void LocoStepEquipment();
 void LocoStepPneumatics();
 void LocoStepOutputs();
 
-// Frame (and the circuit-diagram viewer for the scheme overlay). Each cab display is rendered only while gate() allows it, asked again before each one.
+// Frame (and the circuit-diagram viewer for the scheme overlay). Each cab display is rendered
+// only while gate() allows it, asked again before each one.
 void LocoRenderDisplays(bool (*gate)());
 void LocoDrawCars();
 // Draws section s; for units that want it, alphaTestOff is called just before.
