@@ -330,8 +330,10 @@ void UpdateRunningSounds() {
   const std::int16_t speedDriveFault = EventActive(kEventSpeedDrive);
   int level = 0;
   if (TrainSpeedAbs >= 0.5) {
-    // Rounded to the nearest step, halves to the even one (the default rounding mode).
-    level = static_cast<int>(std::nearbyint(SpeedKmh / 20.0)) + 1 + 2 * speedDriveFault;
+    // Rounded to the nearest step, halves to the even one (the default rounding mode). A speed
+    // gone wild (not finite) must not reach the integer conversion.
+    const double steps = std::isfinite(SpeedKmh) ? std::clamp(SpeedKmh / 20.0, 0.0, 1000.0) : 0.0;
+    level = static_cast<int>(std::nearbyint(steps)) + 1 + 2 * speedDriveFault;
   }
   const auto storedLevel = static_cast<float>(level);
   if (SlotStates[kSlotRunning].exchange(storedLevel, std::memory_order_relaxed) != storedLevel) {

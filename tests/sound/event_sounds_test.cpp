@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "common/paths.h"
@@ -44,6 +45,13 @@ TEST_F(RunningSounds, LevelBySpeed) {
     EXPECT_EQ(sink_->Slots[7].Playing, c.level > 0) << c.kmh << " km/h";
     EXPECT_EQ(sink_->Slots[6].Playing, c.level > 0) << "the speedometer ticks while running";
   }
+}
+
+TEST_F(RunningSounds, ASpeedGoneWildGivesTheLowestRunningLevel) {
+  TrainSpeedAbs = 10;
+  SpeedKmh = std::numeric_limits<double>::quiet_NaN();
+  UpdateRunningSounds();
+  EXPECT_FLOAT_EQ(SlotStates[7], 1.0f);
 }
 
 TEST_F(RunningSounds, SteadyRunMakesNoPlayOrStopCalls) {
