@@ -1,6 +1,18 @@
-#include <cstdio>
+// Orvantis, the launcher: one form to prepare a run, which writes Settings.ini and starts the
+// simulator.
+#include <QApplication>
+#include <QNetworkProxyFactory>
 
-int main() {
-  std::puts("Orvantis");
-  return 0;
+#include "launcher/form.h"
+#include "launcher/services.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Orvantis");
+  QNetworkProxyFactory::setUseSystemConfiguration(true);
+  orvantis::LauncherServices services = orvantis::SystemServices();
+  services.programFolder = QCoreApplication::applicationDirPath();
+  orvantis::TForm1 form(std::move(services));
+  form.show();
+  return app.exec();
 }
