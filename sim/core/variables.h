@@ -1,2 +1,3 @@
 #pragma once
 // Process-wide state of the simulator shared by all modules.
+#include "sim/core/settings.h"
