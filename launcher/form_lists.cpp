@@ -8,7 +8,7 @@
 
 #include "common/numtext.h"
 #include "common/paths.h"
-#include "launcher/fields.h"
+#include "sim/core/settings.h"
 #include "launcher/folders.h"
 #include "launcher/form.h"
 #include "launcher/loco_table.h"
@@ -74,8 +74,8 @@ void TForm1::FillStationListAtStart() {
   for (const std::string& line : *lines) {
     std::string entry = line;
     if (!russian) {
-      int index = 1;
-      std::string w1 = NextField(line, ' ', index);
+      std::int32_t index = 1;
+      NextField(line, ' ', index);  // the name in the file's own language
       std::string w2 = NextField(line, ' ', index);
       std::string w3 = NextField(line, ' ', index);
       std::string w4 = NextField(line, ' ', index);
@@ -112,7 +112,7 @@ void TForm1::RouteComboBoxChange() {
 void TForm1::StationsComboBoxChange() {
   const std::string entry = StationsComboBox->currentIndex() >= 0 ? FromQ(StationsComboBox->currentText()) : "";
   if (!entry.empty()) {
-    int index = PosFrom(entry, ' ', 1) + 1;
+    std::int32_t index = PosFrom(entry, ' ', 1) + 1;
     std::string second = NextField(entry, ' ', index);
     if (RouteComboBox->currentIndex() == 0) StartKMEdit->setText(ToQ(second));
     if (RouteComboBox->currentIndex() == 1) StartKMEdit->setText(ToQ(NextField(entry, ' ', index)));

@@ -8,7 +8,7 @@
 #include <QRadioButton>
 
 #include "common/paths.h"
-#include "launcher/fields.h"
+#include "sim/core/settings.h"
 #include "launcher/folders.h"
 #include "launcher/form.h"
 #include "launcher/loco_table.h"
@@ -78,7 +78,7 @@ void TForm1::ScenariesComboBoxChange() {
     file = base;
   }
   const std::string header = FirstLine(folder + FromQ(file), file);
-  int index = 1;
+  std::int32_t index = 1;
   std::string fields[20];
   for (int i = 1; i <= 19; ++i) fields[i] = NextField(header, '\t', index);
   auto given = [&](int i) { return fields[i] != "*"; };
