@@ -1,3 +1,5 @@
 #pragma once
 // Process-wide state of the simulator shared by all modules.
 #include "sim/core/settings.h"
+#include "sim/core/random.h"
+#include "sim/core/Track.h"
