@@ -6,7 +6,9 @@
 #include "launcher/form.h"
 #include "launcher/services.h"
 
-int main(int argc, char** argv) {
+// The program's main block: the form is filled when it is made and writes the settings back
+// when it is closed.
+static int RunLauncher(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Orvantis");
   QNetworkProxyFactory::setUseSystemConfiguration(true);
@@ -16,3 +18,5 @@ int main(int argc, char** argv) {
   form.show();
   return app.exec();
 }
+
+int main(int argc, char** argv) { return RunLauncher(argc, argv); }

@@ -9,6 +9,9 @@
 namespace orvantis {
 
 void SetSetting(std::string_view name, std::string_view cp1251Text) {
+  // A value is one line of the file: a line break inside it (a folder name can hold one)
+  // would add lines, that is keys, of its own.
+  cp1251Text = cp1251Text.substr(0, cp1251Text.find_first_of("\r\n"));
   for (int i = 1; i <= SettingCount(); ++i)
     if (SettingKey(i) == name) SetSettingValue(i, cp1251Text);
 }

@@ -6,7 +6,8 @@
 
 namespace orvantis {
 
-// Gives every item of that exact name the text (cut to 50 characters); unknown names are ignored.
+// Gives every item of that exact name the text (up to a line break, cut to 50 characters);
+// unknown names are ignored.
 void SetSetting(std::string_view name, std::string_view cp1251Text);
 
 // Rewrites "Settings.ini" in the current folder: "name=value" lines, CR LF, Windows-1251.

@@ -80,3 +80,14 @@ TEST(LauncherPolicy, VersionSignalAddress) {
     EXPECT_EQ(got ? got->toString().toStdString() : std::string(), url) << server;
   }
 }
+
+TEST(LauncherPolicy, ValuesNeverAddLines) {
+  launchertest::World w;
+  w.Form();
+  orvantis::SetSetting("RoutePath", "bad\nLocomotiveType=1");
+  orvantis::SetSetting("student", "a\rb");
+  orvantis::SaveSettings();
+  EXPECT_EQ(w.SettingsValue("RoutePath"), "bad");
+  EXPECT_EQ(w.SettingsValue("student"), "a");
+  EXPECT_EQ(w.SettingsValue("LocomotiveType"), "822");
+}
