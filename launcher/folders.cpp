@@ -17,8 +17,7 @@ std::vector<std::filesystem::directory_entry> Entries(std::string_view cp1251Fol
   auto folder = orv::ResolvePath(cp1251Folder);
   if (!folder) return out;
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec))
-    out.push_back(*it);
+  for (std::filesystem::directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec)) out.push_back(*it);
   std::sort(out.begin(), out.end(),
             [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
   return out;

@@ -34,9 +34,13 @@ QString General15(double v) {
   return QString::fromLatin1(buf, static_cast<int>(r.ptr - buf));
 }
 
-QString Int(long long v) { return QString::number(v); }
+QString Int(long long v) {
+  return QString::number(v);
+}
 
-QString Box(const QCheckBox* b) { return b->isChecked() ? "1" : "0"; }
+QString Box(const QCheckBox* b) {
+  return b->isChecked() ? "1" : "0";
+}
 
 }  // namespace
 
@@ -59,7 +63,9 @@ RadioGroup::RadioGroup(const QString& name, const QString& caption, const QStrin
   });
 }
 
-int RadioGroup::itemIndex() const { return group_->checkedId(); }
+int RadioGroup::itemIndex() const {
+  return group_->checkedId();
+}
 
 void RadioGroup::setItemIndex(int index) {
   if (QAbstractButton* b = group_->button(index)) {
@@ -221,8 +227,8 @@ void TForm1::BuildControls() {
   row("TrainPressureEdit", "Label20", QString::fromUtf8("Зарядное давление"), TrainPressureEdit, Label20);
   row("TMPressureEdit", "TMPressureLabel", QString::fromUtf8("Давление в поезде"), TMPressureEdit, TMPressureLabel);
   row("Edit1", "Label4", QString::fromUtf8("Плотность ТМ"), Edit1, Label4);
-  row("SkorostemerWearFactorEdit", "Label8", QString::fromUtf8("износ привода скоростемера"),
-      SkorostemerWearFactorEdit, Label8);
+  row("SkorostemerWearFactorEdit", "Label8", QString::fromUtf8("износ привода скоростемера"), SkorostemerWearFactorEdit,
+      Label8);
   row("ActualSizeOfWheelEdit", "Label7", QString::fromUtf8("диаметр бандажа"), ActualSizeOfWheelEdit, Label7);
   row("CompoundPercentEdit", "Label6", QString::fromUtf8("процент композиционных колодок"), CompoundPercentEdit,
       Label6);
@@ -289,17 +295,13 @@ void TForm1::BuildControls() {
 }
 
 void TForm1::ConnectHandlers() {
-  auto on = [this](void (TForm1::*h)()) {
-    return [this, h] { Guard([this, h] { (this->*h)(); }); };
-  };
+  auto on = [this](void (TForm1::*h)()) { return [this, h] { Guard([this, h] { (this->*h)(); }); }; };
   auto onChecked = [this](void (TForm1::*h)()) {
     return [this, h](bool checked) {
       if (checked) Guard([this, h] { (this->*h)(); });
     };
   };
-  auto onToggled = [this](void (TForm1::*h)()) {
-    return [this, h](bool) { Guard([this, h] { (this->*h)(); }); };
-  };
+  auto onToggled = [this](void (TForm1::*h)()) { return [this, h](bool) { Guard([this, h] { (this->*h)(); }); }; };
   // Lists answer the user's choice only; a selection made from code runs nothing.
   connect(ComboBox1, &QComboBox::activated, this, on(&TForm1::ComboBox1Change));
   connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, on(&TForm1::ComboBox1Change));
@@ -464,8 +466,9 @@ void TForm1::Button1Click() {
   // A form whose set-up stopped early holds built-in or empty values; writing those would
   // spoil Settings.ini for both programs.
   if (!formFilled_)
-    throw LauncherError("The settings could not be read completely, so they are not written and the "
-                        "simulator is not started.");
+    throw LauncherError(
+        "The settings could not be read completely, so they are not written and the "
+        "simulator is not started.");
   StoreSettings();
   SaveSettings();
   if (services_.startProgram)

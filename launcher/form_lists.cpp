@@ -8,12 +8,12 @@
 
 #include "common/numtext.h"
 #include "common/paths.h"
-#include "sim/core/settings.h"
 #include "launcher/folders.h"
 #include "launcher/form.h"
 #include "launcher/loco_table.h"
 #include "launcher/settings_link.h"
 #include "launcher/text.h"
+#include "sim/core/settings.h"
 
 namespace orvantis {
 
@@ -187,6 +187,8 @@ void TForm1::FillLanguageList() {
     if (LangComboBox->itemText(i) == wanted) LangComboBox->setCurrentIndex(i);
 }
 
-void TForm1::LangComboBoxChange() { ApplyLanguage(); }
+void TForm1::LangComboBoxChange() {
+  ApplyLanguage();
+}
 
 }  // namespace orvantis

@@ -8,19 +8,21 @@
 #include <QRadioButton>
 
 #include "common/paths.h"
-#include "sim/core/settings.h"
 #include "launcher/folders.h"
 #include "launcher/form.h"
-#include "launcher/loco_table.h"
 #include "launcher/link_policy.h"
+#include "launcher/loco_table.h"
 #include "launcher/settings_link.h"
 #include "launcher/text.h"
+#include "sim/core/settings.h"
 
 namespace orvantis {
 
 namespace {
 
-std::string ScenarioFolder(const std::string& routePath) { return "routes\\" + routePath + "\\scenaries\\"; }
+std::string ScenarioFolder(const std::string& routePath) {
+  return "routes\\" + routePath + "\\scenaries\\";
+}
 
 // The header line of a scenario file; a file that cannot be read raises the error.
 std::string FirstLine(const std::string& cp1251Name, const QString& shownName) {
@@ -57,9 +59,8 @@ void TForm1::BuildScenarioList(bool builtInCaptions) {
 void TForm1::EnableScenarioControls() {
   for (QWidget* w : std::initializer_list<QWidget*>{
            ComboBox1, NumberOfWagsEdit, NumberOfWagsWithConditionEdit, BrakePressureOn100Edit, AdhesionParamAEdit,
-           CompoundPercentEdit, ActualSizeOfWheelEdit, SkorostemerWearFactorEdit, StartKMEdit, TrainPressureEdit,
-           Edit1, NoAirCheckBox, HourEdit, MinEdit, StationsComboBox, PassRadioButton, FreightRadioButton,
-           ShuntingEdit})
+           CompoundPercentEdit, ActualSizeOfWheelEdit, SkorostemerWearFactorEdit, StartKMEdit, TrainPressureEdit, Edit1,
+           NoAirCheckBox, HourEdit, MinEdit, StationsComboBox, PassRadioButton, FreightRadioButton, ShuntingEdit})
     w->setEnabled(true);
   if (FreightRadioButton->isChecked()) FreightWeightEdit->setEnabled(true);
 }

@@ -90,11 +90,21 @@ void TForm1::Button4Click() {
   TextureComprCheckBox->setChecked(true);
   ScreenDepthComboBox->setCurrentIndex(0);
 }
-void TForm1::InstrButtonClick() { OpenLink(57); }
-void TForm1::SoundButtonClick() { OpenLink(58); }
-void TForm1::Image1Click() { OpenLink(59); }
-void TForm1::Label24Click() { OpenLink(59); }
-void TForm1::NewVersionButtonClick() { OpenLink(59); }
+void TForm1::InstrButtonClick() {
+  OpenLink(57);
+}
+void TForm1::SoundButtonClick() {
+  OpenLink(58);
+}
+void TForm1::Image1Click() {
+  OpenLink(59);
+}
+void TForm1::Label24Click() {
+  OpenLink(59);
+}
+void TForm1::NewVersionButtonClick() {
+  OpenLink(59);
+}
 
 void TForm1::Button2Click() {
   // The tape decoder is an outside program; without it the button does nothing.

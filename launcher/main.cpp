@@ -19,4 +19,6 @@ static int RunLauncher(int argc, char** argv) {
   return app.exec();
 }
 
-int main(int argc, char** argv) { return RunLauncher(argc, argv); }
+int main(int argc, char** argv) {
+  return RunLauncher(argc, argv);
+}

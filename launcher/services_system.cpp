@@ -1,8 +1,8 @@
 // The services of a real desktop session.
+#include <SDL.h>
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QProcess>
-#include <SDL.h>
 
 #include "common/msgbox.h"
 #include "launcher/services.h"
@@ -30,9 +30,7 @@ std::vector<DisplayMode> SdlDisplayModes() {
 
 LauncherServices SystemServices() {
   LauncherServices s;
-  s.startProgram = [](const QString& program, const QString& folder) {
-    QProcess::startDetached(program, {}, folder);
-  };
+  s.startProgram = [](const QString& program, const QString& folder) { QProcess::startDetached(program, {}, folder); };
   s.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   s.checkVersion = [](const QString& server, std::function<void(bool)> done) {
     AskForNewerVersion(server, 5000, std::move(done));

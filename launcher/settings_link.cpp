@@ -9,7 +9,9 @@ namespace orvantis {
 
 namespace {
 
-[[noreturn]] void Rethrow(const SettingsFileError& e) { throw LauncherError(orv::Cp1251ToUtf8(e.what())); }
+[[noreturn]] void Rethrow(const SettingsFileError& e) {
+  throw LauncherError(orv::Cp1251ToUtf8(e.what()));
+}
 
 }  // namespace
 
@@ -29,11 +31,19 @@ void ReadLanguageFile(std::string_view cp1251Path) {
   }
 }
 
-std::string LangEntry(int n) { return n >= 1 && n <= LangTextMax ? LangText[n] : std::string(); }
+std::string LangEntry(int n) {
+  return n >= 1 && n <= LangTextMax ? LangText[n] : std::string();
+}
 
-int SettingCount() { return std::min<int>(SettingsItemCount, static_cast<int>(SettingsItems.size()) - 1); }
-std::string SettingKey(int i) { return i >= 1 && i <= SettingCount() ? SettingsItems[i].Key : std::string(); }
-std::string SettingValue(int i) { return i >= 1 && i <= SettingCount() ? SettingsItems[i].Value : std::string(); }
+int SettingCount() {
+  return std::min<int>(SettingsItemCount, static_cast<int>(SettingsItems.size()) - 1);
+}
+std::string SettingKey(int i) {
+  return i >= 1 && i <= SettingCount() ? SettingsItems[i].Key : std::string();
+}
+std::string SettingValue(int i) {
+  return i >= 1 && i <= SettingCount() ? SettingsItems[i].Value : std::string();
+}
 
 void SetSettingValue(int i, std::string_view cp1251Value) {
   if (i < 1 || i > SettingCount()) return;
@@ -43,8 +53,12 @@ void SetSettingValue(int i, std::string_view cp1251Value) {
   item.FloatValue = orv::FloatOrZero(item.Value);
 }
 
-std::string SettingText(std::string_view key) { return GetSetting(key).Value; }
-std::int32_t SettingInt(std::string_view key) { return GetSetting(key).IntValue; }
+std::string SettingText(std::string_view key) {
+  return GetSetting(key).Value;
+}
+std::int32_t SettingInt(std::string_view key) {
+  return GetSetting(key).IntValue;
+}
 
 ReaderValues CurrentReaderValues() {
   ReaderValues v;

@@ -33,7 +33,9 @@ std::string FirstField(std::string_view text, char separator) {
   return std::string(text.substr(0, text.find(separator)));
 }
 
-bool IsMultipleUnit(int locomotiveType) { return locomotiveType == 3154 || locomotiveType == 3159; }
+bool IsMultipleUnit(int locomotiveType) {
+  return locomotiveType == 3154 || locomotiveType == 3159;
+}
 
 void ClampWagonTexts(int locomotiveType, std::string& wagons, std::string& withCondition) {
   auto clampText = [](std::string& text, int lo, int hi) {

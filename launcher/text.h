@@ -8,7 +8,11 @@
 
 namespace orvantis {
 
-inline QString ToQ(std::string_view cp1251) { return QString::fromStdString(orv::Cp1251ToUtf8(cp1251)); }
-inline std::string FromQ(const QString& s) { return orv::Utf8ToCp1251(s.toStdString()); }
+inline QString ToQ(std::string_view cp1251) {
+  return QString::fromStdString(orv::Cp1251ToUtf8(cp1251));
+}
+inline std::string FromQ(const QString& s) {
+  return orv::Utf8ToCp1251(s.toStdString());
+}
 
 }  // namespace orvantis

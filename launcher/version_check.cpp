@@ -1,5 +1,6 @@
 #include "launcher/version_check.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -16,7 +17,8 @@ void AskForNewerVersion(const QString& server, int timeoutMs, std::function<void
     QTimer::singleShot(0, [done = std::move(done)] { done(false); });
     return;
   }
-  auto* manager = new QNetworkAccessManager;
+  // Owned by the application, so an answer still under way at exit is cleaned up with it.
+  auto* manager = new QNetworkAccessManager(QCoreApplication::instance());
   QNetworkRequest request(*url);
   request.setTransferTimeout(timeoutMs);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -24,8 +26,8 @@ void AskForNewerVersion(const QString& server, int timeoutMs, std::function<void
   QObject::connect(reply, &QNetworkReply::finished, manager, [manager, reply, done = std::move(done)] {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // Only the first bytes matter: any content means the signal file exists.
-    const bool newer = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300 &&
-                       !reply->read(1).isEmpty();
+    const bool newer =
+        reply->error() == QNetworkReply::NoError && status >= 200 && status < 300 && !reply->read(1).isEmpty();
     reply->deleteLater();
     manager->deleteLater();
     done(newer);

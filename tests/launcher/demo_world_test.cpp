@@ -1,8 +1,8 @@
 // The launcher on the demo world's own files: settings, language files, locos.ini and logos.
+#include <gtest/gtest.h>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include "common/cp1251.h"
 #include "common/paths.h"

@@ -1,9 +1,9 @@
 // The lists: locomotives and numbers, routes, directions, stations, wagon sets, display modes.
+#include <gtest/gtest.h>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <gtest/gtest.h>
 
 #include "common/paths.h"
 #include "tests/launcher/launcher_fixture.h"
@@ -12,7 +12,9 @@ using launchertest::Choose;
 using launchertest::World;
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+  return QString::fromUtf8(s);
+}
 }  // namespace
 
 TEST(LauncherLists, ChoosingALocomotive) {
@@ -131,8 +133,8 @@ TEST(LauncherLists, TrainKindRefillsTheWagonSets) {
 TEST(LauncherLists, AxleCountFollowsTheWagonCount) {
   World w;
   auto& f = w.Form();
-  const std::pair<const char*, const char*> cases[] = {
-      {"12abc", "48"}, {"  3", "12"}, {"-2", "-8"}, {"abc", "0"}, {"", "0"}, {"99999999999", "8589934588"}};
+  const std::pair<const char*, const char*> cases[] = {{"12abc", "48"}, {"  3", "12"}, {"-2", "-8"},
+                                                       {"abc", "0"},    {"", "0"},     {"99999999999", "8589934588"}};
   for (auto [typed, axles] : cases) {
     f.NumberOfWagsEdit->setText(typed);
     EXPECT_EQ(f.AxesEdit->text(), axles) << typed;

@@ -1,10 +1,10 @@
 // Scenario choice: the list, the header fields and their locks, saved runs.
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <gtest/gtest.h>
 
 #include "common/paths.h"
 #include "tests/launcher/launcher_fixture.h"
@@ -40,11 +40,18 @@ TEST(LauncherScenario, HeaderFieldsAreAppliedAndLocked) {
   EXPECT_EQ(f.LocomotiveType(), 3154);
   EXPECT_EQ(f.ComboBox1->currentText(), "ED4m");
   EXPECT_FALSE(f.ComboBox1->isEnabled());
-  const std::pair<QLineEdit*, const char*> edits[] = {
-      {f.NumberOfWagsEdit, "20"},     {f.NumberOfWagsWithConditionEdit, "4"}, {f.BrakePressureOn100Edit, "70"},
-      {f.AdhesionParamAEdit, "0.3"},  {f.CompoundPercentEdit, "0.1"},         {f.ActualSizeOfWheelEdit, "950"},
-      {f.SkorostemerWearFactorEdit, "2"}, {f.StartKMEdit, "333"},             {f.TrainPressureEdit, "4.9"},
-      {f.Edit1, "0.4"},               {f.HourEdit, "13"},                     {f.MinEdit, "30"}};
+  const std::pair<QLineEdit*, const char*> edits[] = {{f.NumberOfWagsEdit, "20"},
+                                                      {f.NumberOfWagsWithConditionEdit, "4"},
+                                                      {f.BrakePressureOn100Edit, "70"},
+                                                      {f.AdhesionParamAEdit, "0.3"},
+                                                      {f.CompoundPercentEdit, "0.1"},
+                                                      {f.ActualSizeOfWheelEdit, "950"},
+                                                      {f.SkorostemerWearFactorEdit, "2"},
+                                                      {f.StartKMEdit, "333"},
+                                                      {f.TrainPressureEdit, "4.9"},
+                                                      {f.Edit1, "0.4"},
+                                                      {f.HourEdit, "13"},
+                                                      {f.MinEdit, "30"}};
   for (auto [edit, text] : edits) {
     EXPECT_EQ(edit->text(), text) << edit->objectName().toStdString();
     EXPECT_FALSE(edit->isEnabled()) << edit->objectName().toStdString();
@@ -133,8 +140,7 @@ TEST(LauncherScenario, MissingScenarioFileIsReported) {
 
 TEST(LauncherScenario, TrainKindInTheHeaderRefillsTheWagonSets) {
   World w;
-  w.WriteUtf8("routes/demo/scenaries/f_freight.sc1",
-              "*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\tsetB\t1\t5000\t*\n");
+  w.WriteUtf8("routes/demo/scenaries/f_freight.sc1", "*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\tsetB\t1\t5000\t*\n");
   auto& f = w.Form();
   Choose(f.ScenariesComboBox, "f_freight.sc1");
   EXPECT_TRUE(f.FreightRadioButton->isChecked());

@@ -1,4 +1,5 @@
 // Filling the form from Settings.ini, writing it back and starting the simulator.
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -7,7 +8,6 @@
 #include <QRadioButton>
 #include <filesystem>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "common/cp1251.h"
 #include "common/paths.h"
@@ -17,7 +17,9 @@ using launchertest::World;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+  return QString::fromUtf8(s);
+}
 
 }  // namespace
 
@@ -30,7 +32,7 @@ TEST(LauncherStart, FormShowsTheSettings) {
   EXPECT_EQ(f.ComboBox1->currentText(), "CHS7");
   EXPECT_EQ(f.LocomotiveType(), 822);
   EXPECT_FALSE(f.Image1->pixmap().isNull());
-  EXPECT_EQ(f.LocNumComboBox->currentText(), "001");  // the number is not restored
+  EXPECT_EQ(f.LocNumComboBox->currentText(), "001");   // the number is not restored
   EXPECT_EQ(f.ActualSizeOfWheelEdit->text(), "1200");  // the locomotive's default, not the file's
   EXPECT_EQ(f.NumberOfWagsEdit->text(), "10");
   EXPECT_EQ(f.AxesEdit->text(), "40");
@@ -157,22 +159,49 @@ TEST(LauncherStart, StartButtonWritesEveryKeyInPlaceAndStartsTheSimulator) {
   f.Button1->click();
   ASSERT_TRUE(w.rec.errors.empty()) << w.rec.errors.front().toStdString();
 
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"WagonsAmount", "12"},       {"WagonsWithCondition", "3"},   {"BrakePressureOn100", "61"},
-      {"Adhesion", "0.31"},         {"CompoundPercent", "0.7"},     {"WheelDiametr", "1180"},
-      {"SpeedometerWearFactor", "6"}, {"Hour", "9"},                {"Minute", "05"},
-      {"ScreenWidth", "1600"},      {"ScreenHeight", "900"},        {"ScreenFrequency", "59"},
-      {"StartMeter", "777"},        {"ChargingPressure", "5.1"},    {"LocomotiveType", "822"},
-      {"Route", "2"},               {"WeakComputer", "0"},          {"RoutePath", "demo"},
-      {"TMdensity", "0.4"},         {"TMPressure", "4.9"},          {"scenery", "0"},
-      {"student", "Пётр Петров"},   {"FullScreen", "0"},            {"MipMapping", "0"},
-      {"NoAir", "0"},               {"IsWriteStrip", "1"},          {"SceneryName", "Text 52"},
-      {"LocNum", "002"},            {"WagsName", "cargo1"},         {"MultiPlayer", "1"},
-      {"IP", "10.1.1.1"},           {"TrainNum", "22"},             {"Winter", "0"},
-      {"Freight", "1"},             {"FreightWeight", "4000"},      {"Professional", "1"},
-      {"Mirrors", "0"},             {"CullFace", "1"},              {"Lang", "English.lng"},
-      {"Vsync", "0"},               {"ScreenDepth", "16"},          {"Shunting", "4"},
-      {"TextureCompr", "0"}};
+  const std::vector<std::pair<std::string, std::string>> expected = {{"WagonsAmount", "12"},
+                                                                     {"WagonsWithCondition", "3"},
+                                                                     {"BrakePressureOn100", "61"},
+                                                                     {"Adhesion", "0.31"},
+                                                                     {"CompoundPercent", "0.7"},
+                                                                     {"WheelDiametr", "1180"},
+                                                                     {"SpeedometerWearFactor", "6"},
+                                                                     {"Hour", "9"},
+                                                                     {"Minute", "05"},
+                                                                     {"ScreenWidth", "1600"},
+                                                                     {"ScreenHeight", "900"},
+                                                                     {"ScreenFrequency", "59"},
+                                                                     {"StartMeter", "777"},
+                                                                     {"ChargingPressure", "5.1"},
+                                                                     {"LocomotiveType", "822"},
+                                                                     {"Route", "2"},
+                                                                     {"WeakComputer", "0"},
+                                                                     {"RoutePath", "demo"},
+                                                                     {"TMdensity", "0.4"},
+                                                                     {"TMPressure", "4.9"},
+                                                                     {"scenery", "0"},
+                                                                     {"student", "Пётр Петров"},
+                                                                     {"FullScreen", "0"},
+                                                                     {"MipMapping", "0"},
+                                                                     {"NoAir", "0"},
+                                                                     {"IsWriteStrip", "1"},
+                                                                     {"SceneryName", "Text 52"},
+                                                                     {"LocNum", "002"},
+                                                                     {"WagsName", "cargo1"},
+                                                                     {"MultiPlayer", "1"},
+                                                                     {"IP", "10.1.1.1"},
+                                                                     {"TrainNum", "22"},
+                                                                     {"Winter", "0"},
+                                                                     {"Freight", "1"},
+                                                                     {"FreightWeight", "4000"},
+                                                                     {"Professional", "1"},
+                                                                     {"Mirrors", "0"},
+                                                                     {"CullFace", "1"},
+                                                                     {"Lang", "English.lng"},
+                                                                     {"Vsync", "0"},
+                                                                     {"ScreenDepth", "16"},
+                                                                     {"Shunting", "4"},
+                                                                     {"TextureCompr", "0"}};
   ASSERT_EQ(expected.size(), 43u);
 
   std::vector<std::string> lines = launchertest::DefaultSettingsLines();

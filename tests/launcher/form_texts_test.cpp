@@ -1,4 +1,5 @@
 // Language captions, links, the tape decoder, defaults, interlocks and the version signal.
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -9,7 +10,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "common/paths.h"
 #include "tests/launcher/launcher_fixture.h"
@@ -18,7 +18,9 @@ using launchertest::Choose;
 using launchertest::World;
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+QString U(const char* s) {
+  return QString::fromUtf8(s);
+}
 }  // namespace
 
 TEST(LauncherTexts, LanguageChangeRecaptionsTheForm) {

@@ -25,18 +25,52 @@ void EnsureApp() {
 }
 
 std::vector<std::string> DefaultSettingsLines() {
-  return {"WagonsAmount=10",       "WagonsWithCondition=2", "BrakePressureOn100=55", "Adhesion=0.25",
-          "CompoundPercent=0.5",   "WheelDiametr=1150",     "SpeedometerWearFactor=3", "Hour=7",
-          "Minute=45",             "ScreenWidth=1280",      "ScreenHeight=1024",     "ScreenFrequency=75",
-          "StartMeter=120",        "ChargingPressure=5.2",  "LocomotiveType=822",    "Route=1",
-          "WeakComputer=0",        "RoutePath=demo",        "TMdensity=0.3",         "TMPressure=4.8",
-          "scenery=0",             "student=Иванов",        "FullScreen=1",          "MipMapping=1",
-          "NoAir=1",               "IsWriteStrip=0",        "SceneryName=x",         "LocNum=002",
-          "WagsName=x",            "MultiPlayer=1",         "IP=10.0.0.5",           "TrainNum=7",
-          "Winter=1",              "Freight=0",             "FreightWeight=2500",    "Professional=1",
-          "Mirrors=1",             "CullFace=0",            "Lang=Russian.lng",      "Vsync=1",
-          "ScreenDepth=32",        "Shunting=3",            "TextureCompr=1",        "; a line of our own",
-          "Hour=7",                "Unknown=5"};
+  return {"WagonsAmount=10",
+          "WagonsWithCondition=2",
+          "BrakePressureOn100=55",
+          "Adhesion=0.25",
+          "CompoundPercent=0.5",
+          "WheelDiametr=1150",
+          "SpeedometerWearFactor=3",
+          "Hour=7",
+          "Minute=45",
+          "ScreenWidth=1280",
+          "ScreenHeight=1024",
+          "ScreenFrequency=75",
+          "StartMeter=120",
+          "ChargingPressure=5.2",
+          "LocomotiveType=822",
+          "Route=1",
+          "WeakComputer=0",
+          "RoutePath=demo",
+          "TMdensity=0.3",
+          "TMPressure=4.8",
+          "scenery=0",
+          "student=Иванов",
+          "FullScreen=1",
+          "MipMapping=1",
+          "NoAir=1",
+          "IsWriteStrip=0",
+          "SceneryName=x",
+          "LocNum=002",
+          "WagsName=x",
+          "MultiPlayer=1",
+          "IP=10.0.0.5",
+          "TrainNum=7",
+          "Winter=1",
+          "Freight=0",
+          "FreightWeight=2500",
+          "Professional=1",
+          "Mirrors=1",
+          "CullFace=0",
+          "Lang=Russian.lng",
+          "Vsync=1",
+          "ScreenDepth=32",
+          "Shunting=3",
+          "TextureCompr=1",
+          "; a line of our own",
+          "Hour=7",
+          "Unknown=5"};
 }
 
 namespace {
@@ -93,23 +127,22 @@ World::World(const std::map<std::string, std::string>& overrides, bool withLocos
     hue = (hue + 20) % 360;
     img.save(QString::fromStdString((dir_.Path() / std::string(row.logo)).string()), "JPG");
   }
-  for (const char* f : {"data/chs7/002", "data/chs7/001", "data/ed4m/101", "data/ed4m/102", "data/m62/0001",
-                        "data/pass_wags/setA", "data/pass_wags/setB", "data/freight_wags/cargo1",
-                        "routes/demo/scenaries", "routes/second"})
+  for (const char* f :
+       {"data/chs7/002", "data/chs7/001", "data/ed4m/101", "data/ed4m/102", "data/m62/0001", "data/pass_wags/setA",
+        "data/pass_wags/setB", "data/freight_wags/cargo1", "routes/demo/scenaries", "routes/second"})
     std::filesystem::create_directories(dir_.Path() / f);
   WriteUtf8("routes/demo/start_kilometers.dat", "Москва 100 900 Moscow\nТверь 500 500\n\nКлин 900 100 Klin\n");
   WriteUtf8("routes/second/start_kilometers.dat", "Один 1 2\n");
   WriteUtf8("routes/demo/scenaries/a_full.sc1",
             "3154\t20\t4\t70\t0.3\t0.1\t950\t2\t333\t4.9\t0.4\t1\t13\t30\t102\tsetB\t0\t\t5\nrest\n");
-  WriteUtf8("routes/demo/scenaries/b_stars.sc1",
-            "*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\n");
+  WriteUtf8("routes/demo/scenaries/b_stars.sc1", "*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\n");
   WriteUtf8("routes/demo/scenaries/c_saved.sc1", "a_full.sc1\n");
   WriteUtf8("routes/demo/scenaries/d_badsaved.sc1", "../../../Settings.ini\n");
   WriteUtf8("routes/demo/scenaries/e_back.sc2", "*\t5\n");
   cwd_ = std::make_unique<orvtest::ScopedCwd>(dir_.Path());
   orv::ForgetResolvedFolders();
-  rec.modes = {{1280, 1024, 32, 75}, {800, 600, 32, 60}, {1024, 768, 32, 60}, {1024, 768, 32, 60},
-               {1280, 1024, 24, 60}, {1024, 768, 32, 60}};
+  rec.modes = {{1280, 1024, 32, 75}, {800, 600, 32, 60},   {1024, 768, 32, 60},
+               {1024, 768, 32, 60},  {1280, 1024, 24, 60}, {1024, 768, 32, 60}};
 }
 
 World::~World() {
@@ -128,7 +161,9 @@ void World::WriteUtf8(const std::string& rel, const std::string& utf8Text) {
   orv::ForgetResolvedFolders();
 }
 
-std::string World::SettingsBytes() const { return orvtest::ReadFileBytes(dir_.Path() / "Settings.ini"); }
+std::string World::SettingsBytes() const {
+  return orvtest::ReadFileBytes(dir_.Path() / "Settings.ini");
+}
 
 std::string World::SettingsValue(const std::string& key) const {
   std::string text = orv::Cp1251ToUtf8(SettingsBytes());

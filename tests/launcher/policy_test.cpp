@@ -19,7 +19,7 @@ TEST(LauncherPolicy, SafeLinks) {
       {"HTTP://orvantis.example.org", true},
       {"docs\\help.pdf", true},  // case-insensitive, "\" separators
       {"docs/Help.pdf", true},
-      {"docs", false},            // a folder
+      {"docs", false},  // a folder
       {"docs/none.pdf", false},
       {"../outside.txt", false},
       {"/etc/passwd", false},
@@ -40,9 +40,9 @@ TEST(LauncherPolicy, SafeLinks) {
 }
 
 TEST(LauncherPolicy, PlainFileNames) {
-  const std::pair<const char*, bool> cases[] = {{"a.sc1", true},       {"имя сценария.sc1", true}, {"", false},
-                                                {".", false},          {"..", false},            {"../a.sc1", false},
-                                                {"sub\\a.sc1", false}, {"/abs.sc1", false},      {"c:a.sc1", false}};
+  const std::pair<const char*, bool> cases[] = {
+      {"a.sc1", true},     {"имя сценария.sc1", true}, {"", false},         {".", false},      {"..", false},
+      {"../a.sc1", false}, {"sub\\a.sc1", false},      {"/abs.sc1", false}, {"c:a.sc1", false}};
   for (auto [name, ok] : cases) EXPECT_EQ(orvantis::IsPlainFileName(QString::fromUtf8(name)), ok) << name;
 }
 
@@ -52,9 +52,9 @@ TEST(LauncherPolicy, WagonCountsStayWithinTheSimulatorsTables) {
     const char *wagons, *motor, *wantWagons, *wantMotor;
   };
   const Case cases[] = {
-      {822, "15", "2", "15", "2"},      {822, "101", "2", "100", "2"},  {822, "-3", "500", "0", "500"},
-      {822, "12abc", "1", "12abc", "1"}, {3154, "0", "0", "1", "0"},    {3154, "150", "3", "100", "3"},
-      {3154, "5", "11", "5", "5"},      {3159, "40", "12", "40", "10"}, {3159, "8", "-1", "8", "0"},
+      {822, "15", "2", "15", "2"},       {822, "101", "2", "100", "2"},  {822, "-3", "500", "0", "500"},
+      {822, "12abc", "1", "12abc", "1"}, {3154, "0", "0", "1", "0"},     {3154, "150", "3", "100", "3"},
+      {3154, "5", "11", "5", "5"},       {3159, "40", "12", "40", "10"}, {3159, "8", "-1", "8", "0"},
       {3154, "abc", "2", "1", "1"},
   };
   for (const Case& c : cases) {

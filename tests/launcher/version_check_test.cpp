@@ -1,10 +1,10 @@
 // The newer-version question against a local server: only a successful answer with content
 // counts, and a silent server ends in the time-out without blocking.
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <optional>
 
 #include "launcher/version_check.h"

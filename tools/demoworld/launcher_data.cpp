@@ -79,33 +79,60 @@ std::uint32_t Shade(std::uint32_t c, double k) {
 // A 5 x 7 pixel font for the characters of the locomotive names.
 const char* Glyph(char c) {
   switch (c) {
-    case 'C': return " ### #   ##    #    #    #   # ### ";
-    case 'H': return "#   ##   ##   #######   ##   ##   #";
-    case 'S': return " #####    #     ###     #    ##### ";
-    case 'K': return "#   ##  # # #  ##   # #  #  # #   #";
-    case 'V': return "#   ##   ##   ##   ##   # # #   #  ";
-    case 'R': return "#### #   ##   ##### # #  #  # #   #";
-    case 'T': return "#####  #    #    #    #    #    #  ";
-    case 'L': return "#    #    #    #    #    #    #####";
-    case 'M': return "#   ### ### # ##   ##   ##   ##   #";
-    case 'E': return "######    #    #### #    #    #####";
-    case 'P': return "#### #   ##   ##### #    #    #    ";
-    case 'U': return "#   ##   ##   ##   ##   ##   # ### ";
-    case 'O': return " ### #   ##   ##   ##   ##   # ### ";
-    case 'A': return " ### #   ##   #######   ##   ##   #";
-    case 'N': return "#   ###  ## # ##  ###   ##   ##   #";
-    case 'I': return " ###   #    #    #    #    #   ### ";
-    case 'D': return "#### #   ##   ##   ##   ##   ##### ";
-    case '0': return " ### #   ##  ### # ###  ##   # ### ";
-    case '1': return "  #   ##    #    #    #    #   ### ";
-    case '2': return " ### #   #    #  ##  #    #    #####";
-    case '4': return "   #   ##  # # #  # #####   #    # ";
-    case '5': return "######    ####     #    ##   # ### ";
-    case '6': return " ### #    #    #### #   ##   # ### ";
-    case '7': return "#####    #   #   #   #    #    #   ";
-    case '8': return " ### #   ##   # ### #   ##   # ### ";
-    case '9': return " ### #   ##   # ####    #    # ### ";
-    default: return "                                   ";
+    case 'C':
+      return " ### #   ##    #    #    #   # ### ";
+    case 'H':
+      return "#   ##   ##   #######   ##   ##   #";
+    case 'S':
+      return " #####    #     ###     #    ##### ";
+    case 'K':
+      return "#   ##  # # #  ##   # #  #  # #   #";
+    case 'V':
+      return "#   ##   ##   ##   ##   # # #   #  ";
+    case 'R':
+      return "#### #   ##   ##### # #  #  # #   #";
+    case 'T':
+      return "#####  #    #    #    #    #    #  ";
+    case 'L':
+      return "#    #    #    #    #    #    #####";
+    case 'M':
+      return "#   ### ### # ##   ##   ##   ##   #";
+    case 'E':
+      return "######    #    #### #    #    #####";
+    case 'P':
+      return "#### #   ##   ##### #    #    #    ";
+    case 'U':
+      return "#   ##   ##   ##   ##   ##   # ### ";
+    case 'O':
+      return " ### #   ##   ##   ##   ##   # ### ";
+    case 'A':
+      return " ### #   ##   #######   ##   ##   #";
+    case 'N':
+      return "#   ###  ## # ##  ###   ##   ##   #";
+    case 'I':
+      return " ###   #    #    #    #    #   ### ";
+    case 'D':
+      return "#### #   ##   ##   ##   ##   ##### ";
+    case '0':
+      return " ### #   ##  ### # ###  ##   # ### ";
+    case '1':
+      return "  #   ##    #    #    #    #   ### ";
+    case '2':
+      return " ### #   #    #  ##  #    #    #####";
+    case '4':
+      return "   #   ##  # # #  # #####   #    # ";
+    case '5':
+      return "######    ####     #    ##   # ### ";
+    case '6':
+      return " ### #    #    #### #   ##   # ### ";
+    case '7':
+      return "#####    #   #   #   #    #    #   ";
+    case '8':
+      return " ### #   ##   # ### #   ##   # ### ";
+    case '9':
+      return " ### #   ##   # ####    #    # ### ";
+    default:
+      return "                                   ";
   }
 }
 
@@ -114,7 +141,8 @@ void Text(Canvas& c, const std::string& s, int x, int y, int scale, std::uint32_
     const char* g = Glyph(static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
     for (int row = 0; row < 7; ++row)
       for (int col = 0; col < 5; ++col)
-        if (g[row * 5 + col] == '#') c.Rect(x + col * scale, y + row * scale, x + (col + 1) * scale, y + (row + 1) * scale, color);
+        if (g[row * 5 + col] == '#')
+          c.Rect(x + col * scale, y + row * scale, x + (col + 1) * scale, y + (row + 1) * scale, color);
     x += 6 * scale;
   }
 }
@@ -122,19 +150,19 @@ void Text(Canvas& c, const std::string& s, int x, int y, int scale, std::uint32_
 void DrawLogo(Canvas& c, const Loco& l) {
   for (int y = 0; y < kH; ++y)  // evening sky
     c.Rect(0, y, kW, y + 1, Shade(0x6a9ad0, 0.55 + 0.5 * y / kH));
-  c.Rect(0, 104, kW, kH, 0x4a5a3a);  // embankment
-  c.Rect(0, 106, kW, 109, 0x8a8a8a);  // rail
+  c.Rect(0, 104, kW, kH, 0x4a5a3a);                                       // embankment
+  c.Rect(0, 106, kW, 109, 0x8a8a8a);                                      // rail
   for (int x = 0; x < kW; x += 14) c.Rect(x, 109, x + 8, 112, 0x5a4030);  // sleepers
-  if (l.electric) c.Rect(0, 22, kW, 23, 0x202020);  // contact wire
+  if (l.electric) c.Rect(0, 22, kW, 23, 0x202020);                        // contact wire
 
   const int x0 = l.multipleUnit ? 150 : 190, x1 = 425, top = 50, bottom = 96;
   c.Rect(x0, top, x1, bottom, l.body);
-  c.Rect(x0, top, x1, top + 5, Shade(l.body, 0.7));            // roof
-  c.Rect(x0, bottom - 8, x1, bottom, Shade(l.body, 0.6));      // frame
-  c.Rect(x0 + 4, top + 10, x0 + 24, top + 26, 0xcfe4f4);       // cab window
+  c.Rect(x0, top, x1, top + 5, Shade(l.body, 0.7));        // roof
+  c.Rect(x0, bottom - 8, x1, bottom, Shade(l.body, 0.6));  // frame
+  c.Rect(x0 + 4, top + 10, x0 + 24, top + 26, 0xcfe4f4);   // cab window
   for (int x = x0 + 34; x < x1 - 14; x += l.multipleUnit ? 22 : 40)
-    c.Rect(x, top + 12, x + 14, top + 24, 0xb8d0e0);             // side windows
-  c.Disc(x0 + 8, top + 32, 3, 0xfff4b0);                       // headlight
+    c.Rect(x, top + 12, x + 14, top + 24, 0xb8d0e0);              // side windows
+  c.Disc(x0 + 8, top + 32, 3, 0xfff4b0);                          // headlight
   for (int x = x0 + 24; x < x1; x += l.multipleUnit ? 60 : 34) {  // wheels
     c.Disc(x, 100, 7, 0x202020);
     c.Disc(x, 100, 3, 0x808080);
