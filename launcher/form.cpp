@@ -11,6 +11,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -40,6 +42,22 @@ QString Int(long long v) {
 
 QString Box(const QCheckBox* b) {
   return b->isChecked() ? "1" : "0";
+}
+
+// Shown until a locomotive's logo replaces it.
+QPixmap BuiltInPicture() {
+  QPixmap pix(433, 129);
+  QPainter p(&pix);
+  QLinearGradient sky(0, 0, 0, 129);
+  sky.setColorAt(0, QColor(0x24, 0x34, 0x52));
+  sky.setColorAt(1, QColor(0x5a, 0x7a, 0xa8));
+  p.fillRect(pix.rect(), sky);
+  p.fillRect(0, 112, 433, 17, QColor(0x3a, 0x44, 0x30));
+  p.fillRect(0, 113, 433, 3, QColor(0x90, 0x90, 0x90));
+  p.setFont(QFont("Sans Serif", 28, QFont::Bold));
+  p.setPen(Qt::white);
+  p.drawText(QRect(0, 20, 433, 80), Qt::AlignCenter, "Orvantis");
+  return pix;
 }
 
 }  // namespace
@@ -148,6 +166,7 @@ void TForm1::BuildControls() {
   Image1->setScaledContents(true);
   Image1->setStyleSheet("background: #30405a;");
   Image1->installEventFilter(this);
+  Image1->setPixmap(BuiltInPicture());
   Image1->setCursor(Qt::PointingHandCursor);
 
   NewVersionButton = button(this, "NewVersionButton", "NewVersionButton", 8, 96, 412, 28);

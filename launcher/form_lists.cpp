@@ -23,6 +23,7 @@ void TForm1::LoadLogo(std::string_view cp1251File) {
   if (!path || !pix.load(QString::fromStdString(path->string())))
     throw LauncherError("Cannot open picture \"" + orv::Cp1251ToUtf8(cp1251File) + "\".");
   Image1->setPixmap(pix);
+  Image1->setProperty("logoFile", QString::fromStdString(orv::Cp1251ToUtf8(cp1251File)));
 }
 
 void TForm1::ComboBox1Change() {

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include "common/paths.h"
+#include "launcher/loco_table.h"
 #include "tests/launcher/launcher_fixture.h"
 
 using launchertest::Choose;
@@ -40,6 +41,8 @@ TEST(LauncherLists, ChoosingALocomotive) {
     f.TrainPressureEdit->setText("5.19999980926514");
     Choose(f.ComboBox1, c.name);
     EXPECT_EQ(f.LocomotiveType(), c.code);
+    EXPECT_EQ(f.Image1->property("logoFile").toString().toStdString(),
+              std::string(orvantis::FindLocoByCode(c.code)->logo));
     EXPECT_EQ(f.ActualSizeOfWheelEdit->text(), c.wheel);
     EXPECT_EQ(f.Label7->text(), U("Текст 14 ") + c.wheel);
     QStringList numbers;

@@ -31,7 +31,7 @@ TEST(LauncherStart, FormShowsTheSettings) {
   EXPECT_EQ(f.windowTitle(), "Orvantis52.005");
   EXPECT_EQ(f.ComboBox1->currentText(), "CHS7");
   EXPECT_EQ(f.LocomotiveType(), 822);
-  EXPECT_FALSE(f.Image1->pixmap().isNull());
+  EXPECT_EQ(f.Image1->property("logoFile").toString(), "logo_chs7.jpg");
   EXPECT_EQ(f.LocNumComboBox->currentText(), "001");   // the number is not restored
   EXPECT_EQ(f.ActualSizeOfWheelEdit->text(), "1200");  // the locomotive's default, not the file's
   EXPECT_EQ(f.NumberOfWagsEdit->text(), "10");
@@ -89,7 +89,7 @@ TEST(LauncherStart, SetUpEdgeCases) {
       {{{"LocomotiveType", "9999"}},
        [](auto& f) {
          EXPECT_EQ(f.ComboBox1->currentText(), "");
-         EXPECT_TRUE(f.Image1->pixmap().isNull());
+         EXPECT_FALSE(f.Image1->property("logoFile").isValid());  // the built-in picture
        }},
       {{{"Professional", "0"}},
        [](auto& f) {
