@@ -36,10 +36,24 @@ TEST(LauncherE2E, StartButtonWritesSettingsAndStartsTheSimulator) {
   orvtest::TempDir world;
   // A copy of the demo world with the launcher beside a stand-in simulator that notes where
   // it was started.
-  for (const auto& e : fs::directory_iterator(orvtest::DistDir())) {
+  const fs::path dist = orvtest::DistDir();
+  for (const auto& e : fs::directory_iterator(dist)) {
     const std::string name = e.path().filename().string();
-    if (name == "Kestrun" || name.rfind("libVextrel", 0) == 0) continue;
-    fs::copy(e.path(), world / name, fs::copy_options::recursive);
+    if (e.is_regular_file() && name != "Kestrun" && name.rfind("libVextrel", 0) != 0) fs::copy(e.path(), world / name);
+  }
+  fs::copy(dist / "lang", world / "lang", fs::copy_options::recursive);
+  // Of the data and route folders the launcher reads only the folder names, the station
+  // lists and the scenarios.
+  for (const char* top : {"data", "routes"}) {
+    for (const auto& e : fs::recursive_directory_iterator(dist / top)) {
+      const fs::path rel = fs::relative(e.path(), dist);
+      const std::string s = rel.generic_string();
+      if (e.is_directory()) {
+        fs::create_directories(world / rel.string());
+      } else if (s.ends_with("start_kilometers.dat") || s.find("/scenaries/") != std::string::npos) {
+        fs::copy(e.path(), world / rel.string());
+      }
+    }
   }
   const std::string script = "#!/bin/sh\npwd > started.txt\n";
   world.Write("Kestrun", script);
