@@ -15,6 +15,8 @@ namespace {
 
 std::vector<DisplayMode> SdlDisplayModes() {
   std::vector<DisplayMode> modes;
+  // Only the mode list is wanted: SDL must not take over the launcher's signals.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return modes;
   const int n = SDL_GetNumDisplayModes(0);
   for (int i = 0; i < n; ++i) {
