@@ -35,6 +35,8 @@ std::optional<QUrl> SafeLinkUrl(const QString& text, const QString& programFolde
   QFileInfo info(QString::fromStdString(resolved->string()));
   QString canonical = info.canonicalFilePath();
   if (!info.isFile() || canonical.isEmpty() || !canonical.startsWith(folder + '/')) return std::nullopt;
+  // A program is no document: the desktop might run it.
+  if (info.isExecutable()) return std::nullopt;
   return QUrl::fromLocalFile(canonical);
 }
 

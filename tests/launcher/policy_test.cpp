@@ -1,6 +1,8 @@
 // What data texts may open, which saved-run names are accepted, and the wagon limits.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "launcher/link_policy.h"
 #include "launcher/settings_writer.h"
 #include "tests/launcher/launcher_fixture.h"
@@ -9,6 +11,8 @@ TEST(LauncherPolicy, SafeLinks) {
   launchertest::World w;
   w.WriteUtf8("docs/Help.pdf", "x");
   w.WriteUtf8("../outside.txt", "x");
+  w.WriteUtf8("strips/project1", "#!/bin/sh\n");
+  std::filesystem::permissions(w.Root() / "strips/project1", std::filesystem::perms::owner_all);
   const QString folder = QString::fromStdString(w.Root().string());
   struct Case {
     const char* text;
@@ -19,7 +23,8 @@ TEST(LauncherPolicy, SafeLinks) {
       {"HTTP://orvantis.example.org", true},
       {"docs\\help.pdf", true},  // case-insensitive, "\" separators
       {"docs/Help.pdf", true},
-      {"docs", false},  // a folder
+      {"docs", false},             // a folder
+      {"strips/project1", false},  // a program
       {"docs/none.pdf", false},
       {"../outside.txt", false},
       {"/etc/passwd", false},
