@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
 #include <charconv>
 
 #include "common/numtext.h"
@@ -86,6 +87,8 @@ int RadioGroup::itemIndex() const {
 }
 
 void RadioGroup::setItemIndex(int index) {
+  // Out-of-range indexes go to the nearest end, as with the classic radio group.
+  index = std::clamp(index, -1, static_cast<int>(group_->buttons().size()) - 1);
   if (QAbstractButton* b = group_->button(index)) {
     b->setChecked(true);
     return;

@@ -81,6 +81,7 @@ TEST(LauncherStart, SetUpEdgeCases) {
   const Case cases[] = {
       {{{"ChargingPressure", "4.0"}}, [](auto& f) { EXPECT_EQ(f.TrainPressureEdit->text(), "5"); }},
       {{{"Route", "3"}}, [](auto& f) { EXPECT_EQ(f.RouteComboBox->currentIndex(), -1); }},
+      {{{"Winter", "7"}}, [](auto& f) { EXPECT_EQ(f.SesonRadioGroup->itemIndex(), 1); }},
       {{{"WeakComputer", "1"}, {"CullFace", "1"}},
        [](auto& f) {
          EXPECT_TRUE(f.CullFaceCheckBox->isChecked());
