@@ -37,7 +37,8 @@ struct ClientRun {
       std::istringstream words(line);
       std::string w;
       // "key=value" pairs, several per line, except captions, which take the rest of their line.
-      if (line.rfind("paused_caption=", 0) == 0 || line.rfind("resumed_caption=", 0) == 0) {
+      if (line.rfind("paused_caption=", 0) == 0 || line.rfind("resumed_caption=", 0) == 0 ||
+          line.rfind("typed=", 0) == 0) {
         auto eq = line.find('=');
         values[line.substr(0, eq)] = line.substr(eq + 1);
         continue;
@@ -157,4 +158,31 @@ TEST(EngineGl, PanelModeDrawsIntoTheHostWindow) {
   EXPECT_EQ(r.Num("frees"), 1);
   EXPECT_TRUE(r.LogHas("\r\nDraw_To_Panel Mode.\r\n"));
   ExpectCleanShutdownLog(r);
+}
+
+TEST(EngineGl, ClosingTheWindowEndsTheLoop) {
+  ClientRun r({"--run-ms", "0", "--close-at-ms", "300"});
+  ASSERT_TRUE(r.result.exited) << r.result.err;
+  EXPECT_EQ(r.result.exitCode, 0);
+  EXPECT_EQ(r.Num("close_sent"), 1);
+  EXPECT_EQ(r.Num("quit_requested"), 0) << "the engine ended by itself";
+  EXPECT_EQ(r.Num("frees"), 1);
+  EXPECT_EQ(r.Num("start_result"), 0);
+  ExpectCleanShutdownLog(r);
+}
+
+TEST(EngineGl, KeysAndTypedTextFromTheKeyboard) {
+  ClientRun r({"--run-ms", "0", "--type-test"}, 20s, [](const fs::path& d) {
+    static bool typed = false;
+    if (!typed && orvtest::ReadFileBytes(d / "Vextrel_Log.txt").find("Engine created.") != std::string::npos) {
+      typed = true;
+      // XTEST input goes to the focused window: the engine gave itself the focus at start-up.
+      return std::system("xdotool keydown w sleep 0.3 keyup w type --delay 30 'ab end' >/dev/null 2>&1") != 0;
+    }
+    return false;
+  });
+  ASSERT_TRUE(r.result.exited) << r.result.err;
+  // The held W reached the key table (the client waits for it) and, like every key, typed its letter.
+  EXPECT_EQ(r.values["typed"], "wab end") << r.result.out << r.result.err;
+  EXPECT_EQ(r.Num("frees"), 1);
 }
