@@ -4,7 +4,7 @@
 //
 //   vx_test_client [--lib PATH] [--interval MS] [--run-ms MS] [--timer-ms MS] [--res WxH] [--zbuffer BITS]
 //                  [--stencil] [--no-autopause] [--focus-test] [--quit-in-process N] [--panel]
-//                  [--close-at-ms MS] [--type-test]
+//                  [--close-at-ms MS] [--type-test] [--use-ini] [--fullscreen]
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
@@ -40,6 +40,8 @@ struct Options {
   bool panel = false;
   int closeAtMs = 0;     // asks the window to close, as a window manager's close button does
   bool typeTest = false;  // collects typed text and reports it with the key table
+  bool useIni = false;
+  bool fullscreen = false;
 } opt;
 
 double NowMs() {
@@ -151,7 +153,8 @@ void OnInit() {
   if (opt.timerMs > 0) vx.AddTimer([] { ++timerFires; }, opt.timerMs);
   if (opt.focusTest || opt.closeAtMs > 0) dpy = XOpenDisplay(nullptr);
   if (opt.typeTest) vx.StartKeyboardTextInput();
-  std::printf("window=%lu\n", static_cast<unsigned long>(vx.GetWindowHandle()));
+  std::printf("window=%lu res=%dx%d\n", static_cast<unsigned long>(vx.GetWindowHandle()), vx.GetScreenResX(),
+              vx.GetScreenResY());
   std::fflush(stdout);
 }
 
@@ -231,6 +234,8 @@ bool ParseArgs(int argc, char** argv) {
     else if (a == "--panel") opt.panel = true;
     else if (a == "--close-at-ms") opt.closeAtMs = std::atoi(next());
     else if (a == "--type-test") opt.typeTest = true;
+    else if (a == "--use-ini") opt.useIni = true;
+    else if (a == "--fullscreen") opt.fullscreen = true;
     else {
       std::fprintf(stderr, "unknown argument %s\n", a.c_str());
       return false;
@@ -287,7 +292,7 @@ int main(int argc, char** argv) {
   std::printf("bound=%d\n", bound);
   if (!vx.StartEngine || !vx.RegProcedure || !vx.SetEngineInitParametrs || !vx.QuitEngine) return 2;
 
-  vx.SetEngineInitParametrs(opt.resX, opt.resY, 32, 60, 0, 0, 0, 1);
+  vx.SetEngineInitParametrs(opt.resX, opt.resY, 32, 60, opt.fullscreen ? 1 : 0, 0, opt.useIni ? 1 : 0, 1);
   vx.SetGameProcessInterval(static_cast<uint8_t>(opt.interval));
   vx.AutoPause(opt.autopause ? 1 : 0);
   if (opt.zbuffer >= 0) vx.SetZBufferDepth(static_cast<uint8_t>(opt.zbuffer));
