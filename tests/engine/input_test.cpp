@@ -24,7 +24,7 @@ class InputFixture : public ::testing::Test {
   void SetUp() override {
     Settings = EngineSettings{};
     ClearKeyTable();
-    vx::Run.Paused = false;
+    vx::Engine.Paused = false;
     MouseWheelDelta();
     IsMouseMoveing();
     EndKeyboardTextInput();
@@ -151,13 +151,13 @@ TEST_F(InputFixture, FocusLossClearsKeysAndPauses) {
   Send(VX_MSG_KILLFOCUS);
   EXPECT_EQ(IsKeyPressed('W'), 0);
   EXPECT_EQ(IsKeyPressed(17), 0);
-  EXPECT_TRUE(vx::Run.Paused.load());
+  EXPECT_TRUE(vx::Engine.Paused.load());
   Send(VX_MSG_SETFOCUS);
-  EXPECT_FALSE(vx::Run.Paused.load());
+  EXPECT_FALSE(vx::Engine.Paused.load());
   AutoPause(0);
   Send(VX_MSG_KEYDOWN, 'W');
   Send(VX_MSG_KILLFOCUS);
-  EXPECT_FALSE(vx::Run.Paused.load());
+  EXPECT_FALSE(vx::Engine.Paused.load());
   EXPECT_EQ(IsKeyPressed('W'), 0);
 }
 
