@@ -80,4 +80,12 @@ TEST(LauncherDemoWorld, PreparesAndStartsARun) {
   EXPECT_NE(after.find("LocomotiveType=822\r\n"), std::string::npos);
   EXPECT_NE(after.find("LocNum=001\r\n"), std::string::npos);
   EXPECT_NE(after.find(orv::Utf8ToCp1251("SceneryName=<Нет>\r\n")), std::string::npos);
+
+  // The simulator's reader takes the file as written.
+  orvantis::ReadSettingsFile();
+  const orvantis::ReaderValues v = orvantis::CurrentReaderValues();
+  EXPECT_EQ(v.LocomotiveType, 822);
+  EXPECT_EQ(v.RoutePath, "demo");
+  EXPECT_EQ(v.Route, 1);
+  EXPECT_EQ(orvantis::SettingText("Lang"), "Russian.lng");
 }
