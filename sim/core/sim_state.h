@@ -75,3 +75,12 @@ inline std::int16_t MessageTimer = 0;
 // ---- View state set by the input and read by the frame and the cab drawings ----
 inline std::uint8_t CameraMode = 0;  // 0 driver's cab, 1 orbit around the locomotive, 2 around the last car
 inline double CabViewX = 0;          // the eye's walking offset along the cab, metres
+
+// Set by the process tick from the train speed and the path travelled; read by the sounds.
+inline double TrainSpeedAbs = 0;   // train speed magnitude, m/s
+inline double TickDistance = 0;    // distance moved in the last process tick, metres (signed)
+inline double PathCoordinate = 0;  // metres travelled along the route
+
+// The second variant of the integrated cab safety device (KlubInstalled is the first, in Track.h);
+// set by the start-up from the locomotive type and number.
+inline std::uint8_t Klub2Installed = 0;

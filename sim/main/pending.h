@@ -5,10 +5,6 @@
 // its lines here, and includes its own header where this one was included.
 #include <cstdint>
 
-// ---- Simulation core: sounds (pending_sound.cpp) ----
-void UpdateEventSounds();    // scenario voice messages and rail-joint clatter, ten times a second
-void UpdateRunningSounds();  // running noise, once per step B
-
 // ---- Simulation core: driving score (pending_score.cpp) ----
 void UpdateDrivingScore();  // once per step B
 

@@ -14,6 +14,7 @@
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
+#include "sim/core/sound.h"
 #include "sim/main/callbacks.h"
 #include "sim/main/event_rows.h"
 #include "sim/main/pending.h"

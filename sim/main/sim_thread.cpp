@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "sim/core/sim_state.h"
+#include "sim/core/sound.h"
 #include "sim/main/loco_dispatch.h"
 #include "sim/main/pending.h"
 
