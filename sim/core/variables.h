@@ -2,3 +2,8 @@
 // Process-wide state of the simulator shared by all modules.
 #include "sim/core/settings.h"
 #include "sim/core/Track.h"
+#include "sim/core/circuits.h"
+#include "sim/core/cab_tables.h"
+#include "sim/core/running_gear.h"
+#include "sim/core/resources.h"
+#include "sim/core/circuit_file.h"
