@@ -7,3 +7,8 @@
 #include "sim/core/running_gear.h"
 #include "sim/core/resources.h"
 #include "sim/core/circuit_file.h"
+#include "sim/core/net_main_values.h"
+#include "sim/core/net_signals.h"
+#include "sim/core/net_client.h"
+#include "sim/core/LptDevice.h"
+#include "sim/core/LPTIO.h"
