@@ -54,12 +54,26 @@ struct Connection {
 using ConnectionPtr = std::shared_ptr<Connection>;
 
 struct ClientState {
-  std::mutex mutex;  // guards current, thread, wake
+  std::mutex mutex;  // guards current, thread, wake and NetHello
   ConnectionPtr current;
   std::thread thread;
   std::condition_variable wake;
   std::atomic<bool> stop{false};
   std::mutex connectMutex;  // one connection attempt at a time (window or receive thread)
+
+  // A program that ends without NetDisconnect (the shut-down skips it once a refusal has
+  // switched multiplayer off) must still stop the thread before anything it uses goes.
+  ~ClientState() {
+    stop.store(true);
+    std::thread t;
+    {
+      std::lock_guard lock(mutex);
+      if (current) ::shutdown(current->fd, SHUT_RDWR);
+      t = std::move(thread);
+      wake.notify_all();
+    }
+    if (t.joinable()) t.join();
+  }
 };
 
 ClientState& State() {
@@ -211,11 +225,15 @@ ConnectionPtr ConnectAndGreet() {
   if (fd < 0) AddNetLog("WSA ERROR_CONNECT");
   auto conn = std::make_shared<Connection>(fd);
 
-  NetHello = BuildHello();
+  const TNetHello hello = BuildHello();
+  {
+    std::lock_guard lock(State().mutex);
+    NetHello = hello;
+  }
   std::uint8_t reply = NetReplyNone;
   const auto deadline = Clock::now() + std::chrono::milliseconds(NetReplyTimeoutMs);
   if (fd >= 0) {
-    const auto body = EncodeNetHello(NetHello);
+    const auto body = EncodeNetHello(hello);
     if (SendMessage(fd, NetMsgHello, body.data(), body.size()) &&
         ReadExactly(fd, &reply, 1, deadline) != ReadResult::Ok)
       reply = NetReplyNone;
@@ -371,6 +389,12 @@ TNetPeerData GetNetPeerData() {
   return NetPeerData;
 }
 
+std::uint16_t NetHelloTrainNum() {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  return NetHello.TrainNum;
+}
+
 bool NetIsConnected() { return CurrentConnection() != nullptr; }
 
 void NetConnect() {
@@ -390,7 +414,7 @@ void NetConnect() {
 void SendNetStatus() {
   const ConnectionPtr conn = CurrentConnection();
   if (!conn) return;
-  const auto body = EncodeNetStatus(NetHello.TrainNum, CurrentSegment, TailSegment, static_cast<float>(TrainSpeed));
+  const auto body = EncodeNetStatus(NetHelloTrainNum(), CurrentSegment, TailSegment, static_cast<float>(TrainSpeed));
   if (!SendMessage(conn->fd, NetMsgStatus, body.data(), body.size())) DropConnection(conn);
 }
 
@@ -398,7 +422,7 @@ void NetCloseSocket() { DropCurrentConnection(); }
 
 void NetDisconnect() {
   if (const ConnectionPtr conn = CurrentConnection()) {
-    const auto body = EncodeNetBye(NetHello.TrainNum);
+    const auto body = EncodeNetBye(NetHelloTrainNum());
     SendMessage(conn->fd, NetMsgBye, body.data(), body.size());
   }
   auto& s = State();

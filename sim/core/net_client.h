@@ -53,6 +53,8 @@ struct TNetPeerStatus {
   std::uint8_t PeerWagons = 0;
 };
 
+// Written by each connection attempt (also on the receive thread): read its train number
+// through NetHelloTrainNum.
 extern TNetHello NetHello;
 // Aspect bytes of the last complete frame (receive thread only).
 extern std::array<std::uint8_t, NetSignalBufferSize> NetSignalBuffer;
@@ -87,6 +89,7 @@ void NetReceiveThread();
 // Copies for the window thread.
 TNetPeerData GetNetPeerData();
 std::array<std::string, NetLogLines + 1> GetNetLog();
+std::uint16_t NetHelloTrainNum();
 // True while a connection is open.
 bool NetIsConnected();
 

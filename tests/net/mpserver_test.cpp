@@ -131,6 +131,18 @@ TEST_F(MpServerTest, TwoPlayersReceiveTheAspectsAndEachOthersTrain) {
   EXPECT_TRUE(WaitUntil([this] { return server_.PlayerCount() == 1; }));
 }
 
+TEST_F(MpServerTest, ATrainIsShownOnlyOnceItsPositionIsKnown) {
+  const int other = Join(Hello(42, 1, 120, 882, 1, 40));
+  ASSERT_EQ(nettest::Read(other, 3, 2000), (Bytes{200, 7, 5}));
+  NetConnect();
+  ASSERT_TRUE(WaitUntil([] { return nettest::AspectOf(120) == 3; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));  // three more frames
+  EXPECT_EQ(DecodeNetPeerData(GetNetPeerData()).PeerTrainNumber, 0);
+  EXPECT_FALSE(nettest::LogHas("7.5 Bad other-train data ignored"));
+  nettest::Write(other, Status(42, 12, 10, 0.0f));
+  EXPECT_TRUE(WaitUntil([] { return DecodeNetPeerData(GetNetPeerData()).PeerTrainNumber == 42; }));
+}
+
 TEST_F(MpServerTest, RefusesClashingPlayersWithTheirReply) {
   const int first = Join(Hello(42, 1, 120, 882, 1, 40));
   ASSERT_EQ(nettest::Read(first, 3, 2000), (Bytes{200, 7, 5}));

@@ -262,3 +262,23 @@ TEST(NetWire, StatusCarriesTheSpeedAsAFloatAndZerosInTheReservedBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NetShutdown, AProgramEndingWithoutDisconnectStopsTheReceiveThread) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        nettest::Listener listener;
+        nettest::SetUpClientWorld(listener.Port());
+        auto connecting = std::async(std::launch::async, [] { NetConnect(); });
+        const int fd = listener.Accept(3000);
+        nettest::Read(fd, 13, 3000);
+        nettest::Write(fd, {200, 7, 5});
+        connecting.get();
+        std::exit(NetIsConnected() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  std::signal(SIGPIPE, SIG_IGN);  // a closed output pipe must not end the server
   std::printf("mpserver: listening on %s:%u\n", options.bindAddress.c_str(), static_cast<unsigned>(server.Port()));
   std::fflush(stdout);
   server.Run(g_stop);

@@ -43,6 +43,7 @@ struct Player {
   std::uint8_t route = 0, freight = 0, wagons = 0;
   std::uint16_t segment = 0, tailSegment = 0;
   float speed = 0.0f;
+  bool placed = false;  // a status has arrived: the train's position is known
 };
 
 }  // namespace
@@ -149,6 +150,7 @@ struct Server::Impl {
           p.segment = U16(body + 2);
           p.tailSegment = U16(body + 4);
           std::memcpy(&p.speed, body + 8, sizeof p.speed);  // little-endian host
+          p.placed = true;
         }
       } else {
         report(Who(p) + " left");
@@ -221,7 +223,8 @@ struct Server::Impl {
       p.out.insert(p.out.end(), p.signalCount, options.aspect);
       std::vector<std::uint8_t> peer(16, 0);
       for (const auto& other : players)
-        if (&other != &p && other.greeted && !other.dead && !other.closing)
+        // A train is shown to the other player once its first status tells where it is.
+        if (&other != &p && other.greeted && other.placed && !other.dead && !other.closing)
           peer = EncodePeerRecord(other.trainNum, other.locomotiveType, other.freight, other.segment, other.speed,
                                   other.wagons);
       p.out.insert(p.out.end(), peer.begin(), peer.end());
