@@ -19,7 +19,9 @@ std::mutex PanelMutex;
 
 namespace {
 
-void WriteOutput() { LptWriteRegister(PanelDevice, LptPortNumber, LptDataRegister, PanelOutput); }
+void WriteOutput() {
+  LptWriteRegister(PanelDevice, LptPortNumber, LptDataRegister, PanelOutput);
+}
 
 // Caller holds PanelMutex. The lamp bit is set or cleared, never added twice or taken away
 // twice, so the row address bits stay intact whatever states come in.
@@ -35,9 +37,13 @@ void SetLampLocked(std::uint8_t lamp, std::uint8_t state) {
   WriteOutput();
 }
 
-std::uint8_t ReadStatus() { return LptReadRegister(PanelDevice, LptPortNumber, LptStatusRegisterNumber); }
+std::uint8_t ReadStatus() {
+  return LptReadRegister(PanelDevice, LptPortNumber, LptStatusRegisterNumber);
+}
 
-bool ScanEnabled() { return std::atomic_ref<std::int32_t>(PanelScanEnabled).load(std::memory_order_relaxed) == 1; }
+bool ScanEnabled() {
+  return std::atomic_ref<std::int32_t>(PanelScanEnabled).load(std::memory_order_relaxed) == 1;
+}
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-
 namespace {
 
 // /dev/port stands in for the in/out instructions: the same bytes, but a user without the
@@ -37,7 +36,9 @@ std::string LptPortDevicePath(std::uint8_t address) {
   }
 }
 
-bool PortIoAvailable() { return DevPortFd() >= 0; }
+bool PortIoAvailable() {
+  return DevPortFd() >= 0;
+}
 
 std::uint8_t PortIn(std::uint16_t address) {
   std::uint8_t value = 0xFF;

@@ -91,4 +91,6 @@ class PpdevBackend final : public LptBackend {
 
 }  // namespace
 
-std::unique_ptr<LptBackend> CreatePpdevLptBackend() { return std::make_unique<PpdevBackend>(); }
+std::unique_ptr<LptBackend> CreatePpdevLptBackend() {
+  return std::make_unique<PpdevBackend>();
+}

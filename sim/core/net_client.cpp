@@ -10,9 +10,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -97,7 +97,9 @@ void DropConnection(const ConnectionPtr& conn) {
   if (s.current == conn) s.current.reset();
 }
 
-void DropCurrentConnection() { DropConnection(CurrentConnection()); }
+void DropCurrentConnection() {
+  DropConnection(CurrentConnection());
+}
 
 int RemainingMs(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -174,7 +176,9 @@ void PutU16(std::uint8_t* p, std::uint32_t v) {
   p[1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
 }
 
-std::uint16_t GetU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t GetU16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 
 std::string LogTimePrefix() {
   const auto hour = std::atomic_ref<std::int32_t>(Hour).load(std::memory_order_relaxed);
@@ -375,7 +379,8 @@ void AddNetLog(std::string_view text) {
       return;
     }
   }
-  for (int i = 1; i < NetLogLines; ++i) NetLog[static_cast<std::size_t>(i)] = std::move(NetLog[static_cast<std::size_t>(i) + 1]);
+  for (int i = 1; i < NetLogLines; ++i)
+    NetLog[static_cast<std::size_t>(i)] = std::move(NetLog[static_cast<std::size_t>(i) + 1]);
   NetLog[NetLogLines] = std::string(text);
 }
 
@@ -395,7 +400,9 @@ std::uint16_t NetHelloTrainNum() {
   return NetHello.TrainNum;
 }
 
-bool NetIsConnected() { return CurrentConnection() != nullptr; }
+bool NetIsConnected() {
+  return CurrentConnection() != nullptr;
+}
 
 void NetConnect() {
   auto& s = State();
@@ -418,7 +425,9 @@ void SendNetStatus() {
   if (!SendMessage(conn->fd, NetMsgStatus, body.data(), body.size())) DropConnection(conn);
 }
 
-void NetCloseSocket() { DropCurrentConnection(); }
+void NetCloseSocket() {
+  DropCurrentConnection();
+}
 
 void NetDisconnect() {
   if (const ConnectionPtr conn = CurrentConnection()) {

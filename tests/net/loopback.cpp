@@ -67,7 +67,8 @@ Bytes Read(int fd, std::size_t n, int timeoutMs) {
   Bytes out;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (out.size() < n) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
     if (left <= 0 || !WaitIn(fd, static_cast<int>(left))) break;
     std::uint8_t buf[1024];
     const std::size_t want = std::min(sizeof buf, n - out.size());
@@ -81,7 +82,8 @@ Bytes Read(int fd, std::size_t n, int timeoutMs) {
 bool WaitClosed(int fd, int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
     if (left <= 0 || !WaitIn(fd, static_cast<int>(left))) return false;
     std::uint8_t buf[256];
     const ssize_t got = ::recv(fd, buf, sizeof buf, 0);

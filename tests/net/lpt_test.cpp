@@ -89,7 +89,9 @@ TEST(DeskStatus, DecodesActiveLowLinesOnlyWithTheLowBitsSet) {
   };
   for (const auto& c : cases) {
     DecodePanelStatus(c.status);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(PanelStatusBits[i], c.inputs[static_cast<std::size_t>(i)]) << std::hex << int(c.status) << " input " << i;
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(PanelStatusBits[i], c.inputs[static_cast<std::size_t>(i)])
+          << std::hex << int(c.status) << " input " << i;
   }
 }
 

@@ -18,18 +18,9 @@ using nettest::WaitUntil;
 
 Bytes Hello(std::uint16_t train, std::uint8_t route, std::uint16_t signals, std::uint16_t type, std::uint8_t freight,
             std::uint8_t wagons) {
-  return {1,
-          static_cast<std::uint8_t>(train & 0xFF),
-          static_cast<std::uint8_t>(train >> 8),
-          route,
-          0,
-          static_cast<std::uint8_t>(signals & 0xFF),
-          static_cast<std::uint8_t>(signals >> 8),
-          1,
-          0,
-          static_cast<std::uint8_t>(type & 0xFF),
-          static_cast<std::uint8_t>(type >> 8),
-          freight,
+  return {1,     static_cast<std::uint8_t>(train & 0xFF),   static_cast<std::uint8_t>(train >> 8),   route,
+          0,     static_cast<std::uint8_t>(signals & 0xFF), static_cast<std::uint8_t>(signals >> 8), 1,
+          0,     static_cast<std::uint8_t>(type & 0xFF),    static_cast<std::uint8_t>(type >> 8),    freight,
           wagons};
 }
 

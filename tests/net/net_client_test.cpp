@@ -189,7 +189,8 @@ TEST_F(NetClient, AnUnusableOtherTrainIsLeftOutButTheAspectsCount) {
   ASSERT_TRUE(WaitUntil([] { return DecodeNetPeerData(GetNetPeerData()).PeerSegment == 100; }));
   nettest::Write(fd, Frame(Bytes(120, 1), Bytes(16, 0)));
   ASSERT_TRUE(WaitUntil([] { return DecodeNetPeerData(GetNetPeerData()).PeerTrainNumber == 0; }));
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{"0.0 200 Connection is successful", "7.5 Bad other-train data ignored"}));
+  EXPECT_EQ(LogLines(),
+            (std::vector<std::string>{"0.0 200 Connection is successful", "7.5 Bad other-train data ignored"}));
 }
 
 TEST_F(NetClient, ALostConnectionIsRetriedAtTheNextTenthSecond) {

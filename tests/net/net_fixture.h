@@ -19,7 +19,8 @@ namespace nettest {
 
 // Train 17 on route 2 with 120 signals, a VL80T with a freight train of 40 wagons.
 inline void SetUpClientWorld(std::uint16_t port) {
-  SettingsItems = {TSettingsItem{}, TSettingsItem{"IP", "127.0.0.1", 127, 0.0}, TSettingsItem{"TrainNum", "17", 17, 17.0}};
+  SettingsItems = {TSettingsItem{}, TSettingsItem{"IP", "127.0.0.1", 127, 0.0},
+                   TSettingsItem{"TrainNum", "17", 17, 17.0}};
   SettingsItemCount = 2;
   Route = 2;
   SignalCount = 120;

@@ -25,7 +25,9 @@ constexpr auto kHelloTimeout = std::chrono::seconds(10);
 constexpr std::uint8_t kHello = 1, kBye = 2, kStatus = 3;
 constexpr std::uint8_t kWrongSignals = 2, kWrongTrain = 3, kAccepted = 200;
 
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t U16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 
 void PutU16(std::vector<std::uint8_t>& out, std::size_t at, std::uint16_t v) {
   out[at] = static_cast<std::uint8_t>(v & 0xFF);
@@ -110,8 +112,9 @@ struct Server::Impl {
       if (&other == &p || !other.greeted || other.dead) continue;
       if (other.trainNum == p.trainNum) return Refuse(p, kWrongTrain, "train number already in play");
       if (other.signalCount != p.signalCount)
-        return Refuse(p, kWrongSignals,
-                      std::to_string(p.signalCount) + " signals, the other player has " + std::to_string(other.signalCount));
+        return Refuse(
+            p, kWrongSignals,
+            std::to_string(p.signalCount) + " signals, the other player has " + std::to_string(other.signalCount));
     }
     std::uint8_t hour = 0, minute = 0;
     ClockNow(hour, minute);
@@ -258,8 +261,7 @@ struct Server::Impl {
         std::max<long long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(nextFrame - now).count()));
     std::vector<pollfd> fds;
     fds.push_back({listenFd, POLLIN, 0});
-    for (const auto& p : players)
-      fds.push_back({p.fd, static_cast<short>(POLLIN | (p.out.empty() ? 0 : POLLOUT)), 0});
+    for (const auto& p : players) fds.push_back({p.fd, static_cast<short>(POLLIN | (p.out.empty() ? 0 : POLLOUT)), 0});
     const int r = ::poll(fds.data(), fds.size(), std::min(timeoutMs, untilFrame));
     if (r > 0) {
       // Players are only appended during this round, so indexes 1..n still match fds.
@@ -302,7 +304,8 @@ bool Server::Listen(const Options& options, std::string& error) {
   const int one = 1;
   ::setsockopt(s.listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
   if (::bind(s.listenFd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || ::listen(s.listenFd, 4) != 0) {
-    error = "cannot listen on " + options.bindAddress + ":" + std::to_string(options.port) + ": " + std::strerror(errno);
+    error =
+        "cannot listen on " + options.bindAddress + ":" + std::to_string(options.port) + ": " + std::strerror(errno);
     ::close(s.listenFd);
     s.listenFd = -1;
     return false;
@@ -315,7 +318,9 @@ bool Server::Listen(const Options& options, std::string& error) {
   return true;
 }
 
-std::uint16_t Server::Port() const { return impl_->port; }
+std::uint16_t Server::Port() const {
+  return impl_->port;
+}
 
 void Server::RunOnce(int timeoutMs) {
   if (impl_->listenFd >= 0) impl_->RunOnce(timeoutMs);
@@ -331,6 +336,8 @@ int Server::PlayerCount() const {
   return n;
 }
 
-void Server::SetReporter(std::function<void(const std::string&)> reporter) { impl_->report = std::move(reporter); }
+void Server::SetReporter(std::function<void(const std::string&)> reporter) {
+  impl_->report = std::move(reporter);
+}
 
 }  // namespace mpserver

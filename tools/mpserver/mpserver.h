@@ -19,7 +19,7 @@ struct Options {
   std::uint16_t port = 7691;            // 0 picks a free port (tests)
   int hour = 12;                        // the clock sent to players when they join
   int minute = 0;
-  std::uint8_t aspect = 4;              // the aspect sent for every signal (4: line clear)
+  std::uint8_t aspect = 4;  // the aspect sent for every signal (4: line clear)
   int frameIntervalMs = 1000;
 };
 
