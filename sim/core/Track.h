@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/include/vextrel_exports.h"
 #include "sim/core/Stations.h"
 
 // One straight piece of track.
@@ -43,6 +44,8 @@ extern std::int32_t CurrentSegment;
 // The locomotive carries the integrated safety device (set by the start-up before LoadTrack):
 // speed limits are read 3 km/h higher.
 extern std::uint8_t KlubInstalled;
+// The 3D outline font of the run (created by the start-up); the debug view writes with it.
+extern TFont3DHandle Font3D;
 
 // Reads RouteFolder\route1.trk, RouteFolder\route2.trk and RouteFolder\speeds<Route>.dat into the
 // tables above. On bad data it returns false with Error naming the file, the line and the fault;
@@ -64,6 +67,8 @@ void MoveAlongTrack(double& X, double& Y, double& Z, double Distance, double& He
 // track, bending across the joint to the neighbouring segment (camera and drawing).
 void SmoothTrackPosition(std::int32_t Segment, double& OutX, double& OutY, double X, double Y, double& OutHeading);
 
-// Debug view of both main tracks around (X, Y): segment lines, end cubes and segment numbers.
+// Debug view of both main tracks around (X, Y): segment lines, end cubes and, near
+// CurrentSegment, segment numbers. Draws through the engine binding, inside the world drawing.
 void DrawTrackDebug(double X, double Y);
-void DrawTrackCube(std::uint32_t Colour, double X, double Y, double Z);
+// A small cube (half-size 0.2 m) at (X, Y, Z) in its own 3D object block.
+void DrawTrackCube(TEngineColor Colour, double X, double Y, double Z);

@@ -41,7 +41,7 @@ inline constexpr std::size_t CabPageCaptionMaxLength = 50;
 
 struct TCabPage {
   std::uint16_t Texture;
-  std::string Caption;  // at most 50 characters
+  std::string Caption;    // at most 50 characters
   std::uint8_t PlanPage;  // page holding the hot spot that opens this one
   std::uint16_t HotX1, HotY1, HotX2, HotY2;
   std::int16_t OriginX, OriginY;

@@ -1,6 +1,7 @@
 #include "sim/core/circuit_file.h"
 
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -17,10 +18,10 @@ enum class RecordType { Element, Line, Link, Timer, Block, Variant };
 struct Record {
   RecordType Type;
   int LineNumber;
-  bool Replayed;                   // false inside a variant block that is left out
-  std::int64_t V[9];               // numeric fields in file order
-  bool HasOwner;                   // line: an explicit owner was given
-  std::vector<int> Positions;      // element: closed control positions
+  bool Replayed;               // false inside a variant block that is left out
+  std::int64_t V[9];           // numeric fields in file order
+  bool HasOwner;               // line: an explicit owner was given
+  std::vector<int> Positions;  // element: closed control positions
 };
 
 struct FieldSpec {
@@ -39,8 +40,8 @@ constexpr FieldSpec kLineFields[] = {{"Sheet", 0, 255}, {"X1", 0, 65535}, {"Y1",
                                      {"Y2", 0, 65535},  {"Kind", 0, 255}, {"Owner", 0, kId}};
 constexpr FieldSpec kLinkFields[] = {{"IdA", 0, kId}, {"IdB", 0, kId}, {"Flag", 0, 255}};
 constexpr FieldSpec kTimerFields[] = {{"coil Id", 0, kId}, {"Limit", INT16_MIN, INT16_MAX}, {"LinkedId", 0, kId}};
-constexpr FieldSpec kBlockFields[] = {{"slot", 1, MaxCircuitBlocks}, {"first element id", 0, kId},
-                                      {"last element id", 0, kId}};
+constexpr FieldSpec kBlockFields[] = {
+    {"slot", 1, MaxCircuitBlocks}, {"first element id", 0, kId}, {"last element id", 0, kId}};
 constexpr FieldSpec kVariantFields[] = {{"variant flag", 0, 1}};
 
 struct LoadError {
@@ -65,7 +66,8 @@ std::vector<std::string_view> SplitTabs(std::string_view line) {
 std::optional<std::int64_t> ParseField(std::string_view text, const FieldSpec& spec, std::string& what) {
   const std::optional<std::int64_t> v = orv::ParseInt(text);
   if (!v) {
-    what = std::string(spec.Name) + " \"" + std::string(text) + "\" is not a whole number";
+    // Quote only the start of a field: a broken file may hold a whole line in one.
+    what = std::string(spec.Name) + " \"" + std::string(text.substr(0, 40)) + "\" is not a whole number";
     return std::nullopt;
   }
   if (*v < spec.Min || *v > spec.Max) {
@@ -74,17 +76,6 @@ std::optional<std::int64_t> ParseField(std::string_view text, const FieldSpec& s
     return std::nullopt;
   }
   return v;
-}
-
-template <std::size_t N>
-bool ParseFields(const std::vector<std::string_view>& fields, const FieldSpec (&specs)[N], std::size_t count,
-                 Record& r, std::string& what) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::optional<std::int64_t> v = ParseField(fields[i + 1], specs[i], what);
-    if (!v) return false;
-    r.V[i] = *v;
-  }
-  return true;
 }
 
 bool ParsePositions(std::string_view text, Record& r, std::string& what) {
@@ -102,50 +93,57 @@ bool ParsePositions(std::string_view text, Record& r, std::string& what) {
   }
 }
 
-std::string FieldCountText(std::size_t given, std::size_t expected, bool lastOptional) {
-  std::string t = "expected " + std::to_string(expected);
-  if (lastOptional) t += " or " + std::to_string(expected - 1);
-  return t + " fields after the record type, found " + std::to_string(given);
-}
+struct RecordSpec {
+  std::string_view Keyword;
+  RecordType Type;
+  const FieldSpec* Fields;
+  std::size_t FieldCount;  // numeric fields
+  bool TrailingField;      // one more, optional field: an element's positions, a line's owner
+};
+
+constexpr RecordSpec kRecordSpecs[] = {
+    {"element", RecordType::Element, kElementFields, std::size(kElementFields), true},
+    {"line", RecordType::Line, kLineFields, std::size(kLineFields) - 1, true},
+    {"link", RecordType::Link, kLinkFields, std::size(kLinkFields), false},
+    {"timer", RecordType::Timer, kTimerFields, std::size(kTimerFields), false},
+    {"block", RecordType::Block, kBlockFields, std::size(kBlockFields), false},
+    {"variant", RecordType::Variant, kVariantFields, std::size(kVariantFields), false},
+};
 
 // Parses one non-empty line into r; false with a reason in what.
 bool ParseRecord(std::string_view line, Record& r, std::string& what) {
   const std::vector<std::string_view> f = SplitTabs(line);
   const std::size_t n = f.size() - 1;
-  const std::string_view type = f[0];
-  if (type == "element") {
-    r.Type = RecordType::Element;
-    if (n != 9 && n != 8) return what = FieldCountText(n, 9, true), false;
-    return ParseFields(f, kElementFields, 8, r, what) && (n == 8 || ParsePositions(f[9], r, what));
+  const RecordSpec* spec = nullptr;
+  for (const RecordSpec& s : kRecordSpecs) {
+    if (s.Keyword == f[0]) spec = &s;
   }
-  if (type == "line") {
-    r.Type = RecordType::Line;
-    if (n != 7 && n != 6) return what = FieldCountText(n, 7, true), false;
-    r.HasOwner = n == 7 && !f[7].empty();
-    return ParseFields(f, kLineFields, r.HasOwner ? 7 : 6, r, what);
+  if (!spec) {
+    what = "unknown record type \"" + std::string(f[0].substr(0, 40)) + "\"";
+    return false;
   }
-  if (type == "link") {
-    r.Type = RecordType::Link;
-    if (n != 3) return what = FieldCountText(n, 3, false), false;
-    return ParseFields(f, kLinkFields, 3, r, what);
+  r.Type = spec->Type;
+  // An empty last field may be left out: editors tend to strip trailing TABs.
+  const std::size_t full = spec->FieldCount + (spec->TrailingField ? 1 : 0);
+  if (n != full && !(spec->TrailingField && n == spec->FieldCount)) {
+    what = "expected " + std::to_string(full);
+    if (spec->TrailingField) what += " or " + std::to_string(spec->FieldCount);
+    what += " fields after the record type, found " + std::to_string(n);
+    return false;
   }
-  if (type == "timer") {
-    r.Type = RecordType::Timer;
-    if (n != 3) return what = FieldCountText(n, 3, false), false;
-    return ParseFields(f, kTimerFields, 3, r, what);
+  for (std::size_t i = 0; i < spec->FieldCount; ++i) {
+    const std::optional<std::int64_t> v = ParseField(f[i + 1], spec->Fields[i], what);
+    if (!v) return false;
+    r.V[i] = *v;
   }
-  if (type == "block") {
-    r.Type = RecordType::Block;
-    if (n != 3) return what = FieldCountText(n, 3, false), false;
-    return ParseFields(f, kBlockFields, 3, r, what);
+  if (n == full && spec->Type == RecordType::Element) return ParsePositions(f[full], r, what);
+  if (n == full && spec->Type == RecordType::Line && !f[full].empty()) {
+    const std::optional<std::int64_t> owner = ParseField(f[full], kLineFields[full - 1], what);
+    if (!owner) return false;
+    r.V[full - 1] = *owner;
+    r.HasOwner = true;
   }
-  if (type == "variant") {
-    r.Type = RecordType::Variant;
-    if (n != 1) return what = FieldCountText(n, 1, false), false;
-    return ParseFields(f, kVariantFields, 1, r, what);
-  }
-  what = "unknown record type \"" + std::string(type) + "\"";
-  return false;
+  return true;
 }
 
 // Reads and checks the whole file; the records come back only when every one of them can be
@@ -179,7 +177,8 @@ std::optional<std::vector<Record>> ReadAndCheck(std::string_view fileName, bool 
     if (r.Type == RecordType::Variant) {
       const bool start = r.V[0] == 1;
       if (start == inVariant) {
-        err = {lineNumber, start ? "a variant block starts inside another one" : "a variant block ends without a start"};
+        err = {lineNumber,
+               start ? "a variant block starts inside another one" : "a variant block ends without a start"};
         return std::nullopt;
       }
       inVariant = start;
@@ -224,8 +223,8 @@ std::optional<std::vector<Record>> ReadAndCheck(std::string_view fileName, bool 
       case RecordType::Block:
         for (int k = 1; k <= 2; ++k) {
           if (!declared.count(r.V[k]) && ElementIndexOf(r.V[k]) == 0) {
-            err = {r.LineNumber, "block " + std::to_string(r.V[0]) + " names " + std::to_string(r.V[k]) +
-                                     ", which is no element"};
+            err = {r.LineNumber,
+                   "block " + std::to_string(r.V[0]) + " names " + std::to_string(r.V[k]) + ", which is no element"};
             return std::nullopt;
           }
         }

@@ -11,7 +11,9 @@ std::int16_t ThermalElementIndex[MaxThermalElementId + 1];
 
 namespace {
 
-std::string Cut(std::string_view text, std::size_t max) { return std::string(text.substr(0, max)); }
+std::string Cut(std::string_view text, std::size_t max) {
+  return std::string(text.substr(0, max));
+}
 
 }  // namespace
 
@@ -61,7 +63,7 @@ void AddSchemeLine(std::uint32_t OwnerId, std::uint8_t Sheet, std::uint16_t X1, 
   l.Y2 = Y2;
 }
 
-#define ORV_SCHEME_LINE_KIND(kind)                                                                             \
+#define ORV_SCHEME_LINE_KIND(kind)                                                                            \
   void AddSchemeLineKind##kind(std::uint32_t OwnerId, std::uint8_t Sheet, std::uint16_t X1, std::uint16_t Y1, \
                                std::uint16_t X2, std::uint16_t Y2) {                                          \
     AddSchemeLine(OwnerId, Sheet, X1, Y1, X2, Y2, kind);                                                      \

@@ -26,17 +26,17 @@ inline constexpr int MaxControlPosition = 9;
 
 struct TCircuitElement {
   std::uint32_t Id;
-  std::int8_t Potential;  // 1 while energised
-  std::uint8_t Flow;      // 2 toward the return, 1 a working load
-  std::uint8_t Load;      // non-zero for a consumer; 100 for a breaker's element
-  std::uint8_t Contact;   // 1 closed, 0 open
-  std::int32_t ParentId;  // feeding element; 0 or below: relay output driven by -ParentId
-  std::uint32_t TimerId;         // coil whose current closes this contact
-  std::uint32_t InverseTimerId;  // coil whose current opens this contact
-  std::uint8_t ClickGain;        // relay click loudness in tenths; 0 silent
-  std::uint32_t ControlId;       // cab control whose position sets the contact
+  std::int8_t Potential;                           // 1 while energised
+  std::uint8_t Flow;                               // 2 toward the return, 1 a working load
+  std::uint8_t Load;                               // non-zero for a consumer; 100 for a breaker's element
+  std::uint8_t Contact;                            // 1 closed, 0 open
+  std::int32_t ParentId;                           // feeding element; 0 or below: relay output driven by -ParentId
+  std::uint32_t TimerId;                           // coil whose current closes this contact
+  std::uint32_t InverseTimerId;                    // coil whose current opens this contact
+  std::uint8_t ClickGain;                          // relay click loudness in tenths; 0 silent
+  std::uint32_t ControlId;                         // cab control whose position sets the contact
   std::array<std::uint8_t, 12> ContactAtPosition;  // positions -2..9
-  std::uint8_t ClickMuted;  // non-zero: no relay click (set by the panel-switch handling)
+  std::uint8_t ClickMuted;                         // non-zero: no relay click (set by the panel-switch handling)
 
   // Flag byte of a control position; positions outside -2..9 have none.
   std::uint8_t* PositionFlag(int position) {
@@ -57,7 +57,9 @@ inline std::int32_t ElementIndexOf(std::int64_t id) {
   return CircuitElementIndex[id];
 }
 // The element with this id, or the placeholder record 0.
-inline TCircuitElement& ElementById(std::int64_t id) { return CircuitElements[ElementIndexOf(id)]; }
+inline TCircuitElement& ElementById(std::int64_t id) {
+  return CircuitElements[ElementIndexOf(id)];
+}
 
 // Relay timing of a coil, by the coil's id. Written by the units and the circuit-description
 // loader; counted by the evaluation.

@@ -54,6 +54,6 @@ class RegTable {
 // its map) is refused with this message on standard error; nothing is written.
 void ReportRefusedRegistration(std::string_view what);
 
-// True when a table whose count has the type Count can take one more element (count below
-// limit); otherwise reports the refusal naming the table.
+// True when a table holding count elements can take one more (count below limit, the capacity
+// of its array or of its count's type); otherwise reports the refusal naming the table.
 bool RoomForOneMore(std::int64_t count, std::int64_t limit, std::string_view table);

@@ -11,9 +11,13 @@ std::int32_t AirVolumeIndex[MaxAirVolumeId + 1];
 
 namespace {
 
-float ChargedPipePressure() { return static_cast<float>(GetSetting("TMPressure").FloatValue); }
+float ChargedPipePressure() {
+  return static_cast<float>(GetSetting("TMPressure").FloatValue);
+}
 
-void SetVolume(TAirVolume& v, float volume) { v.Volume = volume; }
+void SetVolume(TAirVolume& v, float volume) {
+  v.Volume = volume;
+}
 
 }  // namespace
 

@@ -46,8 +46,8 @@ struct TWagon {
   std::uint8_t EptMode;
   float BrakeForce;
   std::uint8_t CarCount;
-  float CarCountRoot;     // sqrt(CarCount): scales every distributor orifice
-  double ReleaseAmount;   // released from the cylinder in the last step, for the release sound
+  float CarCountRoot;    // sqrt(CarCount): scales every distributor orifice
+  double ReleaseAmount;  // released from the cylinder in the last step, for the release sound
 };
 
 // A pantograph symbol on the plan page.
@@ -81,6 +81,9 @@ struct TLocoSection {
   TWagon Brake;
   float FieldWeakeningStep;
   std::array<TPantographSymbol, 2> PantographSymbols;
+  std::uint8_t Sanding;       // 1 while the section sands the rails
+  std::uint8_t TractionMode;  // power-circuit mode of the VL82 (1 or 2; 0 off)
+  float DieselPower;          // generator power of the TEP70's last force call
 };
 inline constexpr int MaxLocoSections = 4;
 inline std::array<TLocoSection, MaxLocoSections + 1> LocoSections{};
@@ -90,11 +93,11 @@ struct TBogie {
   std::uint16_t X, Y;
   float Scale;
   std::uint16_t Texture;
-  std::int8_t Direction;  // reverser direction, 1 or -1
-  std::uint8_t TractionEnabled;
-  std::uint8_t RunFlag;
-  float RunValue;
-  float Setpoint;  // traction set point
+  std::int8_t Direction;         // reverser: 1 forward, 0 neutral, -1 reverse
+  std::int8_t TractionEnabled;   // 1 traction, 0 none, -1 rheostatic braking (motor code 203)
+  std::uint8_t RheostaticBrake;  // 1 rheostatic braking (motor code 207)
+  float BogieCurrent;            // mean motor current of the bogie
+  float Setpoint;                // traction set point
   std::uint8_t AxlesPerBogie;
   std::uint8_t Section;
 };

@@ -240,7 +240,7 @@ std::int32_t StrToIntVal(std::string_view text) {
 }
 
 std::string TimeToStrDot(double dateTime) {
-  TimeSeparator = '.';
+  if (TimeSeparator != '.') TimeSeparator = '.';  // written once: the draw thread calls this every frame
   if (!std::isfinite(dateTime)) return std::string("0") + TimeSeparator + "00";
   const double v = std::fabs(dateTime);
   // Milliseconds of the day, rounded as a date-time value is; a full day carries into the date.

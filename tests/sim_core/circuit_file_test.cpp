@@ -164,9 +164,8 @@ const MalformedCase kMalformed[] = {
     {"BlockSlotEleven", "block\t11\t11\t11\n", 4, "slot 11"},
     {"BlockNamingNoElement", "block\t1\t11\t12\n", 4, "names 12, which is no element"},
     {"BlockNamingALaterElement", "block\t1\t11\t12\nelement\t12\t11\t0\t1\t0\t0\t0\t0\t\n", 4, "names 12"},
-    {"BlockNamingAnElementLeftOut",
-     "variant\t1\nelement\t12\t11\t0\t1\t0\t0\t0\t0\t\nvariant\t0\nblock\t1\t11\t12\n", 7, "names 12",
-     false},
+    {"BlockNamingAnElementLeftOut", "variant\t1\nelement\t12\t11\t0\t1\t0\t0\t0\t0\t\nvariant\t0\nblock\t1\t11\t12\n",
+     7, "names 12", false},
     {"VariantFlagTwo", "variant\t2\n", 4, "variant flag 2"},
     {"VariantEndWithoutStart", "variant\t0\n", 4, "ends without a start"},
     {"VariantInsideVariant", "variant\t1\nvariant\t1\nvariant\t0\n", 5, "inside another"},
@@ -180,8 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CircuitFileMalformed, ::testing::ValuesIn(kMalfo
 TEST_F(CircuitFileTest, LineBeforeAnyElementIsRefused) {
   std::string error;
   ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(LoadCircuitDescription(Write("line\t1\t0\t0\t5\t5\t2\t\nelement\t5\t5\t0\t1\t0\t0\t0\t0\t\n"), true,
-                                       &error));
+  EXPECT_FALSE(
+      LoadCircuitDescription(Write("line\t1\t0\t0\t5\t5\t2\t\nelement\t5\t5\t0\t1\t0\t0\t0\t0\t\n"), true, &error));
   ::testing::internal::GetCapturedStderr();
   EXPECT_NE(error.find("line 1:"), std::string::npos) << error;
   EXPECT_EQ(CircuitElementCount, 2);

@@ -173,7 +173,8 @@ const SideEffectCase kCases[] = {
     {"ThermalElementMapsItsElement",
      [] {
        RegisterCircuitElement(2390, 2390, 1, 1, 0, 0, 0, 0);
-       RegisterThermalElement(1, 0, 0, 5, 5, 2.0f, 1.0f, 2390, reinterpret_cast<std::uint8_t*>(&ElementById(2390).Potential));
+       RegisterThermalElement(1, 0, 0, 5, 5, 2.0f, 1.0f, 2390,
+                              reinterpret_cast<std::uint8_t*>(&ElementById(2390).Potential));
      },
      [] {
        EXPECT_EQ(ThermalElementIndex[2390], 1);

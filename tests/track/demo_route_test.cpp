@@ -6,36 +6,22 @@
 #include <numbers>
 #include <set>
 
-#include "common/cp1251.h"
 #include "tests/track/track_fixture.h"
+#include "tools/demoworld/demoworld.h"
 #include "tools/demoworld/route_layout.h"
 
 namespace r = demoworld::route;
 
-namespace {
-
-// As the generator writes text files: Windows-1251 with CR LF.
-std::string AsWritten(const std::string& utf8) {
-  std::string crlf;
-  for (char c : utf8) {
-    if (c == '\n') crlf += '\r';
-    crlf += c;
-  }
-  return orv::Utf8ToCp1251(crlf);
-}
-
-}  // namespace
-
 class DemoRoute : public TrackFixture {
  protected:
+  // The route files exactly as the demo-world generator writes them.
   void LoadDemo(int route) {
     Route = route;
-    Write("route1.trk", AsWritten(r::TrackFileText(1)));
-    Write("route2.trk", AsWritten(r::TrackFileText(2)));
-    Write("speeds1.dat", AsWritten(r::SpeedFileText(1)));
-    Write("speeds2.dat", AsWritten(r::SpeedFileText(2)));
-    Write("start_kilometers.dat", AsWritten(r::StationFileText()));
-    Load();
+    demoworld::Out out(dir_.Path());
+    ASSERT_TRUE(demoworld::RunSteps(out, {"Folders", "RouteTrack"}));
+    orv::ForgetResolvedFolders();
+    std::string error;
+    ASSERT_TRUE(LoadTrack("routes\\demo", error)) << error;
   }
 };
 
@@ -118,7 +104,7 @@ TEST_F(DemoRoute, StationListReads) {
   SettingsItems.push_back(TSettingsItem{"Lang", "English.lng", 0, 0.0});
   SettingsItemCount = 1;
   CurrentSegment = r::StopSegment(r::kStations[3], 2);
-  LoadStationList("routes\\t\\start_kilometers.dat");
+  LoadStationList("routes\\demo\\start_kilometers.dat");
   ASSERT_EQ(StationCount, 4);
   EXPECT_EQ(Stations[1].Name, "Zarechye");
   EXPECT_EQ(Stations[4].Name, "Olkhovka");
