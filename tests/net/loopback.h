@@ -11,7 +11,8 @@ using Bytes = std::vector<std::uint8_t>;
 // A listening socket on 127.0.0.1 with a free port.
 class Listener {
  public:
-  Listener();
+  // backlog 0 leaves room for one waiting connection: further ones hang in their connect.
+  explicit Listener(int backlog = 8);
   ~Listener();
   Listener(const Listener&) = delete;
   Listener& operator=(const Listener&) = delete;
@@ -28,6 +29,8 @@ class Listener {
 std::uint16_t ClosedPort();
 // Connects to 127.0.0.1:port; -1 on failure.
 int Connect(std::uint16_t port);
+// Starts a connection without waiting for it; the socket, or -1.
+int StartConnect(std::uint16_t port);
 // Exactly n bytes within timeoutMs; fewer when the peer closes or time runs out.
 Bytes Read(int fd, std::size_t n, int timeoutMs);
 // True when the peer has closed the connection (EOF) within timeoutMs.

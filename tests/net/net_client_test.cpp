@@ -128,6 +128,22 @@ TEST_F(NetClient, ASilentServerCostsOnlyTheReplyTimeOut) {
   EXPECT_TRUE(MultiPlayer);
 }
 
+TEST(NetConnectTimeOut, AServerThatTakesNoConnectionCostsOnlyTheConnectTimeOut) {
+  // A full accept queue: the kernel drops further connection requests, so connect waits.
+  nettest::Listener full(0);
+  nettest::SetUpClientWorld(full.Port());
+  std::vector<int> waiting;
+  for (int i = 0; i < 4; ++i) waiting.push_back(nettest::StartConnect(full.Port()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  NetConnectTimeoutMs = 300;
+  const auto start = std::chrono::steady_clock::now();
+  NetConnect();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{"0.0 WSA ERROR_CONNECT", "0.0 0 The server doesnt answer"}));
+  EXPECT_FALSE(NetIsConnected());
+  for (int fd : waiting) nettest::Close(fd);
+}
+
 TEST_F(NetClient, ARefusedConnectionIsLoggedAndGoesOn) {
   NetServerPort = nettest::ClosedPort();
   NetConnect();
