@@ -20,9 +20,9 @@
 #include <thread>
 
 #include "sim/core/Track.h"
-#include "sim/core/sim_state.h"
 #include "sim/core/net_signals.h"
 #include "sim/core/settings.h"
+#include "sim/core/sim_state.h"
 
 TNetHello NetHello;
 std::array<std::uint8_t, NetSignalBufferSize> NetSignalBuffer{};
@@ -236,12 +236,11 @@ ConnectionPtr ConnectAndGreet() {
   }
   std::uint8_t reply = NetReplyNone;
   const auto deadline = Clock::now() + std::chrono::milliseconds(NetReplyTimeoutMs);
-  if (fd >= 0) {
-    const auto body = EncodeNetHello(hello);
-    if (SendMessage(fd, NetMsgHello, body.data(), body.size()) &&
-        ReadExactly(fd, &reply, 1, deadline) != ReadResult::Ok)
-      reply = NetReplyNone;
-  }
+  const auto body = EncodeNetHello(hello);
+  // Nothing sent or nothing read in time both count as reply 0.
+  if (fd >= 0 && SendMessage(fd, NetMsgHello, body.data(), body.size()) &&
+      ReadExactly(fd, &reply, 1, deadline) != ReadResult::Ok)
+    reply = NetReplyNone;
 
   switch (reply) {
     case NetReplyWrongSignals:
