@@ -40,9 +40,7 @@ inline std::int32_t FrameCycle = 1;   // 0..8, one step per tenth of a second
 // every five seconds while the 3D cab is shown.
 inline float FrameScale = 100.0f;
 
-// ---- Clock of the day (SimClock, Hour and Minute are settings globals) ----
-// The multiplayer receive thread reads ClockSecond: write it through std::atomic_ref.
-inline std::int32_t ClockSecond = 0;
+// ---- Clock of the day (SimClock, Hour and Minute are settings globals; ClockSecond below) ----
 inline std::string HourText = "00", MinuteText = "00", SecondText = "00";  // two digits each
 
 // ---- View and cab values smoothed by the process tick ----

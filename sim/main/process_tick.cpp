@@ -6,10 +6,12 @@
 #include <cmath>
 #include <string>
 
+#include "sim/core/LPTIO.h"
 #include "sim/core/Track.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
 #include "sim/core/engine_binding.h"
+#include "sim/core/net_client.h"
 #include "sim/core/random.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
