@@ -201,6 +201,9 @@ void FollowTarget(double& value, double target, double rate) {
 }
 
 void UpdateClockRecord() {
+  // A clock that is no number, or lies days away (a damaged saved run), restarts like a clock
+  // past midnight instead of overflowing the conversions below.
+  if (!std::isfinite(SimClock) || std::fabs(SimClock) > 100.0 * kSecondsPerDay) SimClock = 1.0;
   Hour = static_cast<std::int32_t>(std::trunc(SimClock / 3600.0));
   Minute = static_cast<std::int32_t>(std::trunc(SimClock / 60.0)) - Hour * 60;
   const std::int32_t second = static_cast<std::int32_t>(std::trunc(SimClock)) - Hour * 3600 - Minute * 60;
