@@ -9,6 +9,7 @@
 #include "engine/Variables.h"
 #include "engine/include/vextrel.h"
 #include "tests/graphics/gl_harness.h"
+#include "tests/support/e2e.h"
 #include "tests/support/tempdir.h"
 #include "tests/textures/picture_writers.h"
 #include "tools/dpcpack/dpcpack.h"
@@ -345,4 +346,19 @@ TEST_F(Textures, WrapModes) {
   glBindTexture(GL_TEXTURE_2D, 0);
   GLuint n = tex;
   glDeleteTextures(1, &n);
+}
+
+TEST_F(Textures, DemoWorldSamplesLoad) {
+  const std::string dir = (orvtest::DistDir() / "data" / "samples").string() + "/";
+  for (const char* name : {"checker.tga", "checker.bmp", "grey.o3tc"}) {
+    SCOPED_TRACE(name);
+    if (std::string(name) == "grey.o3tc" && !vx::Caps.TextureCompression) continue;
+    const TTextureHandle loose = LoadTextureFromFile((dir + name).c_str(), 0, -1);
+    const TTextureHandle packed = LoadTextureFromPackage((dir + "samples.dpc").c_str(), name, 0, -1);
+    EXPECT_NE(loose, 0u);
+    EXPECT_NE(packed, 0u);
+    EXPECT_EQ(GetTextureInfo(packed).Width, 64);
+    FreeTexture(loose);
+    FreeTexture(packed);
+  }
 }
