@@ -323,7 +323,7 @@ void DisableSphereMapping(void) {
 // ---- Multitexturing ----
 
 void ActivateMultitexturingLayer(int32_t layer) {
-  if (layer < 0 || layer > LayerUnits()) return;
+  if (!Caps.Multitexture || layer < 0 || layer > LayerUnits()) return;
   glActiveTexture(GLenum(GL_TEXTURE0 + layer));
   glEnable(GL_TEXTURE_2D);
   Draw3D.MultitexturingActive = true;

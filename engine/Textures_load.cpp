@@ -119,12 +119,12 @@ TTextureHandle O3tcTexture(const std::optional<std::string>& bytes, std::string_
   return tex;
 }
 
-// Loads by the name's ending from file bytes or a package entry (`package` empty: a file).
-TTextureHandle LoadByName(std::string_view name, std::string_view package, uint8_t detail, int32_t key) {
-  const bool fromPackage = !package.empty();
+// Loads by the name's ending from a file, or from a package entry when `package` is given.
+TTextureHandle LoadByName(std::string_view name, const std::string* package, uint8_t detail, int32_t key) {
+  const bool fromPackage = package != nullptr;
   const TextureFileKind kind = TextureKindOfName(name);
   auto read = [&]() -> std::optional<std::string> {
-    return fromPackage ? LoadPackageEntry(package, name) : orv::ReadWholeFile(name);
+    return fromPackage ? LoadPackageEntry(*package, name) : orv::ReadWholeFile(name);
   };
   switch (kind) {
     case TextureFileKind::Bmp:
@@ -166,7 +166,7 @@ extern "C" {
 
 TTextureHandle LoadTextureFromFile(const char* fileName, uint8_t detail, int32_t transparentColor) {
   const std::string name = fileName ? fileName : "";
-  const TTextureHandle tex = LoadByName(name, {}, detail, transparentColor);
+  const TTextureHandle tex = LoadByName(name, nullptr, detail, transparentColor);
   Log("Texture \"" + name + (tex ? "\" loaded successfully." : "\" loaded with errors!"));
   return tex;
 }
@@ -174,7 +174,7 @@ TTextureHandle LoadTextureFromFile(const char* fileName, uint8_t detail, int32_t
 TTextureHandle LoadTextureFromPackage(const char* package, const char* entry, uint8_t detail,
                                       int32_t transparentColor) {
   const std::string pkg = package ? package : "", name = entry ? entry : "";
-  const TTextureHandle tex = pkg.empty() ? 0 : LoadByName(name, pkg, detail, transparentColor);
+  const TTextureHandle tex = LoadByName(name, &pkg, detail, transparentColor);
   Log("Texture \"" + name + (tex ? "\" loaded successfully from package \"" : "\" loaded with errors from package \"") +
       pkg + (tex ? "\"." : "\"!"));
   return tex;
