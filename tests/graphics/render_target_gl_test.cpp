@@ -175,3 +175,45 @@ TEST(TextureCopies, ComposeThroughTheEngineFrameBuffer) {
   for (auto t : {base, over, target, small}) FreeTexture(t);
   EXPECT_EQ(gltest::GlErrors(), "");
 }
+
+TEST_P(RenderTargets, DepthTargetTakesDepthAndRestoresTheState) {
+  if (GetParam() && !vx::Caps.FBO) GTEST_SKIP() << "no frame-buffer objects";
+  // A depth texture registered as kind 5, the way shadow maps are made.
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSide, kSide, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  WriteTextureInfo(tex, kSide, kSide, 0, 5);
+  vx::Draw3D.ShadowRenderAngle = 90;
+  SetLight(0, 0, 0, 0, 0xFFFFFF, -1, 0, 1);
+
+  StartRenderToTexture(tex);
+  GLboolean mask[4];
+  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+  EXPECT_FALSE(mask[0]);
+  EXPECT_TRUE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+  EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+  // A square at z = -2 covering the left half of the view.
+  glBegin(GL_QUADS);
+  glVertex3f(-4, -4, -2), glVertex3f(0, -4, -2), glVertex3f(0, 4, -2), glVertex3f(-4, 4, -2);
+  glEnd();
+  EndRenderToTexture();
+
+  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+  EXPECT_TRUE(mask[0]);
+  EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));  // a light slot is set
+  EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+  std::vector<float> depth(kSide * kSide);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  EXPECT_LT(depth[kSide * (kSide / 2) + 4], 1.0f);                // left: the square
+  EXPECT_FLOAT_EQ(depth[kSide * (kSide / 2) + kSide - 4], 1.0f);  // right: cleared
+  DeactiveLight(-1);
+  vx::Draw3D.ShadowRenderAngle = 0;
+  FreeTexture(tex);
+}
