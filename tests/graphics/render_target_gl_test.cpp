@@ -217,3 +217,30 @@ TEST_P(RenderTargets, DepthTargetTakesDepthAndRestoresTheState) {
   vx::Draw3D.ShadowRenderAngle = 0;
   FreeTexture(tex);
 }
+
+TEST(TextureCopies, OnlyTheCopiedRectangleChanges) {
+  gltest::GlErrors();
+  std::uint8_t src[2 * 2 * 3];
+  for (auto& b : src) b = 99;
+  std::uint8_t dst[4 * 4 * 4];
+  for (int i = 0; i < 16; ++i) dst[4 * i] = 1, dst[4 * i + 1] = 2, dst[4 * i + 2] = 3, dst[4 * i + 3] = 7;
+  const TTextureHandle s = CreateTexture(2, 2, GL_RGB, src), d = CreateTexture(4, 4, GL_RGBA, dst);
+  WriteTextureInfo(s, 2, 2, 0, 3);
+  WriteTextureInfo(d, 4, 4, 0, 2);
+  DrawTextureToTexture(s, d, -1, 3);  // only source pixel (1, 0) lands, at (0, 3)
+  int w, h;
+  const auto px = gltest::TexturePixels(d, w, h);
+  EXPECT_EQ(px[(3 * 4 + 0) * 4], 99);
+  EXPECT_EQ(px[(3 * 4 + 0) * 4 + 3], 255);
+  EXPECT_EQ(px[(3 * 4 + 1) * 4], 1);
+  EXPECT_EQ(px[(3 * 4 + 1) * 4 + 3], 7);
+  EXPECT_EQ(px[3], 7);
+  GLint genMip = 1;
+  glBindTexture(GL_TEXTURE_2D, d);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, &genMip);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  EXPECT_EQ(genMip, GL_FALSE);
+  FreeTexture(s);
+  FreeTexture(d);
+  EXPECT_EQ(gltest::GlErrors(), "");
+}
