@@ -2,10 +2,13 @@
 // loading and release come with the start-up and shut-down callbacks proper.
 #include "sim/main/Kestrun.h"
 #include "sim/main/callbacks.h"
+#include "sim/world/vehicles.h"
 
 void EngineInitProc() {
   // Start-up tells a real engine start from a failed one by this flag: keep it first.
   EngineInitRan = true;
+  // Before anything sizes the train by it: the car table holds 100.
+  LimitWagonsAmount();
 }
 
 void EngineFreeProc() {}
