@@ -1,0 +1,12 @@
+#pragma once
+// Rendering a system face into the engine's bitmap font format.
+#include <string>
+
+#include "engine/Textures_fonts.h"
+
+namespace demoworld {
+
+// Glyphs of the Windows-1251 codes 32..255 of the face file at the given pixel height.
+vx::FontFile RenderBitmapFont(const std::string& faceFile, int pixelHeight);
+
+}  // namespace demoworld
