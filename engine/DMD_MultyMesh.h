@@ -137,4 +137,7 @@ class ModelList {
   std::vector<Entry> entries_;
 };
 
+// Frees every model and its buffers (shutdown); the count freed, for the log.
+std::int32_t FreeAllModels();
+
 }  // namespace vx

@@ -49,4 +49,8 @@ std::int32_t TextWidth(const FontSlot& font, std::string_view text, double scale
 // round(largest glyph height × scale); 0 for an unloaded slot or empty text.
 std::int32_t TextHeight(const FontSlot& font, std::string_view text, double scale);
 
+// Deletes the atlas of every loaded font and empties the font list (shutdown); the count of
+// atlases deleted, for the log.
+std::int32_t FreeAllFontAtlases();
+
 }  // namespace vx
