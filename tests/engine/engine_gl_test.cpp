@@ -1,0 +1,160 @@
+// The engine under the virtual display, driven by the test client that loads libVextrel.so by name.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "tests/support/e2e.h"
+#include "tests/support/tempdir.h"
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the client in a fresh folder (the engine writes its log into the working folder).
+struct ClientRun {
+  orvtest::TempDir dir;
+  orvtest::RunResult result;
+  std::map<std::string, std::string> values;  // key=value pairs the client printed
+  std::string log;
+
+  explicit ClientRun(std::vector<std::string> args, std::chrono::milliseconds timeout = 20s,
+                     std::function<bool(const fs::path&)> until = {}) {
+    orvtest::RunOptions o;
+    o.program = VX_TEST_CLIENT;
+    o.args = {"--lib", (orvtest::DistDir() / "libVextrel.so").string()};
+    o.args.insert(o.args.end(), args.begin(), args.end());
+    o.workdir = dir.Path();
+    o.timeout = timeout;
+    const fs::path where = dir.Path();
+    if (until) o.until = [until, where] { return until(where); };
+    o.terminate = static_cast<bool>(until);
+    result = orvtest::RunProgram(o);
+    std::istringstream in(result.out);
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream words(line);
+      std::string w;
+      // "key=value" pairs, several per line, except captions, which take the rest of their line.
+      if (line.rfind("paused_caption=", 0) == 0 || line.rfind("resumed_caption=", 0) == 0) {
+        auto eq = line.find('=');
+        values[line.substr(0, eq)] = line.substr(eq + 1);
+        continue;
+      }
+      while (words >> w) {
+        auto eq = w.find('=');
+        if (eq != std::string::npos) values[w.substr(0, eq)] = w.substr(eq + 1);
+      }
+    }
+    log = orvtest::ReadFileBytes(dir / "Vextrel_Log.txt");
+  }
+  long Num(const std::string& key) const {
+    auto it = values.find(key);
+    return it == values.end() ? -1 : std::stol(it->second);
+  }
+  bool LogHas(const std::string& line) const { return log.find(line) != std::string::npos; }
+};
+
+void ExpectCleanShutdownLog(const ClientRun& r) {
+  EXPECT_NE(r.log.find("] Vextrel Version 1.1 RC2 Started...\r\n"), std::string::npos) << r.log;
+  EXPECT_TRUE(r.LogHas("\r\nBuild: v1.1 RC2,30.04.2008,21:12\r\n"));
+  EXPECT_TRUE(r.LogHas("\r\n--System Information--\r\n"));
+  EXPECT_TRUE(r.LogHas("\r\nEngine created.\r\n"));
+  EXPECT_TRUE(r.LogHas("\r\nAvarage FPS:"));
+  ASSERT_GE(r.log.size(), 16u);
+  EXPECT_EQ(r.log.substr(r.log.size() - 16), "Engine Closed.\r\n") << r.log;
+}
+
+}  // namespace
+
+TEST(EngineGl, RunsTicksAtTheIntervalAndUncappedFrames) {
+  ClientRun r({"--interval", "20", "--run-ms", "1500", "--timer-ms", "100"});
+  ASSERT_TRUE(r.result.exited) << r.result.err;
+  EXPECT_EQ(r.result.exitCode, 0) << r.result.err;
+  EXPECT_EQ(r.Num("bound"), 59) << "the exports of this build";
+  EXPECT_EQ(r.Num("inits"), 1);
+  EXPECT_EQ(r.Num("frees"), 1);
+  EXPECT_EQ(r.Num("start_result"), 0);
+  const long ticks = r.Num("ticks"), frames = r.Num("frames"), elapsed = r.Num("elapsed_ms");
+  // One tick at once, then one per whole 20 ms (the loop catches up after stalls).
+  EXPECT_NEAR(ticks, elapsed / 20 + 1, 3 + elapsed / 200) << r.result.out;
+  EXPECT_GT(frames, ticks) << "frames are not capped to the tick rate";
+  // The 100 ms timer fires on every fifth tick.
+  EXPECT_NEAR(r.Num("timer"), ticks / 5, 1);
+  ExpectCleanShutdownLog(r);
+  EXPECT_TRUE(r.LogHas("\r\nWindowed Mode.\r\n"));
+}
+
+TEST(EngineGl, FocusLossPausesTicksAndRefocusRunsNoBurst) {
+  ClientRun r({"--interval", "20", "--focus-test"}, 30s);
+  ASSERT_TRUE(r.result.exited) << r.result.err;
+  ASSERT_EQ(r.Num("focus_failed"), 0) << r.result.out << r.result.err;
+  EXPECT_NE(r.values["paused_caption"].find("Vextrel Version 1.1 RC2 [Paused]"), std::string::npos)
+      << r.result.out;
+  EXPECT_EQ(r.values["resumed_caption"], "Vextrel Version 1.1 RC2");
+  // 600 ms in the pause: no ticks at all.
+  EXPECT_EQ(r.Num("ticks_at_pause_end"), r.Num("ticks_at_pause")) << r.result.out;
+  // 300 ms after refocus: about 15 ticks, not the 30 more the pause would have owed.
+  const long after = r.Num("ticks_after_refocus") - r.Num("ticks_at_refocus");
+  EXPECT_LE(after, 15 + 6) << r.result.out;
+  EXPECT_GE(after, 5) << r.result.out;
+  ExpectCleanShutdownLog(r);
+}
+
+TEST(EngineGl, WithoutAutoPauseFocusLossChangesNothing) {
+  ClientRun r({"--interval", "20", "--focus-test", "--no-autopause"}, 30s);
+  ASSERT_TRUE(r.result.exited);
+  // The caption never shows the pause, so the client's wait for it times out.
+  EXPECT_EQ(r.Num("focus_failed"), 1) << r.result.out;
+  EXPECT_GT(r.Num("ticks"), 100) << "ticks went on for the whole wait";
+}
+
+TEST(EngineGl, SigtermEndsTheLoopLikeClosingTheWindow) {
+  ClientRun r({"--run-ms", "0"}, 20s, [](const fs::path& d) {
+    return orvtest::ReadFileBytes(d / "Vextrel_Log.txt").find("Engine created.") != std::string::npos;
+  });
+  ASSERT_TRUE(r.result.conditionMet) << r.result.err;
+  ASSERT_TRUE(r.result.exited) << r.result.err;
+  EXPECT_EQ(r.result.exitCode, 0) << r.result.err;
+  EXPECT_EQ(r.Num("frees"), 1);
+  ExpectCleanShutdownLog(r);
+}
+
+TEST(EngineGl, QuitInsideATickEndsAfterThatPass) {
+  ClientRun r({"--quit-in-process", "3", "--run-ms", "0"});
+  ASSERT_TRUE(r.result.exited);
+  EXPECT_GE(r.Num("ticks"), 3);
+  EXPECT_LE(r.Num("ticks"), 6);
+  EXPECT_EQ(r.Num("frees"), 1);
+}
+
+TEST(EngineGl, FailedStartUpCallsFreeWithoutInit) {
+  // No visual offers a 255-bit depth buffer: start-up fails once the window is asked for.
+  ClientRun r({"--zbuffer", "255"});
+  ASSERT_TRUE(r.result.exited) << r.result.err;
+  EXPECT_EQ(r.result.exitCode, 0) << r.result.err;
+  EXPECT_EQ(r.Num("start_result"), 0) << r.result.out;
+  EXPECT_EQ(r.Num("inits"), 0);
+  EXPECT_EQ(r.Num("frees"), 1);
+  EXPECT_EQ(r.log.substr(r.log.size() - 16), "Engine Closed.\r\n") << r.log;
+}
+
+TEST(EngineGl, StencilRequestFallsBackWithoutAccumulation) {
+  ClientRun r({"--stencil", "--run-ms", "300"});
+  ASSERT_TRUE(r.result.exited) << r.result.err;
+  EXPECT_EQ(r.Num("inits"), 1) << r.log;
+  ExpectCleanShutdownLog(r);
+}
+
+TEST(EngineGl, PanelModeDrawsIntoTheHostWindow) {
+  ClientRun r({"--panel", "--run-ms", "500"});
+  ASSERT_TRUE(r.result.exited) << r.result.err;
+  EXPECT_EQ(r.Num("panel_started"), 1) << r.log << r.result.err;
+  EXPECT_EQ(r.Num("key_after_down"), 1);
+  EXPECT_GT(r.Num("panel_draws"), 0);
+  EXPECT_GT(r.Num("ticks"), 0) << "ticks come from the panel timer";
+  EXPECT_EQ(r.Num("frees"), 1);
+  EXPECT_TRUE(r.LogHas("\r\nDraw_To_Panel Mode.\r\n"));
+  ExpectCleanShutdownLog(r);
+}

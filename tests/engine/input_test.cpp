@@ -1,0 +1,195 @@
+// Input: the key table, the mouse, the wheel, typed text and the focus, through the window procedure, and the
+// SDL events they come from.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/EngineCore.h"
+#include "engine/Variables.h"
+#include "engine/include/vextrel.h"
+#include "engine/platform/keymap.h"
+#include "engine/platform/sdl_events.h"
+#include "tests/support/tempdir.h"
+
+using namespace vx;
+
+namespace {
+
+void Send(uint32_t message, uintptr_t w = 0, intptr_t l = 0) { EngineWindowProc({0, message, w, l}); }
+
+class InputFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Settings = EngineSettings{};
+    ClearKeyTable();
+    vx::Run.Paused = false;
+    MouseWheelDelta();
+    IsMouseMoveing();
+    EndKeyboardTextInput();
+  }
+  orvtest::TempDir dir;  // the key-up of print-screen and a few messages may log
+  orvtest::ScopedCwd cwd{dir.Path()};
+};
+
+std::vector<TEngineMessage> Translate(const SDL_Event& e) {
+  std::vector<TEngineMessage> out;
+  bool quit = false;
+  TranslateSdlEvent(e, 7, out, quit);
+  return out;
+}
+
+SDL_Event Key(Uint32 type, SDL_Scancode sc, Uint16 mod = KMOD_NONE) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.scancode = sc;
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+}  // namespace
+
+TEST(KeyMap, Table) {
+  struct Case {
+    SDL_Scancode sc;
+    bool numLock;
+    int vk;
+  } cases[] = {
+      {SDL_SCANCODE_A, false, 'A'},          {SDL_SCANCODE_Z, false, 'Z'},
+      {SDL_SCANCODE_0, false, '0'},          {SDL_SCANCODE_9, false, '9'},
+      {SDL_SCANCODE_F1, false, 112},         {SDL_SCANCODE_F12, false, 123},
+      {SDL_SCANCODE_LSHIFT, false, 16},      {SDL_SCANCODE_RSHIFT, false, 16},
+      {SDL_SCANCODE_LCTRL, false, 17},       {SDL_SCANCODE_RCTRL, false, 17},
+      {SDL_SCANCODE_LEFT, false, 37},        {SDL_SCANCODE_DOWN, false, 40},
+      {SDL_SCANCODE_RETURN, false, 13},      {SDL_SCANCODE_KP_ENTER, false, 13},
+      {SDL_SCANCODE_KP_0, true, 96},         {SDL_SCANCODE_KP_9, true, 105},
+      {SDL_SCANCODE_KP_8, false, 38},        {SDL_SCANCODE_KP_0, false, 45},
+      {SDL_SCANCODE_PRINTSCREEN, false, 44}, {SDL_SCANCODE_GRAVE, false, 192},
+      {SDL_SCANCODE_SPACE, false, 32},       {SDL_SCANCODE_ESCAPE, false, 27},
+      {SDL_SCANCODE_KP_MINUS, false, 109},   {SDL_SCANCODE_UNKNOWN, false, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ScancodeToVk(c.sc, c.numLock), c.vk) << c.sc;
+}
+
+TEST(SdlEvents, KeysAltAndControlCharacters) {
+  auto down = Translate(Key(SDL_KEYDOWN, SDL_SCANCODE_W));
+  ASSERT_EQ(down.size(), 1u);
+  EXPECT_EQ(down[0].Message, uint32_t(VX_MSG_KEYDOWN));
+  EXPECT_EQ(down[0].WParam, uintptr_t('W'));
+  EXPECT_EQ(down[0].Window, TWindowHandle(7));
+  // Presses with Alt held, Alt itself and F10 are system keys: not entered.
+  EXPECT_TRUE(Translate(Key(SDL_KEYDOWN, SDL_SCANCODE_W, KMOD_LALT)).empty());
+  EXPECT_TRUE(Translate(Key(SDL_KEYDOWN, SDL_SCANCODE_LALT)).empty());
+  EXPECT_TRUE(Translate(Key(SDL_KEYDOWN, SDL_SCANCODE_F10)).empty());
+  // ... but every release is passed on.
+  auto up = Translate(Key(SDL_KEYUP, SDL_SCANCODE_W, KMOD_LALT));
+  ASSERT_EQ(up.size(), 1u);
+  EXPECT_EQ(up[0].Message, uint32_t(VX_MSG_KEYUP));
+  auto back = Translate(Key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE));
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[1].Message, uint32_t(VX_MSG_CHAR));
+  EXPECT_EQ(back[1].WParam, 8u);
+}
+
+TEST(SdlEvents, TypedTextBecomesCp1251Characters) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::strcpy(e.text.text, "a\xD0\x81\xD1\x91");  // "aЁё"
+  auto m = Translate(e);
+  ASSERT_EQ(m.size(), 3u);
+  EXPECT_EQ(m[0].WParam, uintptr_t('a'));
+  EXPECT_EQ(m[1].WParam, 168u);
+  EXPECT_EQ(m[2].WParam, 184u);
+}
+
+TEST(SdlEvents, MouseAndWheelKeepTheirSign) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = -5;
+  e.motion.y = -12;
+  auto m = Translate(e);
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(PointX(m[0].LParam), -5);
+  EXPECT_EQ(PointY(m[0].LParam), -12);
+  SDL_Event w{};
+  w.type = SDL_MOUSEWHEEL;
+  w.wheel.y = -1;
+  auto wm = Translate(w);
+  ASSERT_EQ(wm.size(), 1u);
+  EXPECT_EQ(static_cast<int16_t>(wm[0].WParam >> 16), -120);
+}
+
+TEST(SdlEvents, QuitAndWindowEvents) {
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  std::vector<TEngineMessage> out;
+  bool quit = false;
+  TranslateSdlEvent(q, 0, out, quit);
+  EXPECT_TRUE(quit);
+  SDL_Event f{};
+  f.type = SDL_WINDOWEVENT;
+  f.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  EXPECT_EQ(Translate(f).at(0).Message, uint32_t(VX_MSG_KILLFOCUS));
+  f.window.event = SDL_WINDOWEVENT_CLOSE;
+  EXPECT_EQ(Translate(f).at(0).Message, uint32_t(VX_MSG_CLOSE));
+}
+
+TEST_F(InputFixture, KeyTable) {
+  Send(VX_MSG_KEYDOWN, 'W');
+  EXPECT_EQ(IsKeyPressed('W'), 1);
+  Send(VX_MSG_KEYUP, 'W');
+  EXPECT_EQ(IsKeyPressed('W'), 0);
+  EXPECT_EQ(IsKeyPressed(300), 0);
+  EXPECT_EQ(IsKeyPressed(-1), 0);
+  Send(VX_MSG_KEYDOWN, 999);  // out of range: ignored
+}
+
+TEST_F(InputFixture, FocusLossClearsKeysAndPauses) {
+  Send(VX_MSG_KEYDOWN, 'W');
+  Send(VX_MSG_KEYDOWN, 17);
+  Send(VX_MSG_KILLFOCUS);
+  EXPECT_EQ(IsKeyPressed('W'), 0);
+  EXPECT_EQ(IsKeyPressed(17), 0);
+  EXPECT_TRUE(vx::Run.Paused.load());
+  Send(VX_MSG_SETFOCUS);
+  EXPECT_FALSE(vx::Run.Paused.load());
+  AutoPause(0);
+  Send(VX_MSG_KEYDOWN, 'W');
+  Send(VX_MSG_KILLFOCUS);
+  EXPECT_FALSE(vx::Run.Paused.load());
+  EXPECT_EQ(IsKeyPressed('W'), 0);
+}
+
+TEST_F(InputFixture, MouseButtonsMoveAndWheel) {
+  Send(VX_MSG_MOUSEMOVE, 0, PackPoint(-3, -40));
+  const TScreenPoint p = GetMousePos();
+  EXPECT_EQ(p.X, -3);
+  EXPECT_EQ(p.Y, -40);
+  EXPECT_EQ(IsMouseMoveing(), 1);
+  EXPECT_EQ(IsMouseMoveing(), 0);
+  Send(VX_MSG_RBUTTONDOWN, 0, PackPoint(10, 20));
+  EXPECT_EQ(IsRightMouseButtonPressed(), 1);
+  EXPECT_EQ(GetMouseButtonPressed(), 2);
+  Send(VX_MSG_RBUTTONUP, 0, PackPoint(10, 20));
+  EXPECT_EQ(IsRightMouseButtonPressed(), 0);
+  EXPECT_EQ(GetMouseButtonPressed(), 0);
+  Send(VX_MSG_MBUTTONDOWN);
+  EXPECT_EQ(GetMouseButtonPressed(), 3);
+  Send(VX_MSG_MOUSEWHEEL, static_cast<uintptr_t>(static_cast<uint16_t>(120)) << 16);
+  EXPECT_EQ(MouseWheelDelta(), 1);
+  EXPECT_EQ(MouseWheelDelta(), 0);
+  Send(VX_MSG_MOUSEWHEEL, static_cast<uintptr_t>(static_cast<uint16_t>(-240)) << 16);
+  EXPECT_EQ(MouseWheelDelta(), -1);
+}
+
+TEST_F(InputFixture, TypedText) {
+  Send(VX_MSG_CHAR, 'x');
+  StartKeyboardTextInput();
+  for (uintptr_t c : {uintptr_t('a'), uintptr_t('b'), uintptr_t(8), uintptr_t(200), uintptr_t(13)})
+    Send(VX_MSG_CHAR, c);
+  EXPECT_STREQ(GetKeyboardText(), "a\xC8");
+  EndKeyboardTextInput();
+  Send(VX_MSG_CHAR, 'z');
+  EXPECT_STREQ(GetKeyboardText(), "a\xC8");
+  StartKeyboardTextInput();
+  EXPECT_STREQ(GetKeyboardText(), "");
+}

@@ -1,0 +1,277 @@
+// A small engine client used by the gl tests. It loads the engine library with dlopen and binds every export
+// by name, exactly as the simulator does, registers its four procedures, counts process ticks, frames and
+// timer calls, and reports on standard output when its free procedure runs.
+//
+//   vx_test_client [--lib PATH] [--interval MS] [--run-ms MS] [--timer-ms MS] [--res WxH] [--zbuffer BITS]
+//                  [--stencil] [--no-autopause] [--focus-test] [--quit-in-process N] [--panel]
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/include/vextrel_exports.h"
+
+namespace {
+
+struct Api {
+#define VX_SLOT(ret, name, params) ret(*name) params = nullptr;
+  VEXTREL_EXPORT_LIST(VX_SLOT)
+#undef VX_SLOT
+};
+Api vx;
+
+struct Options {
+  std::string lib = "./libVextrel.so";
+  int interval = 20;
+  int runMs = 1500;  // 0: until the window is closed or the process is told to end
+  int timerMs = 0;
+  int resX = 320, resY = 240;
+  int zbuffer = -1;
+  bool stencil = false;
+  bool autopause = true;
+  bool focusTest = false;
+  int quitInProcess = 0;
+  bool panel = false;
+} opt;
+
+double NowMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+int inits = 0, frees = 0, timerFires = 0;
+long ticks = 0, frames = 0;
+double initAt = 0, quitAt = 0;
+bool quitRequested = false;
+
+// Focus test state (driven from the draw procedure, which keeps running while the engine is paused).
+Display* dpy = nullptr;
+int phase = 0;
+double phaseAt = 0;
+long ticksAtPause = 0, ticksAtPauseEnd = 0, ticksAtRefocus = 0, ticksAfterRefocus = 0;
+double refocusSeenAt = 0;
+std::string pausedCaption, resumedCaption;
+bool focusFailed = false;
+
+std::string Caption() {
+  if (!dpy) return {};
+  Window w = static_cast<Window>(vx.GetWindowHandle());
+  Atom netName = XInternAtom(dpy, "_NET_WM_NAME", False), utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+  Atom type;
+  int format;
+  unsigned long n, after;
+  unsigned char* data = nullptr;
+  std::string s;
+  if (XGetWindowProperty(dpy, w, netName, 0, 1024, False, utf8, &type, &format, &n, &after, &data) == Success &&
+      data) {
+    s.assign(reinterpret_cast<char*>(data), n);
+    XFree(data);
+  }
+  return s;
+}
+
+void Quit() {
+  if (quitRequested) return;
+  quitRequested = true;
+  quitAt = NowMs();
+  vx.QuitEngine();
+}
+
+void FocusStep() {
+  const double t = NowMs();
+  Window w = static_cast<Window>(vx.GetWindowHandle());
+  switch (phase) {
+    case 0:  // make sure we hold the focus first
+      XSetInputFocus(dpy, w, RevertToNone, CurrentTime);
+      XFlush(dpy);
+      phase = 1;
+      phaseAt = t;
+      break;
+    case 1:
+      if (t - phaseAt > 400) {
+        XSetInputFocus(dpy, None, RevertToNone, CurrentTime);
+        XFlush(dpy);
+        phase = 2;
+        phaseAt = t;
+      }
+      break;
+    case 2:
+      if (Caption().find(" [Paused]") != std::string::npos) {
+        pausedCaption = Caption();
+        ticksAtPause = ticks;
+        phase = 3;
+        phaseAt = t;
+      } else if (t - phaseAt > 5000) {
+        focusFailed = true;
+        Quit();
+      }
+      break;
+    case 3:
+      if (t - phaseAt > 600) {
+        ticksAtPauseEnd = ticks;
+        XSetInputFocus(dpy, w, RevertToNone, CurrentTime);
+        XFlush(dpy);
+        phase = 4;
+        phaseAt = t;
+      }
+      break;
+    case 4:
+      if (Caption().find(" [Paused]") == std::string::npos) {
+        resumedCaption = Caption();
+        ticksAtRefocus = ticks;
+        refocusSeenAt = t;
+        phase = 5;
+      } else if (t - phaseAt > 5000) {
+        focusFailed = true;
+        Quit();
+      }
+      break;
+    case 5:
+      if (t - refocusSeenAt > 300) {
+        ticksAfterRefocus = ticks;
+        phase = 6;
+        Quit();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void OnInit() {
+  ++inits;
+  initAt = NowMs();
+  if (opt.timerMs > 0) vx.AddTimer([] { ++timerFires; }, opt.timerMs);
+  if (opt.focusTest) dpy = XOpenDisplay(nullptr);
+}
+
+void OnProcess() {
+  ++ticks;
+  if (opt.quitInProcess > 0 && ticks == opt.quitInProcess) Quit();
+}
+
+void OnDraw() {
+  ++frames;
+  if (opt.focusTest) {
+    FocusStep();
+    return;
+  }
+  if (opt.runMs > 0 && NowMs() - initAt >= opt.runMs) Quit();
+}
+
+void OnFree() {
+  ++frees;
+  std::printf("inits=%d frees=%d\n", inits, frees);
+  std::printf("ticks=%ld frames=%ld timer=%d\n", ticks, frames, timerFires);
+  std::printf("elapsed_ms=%.0f\n", (quitRequested ? quitAt : NowMs()) - initAt);
+  if (opt.focusTest) {
+    std::printf("focus_failed=%d\n", focusFailed ? 1 : 0);
+    std::printf("paused_caption=%s\n", pausedCaption.c_str());
+    std::printf("resumed_caption=%s\n", resumedCaption.c_str());
+    std::printf("ticks_at_pause=%ld ticks_at_pause_end=%ld ticks_at_refocus=%ld ticks_after_refocus=%ld\n",
+                ticksAtPause, ticksAtPauseEnd, ticksAtRefocus, ticksAfterRefocus);
+  }
+  std::fflush(stdout);
+  if (dpy) {
+    XCloseDisplay(dpy);
+    dpy = nullptr;
+  }
+}
+
+bool ParseArgs(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : ""; };
+    if (a == "--lib") opt.lib = next();
+    else if (a == "--interval") opt.interval = std::atoi(next());
+    else if (a == "--run-ms") opt.runMs = std::atoi(next());
+    else if (a == "--timer-ms") opt.timerMs = std::atoi(next());
+    else if (a == "--res") std::sscanf(next(), "%dx%d", &opt.resX, &opt.resY);
+    else if (a == "--zbuffer") opt.zbuffer = std::atoi(next());
+    else if (a == "--stencil") opt.stencil = true;
+    else if (a == "--no-autopause") opt.autopause = false;
+    else if (a == "--focus-test") opt.focusTest = true;
+    else if (a == "--quit-in-process") opt.quitInProcess = std::atoi(next());
+    else if (a == "--panel") opt.panel = true;
+    else {
+      std::fprintf(stderr, "unknown argument %s\n", a.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// Panel mode: the host owns an X11 window, hands it to the engine and drives frames and messages itself.
+int RunPanel() {
+  Display* host = XOpenDisplay(nullptr);
+  if (!host) return 3;
+  Window win = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, opt.resX, opt.resY, 0, 0, 0);
+  XMapWindow(host, win);
+  XSync(host, False);
+  uint8_t ok = vx.StartEngine_DrawToPanel(static_cast<TWindowHandle>(win));
+  std::printf("panel_started=%d\n", ok);
+  long frameCount = 0;
+  if (ok) {
+    TEngineMessage key{0, VX_MSG_KEYDOWN, 'Q', 0};
+    vx.EngineProcessMessages(&key);
+    std::printf("key_after_down=%d\n", vx.IsKeyPressed('Q'));
+    const double start = NowMs();
+    while (NowMs() - start < opt.runMs) {
+      vx.EngineMainDraw();
+      ++frameCount;
+      TEngineMessage none{static_cast<TWindowHandle>(win), 0, 0, 0};
+      vx.EngineProcessMessages(&none);
+    }
+    vx.QuitEngine();
+  }
+  std::printf("panel_frames=%ld panel_draws=%ld\n", frameCount, frames);
+  std::fflush(stdout);
+  XDestroyWindow(host, win);
+  XCloseDisplay(host);
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!ParseArgs(argc, argv)) return 2;
+  void* lib = dlopen(opt.lib.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!lib) {
+    std::fprintf(stderr, "cannot load %s: %s\n", opt.lib.c_str(), dlerror());
+    return 2;
+  }
+  int bound = 0;
+#define VX_BIND(ret, name, params)                                             \
+  vx.name = reinterpret_cast<ret(*) params>(dlsym(lib, #name));                \
+  if (vx.name) ++bound;
+  VEXTREL_EXPORT_LIST(VX_BIND)
+#undef VX_BIND
+  std::printf("bound=%d\n", bound);
+  if (!vx.StartEngine || !vx.RegProcedure || !vx.SetEngineInitParametrs || !vx.QuitEngine) return 2;
+
+  vx.SetEngineInitParametrs(opt.resX, opt.resY, 32, 60, 0, 0, 0, 1);
+  vx.SetGameProcessInterval(static_cast<uint8_t>(opt.interval));
+  vx.AutoPause(opt.autopause ? 1 : 0);
+  if (opt.zbuffer >= 0) vx.SetZBufferDepth(static_cast<uint8_t>(opt.zbuffer));
+  if (opt.stencil) vx.EnableStencilBuffer();
+  vx.RegProcedure(pkInit, OnInit);
+  vx.RegProcedure(pkProcess, OnProcess);
+  vx.RegProcedure(pkDraw, OnDraw);
+  vx.RegProcedure(pkFree, OnFree);
+
+  int rc;
+  if (opt.panel) {
+    rc = RunPanel();
+  } else {
+    const int32_t result = vx.StartEngine();
+    std::printf("start_result=%d\n", result);
+    rc = 0;
+  }
+  std::fflush(stdout);
+  // Like the simulator, the process ends without unloading the library.
+  return rc;
+}
