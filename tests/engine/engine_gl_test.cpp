@@ -72,7 +72,7 @@ TEST(EngineGl, RunsTicksAtTheIntervalAndUncappedFrames) {
   ClientRun r({"--interval", "20", "--run-ms", "1500", "--timer-ms", "100"});
   ASSERT_TRUE(r.result.exited) << r.result.err;
   EXPECT_EQ(r.result.exitCode, 0) << r.result.err;
-  EXPECT_GE(r.Num("bound"), 59) << "the frame's exports at least; other modules add theirs";
+  EXPECT_GE(r.Num("bound"), 116) << "the exports of the frame, textures and 3D state at least; other modules add theirs";
   EXPECT_EQ(r.Num("inits"), 1);
   EXPECT_EQ(r.Num("frees"), 1);
   EXPECT_EQ(r.Num("start_result"), 0);
