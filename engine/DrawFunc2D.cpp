@@ -7,16 +7,11 @@
 #include <utility>
 
 #include "engine/DrawFunc2D.h"
+#include "engine/DrawFunc3D.h"
 #include "engine/Variables.h"
 #include "engine/include/vextrel.h"
 
-// Owned by the 3D drawing state; until that module is linked in, multitexturing is never active.
-#pragma weak DeactiveMultytexturing
-
 namespace vx {
-
-__attribute__((weak)) bool MultitexturingIsActive() { return false; }
-
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -85,7 +80,7 @@ using namespace vx;
 extern "C" {
 
 void Begin2D(void) {
-  if (MultitexturingIsActive() && DeactiveMultytexturing) DeactiveMultytexturing();
+  if (Draw3D.MultitexturingActive) DeactiveMultytexturing();
   glGetFloatv(GL_CURRENT_COLOR, SavedColor);
   RestoreBlendFunc();
   glDisable(GL_DEPTH_TEST);

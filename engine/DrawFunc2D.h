@@ -27,7 +27,4 @@ std::vector<ScreenPixel> CirclePoints(int32_t x, int32_t y, int32_t radius, int3
 std::vector<std::pair<ScreenPixel, ScreenPixel>> ArcSegments(int32_t x, int32_t y, int32_t radius, int32_t start,
                                                              int32_t end, int32_t resX, int32_t resY);
 
-// Whether a multitexture layer was activated in this frame (kept by the 3D drawing state).
-bool MultitexturingIsActive();
-
 }  // namespace vx

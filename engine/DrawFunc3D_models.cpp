@@ -10,13 +10,10 @@
 #include <vector>
 
 #include "engine/DMD_MultyMesh.h"
-#include "engine/DrawFunc2D.h"
+#include "engine/DrawFunc3D.h"
 #include "engine/EngineUtils.h"
 #include "engine/Variables.h"
 #include "engine/include/vextrel.h"
-
-// Texture coordinates to every layer go through the 3D drawing state's export when it is linked in.
-#pragma weak _glTexCoord2f
 
 namespace vx {
 namespace {
@@ -64,7 +61,7 @@ void ReleaseModel(TGLMultyMesh& model) {
 
 void DrawFromBuffers(const TGLMultyMesh& model, const TGLMesh& mesh, bool smooth, bool bump) {
   const std::size_t n = static_cast<std::size_t>(mesh.BufferVertexCount);
-  const bool multi = MultitexturingIsActive();
+  const bool multi = Draw3D.MultitexturingActive;
   glBindBuffer(GL_ARRAY_BUFFER, mesh.ArrayBuffer);
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, 0, At(0));
@@ -99,7 +96,7 @@ void DrawFromBuffers(const TGLMultyMesh& model, const TGLMesh& mesh, bool smooth
 }
 
 void DrawImmediate(const TGLMultyMesh& model, const TGLMesh& mesh, bool smooth, bool bump) {
-  const bool multiBump = bump && MultitexturingIsActive();
+  const bool multiBump = bump && Draw3D.MultitexturingActive;
   glBegin(GL_TRIANGLES);
   for (std::size_t f = 0; f < mesh.Faces.size(); ++f) {
     if (!smooth) {
@@ -122,10 +119,7 @@ void DrawImmediate(const TGLMultyMesh& model, const TGLMesh& mesh, bool smooth, 
           glMultiTexCoord3f(GL_TEXTURE2, tb.Tangent.X, tb.Tangent.Y, tb.Tangent.Z);
           glMultiTexCoord3f(GL_TEXTURE3, n.X, n.Y, n.Z);
         } else {
-          if (_glTexCoord2f)
-            _glTexCoord2f(t.U, 1 - t.V, -1);
-          else
-            glTexCoord2f(t.U, 1 - t.V);
+          SendTexCoord(t.U, 1 - t.V, -1);
         }
       }
       const Vec3f& v = mesh.Vertices[vi];

@@ -13,9 +13,6 @@
 #include "engine/Textures_fonts.h"
 #include "engine/include/vextrel.h"
 
-// The texture upload belongs to the texture module; a font read without it keeps an empty atlas.
-#pragma weak CreateTexture
-
 namespace vx {
 namespace {
 
@@ -26,20 +23,6 @@ FontSlot* SlotOf(TFontHandle font) {
   return &Fonts[static_cast<std::size_t>(font)];
 }
 
-// Until the texture module is linked in, the atlas goes up as a plain alpha texture.
-TTextureHandle UploadAtlas(const FontFile& f) {
-  if (CreateTexture) return CreateTexture(f.AtlasWidth, f.AtlasHeight, GL_ALPHA, f.Atlas.data());
-  GLuint tex = 0;
-  glGenTextures(1, &tex);
-  glBindTexture(GL_TEXTURE_2D, tex);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, f.AtlasWidth, f.AtlasHeight, 0, GL_ALPHA, GL_UNSIGNED_BYTE, f.Atlas.data());
-  glBindTexture(GL_TEXTURE_2D, 0);
-  return tex;
-}
-
 void FontFailure(const std::string& text) {
   orv::ShowMessageBox("FONT Unit", text);
   Log(text);
@@ -47,7 +30,7 @@ void FontFailure(const std::string& text) {
 
 }  // namespace
 
-int32_t FreeAllFontAtlases() {
+int32_t FreeAllBitmapFonts() {
   int32_t freed = 0;
   for (auto& f : Fonts) {
     if (!f.Loaded) continue;
@@ -85,7 +68,7 @@ TFontHandle LoadFontFromFile(const char* fileName) {
   slot.AtlasWidth = file->AtlasWidth;
   slot.AtlasHeight = file->AtlasHeight;
   slot.Glyphs = file->Glyphs;
-  slot.Atlas = UploadAtlas(*file);
+  slot.Atlas = CreateTexture(file->AtlasWidth, file->AtlasHeight, GL_ALPHA, file->Atlas.data());
   slot.Loaded = true;
   Log("Font \"" + name + "\" loaded successfully.");
   return handle;

@@ -51,6 +51,6 @@ std::int32_t TextHeight(const FontSlot& font, std::string_view text, double scal
 
 // Deletes the atlas of every loaded font and empties the font list (shutdown); the count of
 // atlases deleted, for the log.
-std::int32_t FreeAllFontAtlases();
+std::int32_t FreeAllBitmapFonts();
 
 }  // namespace vx

@@ -148,6 +148,23 @@ void DrawLitBox(TModelHandle box) {
   glEnable(GL_TEXTURE_2D);
 }
 
+// The same, textured: lighting modulates the texture.
+void DrawTexturedLitBox(TModelHandle box) {
+  Perspective();
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  const GLfloat pos[4] = {0.3f, 0.5f, 1, 0}, white[4] = {1, 1, 1, 1};
+  glLightfv(GL_LIGHT0, GL_POSITION, pos);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+  glEnable(GL_COLOR_MATERIAL);
+  glColor4ub(255, 255, 255, 255);
+  gluLookAt(2.2, 1.8, 2.6, 0, 0, 0, 0, 1, 0);
+  glTranslatef(-0.5f, -0.5f, -0.5f);
+  Vx.DrawModel(box, 0, 1);
+  glDisable(GL_LIGHTING);
+}
+
 }  // namespace
 
 TEST(Draw2DAndModelsGl, InTheRunningEngine) {
@@ -216,10 +233,6 @@ TEST(Draw2DAndModelsGl, InTheRunningEngine) {
     Vx.End2D();
     FreeUploaded(white);
     FreeUploaded(sheet);
-    Vx.FreeModel(box);
-    Vx.FreeFont(font);
-    EXPECT_EQ(Vx.ModelFramesCount(box), 0);
-    EXPECT_EQ(Vx.GetTextWidth(font, "Test", 1), 0);
   });
 
   Frames.push_back([&] {  // circles and arcs
@@ -282,7 +295,8 @@ TEST(Draw2DAndModelsGl, InTheRunningEngine) {
     EXPECT_FLOAT_EQ(bb.X, 1);
     TModelMaterial mat = Vx.ModelMaterial(box);
     EXPECT_EQ(mat.Alpha, 254);
-    EXPECT_EQ(mat.Texture1.Length, 4);
+    EXPECT_EQ(std::string(mat.Texture1.Chars, mat.Texture1.Length), "demo_box.tga");
+    EXPECT_EQ(std::string(mat.Texture2.Chars, mat.Texture2.Length), "None");
     TModelGeometry geo{};
     Vx.GetModelGeometry(box, 3, &geo);
     EXPECT_EQ(geo.FaceCount, 12);
@@ -317,11 +331,20 @@ TEST(Draw2DAndModelsGl, InTheRunningEngine) {
 
   Frames.push_back([&] {  // everything together: 2D over a 3D scene (left on screen for a look)
     Clear();
-    DrawLitBox(box);
+    // The demo world's box with the texture its material names.
+    const TModelMaterial mat = Vx.ModelMaterial(box);
+    const std::string texName = dist + "/data/models/" + std::string(mat.Texture1.Chars, mat.Texture1.Length);
+    const TTextureHandle panels = Vx.LoadTextureFromFile(texName.c_str(), 0, 0);
+    EXPECT_NE(panels, 0u);
+    glBindTexture(GL_TEXTURE_2D, panels);
+    glEnable(GL_TEXTURE_2D);
+    DrawTexturedLitBox(box);
+    glBindTexture(GL_TEXTURE_2D, 0);
     const TTextureHandle sheet = SheetTexture();
     Vx.Begin2D();
     Vx.DrawRectangle2D(4, 4, kW - 9, kH - 9, 0x00FF00, 255, 0);
     Vx.DrawSprite2D(sheet, 10, 180, 48, 48, 4, 2, 3, 15, 200, 0xFFFFFF, 0, 0, 0);
+    Vx.DrawSprite2D_Simple(panels, 250, 180, 48, 48, 2, 2, 2, 0, 0);  // a cell of the demo texture
     Vx.DrawCircle2D_Fill(290, 30, 14, 0x0000FF, 160);
     Vx.DrawText2D(font, 10, 10, "Vextrel \xD2\xE5\xF1\xF2", 0xFFFFFF, 255, 0.75);
     Vx.End2D();
@@ -341,6 +364,7 @@ TEST(Draw2DAndModelsGl, InTheRunningEngine) {
       std::fclose(f);
     }
     FreeUploaded(sheet);
+    Vx.FreeTexture(panels);
     Vx.FreeModel(box);
     Vx.FreeFont(font);
     EXPECT_EQ(Vx.ModelFramesCount(box), 0);
