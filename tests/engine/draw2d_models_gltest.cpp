@@ -178,6 +178,8 @@ TEST(Draw2DAndModelsGl, InTheRunningEngine) {
     demoworld::DmdModel plain;
     plain.Meshes.push_back({{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, {}});
     dir.Write("plain.dmd", demoworld::WriteDmd(plain));
+    plain.Meshes[0].Faces[0][2] = 7;  // a vertex that does not exist
+    dir.Write("corrupt.dmd", demoworld::WriteDmd(plain));
   }
 
   for (auto [name, fn] : {std::pair{"StartEngine", (void*)Vx.StartEngine}, {"UseVBO", (void*)Vx.UseVBO},
@@ -321,6 +323,11 @@ TEST(Draw2DAndModelsGl, InTheRunningEngine) {
     TModelHandle plain = Vx.LoadModel("plain.dmd", 0, 0);
     EXPECT_EQ(plain, 3);
     EXPECT_EQ(Vx.LoadModel("missing.dmd", 0, 0), 0);
+    EXPECT_EQ(Vx.LoadModel("corrupt.dmd", 0, 0), 0);
+    TModelHandle again = Vx.LoadModel("plain.dmd", 0, 0);
+    EXPECT_EQ(again, 5);  // the corrupt file used id 4, the missing one none
+    Vx.FreeModel(again);
+    EXPECT_EQ(Vx.ModelFramesCount(again), 0);
     Clear();
     Vx.ModelsBump(1);
     DrawLitBox(plain);
@@ -365,12 +372,16 @@ TEST(Draw2DAndModelsGl, InTheRunningEngine) {
     }
     FreeUploaded(sheet);
     Vx.FreeTexture(panels);
-    Vx.FreeModel(box);
-    Vx.FreeFont(font);
-    EXPECT_EQ(Vx.ModelFramesCount(box), 0);
-    EXPECT_EQ(Vx.GetTextWidth(font, "Test", 1), 0);
+    // The box and the font stay for shutdown to free.
   });
 
   Vx.StartEngine();
   EXPECT_EQ(FrameIndex, Frames.size());
+  const std::string log = orvtest::ReadFileBytes(dir / "Vextrel_Log.txt");
+  for (const std::string& line : std::vector<std::string>{"File \"nothere.dft\" not found!\r\n", "Font \"" + fontFile + "\" loaded successfully.\r\n",
+                                 "Model \"" + boxFile + "\" loaded successfully.\r\n",
+                                 "Model file \"missing.dmd\" not found!\r\n",
+                                 "Model \"corrupt.dmd\" not loaded. May be file corrupted or wrong file.\r\n",
+                                 "\r\n1 Models has been freed.\r\n", "\r\n1 Fonts has been freed.\r\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
