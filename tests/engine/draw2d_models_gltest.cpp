@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -384,4 +385,64 @@ TEST(Draw2DAndModelsGl, InTheRunningEngine) {
                                  "Model \"corrupt.dmd\" not loaded. May be file corrupted or wrong file.\r\n",
                                  "\r\n1 Models has been freed.\r\n", "\r\n1 Fonts has been freed.\r\n"})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+}
+
+// The test client draws the showcase (text, shapes and sprites over the turning demo box); a
+// screenshot of the display shows it.
+TEST(Draw2DAndModelsGl, TestClientShowcaseScreenshot) {
+  orvtest::TempDir dir;
+  orvtest::RunOptions o;
+  o.program = VX_TEST_CLIENT;
+  o.args = {"--lib", (orvtest::DistDir() / "libVextrel.so").string(), "--scene", orvtest::DistDir().string(),
+            "--res", "400x300", "--run-ms", "4000"};
+  o.workdir = dir.Path();
+  o.timeout = std::chrono::seconds(20);
+  const auto start = std::chrono::steady_clock::now();
+  const std::filesystem::path log = dir / "Vextrel_Log.txt";
+  o.until = [&] {
+    return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(1500) &&
+           orvtest::ReadFileBytes(log).find("demo_box.tga\" loaded successfully.") != std::string::npos;
+  };
+  o.screenshot = dir / "shot.ppm";
+  auto r = orvtest::RunProgram(o);
+  ASSERT_TRUE(r.conditionMet) << r.err << orvtest::ReadFileBytes(log);
+  ASSERT_TRUE(r.screenshotTaken);
+  EXPECT_TRUE(r.exited);
+  EXPECT_FALSE(r.timedOut);
+  std::filesystem::copy_file(o.screenshot, orvtest::DistDir().parent_path() / "tests" / "showcase.ppm",
+                             std::filesystem::copy_options::overwrite_existing);
+  const std::string ppm = orvtest::ReadFileBytes(o.screenshot);
+  int w = 0, h = 0, maxv = 0, used = 0;
+  ASSERT_EQ(std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &w, &h, &maxv, &used), 3);
+  const std::size_t data = static_cast<std::size_t>(used) + 1;
+  const std::size_t bytes = maxv > 255 ? 2 : 1;  // 16-bit samples are big-endian
+  ASSERT_GE(ppm.size(), data + static_cast<std::size_t>(w * h) * 3 * bytes);
+  auto at = [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return Rgb{0, 0, 0};
+    const std::size_t i =
+        data + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3 * bytes;
+    auto sample = [&](std::size_t k) { return static_cast<int>(static_cast<unsigned char>(ppm[i + k * bytes])); };
+    return Rgb{sample(0), sample(1), sample(2)};
+  };
+  // The window is where the green frame's top-left corner (client pixel 4, 40) is.
+  int ox = -1, oy = -1;
+  for (int y = 0; y < h && ox < 0; ++y)
+    for (int x = 0; x < w; ++x)
+      if (const Rgb c = at(x, y); c.r == 0 && c.g == 255 && c.b == 0) {
+        ox = x - 4;
+        oy = y - 40;
+        break;
+      }
+  ASSERT_GE(ox, 0) << "no green frame on the screen";
+  auto win = [&](int x, int y) { return at(ox + x, oy + y); };
+  int textPixels = 0;
+  for (int y = 4; y < 30; ++y)
+    for (int x = 8; x < 200; ++x)
+      if (win(x, y).r > 200 && win(x, y).g > 200 && win(x, y).b > 200) ++textPixels;
+  EXPECT_GT(textPixels, 50) << "white text on the bar";
+  EXPECT_FALSE(IsBlack(win(200, 160))) << "the lit box in the middle";
+  EXPECT_TRUE(Near(win(4, 150), 0, 255, 0)) << "the frame's left edge";
+  EXPECT_GT(win(370, 70).r, 150) << "the translucent red disc";
+  EXPECT_LT(win(370, 70).b, 60) << "the translucent red disc";
+  EXPECT_TRUE(Near(win(34, 270), 90, 140, 200, 40)) << "the blue cell of the demo texture";
 }
