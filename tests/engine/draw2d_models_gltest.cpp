@@ -181,6 +181,13 @@ TEST(Draw2DAndModelsGl, InTheRunningEngine) {
     dir.Write("plain.dmd", demoworld::WriteDmd(plain));
     plain.Meshes[0].Faces[0][2] = 7;  // a vertex that does not exist
     dir.Write("corrupt.dmd", demoworld::WriteDmd(plain));
+    // Three frames: a unit square facing +z at x = -2.5, 0 and 2.5.
+    demoworld::DmdModel frames;
+    for (float cx : {-2.5f, 0.0f, 2.5f})
+      frames.Meshes.push_back({{{cx - 0.5f, -0.5f, 0}, {cx + 0.5f, -0.5f, 0}, {cx + 0.5f, 0.5f, 0}, {cx - 0.5f, 0.5f, 0}},
+                               {{0, 1, 2}, {0, 2, 3}},
+                               {}});
+    dir.Write("frames.dmd", demoworld::WriteDmd(frames));
   }
 
   for (auto [name, fn] : {std::pair{"StartEngine", (void*)Vx.StartEngine}, {"UseVBO", (void*)Vx.UseVBO},
@@ -236,6 +243,7 @@ TEST(Draw2DAndModelsGl, InTheRunningEngine) {
     Vx.End2D();
     FreeUploaded(white);
     FreeUploaded(sheet);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   });
 
   Frames.push_back([&] {  // circles and arcs
@@ -257,6 +265,7 @@ TEST(Draw2DAndModelsGl, InTheRunningEngine) {
     EXPECT_TRUE(IsBlack(Pixel(60, 160)));                // angle 128 is not on it
     EXPECT_TRUE(Near(Pixel(250, 160), 255, 255, 255));
     EXPECT_TRUE(Near(Pixel(250, 60), 255, 0, 0));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   });
 
   Frames.push_back([&] {  // bitmap font: slots, metrics and drawn text
@@ -335,6 +344,49 @@ TEST(Draw2DAndModelsGl, InTheRunningEngine) {
     Vx.ModelsBump(0);
     EXPECT_TRUE(IsBlack(Pixel(kW / 2, kH / 2)));
     Vx.FreeModel(plain);
+  });
+
+  Frames.push_back([&] {  // frames by number, and bump mode with texture layers
+    Clear();
+    const TModelHandle frames = Vx.LoadModel("frames.dmd", 0, 0);
+    ASSERT_EQ(Vx.ModelFramesCount(frames), 3);
+    EXPECT_EQ(Vx.ModelTrianglesCount(frames, 3), 0);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-4, 4, -3, 3, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glColor4ub(255, 255, 255, 255);
+    Vx.DrawModel(frames, 5, 0);  // beyond the last: mesh 0, on the left
+    EXPECT_TRUE(Near(Pixel(60, 120), 255, 255, 255));
+    EXPECT_TRUE(IsBlack(Pixel(260, 120)));
+    Clear();
+    Vx.DrawModel(frames, 2, 0);  // mesh 2, on the right
+    EXPECT_TRUE(IsBlack(Pixel(60, 120)));
+    EXPECT_TRUE(Near(Pixel(260, 120), 255, 255, 255));
+    glEnable(GL_TEXTURE_2D);
+    Vx.FreeModel(frames);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // Bump mode with texture layers on: binormal, tangent and normal go to units 1..3, from
+    // buffers and in immediate mode alike.
+    for (uint8_t vbo : {1, 0}) {
+      Vx.UseVBO(vbo);
+      const TModelHandle m = Vx.LoadModel(boxFile.c_str(), 1, 0);
+      Clear();
+      Vx.ActivateMultitexturingLayer(1);
+      Vx.ActivateMultitexturingLayer(0);
+      Vx.ModelsBump(1);
+      DrawLitBox(m);
+      Vx.ModelsBump(0);
+      Vx.DeactiveMultytexturing();
+      EXPECT_FALSE(IsBlack(Pixel(kW / 2, kH / 2))) << "vbo " << int(vbo);
+      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "vbo " << int(vbo);
+      Vx.FreeModel(m);
+    }
+    Vx.UseVBO(1);
   });
 
   Frames.push_back([&] {  // everything together: 2D over a 3D scene (left on screen for a look)
