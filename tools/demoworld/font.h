@@ -6,6 +6,9 @@
 
 namespace demoworld {
 
+// The file of DejaVu Sans, else Liberation Sans; throws when neither is installed.
+std::string FindDemoFace();
+
 // Glyphs of the Windows-1251 codes 32..255 of the face file at the given pixel height.
 vx::FontFile RenderBitmapFont(const std::string& faceFile, int pixelHeight);
 
