@@ -25,14 +25,16 @@ function(orv_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main orv_testsupport ${T_LIBS})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  # gtest_discover_tests flattens PROPERTIES into one list, so a list-valued property would swallow the ones
-  # after it: every property here has a single value. Test programs find dist/ and the sources through
-  # compile definitions of orv_testsupport; scripts/test exports the rest of the environment.
-  set(_props LABELS ${T_LABEL})
+  # The test-discovery scripts unescape the property list several times before the test file is
+  # written: eight backslashes leave the ";" between the variables standing, so all four stay
+  # one ENVIRONMENT value (with a plain ";" only the first reached the tests).
+  string(REPEAT "\\" 8 _bs)
+  set(_sep "${_bs};")
+  set(_props LABELS ${T_LABEL} ENVIRONMENT
+    "VEXTREL_NO_DIALOGS=1${_sep}ALSOFT_DRIVERS=null${_sep}ORV_DIST=${ORV_DIST}${_sep}ORV_SOURCE=${CMAKE_SOURCE_DIR}")
   if(T_LABEL STREQUAL "gl" OR T_LABEL STREQUAL "e2e")
     list(APPEND _props RESOURCE_LOCK display)
   endif()
-  list(APPEND _props ENVIRONMENT "VEXTREL_NO_DIALOGS=1")
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests PROPERTIES ${_props})
   # gl and e2e tests need the programs and the demo world in dist/.

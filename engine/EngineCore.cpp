@@ -214,7 +214,7 @@ bool FailAfterWindow(const std::string& text) {
 }
 
 bool EngineStartUp(TWindowHandle panel) {
-  const bool panelMode = Run.PanelMode;
+  const bool panelMode = Engine.PanelMode;
   LogStartBanner();
   SetAffinityToAllProcessors();
   if (Settings.UseIni && !panelMode) ReadOrWriteEngineIni();
@@ -242,8 +242,8 @@ bool EngineStartUp(TWindowHandle panel) {
   if (!panelMode) SDL_ShowCursor(SDL_DISABLE);
   SetGLAttributes(true);
   if (panelMode) {
-    Run.Window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(panel));
-    if (!Run.Window) return FailAfterWindow("Unable to get a device context!");
+    Engine.Window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(panel));
+    if (!Engine.Window) return FailAfterWindow("Unable to get a device context!");
   } else {
     const int x = fullscreen ? 0 : (Settings.WindowX == 0 && Settings.WindowY == 0 ? SDL_WINDOWPOS_CENTERED
                                                                                     : Settings.WindowX);
@@ -251,30 +251,30 @@ bool EngineStartUp(TWindowHandle panel) {
                                                                                     : Settings.WindowY);
     const std::string title = orv::Cp1251ToUtf8(Settings.Caption);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-    Run.Window = SDL_CreateWindow(title.c_str(), x, y, Settings.ResX, Settings.ResY, flags);
-    if (!Run.Window && Settings.StencilEnabled) {
+    Engine.Window = SDL_CreateWindow(title.c_str(), x, y, Settings.ResX, Settings.ResY, flags);
+    if (!Engine.Window && Settings.StencilEnabled) {
       // Mesa often offers no accumulation buffer: go on with the stencil bit alone.
       Log("Accumulation buffer is not available; continuing without it.");
       SetGLAttributes(false);
-      Run.Window = SDL_CreateWindow(title.c_str(), x, y, Settings.ResX, Settings.ResY, flags);
+      Engine.Window = SDL_CreateWindow(title.c_str(), x, y, Settings.ResX, Settings.ResY, flags);
     }
-    if (!Run.Window) return FailAfterWindow("Unable to create window!");
-    if (fullscreen) SDL_SetWindowDisplayMode(Run.Window, &mode);
+    if (!Engine.Window) return FailAfterWindow("Unable to create window!");
+    if (fullscreen) SDL_SetWindowDisplayMode(Engine.Window, &mode);
   }
-  Run.WindowHandle = panelMode ? panel : NativeHandle(Run.Window);
+  Engine.WindowHandle = panelMode ? panel : NativeHandle(Engine.Window);
 
-  SDL_GLContext ctx = SDL_GL_CreateContext(Run.Window);
+  SDL_GLContext ctx = SDL_GL_CreateContext(Engine.Window);
   if (!ctx && Settings.StencilEnabled && !panelMode) {
     Log("Accumulation buffer is not available; continuing without it.");
     SetGLAttributes(false);
-    ctx = SDL_GL_CreateContext(Run.Window);
+    ctx = SDL_GL_CreateContext(Engine.Window);
   }
   if (!ctx) return FailAfterWindow("Unable to create an OpenGL rendering context!");
-  Run.GLContext = ctx;
-  if (SDL_GL_MakeCurrent(Run.Window, ctx) != 0) return FailAfterWindow("Unable to activate OpenGL rendering context!");
+  Engine.GLContext = ctx;
+  if (SDL_GL_MakeCurrent(Engine.Window, ctx) != 0) return FailAfterWindow("Unable to activate OpenGL rendering context!");
 
   FindCapabilities();
-  Run.ContextReady = true;
+  Engine.ContextReady = true;
 
   if (!panelMode && Caps.SwapControl) {
     const int want = Settings.VSync ? 1 : 0;
@@ -284,13 +284,13 @@ bool EngineStartUp(TWindowHandle panel) {
   g_lastSecondTimer = EngineClockMs();
   g_lastPanelTick = g_lastSecondTimer;
   if (!panelMode) {
-    SDL_ShowWindow(Run.Window);
-    SDL_RaiseWindow(Run.Window);
-    SDL_SetWindowInputFocus(Run.Window);
-    if (fullscreen && SDL_SetWindowFullscreen(Run.Window, SDL_WINDOW_FULLSCREEN) != 0) {
+    SDL_ShowWindow(Engine.Window);
+    SDL_RaiseWindow(Engine.Window);
+    SDL_SetWindowInputFocus(Engine.Window);
+    if (fullscreen && SDL_SetWindowFullscreen(Engine.Window, SDL_WINDOW_FULLSCREEN) != 0) {
       ErrorBoxAndLog("Unable to switch to fullscreen!");
       fullscreen = false;
-      SDL_SetWindowPosition(Run.Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      SDL_SetWindowPosition(Engine.Window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     SDL_StartTextInput();
   }
@@ -303,38 +303,38 @@ bool EngineStartUp(TWindowHandle panel) {
   StartDrawingState();
   LoadLogo();
   g_running = true;
-  if (Run.Procs[pkInit]) Run.Procs[pkInit]();
+  if (Engine.Procs[pkInit]) Engine.Procs[pkInit]();
   return true;
 }
 
 void EngineShutDown(bool restoreMode) {
   g_running = false;
-  if (Run.Procs[pkFree]) Run.Procs[pkFree]();
+  if (Engine.Procs[pkFree]) Engine.Procs[pkFree]();
   PluginsFreeAll();
   // Resources live in the GL context: without one there is nothing to free.
-  if (Run.ContextReady) FreeAllResources();
+  if (Engine.ContextReady) FreeAllResources();
   ConsoleClearAll();
   Timers.clear();
   SoundClose();
-  if (!Run.PanelMode && Run.Window) {
-    if (restoreMode) SDL_SetWindowFullscreen(Run.Window, 0);
+  if (!Engine.PanelMode && Engine.Window) {
+    if (restoreMode) SDL_SetWindowFullscreen(Engine.Window, 0);
     SDL_ShowCursor(SDL_ENABLE);
   }
-  if (Run.GLContext) {
-    if (SDL_GL_MakeCurrent(Run.Window, nullptr) != 0) ErrorBoxAndLog("Release of DC and RC failed!");
-    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(Run.GLContext));
-    Run.GLContext = nullptr;
+  if (Engine.GLContext) {
+    if (SDL_GL_MakeCurrent(Engine.Window, nullptr) != 0) ErrorBoxAndLog("Release of DC and RC failed!");
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(Engine.GLContext));
+    Engine.GLContext = nullptr;
   }
-  Run.ContextReady = false;
-  if (Run.Window) {
-    SDL_DestroyWindow(Run.Window);  // a panel's window is only released, never destroyed
-    Run.Window = nullptr;
+  Engine.ContextReady = false;
+  if (Engine.Window) {
+    SDL_DestroyWindow(Engine.Window);  // a panel's window is only released, never destroyed
+    Engine.Window = nullptr;
   }
-  Run.WindowHandle = 0;
+  Engine.WindowHandle = 0;
   // The video subsystem stays up: closing the display connection unloads the GL driver, whose own leftovers
   // would then be reported against no library at all; the process ends soon after anyway.
   ClearKeyTable();
-  Log("Avarage FPS:" + std::to_string(Run.FpsSum / (Run.FpsSeconds == 0 ? 1 : Run.FpsSeconds)));
+  Log("Avarage FPS:" + std::to_string(Engine.FpsSum / (Engine.FpsSeconds == 0 ? 1 : Engine.FpsSeconds)));
   LogTimed("Engine Closed.", false);
 }
 
@@ -344,25 +344,25 @@ void PumpPanelTimers() {
   const uint32_t now = EngineClockMs();
   if (now - g_lastSecondTimer >= 1000) {
     g_lastSecondTimer = now;
-    EngineWindowProc({Run.WindowHandle, VX_MSG_TIMER, 1, 0});
+    EngineWindowProc({Engine.WindowHandle, VX_MSG_TIMER, 1, 0});
   }
-  if (Run.PanelMode && now - g_lastPanelTick >= EffectiveInterval(Settings.ProcessInterval)) {
+  if (Engine.PanelMode && now - g_lastPanelTick >= EffectiveInterval(Settings.ProcessInterval)) {
     g_lastPanelTick = now;
-    EngineWindowProc({Run.WindowHandle, VX_MSG_TIMER, 2, 0});
+    EngineWindowProc({Engine.WindowHandle, VX_MSG_TIMER, 2, 0});
   }
 }
 
 int32_t RunLoop() {
-  Run.LastTick = EngineClockMs() - EffectiveInterval(Settings.ProcessInterval);
+  Engine.LastTick = EngineClockMs() - EffectiveInterval(Settings.ProcessInterval);
   std::vector<TEngineMessage> messages;
-  while (!Run.QuitFlag) {
+  while (!Engine.QuitFlag) {
     SDL_Event e;
     if (SDL_PollEvent(&e)) {
       messages.clear();
       bool quit = false;
-      TranslateSdlEvent(e, Run.WindowHandle, messages, quit);
+      TranslateSdlEvent(e, Engine.WindowHandle, messages, quit);
       if (quit) {
-        Run.QuitFlag = true;
+        Engine.QuitFlag = true;
         continue;
       }
       for (const auto& m : messages) EngineWindowProc(m);
@@ -371,13 +371,13 @@ int32_t RunLoop() {
     const uint32_t now = EngineClockMs();
     if (now - g_lastSecondTimer >= 1000) {
       g_lastSecondTimer = now;
-      EngineWindowProc({Run.WindowHandle, VX_MSG_TIMER, 1, 0});
+      EngineWindowProc({Engine.WindowHandle, VX_MSG_TIMER, 1, 0});
       continue;
     }
-    const TickStep step = ComputeTickStep(now, Run.LastTick, Settings.ProcessInterval);
+    const TickStep step = ComputeTickStep(now, Engine.LastTick, Settings.ProcessInterval);
     for (uint32_t i = 0; i < step.ticks; ++i)
-      if (!Run.Paused.load()) ProcessTick();
-    Run.LastTick = step.lastTick;
+      if (!Engine.Paused.load()) ProcessTick();
+    Engine.LastTick = step.lastTick;
     EngineMainDraw();
   }
   EngineShutDown(Settings.Fullscreen);
@@ -407,9 +407,9 @@ std::string ModeLine(bool panelMode, bool fullscreen, int32_t resX, int32_t resY
 
 void ResizeViewport(int32_t width, int32_t height) {
   if (height == 0) height = 1;
-  Run.ViewportWidth = width;
-  Run.ViewportHeight = height;
-  if (!Run.ContextReady) return;
+  Engine.ViewportWidth = width;
+  Engine.ViewportHeight = height;
+  if (!Engine.ContextReady) return;
   glViewport(0, 0, width, height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -419,12 +419,12 @@ void ResizeViewport(int32_t width, int32_t height) {
 }
 
 void SetWindowCaption(const std::string& cp1251) {
-  if (Run.Window && !Run.PanelMode) SDL_SetWindowTitle(Run.Window, orv::Cp1251ToUtf8(cp1251).c_str());
+  if (Engine.Window && !Engine.PanelMode) SDL_SetWindowTitle(Engine.Window, orv::Cp1251ToUtf8(cp1251).c_str());
 }
 
 void ProcessTick() {
-  if (Settings.LogoEnabled && Run.LogoCountdown > 0) --Run.LogoCountdown;
-  if (Run.Procs[pkProcess]) Run.Procs[pkProcess]();
+  if (Settings.LogoEnabled && Engine.LogoCountdown > 0) --Engine.LogoCountdown;
+  if (Engine.Procs[pkProcess]) Engine.Procs[pkProcess]();
   PluginsProcess();
   AdvanceTimers(Timers, Settings.ProcessInterval, [](TEngineProc p) {
     if (p) p();
@@ -447,8 +447,8 @@ int32_t StartEngine() {
     Log("StartEngine: the engine is already running.");
     return 0;
   }
-  Run.QuitFlag = false;
-  Run.PanelMode = false;
+  Engine.QuitFlag = false;
+  Engine.PanelMode = false;
   if (!EngineStartUp(0)) return 0;
   return RunLoop();
 }
@@ -458,8 +458,8 @@ uint8_t StartEngine_DrawToPanel(TWindowHandle panel) {
     Log("StartEngine_DrawToPanel: the engine is already running.");
     return 0;
   }
-  Run.QuitFlag = false;
-  Run.PanelMode = true;
+  Engine.QuitFlag = false;
+  Engine.PanelMode = true;
   Settings.Fullscreen = false;
   Settings.VSync = false;
   Settings.DisplayFrequency = 0;
@@ -467,32 +467,32 @@ uint8_t StartEngine_DrawToPanel(TWindowHandle panel) {
 }
 
 void EngineMainDraw() {
-  if (!Run.ContextReady) return;
-  if (Run.PanelMode) PumpPanelTimers();
-  ++Run.FrameCounter;
+  if (!Engine.ContextReady) return;
+  if (Engine.PanelMode) PumpPanelTimers();
+  ++Engine.FrameCounter;
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
   ResetFrameState();
   PluginsDrawPre();
-  if (Run.Procs[pkDraw]) Run.Procs[pkDraw]();
+  if (Engine.Procs[pkDraw]) Engine.Procs[pkDraw]();
   PluginsDrawPost();
-  if (Settings.LogoEnabled && Run.LogoCountdown > 0 && Run.LogoTexture != 0 && Begin2D && DrawTexture2D &&
+  if (Settings.LogoEnabled && Engine.LogoCountdown > 0 && Engine.LogoTexture != 0 && Begin2D && DrawTexture2D &&
       End2D) {
     Begin2D();
-    DrawTexture2D(Run.LogoTexture, Settings.ResX - 128, Settings.ResY - 128, 128, 128, 0,
-                  static_cast<uint8_t>(LogoAlpha(Run.LogoCountdown)), 0xFFFFFF, 0, 0, 0);
+    DrawTexture2D(Engine.LogoTexture, Settings.ResX - 128, Settings.ResY - 128, 128, 128, 0,
+                  static_cast<uint8_t>(LogoAlpha(Engine.LogoCountdown)), 0xFFFFFF, 0, 0, 0);
     End2D();
   }
   glFlush();
   glFinish();
-  if (Run.Paused.load()) SDL_Delay(1);
-  if (Run.Window) SDL_GL_SwapWindow(Run.Window);
+  if (Engine.Paused.load()) SDL_Delay(1);
+  if (Engine.Window) SDL_GL_SwapWindow(Engine.Window);
 }
 
 void EngineProcessMessages(const TEngineMessage* msg) {
-  if (Run.PanelMode && Run.ContextReady) PumpPanelTimers();
+  if (Engine.PanelMode && Engine.ContextReady) PumpPanelTimers();
   if (!msg) return;
-  if (msg->Window == Run.WindowHandle || msg->Message == VX_MSG_KEYDOWN || msg->Message == VX_MSG_KEYUP ||
+  if (msg->Window == Engine.WindowHandle || msg->Message == VX_MSG_KEYDOWN || msg->Message == VX_MSG_KEYUP ||
       msg->Message == VX_MSG_CHAR)
     EngineWindowProc(*msg);
 }
@@ -500,15 +500,15 @@ void EngineProcessMessages(const TEngineMessage* msg) {
 void UpdateRenderRect(int32_t width, int32_t height) { ResizeViewport(width, height); }
 
 void QuitEngine() {
-  Run.QuitFlag = true;
-  if (Run.PanelMode && g_running) EngineShutDown(false);
+  Engine.QuitFlag = true;
+  if (Engine.PanelMode && g_running) EngineShutDown(false);
 }
 
 void RegProcedure(TEngineProcKind kind, TEngineProc proc) {
-  if (kind < 4) Run.Procs[kind] = proc;
+  if (kind < 4) Engine.Procs[kind] = proc;
 }
 
-TWindowHandle GetWindowHandle() { return Run.WindowHandle; }
+TWindowHandle GetWindowHandle() { return Engine.WindowHandle; }
 
 void ApplicationName(const char* name) {
   // Our own copy: the client's text may not outlive the call.

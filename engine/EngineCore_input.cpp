@@ -17,7 +17,7 @@ namespace vx {
 namespace {
 
 void CaptureMouse(bool on) {
-  if (Run.Window && !Run.PanelMode) SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+  if (Engine.Window && !Engine.PanelMode) SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
 }
 
 void ButtonDown(uint8_t button, intptr_t lParam) {
@@ -57,23 +57,23 @@ void EngineWindowProc(const TEngineMessage& m) {
   PluginsOnMessage(m);
   switch (m.Message) {
     case VX_MSG_SIZE:
-      if (!Run.PanelMode && Run.ContextReady)
+      if (!Engine.PanelMode && Engine.ContextReady)
         ResizeViewport(static_cast<int32_t>(m.LParam & 0xFFFF), static_cast<int32_t>((m.LParam >> 16) & 0xFFFF));
       break;
     case VX_MSG_SETFOCUS:
-      Run.Paused = false;
+      Engine.Paused = false;
       SetWindowCaption(Settings.Caption);
       break;
     case VX_MSG_KILLFOCUS:
       // Releases that happen while another window has the focus never reach us: forget every held key.
       ClearKeyTable();
       if (Settings.AutoPauseEnabled) {
-        Run.Paused = true;
+        Engine.Paused = true;
         SetWindowCaption(Settings.Caption + " [Paused]");
       }
       break;
     case VX_MSG_CLOSE:
-      if (!Run.PanelMode) {
+      if (!Engine.PanelMode) {
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
@@ -92,11 +92,11 @@ void EngineWindowProc(const TEngineMessage& m) {
     case VX_MSG_TIMER:
       if (m.WParam == 1) {
         SoundMusicLoopCheck();
-        Run.Fps = Run.FrameCounter;
-        Run.FpsSum += Run.Fps;
-        Run.FpsSeconds += 1;
-        Run.FrameCounter = 0;
-      } else if (m.WParam == 2 && Run.PanelMode) {
+        Engine.Fps = Engine.FrameCounter;
+        Engine.FpsSum += Engine.Fps;
+        Engine.FpsSeconds += 1;
+        Engine.FrameCounter = 0;
+      } else if (m.WParam == 2 && Engine.PanelMode) {
         ProcessTick();
       }
       break;

@@ -81,7 +81,7 @@ void LoadLogo() {
   if (!LoadTexture) return;
   const std::string pixels = MakeLogoPicture(which);
   TEnginePicture picture{128, 128, reinterpret_cast<const uint8_t*>(pixels.data())};
-  Run.LogoTexture = LoadTexture(&picture, 0, 0xFFFF00, 0, nullptr);
+  Engine.LogoTexture = LoadTexture(&picture, 0, 0xFFFF00, 0, nullptr);
 }
 
 }  // namespace vx

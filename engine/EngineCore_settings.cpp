@@ -55,7 +55,7 @@ void SceneUseMaterial(uint8_t on) { Settings.SceneMaterialsOff = on == 0; }
 
 int32_t GetScreenResX() { return Settings.ResX; }
 int32_t GetScreenResY() { return Settings.ResY; }
-int32_t GetFPS() { return Run.Fps; }
+int32_t GetFPS() { return Engine.Fps; }
 
 uint8_t MaxMultiTexturingLayers() {
   if (!Caps.Multitexture) return 1;

@@ -11,8 +11,8 @@
 namespace vx {
 
 int32_t TakeScreenshot(std::string_view folder) {
-  const int32_t w = Run.ViewportWidth, h = Run.ViewportHeight;
-  if (!Run.ContextReady || w <= 0 || h <= 0) {
+  const int32_t w = Engine.ViewportWidth, h = Engine.ViewportHeight;
+  if (!Engine.ContextReady || w <= 0 || h <= 0) {
     Log("Screenshot failed: there is no window to copy from.");
     return -1;
   }

@@ -5,7 +5,7 @@ namespace vx {
 
 EngineSettings Settings;
 GLCapabilities Caps;
-RunState Run;
+RunState Engine;
 InputState Input;
 std::vector<EngineTimer> Timers;
 

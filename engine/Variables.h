@@ -86,7 +86,7 @@ struct RunState {
   TTextureHandle LogoTexture = 0;
   int32_t ViewportWidth = 0, ViewportHeight = 0;
 };
-extern RunState Run;
+extern RunState Engine;
 
 // Input state. Written only by the window procedure on the window thread; the queries may be read from any
 // thread, so every field is atomic (a reader sees the old or the new value, never a torn one).

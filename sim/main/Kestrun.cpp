@@ -1,1 +1,96 @@
-// The simulator program: start-up and the engine callbacks.
+// The simulator program's start-up.
+#include "sim/main/Kestrun.h"
+
+#include <cfenv>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "common/msgbox.h"
+#include "sim/core/engine_binding.h"
+#include "sim/core/random.h"
+#include "sim/core/settings.h"
+#include "sim/main/callbacks.h"
+
+double ViewAngleTarget = 60.0;
+double ViewAngle = 60.0;
+std::string EngineLibraryFile;
+bool EngineInitRan = false;
+
+namespace {
+
+constexpr int kExitStartFailed = 1;
+
+// The exports start-up itself calls: a library without them cannot be started at all.
+bool StartUpExportsBound() {
+  return Vx.PleaseNoLogo && Vx.SetViewAngle && Vx.SetCutingPlanes && Vx.SetGameProcessInterval && Vx.RegProcedure &&
+         Vx.SetEngineInitParametrs && Vx.StartEngine;
+}
+
+// A debug build insists on a complete engine; until every engine module exports its part,
+// the missing names are only listed.
+void CheckEngineExportsComplete() {
+#ifndef NDEBUG
+  const auto missing = MissingEngineExports();
+  if (missing.empty()) return;
+  std::fprintf(stderr, "Kestrun: the engine library lacks %zu of its exports:", missing.size());
+  for (std::string_view name : missing) std::fprintf(stderr, " %.*s", static_cast<int>(name.size()), name.data());
+  std::fprintf(stderr, "\n");
+#ifdef ORV_REQUIRE_ALL_ENGINE_EXPORTS
+  std::fflush(stderr);
+  std::abort();
+#endif
+#endif
+}
+
+}  // namespace
+
+int RunStartUp(EngineLibraryLoader loadEngine) {
+  // Floating-point faults never trap: a division by zero gives inf or NaN, as the
+  // simulation expects.
+  fedisableexcept(FE_ALL_EXCEPT);
+  DecimalSeparator = '.';
+  TimeSeparator = '.';
+  ViewAngleTarget = 60.0;
+  ViewAngle = ViewAngleTarget;
+
+  try {
+    LoadSettings();
+  } catch (const SettingsFileError& e) {
+    orv::ShowMessageBox("Kestrun", e.what(), orv::MessageKind::Error);
+    return kExitStartFailed;
+  }
+  Randomize();
+  if (GetSetting("IsWriteStrip").IntValue == 1) IsWriteStrip = 1;
+
+  EngineLibraryFile = WeakComputer ? "libVextrel_comp.so" : "libVextrel.so";
+  if (!loadEngine(EngineLibraryFile)) return kExitStartFailed;
+  CheckEngineExportsComplete();
+  if (!StartUpExportsBound()) {
+    orv::ShowMessageBox("Vextrel header", "Corrupted Vextrel DLL!", orv::MessageKind::Error);
+    return kExitStartFailed;
+  }
+
+  Vx.PleaseNoLogo();
+  Vx.SetViewAngle(60.0f);
+  Vx.SetCutingPlanes(0.1f, 1500.0f);
+  Vx.SetGameProcessInterval(25);
+  Vx.RegProcedure(pkDraw, &EngineDrawProc);
+  Vx.RegProcedure(pkProcess, &EngineProcessProc);
+  Vx.RegProcedure(pkInit, &EngineInitProc);
+  Vx.RegProcedure(pkFree, &EngineFreeProc);
+  Vx.SetEngineInitParametrs(ScreenWidth, ScreenHeight, ScreenDepth, ScreenFrequency, FullScreen == 1 ? 1 : 0,
+                            GetSetting("Vsync").IntValue != 0 ? 1 : 0, /*useIni=*/0, /*log=*/1);
+  EngineInitRan = false;
+  Vx.StartEngine();
+  // An engine that returns without having called the init procedure never started.
+  return EngineInitRan ? 0 : kExitStartFailed;
+}
+
+void RunSimulator() {
+  const int exitCode = RunStartUp(&LoadEngineLibrary);
+  // The engine library stays loaded and nothing is cleaned up: the simulation thread may
+  // still be running when the loop ends.
+  FreeEngineLibrary(true, exitCode);
+  std::_Exit(exitCode);  // not reached
+}

@@ -1,6 +1,6 @@
-#include <cstdio>
+// Kestrun: the simulator program. It takes no command-line arguments.
+#include "sim/main/Kestrun.h"
 
 int main() {
-  std::puts("Kestrun");
-  return 0;
+  RunSimulator();
 }

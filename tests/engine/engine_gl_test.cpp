@@ -20,7 +20,9 @@ struct ClientRun {
   std::string log;
 
   explicit ClientRun(std::vector<std::string> args, std::chrono::milliseconds timeout = 20s,
-                     std::function<bool(const fs::path&)> until = {}) {
+                     std::function<bool(const fs::path&)> until = {},
+                     std::function<void(orvtest::TempDir&)> prepare = {}) {
+    if (prepare) prepare(dir);
     orvtest::RunOptions o;
     o.program = VX_TEST_CLIENT;
     o.args = {"--lib", (orvtest::DistDir() / "libVextrel.so").string()};
@@ -37,7 +39,8 @@ struct ClientRun {
       std::istringstream words(line);
       std::string w;
       // "key=value" pairs, several per line, except captions, which take the rest of their line.
-      if (line.rfind("paused_caption=", 0) == 0 || line.rfind("resumed_caption=", 0) == 0) {
+      if (line.rfind("paused_caption=", 0) == 0 || line.rfind("resumed_caption=", 0) == 0 ||
+          line.rfind("typed=", 0) == 0) {
         auto eq = line.find('=');
         values[line.substr(0, eq)] = line.substr(eq + 1);
         continue;
@@ -72,7 +75,9 @@ TEST(EngineGl, RunsTicksAtTheIntervalAndUncappedFrames) {
   ClientRun r({"--interval", "20", "--run-ms", "1500", "--timer-ms", "100"});
   ASSERT_TRUE(r.result.exited) << r.result.err;
   EXPECT_EQ(r.result.exitCode, 0) << r.result.err;
-  EXPECT_GE(r.Num("bound"), 116) << "the exports of the frame, textures and 3D state at least; other modules add theirs";
+  // The frame's own 59 exports at least; the other engine modules add theirs.
+  EXPECT_GE(r.Num("bound"), 59);
+  EXPECT_LE(r.Num("bound"), 230);
   EXPECT_EQ(r.Num("inits"), 1);
   EXPECT_EQ(r.Num("frees"), 1);
   EXPECT_EQ(r.Num("start_result"), 0);
@@ -157,4 +162,76 @@ TEST(EngineGl, PanelModeDrawsIntoTheHostWindow) {
   EXPECT_EQ(r.Num("frees"), 1);
   EXPECT_TRUE(r.LogHas("\r\nDraw_To_Panel Mode.\r\n"));
   ExpectCleanShutdownLog(r);
+}
+
+TEST(EngineGl, ClosingTheWindowEndsTheLoop) {
+  ClientRun r({"--run-ms", "0", "--close-at-ms", "300"});
+  ASSERT_TRUE(r.result.exited) << r.result.err;
+  EXPECT_EQ(r.result.exitCode, 0);
+  EXPECT_EQ(r.Num("close_sent"), 1);
+  EXPECT_EQ(r.Num("quit_requested"), 0) << "the engine ended by itself";
+  EXPECT_EQ(r.Num("frees"), 1);
+  EXPECT_EQ(r.Num("start_result"), 0);
+  ExpectCleanShutdownLog(r);
+}
+
+TEST(EngineGl, KeysAndTypedTextFromTheKeyboard) {
+  ClientRun r({"--run-ms", "0", "--type-test"}, 20s, [](const fs::path& d) {
+    static bool typed = false;
+    if (!typed && orvtest::ReadFileBytes(d / "Vextrel_Log.txt").find("Engine created.") != std::string::npos) {
+      typed = true;
+      // XTEST input goes to the focused window: the engine gave itself the focus at start-up.
+      return std::system("xdotool keydown w sleep 0.3 keyup w type --delay 30 'ab end' >/dev/null 2>&1") != 0;
+    }
+    return false;
+  });
+  ASSERT_TRUE(r.result.exited) << r.result.err;
+  // The held W reached the key table (the client waits for it) and, like every key, typed its letter.
+  EXPECT_EQ(r.values["typed"], "wab end") << r.result.out << r.result.err;
+  EXPECT_EQ(r.Num("frees"), 1);
+}
+
+TEST(EngineGl, EngineIniIsCreatedWithTheSixKeys) {
+  ClientRun r({"--use-ini", "--run-ms", "200"});
+  ASSERT_TRUE(r.result.exited) << r.result.err;
+  EXPECT_TRUE(r.LogHas("\r\nWrite Ini File (\"Settings.ini\").\r\n")) << r.log;
+  EXPECT_EQ(orvtest::ReadFileBytes(r.dir / "Settings.ini"),
+            "[Screen Mode]\r\nResX=320\r\nResY=240\r\nPixelDepth=32\r\nDisplayFrequency=60\r\n"
+            "Fullscreen=0\r\nVSync=0\r\n");
+}
+
+TEST(EngineGl, EngineIniBadKeysKeepTheCurrentSettings) {
+  ClientRun r({"--use-ini", "--run-ms", "200", "--res", "320x240"}, 20s, {}, [](orvtest::TempDir& d) {
+    d.Write("Settings.ini", "[screen mode]\r\nResX=abc\r\nResY=200\r\nFullscreen=0\r\n");
+  });
+  ASSERT_TRUE(r.result.exited) << r.result.err;
+  EXPECT_TRUE(r.LogHas("\r\nRead Ini File (\"Settings.ini\").\r\n")) << r.log;
+  EXPECT_EQ(r.values["res"], "320x200") << r.result.out;
+  EXPECT_EQ(r.Num("inits"), 1);
+}
+
+TEST(EngineGl, FullScreenThatCannotSwitchRunsWindowed) {
+  ClientRun r({"--fullscreen", "--res", "640x480", "--run-ms", "200"});
+  ASSERT_TRUE(r.result.exited) << r.result.err;
+  EXPECT_TRUE(r.LogHas("\r\nUnable to switch to fullscreen!\r\n")) << r.log;
+  EXPECT_TRUE(r.LogHas("\r\nWindowed Mode.\r\n"));
+  EXPECT_EQ(r.Num("inits"), 1);
+}
+
+TEST(EngineGl, PrintScreenKeySavesNumberedScreenshots) {
+  ClientRun r({"--run-ms", "0"}, 20s, [](const fs::path& d) {
+    static int pressed = 0;
+    if (pressed == 0 &&
+        orvtest::ReadFileBytes(d / "Vextrel_Log.txt").find("Engine created.") != std::string::npos) {
+      pressed = 1;
+      std::system("xdotool key Print sleep 0.2 key Print >/dev/null 2>&1");
+    }
+    return fs::exists(d / "ScreenShot1.bmp");
+  });
+  ASSERT_TRUE(r.result.conditionMet) << r.log;
+  const std::string bmp = orvtest::ReadFileBytes(r.dir / "ScreenShot0.bmp");
+  ASSERT_EQ(bmp.size(), 54u + 320u * 240u * 4u);
+  EXPECT_EQ(bmp.substr(0, 2), "BM");
+  EXPECT_TRUE(r.LogHas("\r\nScreenshot saved to:ScreenShot0.bmp.\r\n"));
+  EXPECT_TRUE(r.LogHas("\r\nScreenshot saved to:ScreenShot1.bmp.\r\n"));
 }

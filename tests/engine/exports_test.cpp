@@ -39,9 +39,9 @@ TEST(FrameExports, VersionAndProcedures) {
   RegProcedure(pkProcess, [] { called = 1; });
   RegProcedure(pkProcess, [] { called = 2; });
   RegProcedure(4, [] { called = 4; });
-  vx::Run.Procs[pkProcess]();
+  vx::Engine.Procs[pkProcess]();
   EXPECT_EQ(called, 2);
-  for (auto& p : vx::Run.Procs) p = nullptr;
+  for (auto& p : vx::Engine.Procs) p = nullptr;
 }
 
 TEST(FrameExports, ApplicationNameKeepsItsOwnCopy) {

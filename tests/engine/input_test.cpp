@@ -2,6 +2,8 @@
 // SDL events they come from.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <cstring>
 
 #include "engine/EngineCore.h"
@@ -22,7 +24,7 @@ class InputFixture : public ::testing::Test {
   void SetUp() override {
     Settings = EngineSettings{};
     ClearKeyTable();
-    vx::Run.Paused = false;
+    vx::Engine.Paused = false;
     MouseWheelDelta();
     IsMouseMoveing();
     EndKeyboardTextInput();
@@ -149,13 +151,13 @@ TEST_F(InputFixture, FocusLossClearsKeysAndPauses) {
   Send(VX_MSG_KILLFOCUS);
   EXPECT_EQ(IsKeyPressed('W'), 0);
   EXPECT_EQ(IsKeyPressed(17), 0);
-  EXPECT_TRUE(vx::Run.Paused.load());
+  EXPECT_TRUE(vx::Engine.Paused.load());
   Send(VX_MSG_SETFOCUS);
-  EXPECT_FALSE(vx::Run.Paused.load());
+  EXPECT_FALSE(vx::Engine.Paused.load());
   AutoPause(0);
   Send(VX_MSG_KEYDOWN, 'W');
   Send(VX_MSG_KILLFOCUS);
-  EXPECT_FALSE(vx::Run.Paused.load());
+  EXPECT_FALSE(vx::Engine.Paused.load());
   EXPECT_EQ(IsKeyPressed('W'), 0);
 }
 
@@ -192,4 +194,25 @@ TEST_F(InputFixture, TypedText) {
   EXPECT_STREQ(GetKeyboardText(), "a\xC8");
   StartKeyboardTextInput();
   EXPECT_STREQ(GetKeyboardText(), "");
+}
+
+TEST(Joystick, DirectionsAndButtons) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 8, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  ASSERT_EQ(index, 0) << "no other joystick expected on a test machine";
+  EXPECT_EQ(Input_JoyDirections(0, 1), 0);  // opens it; axes centred
+  SDL_Joystick* j = SDL_JoystickOpen(index);
+  ASSERT_NE(j, nullptr);
+  SDL_JoystickSetVirtualAxis(j, 0, -32768);
+  SDL_JoystickSetVirtualAxis(j, 1, 32767);
+  SDL_JoystickSetVirtualButton(j, 2, 1);
+  EXPECT_EQ(Input_JoyDirections(0, 1), 1);
+  EXPECT_EQ(Input_JoyDirections(0, 2), 0);
+  EXPECT_EQ(Input_JoyDirections(0, 4), 1);
+  EXPECT_EQ(Input_JoyDirections(0, 5), 0);
+  EXPECT_EQ(Input_JoyDown(0, 0x04), 1);
+  EXPECT_EQ(Input_JoyDown(0, 0x03), 0);
+  EXPECT_EQ(Input_JoyDown(7, 0xFF), 0);  // no such joystick
+  SDL_JoystickClose(j);
 }

@@ -4,6 +4,7 @@
 //
 //   vx_test_client [--lib PATH] [--interval MS] [--run-ms MS] [--timer-ms MS] [--res WxH] [--zbuffer BITS]
 //                  [--stencil] [--no-autopause] [--focus-test] [--quit-in-process N] [--panel]
+//                  [--close-at-ms MS] [--type-test] [--use-ini] [--fullscreen]
 //                  [--scene DIST]  (draws 2D over a 3D scene from DIST's demo world)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -38,6 +39,10 @@ struct Options {
   bool focusTest = false;
   int quitInProcess = 0;
   bool panel = false;
+  int closeAtMs = 0;     // asks the window to close, as a window manager's close button does
+  bool typeTest = false;  // collects typed text and reports it with the key table
+  bool useIni = false;
+  bool fullscreen = false;
   std::string scene;  // the demo world's folder for the showcase scene
 } opt;
 
@@ -187,7 +192,27 @@ void OnInit() {
   ++inits;
   initAt = NowMs();
   if (opt.timerMs > 0) vx.AddTimer([] { ++timerFires; }, opt.timerMs);
-  if (opt.focusTest) dpy = XOpenDisplay(nullptr);
+  if (opt.focusTest || opt.closeAtMs > 0) dpy = XOpenDisplay(nullptr);
+  if (opt.typeTest) vx.StartKeyboardTextInput();
+  std::printf("window=%lu res=%dx%d\n", static_cast<unsigned long>(vx.GetWindowHandle()), vx.GetScreenResX(),
+              vx.GetScreenResY());
+  std::fflush(stdout);
+}
+
+bool closeSent = false;
+
+void SendClose() {
+  Window w = static_cast<Window>(vx.GetWindowHandle());
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(dpy, w, False, NoEventMask, &e);
+  XFlush(dpy);
+  closeSent = true;
 }
 
 void OnProcess() {
@@ -206,6 +231,15 @@ void OnDraw() {
     FocusStep();
     return;
   }
+  if (opt.closeAtMs > 0 && !closeSent && NowMs() - initAt >= opt.closeAtMs) SendClose();
+  if (opt.typeTest) {
+    static bool seenW = false;
+    if (vx.IsKeyPressed('W')) seenW = true;
+    if (seenW && std::string(vx.GetKeyboardText()).find("end") != std::string::npos) {
+      std::printf("typed=%s\n", vx.GetKeyboardText());
+      Quit();
+    }
+  }
   if (opt.runMs > 0 && NowMs() - initAt >= opt.runMs) Quit();
 }
 
@@ -214,6 +248,7 @@ void OnFree() {
   std::printf("inits=%d frees=%d\n", inits, frees);
   std::printf("ticks=%ld frames=%ld timer=%d\n", ticks, frames, timerFires);
   std::printf("elapsed_ms=%.0f\n", (quitRequested ? quitAt : NowMs()) - initAt);
+  std::printf("close_sent=%d quit_requested=%d\n", closeSent ? 1 : 0, quitRequested ? 1 : 0);
   if (opt.focusTest) {
     std::printf("focus_failed=%d\n", focusFailed ? 1 : 0);
     std::printf("paused_caption=%s\n", pausedCaption.c_str());
@@ -243,6 +278,10 @@ bool ParseArgs(int argc, char** argv) {
     else if (a == "--focus-test") opt.focusTest = true;
     else if (a == "--quit-in-process") opt.quitInProcess = std::atoi(next());
     else if (a == "--panel") opt.panel = true;
+    else if (a == "--close-at-ms") opt.closeAtMs = std::atoi(next());
+    else if (a == "--type-test") opt.typeTest = true;
+    else if (a == "--use-ini") opt.useIni = true;
+    else if (a == "--fullscreen") opt.fullscreen = true;
     else if (a == "--scene") opt.scene = next();
     else {
       std::fprintf(stderr, "unknown argument %s\n", a.c_str());
@@ -300,7 +339,7 @@ int main(int argc, char** argv) {
   std::printf("bound=%d\n", bound);
   if (!vx.StartEngine || !vx.RegProcedure || !vx.SetEngineInitParametrs || !vx.QuitEngine) return 2;
 
-  vx.SetEngineInitParametrs(opt.resX, opt.resY, 32, 60, 0, 0, 0, 1);
+  vx.SetEngineInitParametrs(opt.resX, opt.resY, 32, 60, opt.fullscreen ? 1 : 0, 0, opt.useIni ? 1 : 0, 1);
   vx.SetGameProcessInterval(static_cast<uint8_t>(opt.interval));
   vx.AutoPause(opt.autopause ? 1 : 0);
   if (opt.zbuffer >= 0) vx.SetZBufferDepth(static_cast<uint8_t>(opt.zbuffer));

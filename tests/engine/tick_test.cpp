@@ -1,7 +1,9 @@
 // The frame's timing rules: process ticks with carry-over, the pause, the clock wrap, client timers, the logo.
 #include <gtest/gtest.h>
 
+#include "engine/EngineCore.h"
 #include "engine/EngineCore_tick.h"
+#include "engine/include/vextrel.h"
 
 using namespace vx;
 
@@ -118,4 +120,46 @@ TEST(Logo, BirthdayIsTheThirtiethOfMay) {
   d.tm_mon = 4;
   d.tm_mday = 3;
   EXPECT_FALSE(IsLogoBirthday(d));
+}
+
+TEST(Logo, CountdownRunsWithTheProcessTick) {
+  Settings = EngineSettings{};
+  Timers.clear();
+  Engine.LogoCountdown = 360;
+  for (int i = 0; i < 400; ++i) ProcessTick();
+  EXPECT_EQ(Engine.LogoCountdown, 0);
+  Engine.LogoCountdown = 360;
+  PleaseNoLogo();
+  ProcessTick();
+  EXPECT_EQ(Engine.LogoCountdown, 360) << "no countdown without a logo";
+  Settings = EngineSettings{};
+}
+
+TEST(Logo, PicturesAreKeyedBadges) {
+  std::string pics[3];
+  for (int i = 0; i < 3; ++i) {
+    pics[i] = MakeLogoPicture(i);
+    ASSERT_EQ(pics[i].size(), 128u * 128u * 3u);
+    // Corners carry the cyan colour key (0xFFFF00 as 0x00BBGGRR), the centre does not.
+    EXPECT_EQ(pics[i].substr(0, 3), std::string("\x00\xFF\xFF", 3));
+    const size_t centre = (64 * 128 + 64) * 3;
+    EXPECT_NE(pics[i].substr(centre, 3), std::string("\x00\xFF\xFF", 3));
+  }
+  EXPECT_NE(pics[0], pics[1]);
+  EXPECT_NE(pics[1], pics[2]);
+}
+
+TEST(ProcessTickTimers, ClientTimerFiresEveryFifthTick) {
+  Settings = EngineSettings{};
+  Timers.clear();
+  static int fired = 0;
+  fired = 0;
+  AddTimer([] { ++fired; }, 100);
+  for (int i = 0; i < 20; ++i) ProcessTick();
+  EXPECT_EQ(fired, 4);
+  SetGameProcessInterval(0);  // counts as 1 ms: no division by zero, slow timers
+  for (int i = 0; i < 20; ++i) ProcessTick();
+  EXPECT_EQ(fired, 4);
+  Timers.clear();
+  Settings = EngineSettings{};
 }

@@ -43,12 +43,12 @@ bool Reap(pid_t pid, RunResult& r, bool block) {
 
 fs::path DistDir() {
   const char* d = std::getenv("ORV_DIST");
-  return d ? fs::path(d) : fs::path(ORV_DIST_DIR);
+  return d ? fs::path(d) : fs::current_path() / "dist";
 }
 
 fs::path SourceDir() {
   const char* d = std::getenv("ORV_SOURCE");
-  return d ? fs::path(d) : fs::path(ORV_SOURCE_DIR);
+  return d ? fs::path(d) : fs::current_path();
 }
 
 RunResult RunProgram(const RunOptions& o) {

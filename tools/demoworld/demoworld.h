@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace demoworld {
 
@@ -13,7 +14,8 @@ class Out {
   const std::filesystem::path& Root() const { return root_; }
   std::filesystem::path Path(std::string_view rel) const;
   void Folder(std::string_view rel);
-  // Text given in UTF-8 with "\n" line ends is written as Windows-1251 with CR LF.
+  // Text given in UTF-8 with "\n" line ends is written as Windows-1251 with CR LF; a character
+  // the code page lacks is an error, not a silent '?'.
   void Text(std::string_view rel, std::string_view utf8);
   // Bytes written as they are.
   void Bytes(std::string_view rel, std::string_view data);
@@ -23,6 +25,12 @@ class Out {
 };
 
 using StepFn = void (*)(Out&);
+
+// Runs the registered steps in order, all of them or only those named in `only` (a name no
+// step has is an error). A failing step is reported on standard error and stops the run; the
+// result says whether all succeeded.
+bool RunSteps(Out& out, const std::vector<std::string>& only = {});
+
 struct StepRegistration {
   StepRegistration(int order, const char* name, StepFn fn);
 };

@@ -1,75 +1,13 @@
 // Writes the complete demo world into the folder given on the command line.
-#include <algorithm>
 #include <cstdio>
-#include <exception>
-#include <fstream>
-#include <stdexcept>
-#include <vector>
 
-#include "common/cp1251.h"
 #include "tools/demoworld/demoworld.h"
-
-namespace demoworld {
-namespace {
-
-struct Step {
-  int order;
-  const char* name;
-  StepFn fn;
-};
-
-std::vector<Step>& Steps() {
-  static std::vector<Step> steps;
-  return steps;
-}
-
-}  // namespace
-
-StepRegistration::StepRegistration(int order, const char* name, StepFn fn) { Steps().push_back({order, name, fn}); }
-
-std::filesystem::path Out::Path(std::string_view rel) const { return root_ / std::filesystem::path(std::string(rel)); }
-
-void Out::Folder(std::string_view rel) { std::filesystem::create_directories(Path(rel)); }
-
-void Out::Bytes(std::string_view rel, std::string_view data) {
-  auto p = Path(rel);
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream f(p, std::ios::binary | std::ios::trunc);
-  f.write(data.data(), static_cast<std::streamsize>(data.size()));
-  if (!f) throw std::runtime_error("cannot write " + p.string());
-}
-
-void Out::Text(std::string_view rel, std::string_view utf8) {
-  std::string crlf;
-  crlf.reserve(utf8.size() + utf8.size() / 16);
-  for (char c : utf8) {
-    if (c == '\n') crlf += '\r';
-    crlf += c;
-  }
-  Bytes(rel, orv::Utf8ToCp1251(crlf));
-}
-
-}  // namespace demoworld
-
-DEMOWORLD_STEP(0, Folders) {
-  for (const char* f : {"routes/demo", "data", "data/sound", "lang", "strips"}) out.Folder(f);
-}
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: demoworld <output folder>\n");
     return 2;
   }
-  auto& steps = demoworld::Steps();
-  std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
   demoworld::Out out(argv[1]);
-  for (const auto& s : steps) {
-    try {
-      s.fn(out);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "demoworld: step %s failed: %s\n", s.name, e.what());
-      return 1;
-    }
-  }
-  return 0;
+  return demoworld::RunSteps(out) ? 0 : 1;
 }

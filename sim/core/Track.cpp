@@ -1,0 +1,361 @@
+#include "sim/core/Track.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <optional>
+
+#include "common/numtext.h"
+#include "common/paths.h"
+#include "sim/core/settings.h"
+
+std::array<std::vector<TTrackSegment>, 4> TrackSegments;
+std::int32_t TrackSegmentCount = 0;
+std::int32_t CurrentSegment = 1;  // 1 at process start, before the start position is set
+std::uint8_t KlubInstalled = 0;
+
+namespace {
+
+constexpr double kRadToDeg = 180.0 / std::numbers::pi;
+constexpr double kDegToRad = std::numbers::pi / 180.0;
+// A walk's rest at or below this is dropped after a crossing.
+constexpr double kWalkerRestEpsilon = 0.0001;
+
+// Heading of a direction in degrees, 0 up to below 360, measured from +x toward +y.
+double DirectionHeading(double dx, double dy) {
+  const double l = std::sqrt(dx * dx + dy * dy);
+  if (!(l > 0.0)) return 0.0;  // a point has no direction
+  const double a = std::acos(std::min(1.0, std::fabs(dx) / l)) * kRadToDeg;
+  if (dx >= 0.0 && dy >= 0.0) return a;
+  if (dx < 0.0 && dy >= 0.0) return 180.0 - a;
+  if (dx < 0.0) return 180.0 + a;
+  return 360.0 - a;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+std::optional<std::int32_t> ParseInt32(std::string_view text) {
+  const auto v = orv::ParseInt(TrimBlanks(text));
+  if (!v || *v < std::numeric_limits<std::int32_t>::min() || *v > std::numeric_limits<std::int32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(*v);
+}
+
+// A coordinate must be a finite number that fits a 32-bit float.
+std::optional<float> ParseCoordinate(std::string_view text) {
+  const auto v = orv::ParseDouble(text);
+  if (!v || !std::isfinite(*v) || std::fabs(*v) > FLT_MAX) return std::nullopt;
+  return static_cast<float>(*v);
+}
+
+// Splits a file into lines: LF or CR LF end a line; a last line without an end counts, the end
+// of the last line opens no further one.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    start = next;
+  }
+  return lines;
+}
+
+std::string Quoted(std::string_view s) {
+  constexpr std::size_t kMax = 40;  // keep messages readable on garbage lines
+  std::string q = "\"";
+  q.append(s.substr(0, kMax));
+  if (s.size() > kMax) q += "...";
+  q += '"';
+  return q;
+}
+
+std::string At(std::string_view file, std::size_t line) {
+  return std::string(file) + ", line " + std::to_string(line) + ": ";
+}
+
+void ComputeDerived(TTrackSegment& s) {
+  const double dx = double(s.X2) - s.X1, dy = double(s.Y2) - s.Y1, dz = double(s.Z2) - s.Z1;
+  const double l2 = std::sqrt(dx * dx + dy * dy);
+  s.Length2D = static_cast<float>(l2);
+  s.Length3D = static_cast<float>(std::sqrt(l2 * l2 + dz * dz));
+  s.Heading = CalcSegmentHeading(s);
+}
+
+// Reads one track file into `segs` (element 0 plus one element per line). Field meanings:
+// 1-3 start x, y, z; 4-6 end x, y, z; 7 PrevLink; 8 NextLink; 9 code; 10 electrification;
+// 11 route coordinate (may be empty); 12 unused. Fields end at "," or ";".
+bool ReadTrackFile(const std::string& file, std::vector<TTrackSegment>& segs, std::string& error) {
+  segs.assign(1, TTrackSegment{});
+  const std::optional<std::string> data = orv::ReadWholeFile(file);
+  if (!data) {
+    error = file + ": the track file cannot be opened.";
+    return false;
+  }
+  const std::vector<std::string_view> lines = SplitLines(*data);
+  if (lines.empty()) {
+    error = file + ": the track file holds no segments.";
+    return false;
+  }
+  segs.reserve(lines.size() + 1);
+  static constexpr const char* kCoordName[6] = {"start x", "start y", "start z", "end x", "end y", "end z"};
+  for (std::size_t n = 1; n <= lines.size(); ++n) {
+    const std::string_view line = lines[n - 1];
+    if (TrimBlanks(line).empty()) {
+      error = At(file, n) + "the line is empty; every line must describe one segment.";
+      return false;
+    }
+    std::string f[12];
+    std::int32_t index = 1;
+    for (auto& field : f) field = NextFieldEither(line, ',', ';', index);
+
+    TTrackSegment s;
+    float* coords[6] = {&s.X1, &s.Y1, &s.Z1, &s.X2, &s.Y2, &s.Z2};
+    for (int i = 0; i < 6; ++i) {
+      const auto v = ParseCoordinate(f[i]);
+      if (!v) {
+        error = At(file, n) + "field " + std::to_string(i + 1) + " (" + kCoordName[i] + ") is " + Quoted(f[i]) +
+                ", not a number.";
+        return false;
+      }
+      *coords[i] = *v;
+    }
+    const auto prev = ParseInt32(f[6]);
+    const auto next = ParseInt32(f[7]);
+    const auto electr = ParseInt32(f[9]);
+    if (!prev || !next || !electr) {
+      const int bad = !prev ? 7 : !next ? 8 : 10;
+      error = At(file, n) + "field " + std::to_string(bad) + " is " + Quoted(f[bad - 1]) + ", not a whole number.";
+      return false;
+    }
+    s.PrevLink = *prev;
+    s.NextLink = *next;
+    s.Code = f[8].substr(0, TrackCodeMaxLength);
+    // Only the listed codes mean a supply; anything outside a byte means none rather than a wrapped value.
+    s.Electrification = (*electr >= 0 && *electr <= 255) ? static_cast<std::uint8_t>(*electr) : 0;
+    if (!f[10].empty()) s.Coordinate = StrToIntVal(f[10]);
+    ComputeDerived(s);
+    if (!(s.Length2D > 0.0f)) {
+      error = At(file, n) + "the segment has no horizontal length (its start and end points coincide in x and y).";
+      return false;
+    }
+    segs.push_back(std::move(s));
+  }
+  // Links are checked once the count is known: the walker follows them without further checks.
+  const auto count = static_cast<std::int32_t>(segs.size() - 1);
+  for (std::int32_t n = 1; n <= count; ++n) {
+    const TTrackSegment& s = segs[n];
+    if (s.PrevLink != -1 && (s.PrevLink < 1 || s.PrevLink > count)) {
+      error = At(file, n) + "field 7 (preceding segment) is " + std::to_string(s.PrevLink) +
+              "; it must be -1 (none) or a segment number from 1 to " + std::to_string(count) + ".";
+      return false;
+    }
+    if (s.NextLink != -2 && (s.NextLink < 1 || s.NextLink > count)) {
+      error = At(file, n) + "field 8 (following segment) is " + std::to_string(s.NextLink) +
+              "; it must be -2 (none) or a segment number from 1 to " + std::to_string(count) + ".";
+      return false;
+    }
+  }
+  return true;
+}
+
+// Speed file: TAB-separated first segment, last segment, limit in km/h, comment. Applied to the
+// driven track only, to segments 1 .. TrackSegmentCount - 1; later lines override earlier ones.
+bool ReadSpeedFile(const std::string& file, std::vector<TTrackSegment>& driven, std::string& error) {
+  if (!CanOpenFile(file)) return true;  // optional: no limits at all
+  const std::optional<std::string> data = orv::ReadWholeFile(file);
+  if (!data) {
+    error = file + ": the speed file cannot be read.";
+    return false;
+  }
+  const std::vector<std::string_view> lines = SplitLines(*data);
+  for (std::size_t n = 1; n <= lines.size(); ++n) {
+    const std::string_view line = lines[n - 1];
+    if (line.empty() || line.front() == ';') continue;
+    std::int32_t index = 1;
+    const std::string first = NextField(line, '\t', index);
+    const std::string last = NextField(line, '\t', index);
+    const std::string limit = NextField(line, '\t', index);
+    const auto a = ParseInt32(first), b = ParseInt32(last), v = ParseInt32(limit);
+    if (!a || !b || !v) {
+      const char* what = !a ? "first segment" : !b ? "last segment" : "speed limit";
+      const std::string& text = !a ? first : !b ? last : limit;
+      error = At(file, n) + "the " + what + " is " + Quoted(text) +
+              ", not a whole number (a line holds first segment, last segment and limit, separated by TABs).";
+      return false;
+    }
+    const auto value = static_cast<std::uint16_t>(*v + (KlubInstalled ? 3 : 0));
+    // The range may run either way; every number in it gets the same value, so walking it
+    // upward over the part inside the track gives the same result without visiting huge ranges.
+    const std::int64_t lo = std::max<std::int64_t>(std::min(*a, *b), 1);
+    const std::int64_t hi = std::min<std::int64_t>(std::max(*a, *b), std::int64_t{TrackSegmentCount} - 1);
+    for (std::int64_t i = lo; i <= hi; ++i) driven[static_cast<std::size_t>(i)].SpeedLimit = value;
+  }
+  return true;
+}
+
+void ClearTrack() {
+  for (auto& t : TrackSegments) t.assign(1, TTrackSegment{});
+  TrackSegments[0].clear();
+  TrackSegmentCount = 0;
+}
+
+}  // namespace
+
+float CalcSegmentHeading(const TTrackSegment& Segment) {
+  return static_cast<float>(DirectionHeading(double(Segment.X2) - Segment.X1, double(Segment.Y2) - Segment.Y1));
+}
+
+bool LoadTrack(std::string_view RouteFolder, std::string& Error) {
+  ClearTrack();
+  Error.clear();
+  if (Route != 1 && Route != 2) {
+    Error = "Settings.ini: Route is " + std::to_string(Route) + "; it must be 1 (route1.trk) or 2 (route2.trk).";
+    return false;
+  }
+  const std::string folder(RouteFolder);
+  const std::string file1 = folder + "\\route1.trk";
+  const std::string file2 = folder + "\\route2.trk";
+  std::vector<TTrackSegment> track1, track2;
+  bool ok = ReadTrackFile(file1, track1, Error) && ReadTrackFile(file2, track2, Error);
+  if (ok && track1.size() != track2.size()) {
+    Error = file1 + " has " + std::to_string(track1.size() - 1) + " lines and " + file2 + " has " +
+            std::to_string(track2.size() - 1) + ": both main tracks must have the same number of segments.";
+    ok = false;
+  }
+  if (!ok) return false;
+
+  TrackSegmentCount = static_cast<std::int32_t>(track2.size() - 1);
+  // The copy keeps the driven track as read: before speed limits and sideways shifts.
+  TrackSegments[DrivenTrackCopy] = Route == 1 ? track1 : track2;
+  TrackSegments[1] = std::move(track1);
+  TrackSegments[2] = std::move(track2);
+
+  const std::string speeds = folder + "\\speeds" + std::to_string(Route) + ".dat";
+  if (!ReadSpeedFile(speeds, TrackSegments[Route], Error)) {
+    ClearTrack();
+    return false;
+  }
+  return true;
+}
+
+void MoveAlongTrack(double& X, double& Y, double& Z, double Distance, double& Heading, double& Pitch,
+                    std::int32_t& Segment, std::int8_t Track) {
+  Heading = 0.0;
+  Pitch = 0.0;
+  if (Track < 1 || Track > 3) return;
+  const std::vector<TTrackSegment>& segs = TrackSegments[static_cast<std::size_t>(Track)];
+  const auto valid = [&segs](std::int32_t s) { return s >= 1 && static_cast<std::size_t>(s) < segs.size(); };
+  if (!valid(Segment)) return;
+
+  std::int32_t seg = Segment;
+  double x = X, y = Y, z = Z;
+  // A distance that is not finite would walk forever on a closed loop: treat it as no move.
+  double rest = std::isfinite(Distance) ? Distance : 0.0;
+  for (;;) {
+    const TTrackSegment& s = segs[static_cast<std::size_t>(seg)];
+    const double dx = double(s.X2) - s.X1, dy = double(s.Y2) - s.Y1, dz = double(s.Z2) - s.Z1;
+    const double nx = x + rest * dx / s.Length2D;
+    const double ny = y + rest * dy / s.Length2D;
+    const bool inside = nx >= std::min<double>(s.X1, s.X2) && nx <= std::max<double>(s.X1, s.X2) &&
+                        ny >= std::min<double>(s.Y1, s.Y2) && ny <= std::max<double>(s.Y1, s.Y2);
+    if (inside) {
+      x = nx;
+      y = ny;
+      z += rest * dz / s.Length3D;
+      break;
+    }
+    if (rest > 0.0 && s.NextLink != -2 && valid(s.NextLink)) {
+      const double step = std::sqrt((s.X2 - x) * (s.X2 - x) + (s.Y2 - y) * (s.Y2 - y) + (s.Z2 - z) * (s.Z2 - z));
+      seg = s.NextLink;
+      const TTrackSegment& n = segs[static_cast<std::size_t>(seg)];
+      x = n.X1;
+      y = n.Y1;
+      z = n.Z1;
+      rest -= step;
+    } else if (rest < 0.0 && s.PrevLink != -1 && valid(s.PrevLink)) {
+      const double step = -std::sqrt((s.X1 - x) * (s.X1 - x) + (s.Y1 - y) * (s.Y1 - y) + (s.Z1 - z) * (s.Z1 - z));
+      seg = s.PrevLink;
+      const TTrackSegment& p = segs[static_cast<std::size_t>(seg)];
+      x = p.X2;
+      y = p.Y2;
+      z = p.Z2;
+      rest -= step;
+    } else {
+      break;  // end of track: this step moves nothing
+    }
+    if (std::fabs(rest) <= kWalkerRestEpsilon) break;
+  }
+  X = x;
+  Y = y;
+  Z = z;
+  Segment = seg;
+
+  const TTrackSegment& e = segs[static_cast<std::size_t>(seg)];
+  Heading = e.Heading;
+  Pitch = std::asin(std::clamp((double(e.Z2) - e.Z1) / e.Length3D, -1.0, 1.0));
+  if (Track == 2) {
+    Heading += 180.0;
+    Pitch = -Pitch;
+  }
+}
+
+void SmoothTrackPosition(std::int32_t Segment, double& OutX, double& OutY, double X, double Y, double& OutHeading) {
+  OutX = X;
+  OutY = Y;
+  OutHeading = 0.0;
+  const int track = Route == 2 ? 2 : 1;
+  const std::vector<TTrackSegment>& segs = TrackSegments[track];
+  if (Segment < 1 || static_cast<std::size_t>(Segment) >= segs.size()) return;
+  const TTrackSegment& s = segs[static_cast<std::size_t>(Segment)];
+  const double h = s.Heading * kDegToRad;
+  const double ux = std::cos(h), uy = std::sin(h);
+  constexpr double kHandle = 35.0;
+  double p0x, p0y, p3x, p3y, p1x, p1y, p2x, p2y;
+  if (track == 1) {
+    p0x = s.X1;
+    p0y = s.Y1;
+    // The next number; past the last segment its start is this segment's end.
+    const auto next = static_cast<std::size_t>(Segment) + 1;
+    p3x = next < segs.size() ? segs[next].X1 : s.X2;
+    p3y = next < segs.size() ? segs[next].Y1 : s.Y2;
+    p1x = p0x + kHandle * ux;
+    p1y = p0y + kHandle * uy;
+    p2x = p3x - kHandle * ux;
+    p2y = p3y - kHandle * uy;
+  } else {
+    p0x = s.X2;
+    p0y = s.Y2;
+    // The previous number; before segment 1 its end is this segment's start.
+    const std::int32_t prev = Segment - 1;
+    p3x = prev >= 1 ? segs[static_cast<std::size_t>(prev)].X2 : s.X1;
+    p3y = prev >= 1 ? segs[static_cast<std::size_t>(prev)].Y2 : s.Y1;
+    p1x = p0x - kHandle * ux;
+    p1y = p0y - kHandle * uy;
+    p2x = p3x + kHandle * ux;
+    p2y = p3y + kHandle * uy;
+  }
+  const double t = std::hypot(X - p0x, Y - p0y) / 100.0;
+  const double u = 1.0 - t;
+  const double b0 = u * u * u, b1 = 3.0 * t * u * u, b2 = 3.0 * t * t * u, b3 = t * t * t;
+  OutX = b0 * p0x + b1 * p1x + b2 * p2x + b3 * p3x;
+  OutY = b0 * p0y + b1 * p1y + b2 * p2y + b3 * p3y;
+  if (t > 0.4 && t < 0.55) {
+    OutHeading = DirectionHeading(p2x - p1x, p2y - p1y);
+  } else if (t < 0.75) {
+    OutHeading = DirectionHeading(p3x - p0x, p3y - p0y);
+  } else {
+    OutHeading = s.Heading + (track == 2 ? 180.0 : 0.0);
+  }
+}

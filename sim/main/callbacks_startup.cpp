@@ -1,0 +1,11 @@
+// The init and free callbacks. For now they only mark that the engine has started; the run's
+// loading and release come with the start-up and shut-down callbacks proper.
+#include "sim/main/Kestrun.h"
+#include "sim/main/callbacks.h"
+
+void EngineInitProc() {
+  // Start-up tells a real engine start from a failed one by this flag: keep it first.
+  EngineInitRan = true;
+}
+
+void EngineFreeProc() {}

@@ -1,0 +1,46 @@
+// The one random generator.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "sim/core/random.h"
+
+namespace {
+
+TEST(Random, StaysInRangeAndGivesZeroForEmptyRanges) {
+  SetRandomSeed(1);
+  for (int n : {0, -1, -100}) EXPECT_EQ(Random(n), 0) << n;
+  std::set<int> seen;
+  for (int i = 0; i < 2000; ++i) {
+    const int v = Random(20);
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, 20);
+    seen.insert(v);
+  }
+  EXPECT_EQ(seen.size(), 20u);  // every value turns up
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(Random(1), 0);
+  EXPECT_LT(Random(2147483647), 2147483647);
+}
+
+TEST(Random, SeedRepeatsASequence) {
+  std::vector<int> a, b;
+  SetRandomSeed(42);
+  for (int i = 0; i < 10; ++i) a.push_back(Random(1000));
+  SetRandomSeed(42);
+  for (int i = 0; i < 10; ++i) b.push_back(Random(1000));
+  EXPECT_EQ(a, b);
+}
+
+TEST(Random, TwoThreadsDrawSafely) {
+  Randomize();
+  auto draw = [] {
+    for (int i = 0; i < 10000; ++i) ASSERT_LT(Random(7), 7);
+  };
+  std::thread t(draw);
+  draw();
+  t.join();
+}
+
+}  // namespace

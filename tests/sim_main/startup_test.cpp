@@ -1,0 +1,139 @@
+// The program's start-up against the recording fake engine.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/paths.h"
+#include "sim/core/settings.h"
+#include "sim/main/Kestrun.h"
+#include "sim/main/callbacks.h"
+#include "tests/support/fake_engine.h"
+#include "tests/support/tempdir.h"
+
+namespace {
+
+std::string g_loadedName;
+bool g_loadResult = true;
+int g_loadCalls = 0;
+
+bool FakeLoader(std::string_view name) {
+  g_loadedName = std::string(name);
+  ++g_loadCalls;
+  return g_loadResult;
+}
+
+class StartUp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_loadedName.clear();
+    g_loadResult = true;
+    g_loadCalls = 0;
+    IsWriteStrip = 0;
+    ViewAngle = ViewAngleTarget = 0;
+    // A working engine calls the init procedure from StartEngine.
+    engine_.OnCall("StartEngine", [this] { engine_.Procedure(pkInit)(); });
+  }
+  void TearDown() override { orv::ForgetResolvedFolders(); }
+
+  int Run(const std::string& settings) {
+    dir_.Write("Settings.ini", "Lang=t.lng\r\n" + settings);
+    dir_.Write("lang/t.lng", "1.one\r\n");
+    orv::ForgetResolvedFolders();
+    orvtest::ScopedCwd cwd(dir_.Path());
+    ::testing::internal::CaptureStderr();
+    const int code = RunStartUp(&FakeLoader);
+    stderr_ = ::testing::internal::GetCapturedStderr();
+    return code;
+  }
+
+  orvtest::TempDir dir_;
+  orvtest::FakeEngine engine_;
+  std::string stderr_;
+};
+
+TEST_F(StartUp, ConfiguresTheEngineInOrderAndRunsIt) {
+  EXPECT_EQ(Run("ScreenWidth=1024\r\nScreenHeight=768\r\nScreenDepth=32\r\nScreenFrequency=60\r\n"), 0);
+  EXPECT_EQ(g_loadedName, "libVextrel.so");
+  EXPECT_EQ(engine_.CallNames(),
+            (std::vector<std::string>{"PleaseNoLogo", "SetViewAngle", "SetCutingPlanes", "SetGameProcessInterval",
+                                      "RegProcedure", "RegProcedure", "RegProcedure", "RegProcedure",
+                                      "SetEngineInitParametrs", "StartEngine"}));
+  EXPECT_EQ(engine_.Calls("SetViewAngle")[0].args, (std::vector<std::string>{"60"}));
+  EXPECT_EQ(engine_.Calls("SetCutingPlanes")[0].args, (std::vector<std::string>{"0.1", "1500"}));
+  EXPECT_EQ(engine_.Calls("SetGameProcessInterval")[0].args, (std::vector<std::string>{"25"}));
+  const auto procs = engine_.Calls("RegProcedure");
+  const TEngineProc expected[] = {&EngineDrawProc, &EngineProcessProc, &EngineInitProc, &EngineFreeProc};
+  for (int kind = 0; kind < 4; ++kind) {
+    EXPECT_EQ(procs[kind].Value<TEngineProcKind>(0), kind);
+    EXPECT_EQ(procs[kind].Value<TEngineProc>(1), expected[kind]) << kind;
+  }
+  EXPECT_EQ(engine_.Calls("SetEngineInitParametrs")[0].args,
+            (std::vector<std::string>{"1024", "768", "32", "60", "0", "0", "0", "1"}));
+  EXPECT_EQ(ViewAngle, 60.0);
+  EXPECT_EQ(ViewAngleTarget, 60.0);
+  EXPECT_EQ(DecimalSeparator, '.');
+  EXPECT_EQ(TimeSeparator, '.');
+}
+
+TEST_F(StartUp, FullScreenVsyncAndTapeSettings) {
+  struct Case {
+    const char* settings;
+    const char* fullscreen;
+    const char* vsync;
+    int tape;
+  } const cases[] = {
+      {"FullScreen=1\r\n", "1", "0", 0},   {"FullScreen=2\r\n", "0", "0", 0},  // only exactly 1 is full screen
+      {"Vsync=-1\r\n", "0", "1", 0},                                           // any non-zero value
+      {"Vsync=0\r\n", "0", "0", 0},        {"IsWriteStrip=1\r\n", "0", "0", 1},
+      {"IsWriteStrip=2\r\n", "0", "0", 0}, {"IsWriteStrip=on\r\n", "0", "0", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    IsWriteStrip = 0;
+    engine_.ClearCalls();
+    ASSERT_EQ(Run(c.settings), 0);
+    const auto params = engine_.Calls("SetEngineInitParametrs");
+    ASSERT_EQ(params.size(), 1u);
+    EXPECT_EQ(params[0].args[4], c.fullscreen);
+    EXPECT_EQ(params[0].args[5], c.vsync);
+    EXPECT_EQ(IsWriteStrip, c.tape);
+  }
+}
+
+TEST_F(StartUp, WeakComputerLoadsTheSecondLibraryName) {
+  EXPECT_EQ(Run("WeakComputer=1\r\n"), 0);
+  EXPECT_EQ(g_loadedName, "libVextrel_comp.so");
+  EXPECT_EQ(EngineLibraryFile, "libVextrel_comp.so");
+}
+
+TEST_F(StartUp, RefusedLibraryEndsWithoutEngineCallsAndFailureCode) {
+  g_loadResult = false;
+  EXPECT_NE(Run(""), 0);
+  EXPECT_TRUE(engine_.Calls().empty());
+}
+
+TEST_F(StartUp, EngineThatNeverStartedGivesFailureCode) {
+  engine_.OnCall("StartEngine", [] {});  // returns at once, as after a failed window creation
+  EXPECT_NE(Run(""), 0);
+  EXPECT_EQ(engine_.Count("StartEngine"), 1);
+}
+
+TEST_F(StartUp, LibraryWithoutTheStartExportsIsRefused) {
+  Vx.StartEngine = nullptr;
+  EXPECT_NE(Run(""), 0);
+  EXPECT_NE(stderr_.find("Corrupted Vextrel DLL!"), std::string::npos);
+  EXPECT_TRUE(engine_.Calls().empty());
+}
+
+TEST_F(StartUp, MissingSettingsFileStopsBeforeTheLibrary) {
+  orvtest::TempDir empty;
+  orvtest::ScopedCwd cwd(empty.Path());
+  ::testing::internal::CaptureStderr();
+  EXPECT_NE(RunStartUp(&FakeLoader), 0);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Settings.ini"), std::string::npos);
+  EXPECT_EQ(g_loadCalls, 0);
+  EXPECT_TRUE(engine_.Calls().empty());
+}
+
+}  // namespace

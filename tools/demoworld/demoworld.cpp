@@ -1,0 +1,87 @@
+// The step registry and the file writer of the demo-world generator.
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+#include "common/cp1251.h"
+#include "tools/demoworld/demoworld.h"
+
+namespace demoworld {
+namespace {
+
+struct Step {
+  int order;
+  const char* name;
+  StepFn fn;
+};
+
+std::vector<Step>& Steps() {
+  static std::vector<Step> steps;
+  return steps;
+}
+
+}  // namespace
+
+bool RunSteps(Out& out, const std::vector<std::string>& only) {
+  auto steps = Steps();
+  for (const auto& name : only) {
+    if (std::none_of(steps.begin(), steps.end(), [&](const Step& s) { return name == s.name; })) {
+      std::fprintf(stderr, "demoworld: no step named %s\n", name.c_str());
+      return false;
+    }
+  }
+  std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
+  for (const auto& s : steps) {
+    if (!only.empty() && std::find(only.begin(), only.end(), s.name) == only.end()) continue;
+    try {
+      s.fn(out);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "demoworld: step %s failed: %s\n", s.name, e.what());
+      return false;
+    }
+  }
+  return true;
+}
+
+StepRegistration::StepRegistration(int order, const char* name, StepFn fn) {
+  Steps().push_back({order, name, fn});
+}
+
+std::filesystem::path Out::Path(std::string_view rel) const {
+  return root_ / std::filesystem::path(std::string(rel));
+}
+
+void Out::Folder(std::string_view rel) {
+  std::filesystem::create_directories(Path(rel));
+}
+
+void Out::Bytes(std::string_view rel, std::string_view data) {
+  auto p = Path(rel);
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream f(p, std::ios::binary | std::ios::trunc);
+  f.write(data.data(), static_cast<std::streamsize>(data.size()));
+  if (!f) throw std::runtime_error("cannot write " + p.string());
+}
+
+void Out::Text(std::string_view rel, std::string_view utf8) {
+  std::string crlf;
+  crlf.reserve(utf8.size() + utf8.size() / 16);
+  for (char c : utf8) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  std::string bytes = orv::Utf8ToCp1251(crlf);
+  // A character the code page lacks would silently become '?' in the file.
+  if (orv::Cp1251ToUtf8(bytes) != crlf)
+    throw std::runtime_error(std::string(rel) + ": text has characters outside Windows-1251");
+  Bytes(rel, bytes);
+}
+
+}  // namespace demoworld
+
+DEMOWORLD_STEP(0, Folders) {
+  for (const char* f : {"routes/demo", "data", "data/sound", "lang", "strips"}) out.Folder(f);
+}
