@@ -89,8 +89,8 @@ void LogCount(int32_t n, const char* text) {
 }  // namespace
 
 void WindowViewportSize(int32_t& width, int32_t& height) {
-  width = Run.ViewportWidth > 0 ? Run.ViewportWidth : Settings.ResX;
-  height = Run.ViewportHeight > 0 ? Run.ViewportHeight : Settings.ResY;
+  width = Engine.ViewportWidth > 0 ? Engine.ViewportWidth : Settings.ResX;
+  height = Engine.ViewportHeight > 0 ? Engine.ViewportHeight : Settings.ResY;
 }
 
 void StartDrawingState() {
@@ -135,9 +135,9 @@ void FreeAllResources() {
   LogCount(FreeAllScenes ? FreeAllScenes() : 0, " Scenes has been freed.");
   LogCount(FreeAllShaders ? FreeAllShaders() : 0, " Shaders has been freed.");
   LogCount(FreeAllModels ? FreeAllModels() : 0, " Models has been freed.");
-  if (Settings.LogoEnabled && Run.LogoTexture) {
-    FreeTexture(Run.LogoTexture);
-    Run.LogoTexture = 0;
+  if (Settings.LogoEnabled && Engine.LogoTexture) {
+    FreeTexture(Engine.LogoTexture);
+    Engine.LogoTexture = 0;
   }
   LogCount(FreeAllRegisteredTextures(), " Textures has been freed.");
   LogCount(FreeAllBitmapFonts ? FreeAllBitmapFonts() : 0, " Fonts has been freed.");

@@ -105,7 +105,7 @@ TEST_P(RenderTargets, UnregisteredTargetIsIgnored) {
   EndRenderToTexture();
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
-  EXPECT_EQ(viewport[2], vx::Run.ViewportWidth > 0 ? vx::Run.ViewportWidth : vx::Settings.ResX);
+  EXPECT_EQ(viewport[2], vx::Engine.ViewportWidth > 0 ? vx::Engine.ViewportWidth : vx::Settings.ResX);
   EXPECT_EQ(CreateTextureToRenderIn(0, 10), 0u);
 }
 
