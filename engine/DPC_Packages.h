@@ -20,12 +20,12 @@ inline constexpr std::size_t kDpcDataOffsetField = 69;
 
 enum class DpcError {
   None,
-  NotFound,        // the package file does not exist
-  BadMagic,        // not a package
-  Truncated,       // the directory or an entry's data lies beyond the end of the file
-  BadDirectory,    // a name longer than its field
-  NoEntry,         // no entry of that name
-  BadData,         // the entry does not inflate to its unpacked size
+  NotFound,      // the package file does not exist
+  BadMagic,      // not a package
+  Truncated,     // the directory or an entry's data lies beyond the end of the file
+  BadDirectory,  // a name longer than its field
+  NoEntry,       // no entry of that name
+  BadData,       // the entry does not inflate to its unpacked size
 };
 
 // The entry's unpacked bytes from a package already in memory; the first entry whose name

@@ -29,7 +29,8 @@ bool LoadFboFunctions() {
   f.DeleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSEXTPROC>(get("glDeleteFramebuffersEXT"));
   f.BindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFEREXTPROC>(get("glBindFramebufferEXT"));
   f.FramebufferTexture2D = reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DEXTPROC>(get("glFramebufferTexture2DEXT"));
-  f.FramebufferRenderbuffer = reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFEREXTPROC>(get("glFramebufferRenderbufferEXT"));
+  f.FramebufferRenderbuffer =
+      reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFEREXTPROC>(get("glFramebufferRenderbufferEXT"));
   f.CheckFramebufferStatus = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC>(get("glCheckFramebufferStatusEXT"));
   f.GenRenderbuffers = reinterpret_cast<PFNGLGENRENDERBUFFERSEXTPROC>(get("glGenRenderbuffersEXT"));
   f.DeleteRenderbuffers = reinterpret_cast<PFNGLDELETERENDERBUFFERSEXTPROC>(get("glDeleteRenderbuffersEXT"));
@@ -89,8 +90,8 @@ void LogCount(int32_t n, const char* text) {
 }  // namespace
 
 void WindowViewportSize(int32_t& width, int32_t& height) {
-  width = Run.ViewportWidth > 0 ? Run.ViewportWidth : Settings.ResX;
-  height = Run.ViewportHeight > 0 ? Run.ViewportHeight : Settings.ResY;
+  width = Engine.ViewportWidth > 0 ? Engine.ViewportWidth : Settings.ResX;
+  height = Engine.ViewportHeight > 0 ? Engine.ViewportHeight : Settings.ResY;
 }
 
 void StartDrawingState() {
@@ -135,9 +136,9 @@ void FreeAllResources() {
   LogCount(FreeAllScenes ? FreeAllScenes() : 0, " Scenes has been freed.");
   LogCount(FreeAllShaders ? FreeAllShaders() : 0, " Shaders has been freed.");
   LogCount(FreeAllModels ? FreeAllModels() : 0, " Models has been freed.");
-  if (Settings.LogoEnabled && Run.LogoTexture) {
-    FreeTexture(Run.LogoTexture);
-    Run.LogoTexture = 0;
+  if (Settings.LogoEnabled && Engine.LogoTexture) {
+    FreeTexture(Engine.LogoTexture);
+    Engine.LogoTexture = 0;
   }
   LogCount(FreeAllRegisteredTextures(), " Textures has been freed.");
   LogCount(FreeAllBitmapFonts ? FreeAllBitmapFonts() : 0, " Fonts has been freed.");
@@ -202,14 +203,24 @@ void Position3D(float x, float y, float z) {
   if (!Draw3D.Matrix2DMode) glTranslatef(x, y, z);
 }
 
-void Scale3D(float s) { glScalef(s, s, s); }
+void Scale3D(float s) {
+  glScalef(s, s, s);
+}
 
 // The engine turns about the negative axes.
-void RotateX(float angle) { glRotatef(angle, -1, 0, 0); }
-void RotateY(float angle) { glRotatef(angle, 0, -1, 0); }
-void RotateZ(float angle) { glRotatef(angle, 0, 0, -1); }
+void RotateX(float angle) {
+  glRotatef(angle, -1, 0, 0);
+}
+void RotateY(float angle) {
+  glRotatef(angle, 0, -1, 0);
+}
+void RotateZ(float angle) {
+  glRotatef(angle, 0, 0, -1);
+}
 
-void ResetMatrix(void) { glLoadIdentity(); }
+void ResetMatrix(void) {
+  glLoadIdentity();
+}
 
 void SetCamera(float eyeX, float eyeY, float eyeZ, float centerX, float centerY, float centerZ) {
   gluLookAt(eyeX, eyeY, eyeZ, centerX, centerY, centerZ, 0, 1, 0);
@@ -272,11 +283,15 @@ void CullFace(int32_t mode) {
 }
 
 void ZBuffer(uint8_t on) {
-  if (on) glEnable(GL_DEPTH_TEST);
-  else glDisable(GL_DEPTH_TEST);
+  if (on)
+    glEnable(GL_DEPTH_TEST);
+  else
+    glDisable(GL_DEPTH_TEST);
 }
 
-void ClearZBuffer(void) { glClear(GL_DEPTH_BUFFER_BIT); }
+void ClearZBuffer(void) {
+  glClear(GL_DEPTH_BUFFER_BIT);
+}
 
 void SetFog(TEngineColor color, float fogStart, float fogEnd) {
   float c[4] = {0, 0, 0, 1};
@@ -289,7 +304,9 @@ void SetFog(TEngineColor color, float fogStart, float fogEnd) {
   glFogfv(GL_FOG_COLOR, c);
 }
 
-void DeactiveFog(void) { glDisable(GL_FOG); }
+void DeactiveFog(void) {
+  glDisable(GL_FOG);
+}
 
 void EnableSphereMapping(void) {
   glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
@@ -306,7 +323,7 @@ void DisableSphereMapping(void) {
 // ---- Multitexturing ----
 
 void ActivateMultitexturingLayer(int32_t layer) {
-  if (layer < 0 || layer > LayerUnits()) return;
+  if (!Caps.Multitexture || layer < 0 || layer > LayerUnits()) return;
   glActiveTexture(GLenum(GL_TEXTURE0 + layer));
   glEnable(GL_TEXTURE_2D);
   Draw3D.MultitexturingActive = true;
@@ -335,7 +352,9 @@ void SetMultytexturingLayerTexCoordMulti(int32_t layer, float multS, float multT
   Draw3D.Layers[layer].MultT = multT;
 }
 
-void _glTexCoord2f(float s, float t, int32_t layer) { SendTexCoord(s, t, layer); }
+void _glTexCoord2f(float s, float t, int32_t layer) {
+  SendTexCoord(s, t, layer);
+}
 
 // ---- Lights ----
 

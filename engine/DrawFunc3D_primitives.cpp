@@ -106,9 +106,9 @@ void DrawCube(float sx, float sy, float sz) {
   // Each face: normal, then four corners counter-clockwise seen from outside.
   static const float kFaces[6][3] = {{0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}};
   static const float kCorners[6][4][3] = {
-      {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},      {{1, -1, -1}, {-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}},
-      {{-1, 1, 1}, {1, 1, 1}, {1, 1, -1}, {-1, 1, -1}},      {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}},
-      {{1, -1, 1}, {1, -1, -1}, {1, 1, -1}, {1, 1, 1}},      {{-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}},
+      {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}}, {{1, -1, -1}, {-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}},
+      {{-1, 1, 1}, {1, 1, 1}, {1, 1, -1}, {-1, 1, -1}}, {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}},
+      {{1, -1, 1}, {1, -1, -1}, {1, 1, -1}, {1, 1, 1}}, {{-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}},
   };
   static const float kST[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
   glPushMatrix();
@@ -125,7 +125,9 @@ void DrawCube(float sx, float sy, float sz) {
   glPopMatrix();
 }
 
-void DrawSphere(float radius) { DrawEllipse(radius, radius, radius); }
+void DrawSphere(float radius) {
+  DrawEllipse(radius, radius, radius);
+}
 
 void DrawEllipse(float rx, float ry, float rz) {
   if (!Draw3D.SphereList) return;

@@ -20,7 +20,9 @@
 namespace vx {
 namespace {
 
-bool FboUsable() { return Caps.FBO && Fbo.Loaded && Settings.FBOEnabled; }
+bool FboUsable() {
+  return Caps.FBO && Fbo.Loaded && Settings.FBOEnabled;
+}
 
 GLenum DepthFormat(uint8_t bits) {
   switch (bits) {
@@ -135,7 +137,8 @@ using namespace vx;
 extern "C" {
 
 TTextureHandle CreateTextureToRenderIn(int32_t width, int32_t height) {
-  if (width < 1 || height < 1 || (Caps.MaxTextureSize > 0 && (width > Caps.MaxTextureSize || height > Caps.MaxTextureSize))) {
+  if (width < 1 || height < 1 ||
+      (Caps.MaxTextureSize > 0 && (width > Caps.MaxTextureSize || height > Caps.MaxTextureSize))) {
     Log("Couldn't create a render target of " + std::to_string(width) + "x" + std::to_string(height) + ".");
     return 0;
   }
@@ -170,8 +173,10 @@ void StartRenderToTexture(TTextureHandle tex) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     GLint culled = GL_BACK;
     glGetIntegerv(GL_CULL_FACE_MODE, &culled);
-    if (glIsEnabled(GL_CULL_FACE) && culled == GL_FRONT) glPolygonOffset(0.5f, 0.25f);
-    else glPolygonOffset(5.0f, 4.0f);
+    if (glIsEnabled(GL_CULL_FACE) && culled == GL_FRONT)
+      glPolygonOffset(0.5f, 0.25f);
+    else
+      glPolygonOffset(5.0f, 4.0f);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(Draw3D.ShadowRenderAngle, 1.0, Settings.NearPlane, Settings.FarPlane);

@@ -74,7 +74,9 @@ void RegisterTexture(TTextureHandle tex, int32_t width, int32_t height, uint8_t 
   Registry.push_back(TTextureInfo{tex, width, height, detail, kind});
 }
 
-const std::vector<TTextureInfo>& TextureRegistry() { return Registry; }
+const std::vector<TTextureInfo>& TextureRegistry() {
+  return Registry;
+}
 
 int32_t FreeAllRegisteredTextures() {
   const int32_t n = static_cast<int32_t>(Registry.size());
@@ -147,7 +149,9 @@ namespace {
 uint8_t DefaultJpgTolerance = 15;
 }
 
-uint8_t DefaultJpgColorKeyTolerance() { return DefaultJpgTolerance; }
+uint8_t DefaultJpgColorKeyTolerance() {
+  return DefaultJpgTolerance;
+}
 
 }  // namespace vx
 
@@ -186,6 +190,8 @@ void TextureParametrs(TTextureHandle tex, uint8_t wrap) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
 }
 
-void SetDefaultJPGTransparentColorTolerance(uint8_t tolerance) { DefaultJpgTolerance = tolerance; }
+void SetDefaultJPGTransparentColorTolerance(uint8_t tolerance) {
+  DefaultJpgTolerance = tolerance;
+}
 
 }  // extern "C"

@@ -29,7 +29,9 @@ Picture ResamplePicture(const Picture& src, int width, int height) {
 namespace {
 
 // Halves round to the even neighbour, as everywhere in the engine.
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+int RoundEven(double v) {
+  return static_cast<int>(std::nearbyint(v));
+}
 
 Picture Reduce(const Picture& p, double factor) {
   if (factor == 1.0) return p;
@@ -42,8 +44,8 @@ bool Consistent(const Picture* p) {
 
 }  // namespace
 
-bool BuildBitmapTexture(const Picture* main, std::uint8_t detail, std::int32_t transparentColor,
-                        std::uint8_t tolerance, const Picture* alphaMap, BitmapTexture& out) {
+bool BuildBitmapTexture(const Picture* main, std::uint8_t detail, std::int32_t transparentColor, std::uint8_t tolerance,
+                        const Picture* alphaMap, BitmapTexture& out) {
   out = {};
   if (!Consistent(main)) main = nullptr;
   if (!Consistent(alphaMap)) alphaMap = nullptr;
@@ -91,7 +93,8 @@ bool BuildBitmapTexture(const Picture* main, std::uint8_t detail, std::int32_t t
   for (std::size_t i = 0; i < n; ++i) {
     const int r = m.rgb[3 * i], g = m.rgb[3 * i + 1], b = m.rgb[3 * i + 2];
     const bool keyed = std::abs(r - kr) <= t && std::abs(g - kg) <= t && std::abs(b - kb) <= t;
-    out.pixels[4 * i] = std::uint8_t(r), out.pixels[4 * i + 1] = std::uint8_t(g), out.pixels[4 * i + 2] = std::uint8_t(b);
+    out.pixels[4 * i] = std::uint8_t(r), out.pixels[4 * i + 1] = std::uint8_t(g),
+                   out.pixels[4 * i + 2] = std::uint8_t(b);
     out.pixels[4 * i + 3] = keyed ? 0 : 255;
   }
   return true;
@@ -103,7 +106,9 @@ int PowerOfTwoSide(int n) {
   return side;
 }
 
-bool IsPowerOfTwoSide(int n) { return n >= 2 && n <= 4096 && (n & (n - 1)) == 0; }
+bool IsPowerOfTwoSide(int n) {
+  return n >= 2 && n <= 4096 && (n & (n - 1)) == 0;
+}
 
 TextureFileKind TextureKindOfName(std::string_view name) {
   if (name.size() < 4) return TextureFileKind::Unknown;

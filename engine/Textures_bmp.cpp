@@ -15,7 +15,9 @@ constexpr std::uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, 
 std::uint32_t U32(const unsigned char* p) {
   return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
-std::uint16_t U16(const unsigned char* p) { return std::uint16_t(p[0] | p[1] << 8); }
+std::uint16_t U16(const unsigned char* p) {
+  return std::uint16_t(p[0] | p[1] << 8);
+}
 
 struct Rgb {
   std::uint8_t r = 0, g = 0, b = 0;
@@ -113,8 +115,10 @@ bool DecodeBmp(std::string_view file, Picture& out, std::string* why) {
     if (compression == kBiBitfields && hdr == 40) at += 12;
     // A palette cut short by the pixel data or the file end keeps what is there.
     std::uint64_t end = std::min<std::uint64_t>(size, bitsOffset > at ? bitsOffset : size);
-    if (at < end) n = std::min<std::uint64_t>(n, (end - at) / paletteEntry);
-    else n = 0;
+    if (at < end)
+      n = std::min<std::uint64_t>(n, (end - at) / paletteEntry);
+    else
+      n = 0;
     palette.resize(std::size_t(n));
     for (std::size_t i = 0; i < palette.size(); ++i) {
       const unsigned char* p = f + at + i * paletteEntry;

@@ -37,8 +37,8 @@ enum class TgaStatus {
 struct TgaImage {
   int width = 0;
   int height = 0;
-  int channels = 0;                 // 3 (RGB) or 4 (RGBA)
-  std::vector<std::uint8_t> pixels; // rows as stored in the file
+  int channels = 0;                  // 3 (RGB) or 4 (RGBA)
+  std::vector<std::uint8_t> pixels;  // rows as stored in the file
 };
 
 TgaStatus DecodeTga(std::string_view file, TgaImage& out);
@@ -66,8 +66,8 @@ struct BitmapTexture {
 
 // Builds the texel data the bitmap loader uploads. False when both pictures are missing.
 // transparentColor -1: no key. tolerance in percent.
-bool BuildBitmapTexture(const Picture* main, std::uint8_t detail, std::int32_t transparentColor,
-                        std::uint8_t tolerance, const Picture* alphaMap, BitmapTexture& out);
+bool BuildBitmapTexture(const Picture* main, std::uint8_t detail, std::int32_t transparentColor, std::uint8_t tolerance,
+                        const Picture* alphaMap, BitmapTexture& out);
 
 // ---- O3TC ----
 inline constexpr std::size_t kO3tcLevelsOffset = 184;

@@ -95,8 +95,8 @@ bool DecodeJpeg(std::string_view file, Picture& out, std::string* why) {
   }
   std::vector<std::uint8_t> row;
   char message[JMSG_LENGTH_MAX] = {};
-  if (!Decode(reinterpret_cast<const unsigned char*>(file.data()), static_cast<unsigned long>(file.size()), &out,
-              &row, message)) {
+  if (!Decode(reinterpret_cast<const unsigned char*>(file.data()), static_cast<unsigned long>(file.size()), &out, &row,
+              message)) {
     out = {};
     if (why) *why = message;
     return false;

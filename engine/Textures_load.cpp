@@ -24,7 +24,9 @@ constexpr const char* kBmpUnit = "BMP Unit";
 constexpr const char* kJpgUnit = "JPG Unit";
 constexpr const char* kO3tcUnit = "O3TC Unit";
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quote(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
 
 // TGA from bytes already read; `name` only names it in messages.
 bool TgaFromBytes(std::string_view bytes, std::string_view name, bool fromStream, TTextureHandle* tex) {
@@ -33,11 +35,14 @@ bool TgaFromBytes(std::string_view bytes, std::string_view name, bool fromStream
   if (st != TgaStatus::Ok) {
     const std::string text = TgaStatusText(st, name, fromStream);
     // Refusals of the file's kind get a box; a short or damaged file is logged.
-    if (st == TgaStatus::ShortRead) Log(text);
-    else TextureBoxAndLog(kTgaUnit, text);
+    if (st == TgaStatus::ShortRead)
+      Log(text);
+    else
+      TextureBoxAndLog(kTgaUnit, text);
     return false;
   }
-  const TTextureHandle h = UploadTexture(img.width, img.height, img.channels == 3 ? GL_RGB : GL_RGBA, img.pixels.data());
+  const TTextureHandle h =
+      UploadTexture(img.width, img.height, img.channels == 3 ? GL_RGB : GL_RGBA, img.pixels.data());
   if (!h) return false;
   *tex = h;
   RegisterTexture(h, img.width, img.height, 0, 1);
@@ -61,7 +66,8 @@ TTextureHandle PictureTexture(bool jpeg, const std::optional<std::string>& bytes
   const bool ok = bytes && (jpeg ? DecodeJpeg(*bytes, p) : DecodeBmp(*bytes, p));
   if (!ok) {
     if (fromPackage) {
-      TextureBoxAndLog(jpeg ? kJpgUnit : kBmpUnit, jpeg ? "Couldn't load JPG from stream!" : "Couldn't load BMP from stream!");
+      TextureBoxAndLog(jpeg ? kJpgUnit : kBmpUnit,
+                       jpeg ? "Couldn't load JPG from stream!" : "Couldn't load BMP from stream!");
     } else {
       Log((jpeg ? "Couldn't load JPG " : "Couldn't load BMP ") + Quote(name) + "!");
     }
@@ -72,8 +78,10 @@ TTextureHandle PictureTexture(bool jpeg, const std::optional<std::string>& bytes
 
 TTextureHandle O3tcTexture(const std::optional<std::string>& bytes, std::string_view name, bool fromPackage) {
   if (!bytes) {
-    if (fromPackage) TextureBoxAndLog(kO3tcUnit, "Couldn't load O3TC from stream!");
-    else Log("Couldn't load O3TC " + Quote(name) + "!");
+    if (fromPackage)
+      TextureBoxAndLog(kO3tcUnit, "Couldn't load O3TC from stream!");
+    else
+      Log("Couldn't load O3TC " + Quote(name) + "!");
     return 0;
   }
   O3tcImage img;
@@ -92,8 +100,8 @@ TTextureHandle O3tcTexture(const std::optional<std::string>& bytes, std::string_
   for (const auto& lv : img.levels) {
     // Halving by integer division reaches a side of 0, which is no level at all.
     if (lv.width == 0 || lv.height == 0) break;
-    glCompressedTexImage2D(GL_TEXTURE_2D, uploaded, format, GLsizei(lv.width), GLsizei(lv.height), 0,
-                           GLsizei(lv.size), bytes->data() + lv.offset);
+    glCompressedTexImage2D(GL_TEXTURE_2D, uploaded, format, GLsizei(lv.width), GLsizei(lv.height), 0, GLsizei(lv.size),
+                           bytes->data() + lv.offset);
     ++uploaded;
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
@@ -111,12 +119,12 @@ TTextureHandle O3tcTexture(const std::optional<std::string>& bytes, std::string_
   return tex;
 }
 
-// Loads by the name's ending from file bytes or a package entry (`package` empty: a file).
-TTextureHandle LoadByName(std::string_view name, std::string_view package, uint8_t detail, int32_t key) {
-  const bool fromPackage = !package.empty();
+// Loads by the name's ending from a file, or from a package entry when `package` is given.
+TTextureHandle LoadByName(std::string_view name, const std::string* package, uint8_t detail, int32_t key) {
+  const bool fromPackage = package != nullptr;
   const TextureFileKind kind = TextureKindOfName(name);
   auto read = [&]() -> std::optional<std::string> {
-    return fromPackage ? LoadPackageEntry(package, name) : orv::ReadWholeFile(name);
+    return fromPackage ? LoadPackageEntry(*package, name) : orv::ReadWholeFile(name);
   };
   switch (kind) {
     case TextureFileKind::Bmp:
@@ -158,7 +166,7 @@ extern "C" {
 
 TTextureHandle LoadTextureFromFile(const char* fileName, uint8_t detail, int32_t transparentColor) {
   const std::string name = fileName ? fileName : "";
-  const TTextureHandle tex = LoadByName(name, {}, detail, transparentColor);
+  const TTextureHandle tex = LoadByName(name, nullptr, detail, transparentColor);
   Log("Texture \"" + name + (tex ? "\" loaded successfully." : "\" loaded with errors!"));
   return tex;
 }
@@ -166,7 +174,7 @@ TTextureHandle LoadTextureFromFile(const char* fileName, uint8_t detail, int32_t
 TTextureHandle LoadTextureFromPackage(const char* package, const char* entry, uint8_t detail,
                                       int32_t transparentColor) {
   const std::string pkg = package ? package : "", name = entry ? entry : "";
-  const TTextureHandle tex = pkg.empty() ? 0 : LoadByName(name, pkg, detail, transparentColor);
+  const TTextureHandle tex = LoadByName(name, &pkg, detail, transparentColor);
   Log("Texture \"" + name + (tex ? "\" loaded successfully from package \"" : "\" loaded with errors from package \"") +
       pkg + (tex ? "\"." : "\"!"));
   return tex;

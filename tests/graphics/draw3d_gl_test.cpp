@@ -44,8 +44,8 @@ class State3D : public ::testing::Test {
 TEST_F(State3D, RotationsTurnAboutTheNegativeAxes) {
   struct Case {
     void (*rotate)(float);
-    int column;                // the image of this unit axis ...
-    float x, y, z;             // ... after a quarter turn
+    int column;     // the image of this unit axis ...
+    float x, y, z;  // ... after a quarter turn
   };
   const Case cases[] = {
       {RotateY, 0, 0, 0, 1},   // +x toward +z
@@ -238,7 +238,8 @@ TEST_F(State3D, PrimitivesLeaveTheMatrix) {
   DrawSprite_BillBoard(1, 1, 0, 0, 1);
   DrawLine(0, 0, 0, 1, 1, 1, 2.0, 1);
   DrawPoint(0, 0, 0);
-  TPolygon3DVertex tri[3] = {{0, 0, 0, 0xFF, 255, {}, 0, 0}, {1, 0, 0, 0xFF, 255, {}, 1, 0}, {0, 1, 0, 0xFF, 255, {}, 0, 1}};
+  TPolygon3DVertex tri[3] = {
+      {0, 0, 0, 0xFF, 255, {}, 0, 0}, {1, 0, 0, 0xFF, 255, {}, 1, 0}, {0, 1, 0, 0xFF, 255, {}, 0, 1}};
   DrawPolygon3D(tri, 2);
   DrawPolygon3D(nullptr, 5);
   EXPECT_EQ(Modelview(), matrix);
@@ -281,4 +282,107 @@ TEST_F(State3D, TextureLayersIgnoreNumbersOutsideOneToFive) {
   }
   SetMultytexturingLayerOffset(2, 0, 0);
   SetMultytexturingLayerTexCoordMulti(2, 1, 1);
+}
+
+namespace {
+
+// The colour at the middle of the window after drawing `draw` into a cleared back buffer.
+std::array<int, 3> CentreAfter(void (*draw)()) {
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glLoadIdentity();
+  draw();
+  glFinish();
+  GLint vp[4];
+  glGetIntegerv(GL_VIEWPORT, vp);
+  std::uint8_t px[4] = {};
+  glReadBuffer(GL_BACK);
+  glReadPixels(vp[2] / 2, vp[3] / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  return {px[0], px[1], px[2]};
+}
+
+TTextureHandle RedTexture() {
+  static TTextureHandle tex = 0;
+  if (!tex) {
+    std::uint8_t px[4 * 4 * 3];
+    for (int i = 0; i < 16; ++i) px[3 * i] = 255, px[3 * i + 1] = 0, px[3 * i + 2] = 0;
+    tex = CreateTexture(4, 4, GL_RGB, px);
+  }
+  return tex;
+}
+
+void TexturedPlane() {
+  SetTexture(RedTexture());
+  Color3D(0xFFFFFF, 255, 0, 0);
+  Position3D(0, 0, -3);
+  DrawPlane(2, 2);
+  SetTexture(0);
+}
+
+}  // namespace
+
+TEST_F(State3D, TexturedPrimitivesUnderLightsAndFog) {
+  EXPECT_EQ(CentreAfter(TexturedPlane), (std::array<int, 3>{255, 0, 0}));
+
+  // A white light at the eye lights the red plane fully; a blue one leaves it dark. Lights
+  // are placed in the current frame: the eye's here.
+  glLoadIdentity();
+  SetLight(0, 0, 0, 0, 0xFFFFFF, -1, 0, 1);
+  EXPECT_GT(CentreAfter(TexturedPlane)[0], 200);
+  glLoadIdentity();
+  SetLight(0, 0, 0, 0, 0xFF0000, -1, 0, 1);
+  EXPECT_LT(CentreAfter(TexturedPlane)[0], 100);
+  // Attenuation: radius 0.3 at a distance of 3 dims it to a tenth at most.
+  glLoadIdentity();
+  SetLight(0, 0, 0, 0, 0xFFFFFF, 0.3f, 0, 1);
+  EXPECT_LT(CentreAfter(TexturedPlane)[0], 100);
+  DeactiveLight(-1);
+
+  // The plane lies beyond the fog's end: it takes the fog colour.
+  SetFog(0x00FF00, 1, 2);
+  EXPECT_EQ(CentreAfter(TexturedPlane), (std::array<int, 3>{0, 255, 0}));
+  SetFog(0x00FF00, 10, 20);
+  EXPECT_EQ(CentreAfter(TexturedPlane), (std::array<int, 3>{255, 0, 0}));
+  DeactiveFog();
+
+  // Cube and sphere are drawn at the current colour.
+  EXPECT_EQ(CentreAfter([] {
+              Color3D(0x00FFFF, 255, 0, 0);
+              Position3D(0, 0, -5);
+              glDisable(GL_TEXTURE_2D);
+              DrawCube(1, 1, 1);
+              glEnable(GL_TEXTURE_2D);
+            }),
+            (std::array<int, 3>{255, 255, 0}));
+}
+
+TEST_F(State3D, SphereFacesOutward) {
+  // Seen from outside, the faces that survive back-face culling are the near ones.
+  auto meanDepth = [](GLenum culled) {
+    std::vector<GLfloat> buf(1 << 17);
+    glFeedbackBuffer(GLsizei(buf.size()), GL_3D, buf.data());
+    glRenderMode(GL_FEEDBACK);
+    glEnable(GL_CULL_FACE);
+    glCullFace(culled);
+    glLoadIdentity();
+    Position3D(0, 0, -5);
+    DrawSphere(1);
+    glDisable(GL_CULL_FACE);
+    const GLint n = glRenderMode(GL_RENDER);
+    double sum = 0;
+    int count = 0;
+    for (GLint i = 0; i < n;) {
+      if (buf[i] != GL_POLYGON_TOKEN) break;
+      const int verts = int(buf[i + 1]);
+      for (int v = 0; v < verts; ++v) sum += buf[i + 2 + 3 * v + 2], ++count;
+      i += 2 + 3 * verts;
+    }
+    return std::pair{count, count ? sum / count : 0.0};
+  };
+  const auto [frontCount, frontDepth] = meanDepth(GL_BACK);
+  const auto [backCount, backDepth] = meanDepth(GL_FRONT);
+  EXPECT_GT(frontCount, 0);
+  EXPECT_GT(backCount, 0);
+  EXPECT_LT(frontDepth, backDepth);
 }

@@ -26,7 +26,9 @@ void RunTests() {
 
 }  // namespace
 
-const std::filesystem::path& WorkDir() { return Dir->Path(); }
+const std::filesystem::path& WorkDir() {
+  return Dir->Path();
+}
 
 void WriteFile(const std::string& name, const std::string& bytes) {
   Dir->Write(name, bytes);

@@ -31,7 +31,8 @@ void DrawQuarters() {
   glColor3f(0, 1, 0);
   glVertex2f(0, kSide / 2), glVertex2f(kSide / 2, kSide / 2), glVertex2f(kSide / 2, kSide), glVertex2f(0, kSide);
   glColor3f(0, 0, 1);
-  glVertex2f(kSide / 2, kSide / 2), glVertex2f(kSide, kSide / 2), glVertex2f(kSide, kSide), glVertex2f(kSide / 2, kSide);
+  glVertex2f(kSide / 2, kSide / 2), glVertex2f(kSide, kSide / 2), glVertex2f(kSide, kSide),
+      glVertex2f(kSide / 2, kSide);
   glEnd();
   glColor3f(1, 1, 1);
   glEnable(GL_TEXTURE_2D);
@@ -105,7 +106,7 @@ TEST_P(RenderTargets, UnregisteredTargetIsIgnored) {
   EndRenderToTexture();
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
-  EXPECT_EQ(viewport[2], vx::Run.ViewportWidth > 0 ? vx::Run.ViewportWidth : vx::Settings.ResX);
+  EXPECT_EQ(viewport[2], vx::Engine.ViewportWidth > 0 ? vx::Engine.ViewportWidth : vx::Settings.ResX);
   EXPECT_EQ(CreateTextureToRenderIn(0, 10), 0u);
 }
 
@@ -153,8 +154,10 @@ TEST(TextureCopies, ComposeThroughTheEngineFrameBuffer) {
   if (!vx::Caps.FBO) GTEST_SKIP() << "no frame-buffer objects";
   gltest::GlErrors();
   std::uint8_t baseRgba[8 * 8 * 4], overRgba[2 * 2 * 4];
-  for (int i = 0; i < 64; ++i) baseRgba[4 * i] = 255, baseRgba[4 * i + 1] = 0, baseRgba[4 * i + 2] = 0, baseRgba[4 * i + 3] = 255;
-  for (int i = 0; i < 4; ++i) overRgba[4 * i] = 0, overRgba[4 * i + 1] = 0, overRgba[4 * i + 2] = 255, overRgba[4 * i + 3] = 255;
+  for (int i = 0; i < 64; ++i)
+    baseRgba[4 * i] = 255, baseRgba[4 * i + 1] = 0, baseRgba[4 * i + 2] = 0, baseRgba[4 * i + 3] = 255;
+  for (int i = 0; i < 4; ++i)
+    overRgba[4 * i] = 0, overRgba[4 * i + 1] = 0, overRgba[4 * i + 2] = 255, overRgba[4 * i + 3] = 255;
   const TTextureHandle base = CreateTexture(8, 8, GL_RGBA, baseRgba), over = CreateTexture(2, 2, GL_RGBA, overRgba);
   WriteTextureInfo(base, 8, 8, 0, 2);
   WriteTextureInfo(over, 2, 2, 0, 2);

@@ -9,6 +9,7 @@
 #include "engine/Variables.h"
 #include "engine/include/vextrel.h"
 #include "tests/graphics/gl_harness.h"
+#include "tests/support/e2e.h"
 #include "tests/support/tempdir.h"
 #include "tests/textures/picture_writers.h"
 #include "tools/dpcpack/dpcpack.h"
@@ -51,9 +52,7 @@ class Textures : public ::testing::Test {
  protected:
   void SetUp() override { gltest::GlErrors(); }
   void TearDown() override { EXPECT_EQ(gltest::GlErrors(), ""); }
-  void Write(const std::string& name, const std::string& bytes) {
-    gltest::WriteFile(name, bytes);
-  }
+  void Write(const std::string& name, const std::string& bytes) { gltest::WriteFile(name, bytes); }
 };
 
 }  // namespace
@@ -175,7 +174,7 @@ TEST_F(Textures, LoaderIsChosenByTheEnding) {
     bool loads;
     std::uint8_t kind;
   };
-  const Case cases[] = {{"a.bmp", true, 3}, {"b.JPG", true, 3}, {"c.tga", true, 1}, {"d.o3tc", true, 7},
+  const Case cases[] = {{"a.bmp", true, 3},   {"b.JPG", true, 3},  {"c.tga", true, 1},     {"d.o3tc", true, 7},
                         {"e.jpeg", false, 0}, {"f.png", false, 0}, {"g.bmp.txt", false, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,7 +182,8 @@ TEST_F(Textures, LoaderIsChosenByTheEnding) {
     const TTextureHandle tex = LoadTextureFromFile(c.name, 0, -1);
     EXPECT_EQ(tex != 0, c.loads);
     EXPECT_EQ(GetTextureInfo(tex).Kind, c.kind);
-    const std::string line = std::string("Texture \"") + c.name + (c.loads ? "\" loaded successfully." : "\" loaded with errors!");
+    const std::string line =
+        std::string("Texture \"") + c.name + (c.loads ? "\" loaded successfully." : "\" loaded with errors!");
     EXPECT_NE(EngineLog().find(line), std::string::npos) << line;
     FreeTexture(tex);
   }
@@ -270,10 +270,8 @@ TEST_F(Textures, O3tcUploadsEveryLevelAndSetsTheLastAsMaximum) {
 
 TEST_F(Textures, PackageEntriesLoadLikeFiles) {
   std::vector<orvtools::DpcEntry> entries = {
-      {"grass.tga", Tga2x2(32)},
-      {"wall.bmp", SolidBmp(4, 2, 200, 100, 50)},
-      {"sky.jpg", SolidJpeg(8, 8, 180)},
-      {"metal.o3tc", orvtools::BuildSolidO3tc(8, 8, 1, 0, 0xFFFFFFFF)},
+      {"grass.tga", Tga2x2(32)},         {"wall.bmp", SolidBmp(4, 2, 200, 100, 50)},
+      {"sky.jpg", SolidJpeg(8, 8, 180)}, {"metal.o3tc", orvtools::BuildSolidO3tc(8, 8, 1, 0, 0xFFFFFFFF)},
       {"broken.bmp", "BMnot really"},
   };
   Write("pack.dpc", orvtools::BuildDpc(entries));
@@ -348,4 +346,19 @@ TEST_F(Textures, WrapModes) {
   glBindTexture(GL_TEXTURE_2D, 0);
   GLuint n = tex;
   glDeleteTextures(1, &n);
+}
+
+TEST_F(Textures, DemoWorldSamplesLoad) {
+  const std::string dir = (orvtest::DistDir() / "data" / "samples").string() + "/";
+  for (const char* name : {"checker.tga", "checker.bmp", "grey.o3tc"}) {
+    SCOPED_TRACE(name);
+    if (std::string(name) == "grey.o3tc" && !vx::Caps.TextureCompression) continue;
+    const TTextureHandle loose = LoadTextureFromFile((dir + name).c_str(), 0, -1);
+    const TTextureHandle packed = LoadTextureFromPackage((dir + "samples.dpc").c_str(), name, 0, -1);
+    EXPECT_NE(loose, 0u);
+    EXPECT_NE(packed, 0u);
+    EXPECT_EQ(GetTextureInfo(packed).Width, 64);
+    FreeTexture(loose);
+    FreeTexture(packed);
+  }
 }

@@ -19,8 +19,8 @@ TEST(BitmapLoader, ColourKeyToleranceIsPercentOf255) {
     std::uint8_t r, g, b, tolerance, alpha;
   };
   const Case cases[] = {
-      {38, 38, 38, 15, 0},   {39, 0, 0, 15, 255}, {0, 39, 38, 15, 255}, {0, 0, 0, 0, 0},
-      {1, 0, 0, 0, 255},     {255, 255, 255, 100, 0}, {255, 255, 255, 200, 0},
+      {38, 38, 38, 15, 0}, {39, 0, 0, 15, 255},     {0, 39, 38, 15, 255},    {0, 0, 0, 0, 0},
+      {1, 0, 0, 0, 255},   {255, 255, 255, 100, 0}, {255, 255, 255, 200, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << int(c.r) << "," << int(c.g) << "," << int(c.b) << " tol " << int(c.tolerance));
@@ -110,9 +110,8 @@ TEST(TextureSizing, PowerOfTwoSides) {
 TEST(TextureSizing, LoaderChosenByTheLastFourCharacters) {
   using K = vx::TextureFileKind;
   const std::pair<const char*, K> cases[] = {
-      {"a.bmp", K::Bmp},  {"A.BMP", K::Bmp},  {"x.Jpg", K::Jpg},      {"b.jpeg", K::Unknown},
-      {"c.png", K::Unknown}, {"tex.o3tc", K::O3tc}, {"texO3TC", K::O3tc}, {"d.tga", K::Tga},
-      {"tga", K::Unknown}, {"", K::Unknown},
+      {"a.bmp", K::Bmp},     {"A.BMP", K::Bmp},    {"x.Jpg", K::Jpg}, {"b.jpeg", K::Unknown}, {"c.png", K::Unknown},
+      {"tex.o3tc", K::O3tc}, {"texO3TC", K::O3tc}, {"d.tga", K::Tga}, {"tga", K::Unknown},    {"", K::Unknown},
   };
   for (auto [name, kind] : cases) EXPECT_EQ(vx::TextureKindOfName(name), kind) << name;
 }

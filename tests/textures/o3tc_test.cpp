@@ -32,7 +32,8 @@ TEST(O3tc, RefusalsAndTheirTexts) {
   std::string wrongMagic = good;
   wrongMagic[7] = 'X';
   EXPECT_EQ(vx::ParseO3tc(wrongMagic, img), vx::O3tcStatus::BadHeader);
-  EXPECT_EQ(vx::O3tcStatusText(vx::O3tcStatus::BadHeader, "t.o3tc"), "Couldn't load O3TC \"t.o3tc\"! Wrong O3TC header.");
+  EXPECT_EQ(vx::O3tcStatusText(vx::O3tcStatus::BadHeader, "t.o3tc"),
+            "Couldn't load O3TC \"t.o3tc\"! Wrong O3TC header.");
 
   std::string ati = good;
   ati[32] = 16;

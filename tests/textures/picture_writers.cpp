@@ -10,7 +10,9 @@
 
 namespace texfix {
 
-std::string Le16(unsigned v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
+std::string Le16(unsigned v) {
+  return {char(v & 0xFF), char((v >> 8) & 0xFF)};
+}
 std::string Le32(std::uint32_t v) {
   return {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char((v >> 24) & 0xFF)};
 }
@@ -27,8 +29,8 @@ std::string Tga(int type, int bits, int width, int height, const std::string& pa
 
 std::string Bmp(const BmpSpec& s) {
   std::string info = Le32(40) + Le32(std::uint32_t(s.width)) + Le32(std::uint32_t(s.height)) + Le16(1) +
-                     Le16(unsigned(s.bits)) + Le32(s.compression) + Le32(std::uint32_t(s.pixels.size())) +
-                     Le32(2835) + Le32(2835) + Le32(std::uint32_t(s.palette.size())) + Le32(0);
+                     Le16(unsigned(s.bits)) + Le32(s.compression) + Le32(std::uint32_t(s.pixels.size())) + Le32(2835) +
+                     Le32(2835) + Le32(std::uint32_t(s.palette.size())) + Le32(0);
   for (auto m : s.masks) info += Le32(m);
   for (auto c : s.palette) info += Le32(c);
   const std::uint32_t offset = 14 + std::uint32_t(info.size());

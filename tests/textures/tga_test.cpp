@@ -8,7 +8,9 @@ using vx::TgaStatus;
 
 namespace {
 
-std::vector<std::uint8_t> Bytes(std::initializer_list<int> v) { return {v.begin(), v.end()}; }
+std::vector<std::uint8_t> Bytes(std::initializer_list<int> v) {
+  return {v.begin(), v.end()};
+}
 
 struct TgaCase {
   const char* what;
@@ -20,8 +22,16 @@ struct TgaCase {
 }  // namespace
 
 TEST(Tga, TrueColourTypesDecodeToExactBytes) {
-  const std::string bgr = "\x01\x02\x03" "\x04\x05\x06" "\x07\x08\x09" "\x0A\x0B\x0C";
-  const std::string bgra = "\x01\x02\x03\x80" "\x04\x05\x06\x81" "\x07\x08\x09\x82" "\x0A\x0B\x0C\x83";
+  const std::string bgr =
+      "\x01\x02\x03"
+      "\x04\x05\x06"
+      "\x07\x08\x09"
+      "\x0A\x0B\x0C";
+  const std::string bgra =
+      "\x01\x02\x03\x80"
+      "\x04\x05\x06\x81"
+      "\x07\x08\x09\x82"
+      "\x0A\x0B\x0C\x83";
   const std::vector<TgaCase> cases = {
       {"type 2, 24 bits", 2, 24, bgr, Bytes({3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10})},
       {"type 2, 32 bits", 2, 32, bgra, Bytes({3, 2, 1, 0x80, 6, 5, 4, 0x81, 9, 8, 7, 0x82, 12, 11, 10, 0x83})},
@@ -79,8 +89,10 @@ TEST(Tga, DamagedFilesAreRefusedNeverOverrun) {
       {"run-length, file ends inside a literal packet", Tga(10, 24, 2, 2, std::string("\x03\x01\x02\x03\x04", 5))},
       {"run-length, file ends before the run's pixel",
        Tga(10, 24, 256, 1, std::string("\xFF\x01\x02\x03\x80\x01\x02\x03\xFF\x01\x02", 11))},
-      {"run-length, run longer than the picture", Tga(10, 24, 2, 2, std::string("\x84\x01\x02\x03", 4) + std::string(4, '\0'))},
-      {"run-length, literal longer than the picture", Tga(10, 24, 1, 1, std::string("\x01\x01\x02\x03\x04\x05\x06", 7))},
+      {"run-length, run longer than the picture",
+       Tga(10, 24, 2, 2, std::string("\x84\x01\x02\x03", 4) + std::string(4, '\0'))},
+      {"run-length, literal longer than the picture",
+       Tga(10, 24, 1, 1, std::string("\x01\x01\x02\x03\x04\x05\x06", 7))},
       {"run-length, packets stop early", Tga(10, 24, 4, 1, std::string("\x81\x01\x02\x03", 4))},
       {"header claims 65535 x 65535", Tga(2, 32, 65535, 65535, std::string(64, 'x'))},
       {"run-length header claims 8192 x 8192", Tga(10, 32, 8192, 8192, std::string(64, '\xFF'))},

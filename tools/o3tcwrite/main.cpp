@@ -19,9 +19,9 @@ int main(int argc, char** argv) {
     const unsigned long rgba = std::stoul(argv[6], nullptr, 16);
     const std::uint32_t colour = std::uint32_t(((rgba >> 24) & 0xFF) | ((rgba >> 16) & 0xFF) << 8 |
                                                ((rgba >> 8) & 0xFF) << 16 | (rgba & 0xFF) << 24);
-    const std::string file = orvtools::BuildSolidO3tc(std::uint32_t(std::stoul(argv[2])),
-                                                      std::uint32_t(std::stoul(argv[3])), fmt == "dxt1" ? 1 : 4,
-                                                      std::uint32_t(std::stoul(argv[5])), colour);
+    const std::string file =
+        orvtools::BuildSolidO3tc(std::uint32_t(std::stoul(argv[2])), std::uint32_t(std::stoul(argv[3])),
+                                 fmt == "dxt1" ? 1 : 4, std::uint32_t(std::stoul(argv[5])), colour);
     if (!orv::WriteFileAtomically(argv[1], file)) {
       std::fprintf(stderr, "o3tcwrite: cannot write %s\n", argv[1]);
       return 1;
