@@ -69,6 +69,7 @@ void SetupSecondTrain() {
 }  // namespace
 
 void SetupTrafficTrains() {
+  const std::lock_guard lock(TrafficTrainsMutex);
   SetupTrafficTrain();
   SetupSecondTrain();
 }

@@ -3,6 +3,7 @@
 // ahead on the driven track and the oncoming second train, or the other player's train).
 #include <array>
 #include <cstdint>
+#include <mutex>
 
 #include "sim/world/world_object.h"
 
@@ -35,6 +36,10 @@ struct TTrainConsist {
 
 inline TTrainConsist TrafficTrain;
 inline TTrainConsist SecondTrain;
+// The consists carry names and are written from both threads (the simulation thread's event step
+// starts oncoming traffic; the process tick moves and resets the trains; the frame draws them):
+// hold this lock while writing or reading either of them.
+inline std::mutex TrafficTrainsMutex;
 
 // +1 on route 1, -1 on route 2: the direction of travel along the track coordinates. Set with
 // the start position.
@@ -42,7 +47,8 @@ inline std::int8_t RouteDirection = 1;
 
 // Default make-up of both computer-driven trains: the traffic train one "plac_wagon" 1000 m
 // ahead of the driven train at the speed of the chosen service, the second train five "er9"
-// cars at 22 m/s. Run at start-up in single play and by the "reset_traffic" event.
+// cars at 22 m/s. Run at start-up in single play and by the "reset_traffic" event. Takes
+// TrafficTrainsMutex itself.
 void SetupTrafficTrains();
 
 // TrainCars holds 100 cars: a wagon count outside 0..100 (from Settings.ini or a scenario header)
