@@ -337,9 +337,14 @@ TEST_F(SharedResources, OwnTrainCarsGetTheWagonSlots) {
 }
 
 TEST_F(SharedResources, CarsBeyondTheTableAreNeverTouched) {
-  WagonsAmount = 250;
-  AssignTrainCarModels();  // must stay within the 100 cars
-  SUCCEED();
+  for (int i = 1; i <= 47; ++i) {
+    CommonModels.Append() = static_cast<std::uint16_t>(i);
+    ++CommonModelCount;
+  }
+  WagonsAmount = 250;  // not yet limited: the car loop must still stop at the table's end
+  WagonsWithCondition = 0;
+  AssignTrainCarModels();
+  EXPECT_EQ(TrainCars[MaxTrainCars].Object.Model, 36u);
 }
 
 }  // namespace
