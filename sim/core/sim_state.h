@@ -24,3 +24,10 @@ inline std::int16_t RailLength = 50;   // metres between two rail joints
 // The second variant of the integrated cab safety device (KlubInstalled is the first, in Track.h);
 // set by the start-up from the locomotive type and number.
 inline std::uint8_t Klub2Installed = 0;
+
+// Read by the multiplayer client.
+inline std::int32_t TailSegment = 0;  // segment under the own train's last car, driven track
+inline double TrainSpeed = 0;         // signed train speed, m/s
+// Seconds of the simulated clock beside Hour and Minute; the multiplayer receive thread reads
+// it, so it is accessed through std::atomic_ref there.
+inline std::int32_t ClockSecond = 0;

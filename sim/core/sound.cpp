@@ -9,12 +9,12 @@
 #include <optional>
 
 #include "common/paths.h"
+#include "sim/core/Track.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/resources.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
-#include "sim/core/Track.h"
 
 namespace {
 
@@ -39,7 +39,9 @@ constexpr int kSlotRelay = 11;
 constexpr int kSlotBrakeSqueal = 12;
 constexpr int kSlotScreech = 13;
 
-bool ValidSlot(std::int32_t slot) { return slot >= 0 && slot < SoundSlotCount; }
+bool ValidSlot(std::int32_t slot) {
+  return slot >= 0 && slot < SoundSlotCount;
+}
 
 std::mutex voiceMutex;
 std::string pendingVoiceFile;  // guarded by voiceMutex
@@ -60,7 +62,9 @@ void SetEventActive(int row, std::int16_t value) {
       .store(value, std::memory_order_relaxed);
 }
 
-bool SafetyDeviceInstalled() { return KlubInstalled != 0 || Klub2Installed != 0; }
+bool SafetyDeviceInstalled() {
+  return KlubInstalled != 0 || Klub2Installed != 0;
+}
 
 // Locomotive types whose brake valve is the later model with its own air sounds.
 bool HasValve367() {
@@ -100,8 +104,10 @@ void RampStep(std::int32_t slot, double target, float step, bool upAtOnce) {
   double value = SlotStates[slot].load(std::memory_order_relaxed);
   sink.SetGain(slot, static_cast<float>(value));
   if (value == 0.0) {
-    if (target > 0.0) sink.Play(slot);
-    else if (target == 0.0) sink.Stop(slot);
+    if (target > 0.0)
+      sink.Play(slot);
+    else if (target == 0.0)
+      sink.Stop(slot);
   }
   if (value < target) {
     value = upAtOnce ? target : std::min(value + step, target);
@@ -114,7 +120,7 @@ void RampStep(std::int32_t slot, double target, float step, bool upAtOnce) {
 
 bool IsCurveCode(std::string_view code) {
   static constexpr std::string_view kCodes[] = {"2000", "-2000", "1000", "-1000", "-750", "750",
-                                                "1+22", "1-22", "-500",  "500",   "b"};
+                                                "1+22", "1-22",  "-500", "500",   "b"};
   return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
 }
 
@@ -222,8 +228,8 @@ void InitSounds() {
     float gain;  // below 0: left as it is
   };
   static constexpr SlotSetting kSettings[] = {
-      {1, false, 1.0f}, {2, true, 0.5f},  {3, true, 1.0f},  {4, true, 0.75f},  {5, true, -1.0f},
-      {6, true, 0.7f},  {8, false, 1.0f}, {9, false, 1.0f}, {11, false, 0.75f}, {12, true, 0.1f},
+      {1, false, 1.0f},  {2, true, 0.5f},   {3, true, 1.0f},   {4, true, 0.75f},   {5, true, -1.0f},
+      {6, true, 0.7f},   {8, false, 1.0f},  {9, false, 1.0f},  {11, false, 0.75f}, {12, true, 0.1f},
       {14, true, -1.0f}, {15, true, -1.0f}, {16, true, -1.0f},
   };
   for (const SlotSetting& s : kSettings) {
@@ -249,8 +255,10 @@ void SetSlotState(std::int32_t State, std::int32_t Slot, double Gain) {
   sink.SetGain(Slot, ClampedGain(Gain, true));
   const auto state = static_cast<float>(State);
   if (SlotStates[Slot].exchange(state, std::memory_order_relaxed) == state) return;
-  if (State == 1) sink.Play(Slot);
-  else sink.Stop(Slot);
+  if (State == 1)
+    sink.Play(Slot);
+  else
+    sink.Stop(Slot);
 }
 
 void PlaySlot(std::int32_t Slot, float Gain) {
@@ -260,9 +268,13 @@ void PlaySlot(std::int32_t Slot, float Gain) {
   sink.Play(Slot);
 }
 
-void RampSlotGain(std::int32_t Slot, double Target, float Step) { RampStep(Slot, Target, Step, false); }
+void RampSlotGain(std::int32_t Slot, double Target, float Step) {
+  RampStep(Slot, Target, Step, false);
+}
 
-void RampSlotGainDown(std::int32_t Slot, double Target, float Step) { RampStep(Slot, Target, Step, true); }
+void RampSlotGainDown(std::int32_t Slot, double Target, float Step) {
+  RampStep(Slot, Target, Step, true);
+}
 
 void PlayRelaySound(double Gain) {
   SoundSink& sink = ActiveSoundSink();
@@ -273,8 +285,10 @@ void PlayRelaySound(double Gain) {
 void PlayBrakeValveSounds(std::int32_t Position, double Gain) {
   SoundSink& sink = ActiveSoundSink();
   double gain = Gain;
-  if (Position == 4) gain = 0.2 * Gain;
-  else if (Position == 5) gain = 0.8 * Gain;
+  if (Position == 4)
+    gain = 0.2 * Gain;
+  else if (Position == 5)
+    gain = 0.8 * Gain;
   sink.SetGain(Position == 0 ? kSlotValveRelease : kSlotValveBraking, static_cast<float>(gain));
   const auto position = static_cast<float>(Position);
   if (SlotStates[kSlotValveRelease].exchange(position, std::memory_order_relaxed) == position) return;
@@ -292,8 +306,10 @@ void UpdateBrakeSqueal(double BrakeValue, double Speed) {
   sink.SetGain(kSlotBrakeSqueal, static_cast<float>(BrakeValue / 20.0));
   const auto stored = static_cast<float>(mode);
   if (SlotStates[kSlotBrakeSqueal].exchange(stored, std::memory_order_relaxed) != stored) {
-    if (mode == 1) sink.Play(kSlotBrakeSqueal);
-    else sink.Stop(kSlotBrakeSqueal);
+    if (mode == 1)
+      sink.Play(kSlotBrakeSqueal);
+    else
+      sink.Stop(kSlotBrakeSqueal);
   }
   RampSlotGain(kSlotScreech, mode == 2 ? 1.0 : 0.0, 0.1f);
 }
@@ -314,8 +330,10 @@ void UpdateRunningSounds() {
   const std::int16_t speedDriveFault = EventActive(kEventSpeedDrive);
   int level = 0;
   if (TrainSpeedAbs >= 0.5) {
-    // Rounded to the nearest step, halves to the even one (the default rounding mode).
-    level = static_cast<int>(std::nearbyint(SpeedKmh / 20.0)) + 1 + 2 * speedDriveFault;
+    // Rounded to the nearest step, halves to the even one (the default rounding mode). A speed
+    // gone wild (not finite) must not reach the integer conversion.
+    const double steps = std::isfinite(SpeedKmh) ? std::clamp(SpeedKmh / 20.0, 0.0, 1000.0) : 0.0;
+    level = static_cast<int>(std::nearbyint(steps)) + 1 + 2 * speedDriveFault;
   }
   const auto storedLevel = static_cast<float>(level);
   if (SlotStates[kSlotRunning].exchange(storedLevel, std::memory_order_relaxed) != storedLevel) {

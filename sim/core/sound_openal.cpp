@@ -122,6 +122,13 @@ class OpenAlSink final : public SoundSink {
     if (Ready(slot) && SoundSources[slot] != 0) alSourceStop(SoundSources[slot]);
   }
 
+  bool IsPlaying(int slot) override {
+    if (!Ready(slot) || SoundSources[slot] == 0) return false;
+    ALint state = AL_STOPPED;
+    alGetSourcei(SoundSources[slot], AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+  }
+
  private:
   bool Ready(int slot) const { return open_ && slot >= 0 && slot < SoundSlotCount; }
 
@@ -161,4 +168,6 @@ SoundSink& ActiveSoundSink() {
   return sink != nullptr ? *sink : OpenAlSoundSink();
 }
 
-void InstallSoundSink(SoundSink* sink) { installedSink.store(sink, std::memory_order_release); }
+void InstallSoundSink(SoundSink* sink) {
+  installedSink.store(sink, std::memory_order_release);
+}

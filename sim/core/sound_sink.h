@@ -39,6 +39,8 @@ class SoundSink {
   // Starts the source from the beginning (also when it is playing).
   virtual void Play(int slot) = 0;
   virtual void Stop(int slot) = 0;
+  // Whether the slot's source is sounding now.
+  virtual bool IsPlaying(int slot) = 0;
 };
 
 // The sink the slots use: the OpenAL one unless a test has put in its own.

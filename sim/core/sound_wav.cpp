@@ -16,8 +16,7 @@ std::uint32_t Le32(std::string_view b, std::size_t at) {
 }
 
 std::uint16_t Le16(std::string_view b, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
-                                    static_cast<unsigned char>(b[at + 1]) << 8);
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
 }
 
 constexpr std::uint16_t kFormatPcm = 1;
@@ -27,8 +26,7 @@ constexpr std::uint32_t kMaxRate = 192000;
 }  // namespace
 
 std::string DecodeWav(std::string_view bytes, PcmSound& out) {
-  if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE")
-    return "not a RIFF/WAVE file";
+  if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") return "not a RIFF/WAVE file";
   // The RIFF size field is often wrong in files from simple writers; the chunks are walked
   // within the bytes actually read instead.
   bool haveFormat = false;

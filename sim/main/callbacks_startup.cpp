@@ -1,5 +1,7 @@
-// The init and free callbacks. For now they only mark that the engine has started; the run's
-// loading and release come with the start-up and shut-down callbacks proper.
+// The init and free callbacks. For now they only mark that the engine has started and load and
+// release the sounds; the rest of the run's loading and release come with the start-up and
+// shut-down callbacks proper.
+#include "sim/core/sound.h"
 #include "sim/main/Kestrun.h"
 #include "sim/main/callbacks.h"
 #include "sim/world/vehicles.h"
@@ -9,6 +11,11 @@ void EngineInitProc() {
   EngineInitRan = true;
   // Before anything sizes the train by it: the car table holds 100.
   LimitWagonsAmount();
+  InitSounds();
+  LoadSoundSlot("data\\sound\\coupling.wav", 0, false);
+  LoadSoundSlot("data\\sound\\svistok.wav", 17, true);
 }
 
-void EngineFreeProc() {}
+void EngineFreeProc() {
+  FreeSounds();
+}

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "common/paths.h"
@@ -33,8 +34,8 @@ TEST_F(RunningSounds, LevelBySpeed) {
     float level;
   };
   // Halves go to the even neighbour: 1.5 -> 2, 2.5 -> 2, 3.5 -> 4.
-  for (const Case c : {Case{0.4 * 3.6, 0.0f}, Case{30, 3.0f}, Case{50, 3.0f}, Case{70, 5.0f}, Case{20, 2.0f},
-                       Case{0, 0.0f}}) {
+  for (const Case c :
+       {Case{0.4 * 3.6, 0.0f}, Case{30, 3.0f}, Case{50, 3.0f}, Case{70, 5.0f}, Case{20, 2.0f}, Case{0, 0.0f}}) {
     SetSpeedKmh(c.kmh);
     UpdateRunningSounds();
     EXPECT_FLOAT_EQ(SlotStates[7], c.level) << c.kmh << " km/h";
@@ -44,6 +45,13 @@ TEST_F(RunningSounds, LevelBySpeed) {
     EXPECT_EQ(sink_->Slots[7].Playing, c.level > 0) << c.kmh << " km/h";
     EXPECT_EQ(sink_->Slots[6].Playing, c.level > 0) << "the speedometer ticks while running";
   }
+}
+
+TEST_F(RunningSounds, ASpeedGoneWildGivesTheLowestRunningLevel) {
+  TrainSpeedAbs = 10;
+  SpeedKmh = std::numeric_limits<double>::quiet_NaN();
+  UpdateRunningSounds();
+  EXPECT_FLOAT_EQ(SlotStates[7], 1.0f);
 }
 
 TEST_F(RunningSounds, SteadyRunMakesNoPlayOrStopCalls) {
@@ -94,8 +102,8 @@ TEST_F(RunningSounds, CurveSquealByCode) {
     const char* code;
     bool squeals;
   };
-  for (const Case c : {Case{"1000", true}, Case{"-750", true}, Case{"1+22", true}, Case{"0", false},
-                       Case{"300", false}}) {
+  for (const Case c :
+       {Case{"1000", true}, Case{"-750", true}, Case{"1+22", true}, Case{"0", false}, Case{"300", false}}) {
     StandOnSegmentCoded(c.code);
     SetSpeedKmh(60);  // level 4
     UpdateRunningSounds();
@@ -165,8 +173,8 @@ TEST_F(RailJoints, TwoSectionsOfTwelveWheelsetsKnockTheFirstSixAxleByAxle) {
   SetUpTrain(3);
   const std::vector<Knock> knocks = Drive(70);
   // Wheelset 4 starts the second bogie: 5 m after wheelset 3, the others 2.5 m apart.
-  const std::vector<Knock> expected = {{1, 25.5, 1.0f},        {2, 28.5, 0.75f}, {3, 31.5, 1.0f / 3 + 0.25f},
-                                       {4, 37.0, 0.5f},        {5, 40.0, 0.45f}, {6, 43.0, 1.0f / 6 + 0.25f},
+  const std::vector<Knock> expected = {{1, 25.5, 1.0f}, {2, 28.5, 0.75f}, {3, 31.5, 1.0f / 3 + 0.25f},
+                                       {4, 37.0, 0.5f}, {5, 40.0, 0.45f}, {6, 43.0, 1.0f / 6 + 0.25f},
                                        {1, 68.5, 1.0f}};
   ASSERT_EQ(knocks.size(), expected.size());
   for (std::size_t k = 0; k < expected.size(); ++k) {

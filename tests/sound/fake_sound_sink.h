@@ -14,8 +14,8 @@ class FakeSoundSink final : public SoundSink {
   struct Slot {
     bool HasBuffer = false;
     bool HasSource = false;
-    bool Attached = false;   // the source holds a buffer with samples
-    std::string Samples;     // empty: silent
+    bool Attached = false;  // the source holds a buffer with samples
+    std::string Samples;    // empty: silent
     float Gain = 1.0f;
     float Pitch = 1.0f;
     bool Looping = false;
@@ -52,9 +52,7 @@ class FakeSoundSink final : public SoundSink {
     Slots[slot].Gain = 1.0f;
     Slots[slot].Looping = false;
   }
-  void DeleteSource(int slot) override {
-    Slots[slot].HasSource = Slots[slot].Attached = Slots[slot].Playing = false;
-  }
+  void DeleteSource(int slot) override { Slots[slot].HasSource = Slots[slot].Attached = Slots[slot].Playing = false; }
   void FillBuffer(int slot, const PcmSound* sound) override {
     Slots[slot].Attached = false;
     Slots[slot].Playing = false;
@@ -78,6 +76,8 @@ class FakeSoundSink final : public SoundSink {
     ++Slots[slot].Stops;
     Slots[slot].Playing = false;
   }
+
+  bool IsPlaying(int slot) override { return Slots[slot].Playing && Slots[slot].Attached; }
 
   // Play and stop calls over all slots.
   int PlayStopCalls() const {

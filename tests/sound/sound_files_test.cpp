@@ -75,9 +75,8 @@ TEST(DecodeWav, RefusesWhatIsNoUsablePcmSound) {
 // ---- Start-up set and missing files ----
 
 const std::vector<std::string> kCommonFiles = {
-    "395_1.wav",    "395_2.wav",   "epk.wav",       "curve.wav",     "395_5.wav",     "skorostemer.wav",
-    "Petarda.wav",  "radio.wav",   "relay.wav",     "brake_slipp.wav", "TCRelease.wav", "395_vpusk.wav",
-    "395_vypusk.wav"};
+    "395_1.wav", "395_2.wav", "epk.wav",         "curve.wav",     "395_5.wav",     "skorostemer.wav", "Petarda.wav",
+    "radio.wav", "relay.wav", "brake_slipp.wav", "TCRelease.wav", "395_vpusk.wav", "395_vypusk.wav"};
 const std::vector<int> kCommonSlots = {1, 2, 3, 4, 5, 6, 8, 9, 11, 12, 14, 15, 16};
 
 class StartUpSounds : public SoundTest {
@@ -109,10 +108,10 @@ TEST_F(StartUpSounds, LoadsTheCommonSetIntoItsSlotsWithTheirSettings) {
     bool loop;
     float gain;
   };
-  for (const Setting s : {Setting{1, false, 1.0f}, Setting{2, true, 0.5f}, Setting{3, true, 1.0f},
-                          Setting{4, true, 0.75f}, Setting{5, true, 1.0f}, Setting{6, true, 0.7f},
-                          Setting{8, false, 1.0f}, Setting{9, false, 1.0f}, Setting{11, false, 0.75f},
-                          Setting{12, true, 0.1f}, Setting{14, true, 1.0f}, Setting{16, true, 1.0f}}) {
+  for (const Setting s :
+       {Setting{1, false, 1.0f}, Setting{2, true, 0.5f}, Setting{3, true, 1.0f}, Setting{4, true, 0.75f},
+        Setting{5, true, 1.0f}, Setting{6, true, 0.7f}, Setting{8, false, 1.0f}, Setting{9, false, 1.0f},
+        Setting{11, false, 0.75f}, Setting{12, true, 0.1f}, Setting{14, true, 1.0f}, Setting{16, true, 1.0f}}) {
     EXPECT_EQ(sink_->Slots[s.slot].Looping, s.loop) << s.slot;
     EXPECT_FLOAT_EQ(sink_->Slots[s.slot].Gain, s.gain) << s.slot;
   }
@@ -121,8 +120,8 @@ TEST_F(StartUpSounds, LoadsTheCommonSetIntoItsSlotsWithTheirSettings) {
 }
 
 TEST_F(StartUpSounds, LocomotiveChoosesValveAndSafetyDeviceSounds) {
-  WriteSoundFiles({"395_5.wav", "395_5_367.wav", "395_vypusk.wav", "395_vypusk_367.wav", "klub_beep.wav",
-                   "skorostemer.wav"});
+  WriteSoundFiles(
+      {"395_5.wav", "395_5_367.wav", "395_vypusk.wav", "395_vypusk_367.wav", "klub_beep.wav", "skorostemer.wav"});
   LocomotiveType = 882;
   Klub2Installed = 1;
   InitSounds();
@@ -163,8 +162,7 @@ TEST_F(StartUpSounds, LoadSoundSlotFillsAttachesAndLoops) {
   EXPECT_TRUE(sink_->Slots[17].Looping);
   EXPECT_FALSE(sink_->Slots[17].Attached);
   EXPECT_FLOAT_EQ(sink_->Slots[17].Gain, 1.0f);
-  EXPECT_EQ(MissingFiles[static_cast<std::size_t>(MissingFileCount)],
-            "Sound file not found data\\sound\\nothing.wav");
+  EXPECT_EQ(MissingFiles[static_cast<std::size_t>(MissingFileCount)], "Sound file not found data\\sound\\nothing.wav");
   // Slot numbers outside 0..31 are ignored.
   LoadSoundSlot("data\\sound\\coupling.wav", 32, false);
   PlaySlot(-1, 1.0f);

@@ -5,13 +5,13 @@
 
 #include <string>
 
+#include "sim/core/Track.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/resources.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
-#include "sim/core/Track.h"
 #include "tests/sound/fake_sound_sink.h"
 
 namespace orvtest {

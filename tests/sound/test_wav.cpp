@@ -21,8 +21,10 @@ std::string MakeTestWav(int frames, int channels, int bits, int rate) {
   for (int i = 0; i < frames; ++i) {
     for (int c = 0; c < channels; ++c) {
       const bool high = (i / 10) % 2 == 0;
-      if (bits == 16) Put16(data, high ? 0x2000 : 0xE000);
-      else data += static_cast<char>(high ? 0xC0 : 0x40);
+      if (bits == 16)
+        Put16(data, high ? 0x2000 : 0xE000);
+      else
+        data += static_cast<char>(high ? 0xC0 : 0x40);
     }
   }
   std::string w = "RIFF";
