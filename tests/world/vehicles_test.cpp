@@ -83,7 +83,7 @@ TEST_F(TrafficTrains, ResetAfterAScenarioLeavesOnePlacWagon) {
   SetupTrafficTrains();
   EXPECT_EQ(TrafficTrain.VehicleCount, 1);
   EXPECT_EQ(TrafficTrain.Vehicles[1].Object.Name, "plac_wagon");
-  // The reset touches only the first car's name and the count.
+  // The reset leaves the first car's length and the other cars alone.
   EXPECT_EQ(TrafficTrain.Vehicles[1].Length, 14.0);
   EXPECT_EQ(TrafficTrain.Vehicles[2].Object.Name, "tank");
 }
