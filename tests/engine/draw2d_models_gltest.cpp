@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -295,6 +296,33 @@ TEST(Draw2DAndModelsGl, InTheRunningEngine) {
     EXPECT_EQ(litBelow, 0);
     EXPECT_GT(yellow, 50);
     EXPECT_TRUE(IsBlack(Pixel(5, 20)));
+
+    // Scale 2: glyphs twice as far apart and each twice as large about its own centre, so the ink
+    // spans twice the width and starts half a glyph box further left.
+    Clear();
+    auto inkSpan = [](int y0, int y1) {
+      int lo = kW, hi = -1;
+      for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < kW; ++x)
+          if (!IsBlack(Pixel(x, y))) lo = std::min(lo, x), hi = std::max(hi, x);
+      return std::pair{lo, hi};
+    };
+    Vx.Begin2D();
+    Vx.DrawText2D(font, 100, 20, "HH", 0xFFFFFF, 255, 1);
+    Vx.DrawText2D(font, 100, 120, "HH", 0xFFFFFF, 255, 2);
+    Vx.End2D();
+    const auto [lo1, hi1] = inkSpan(0, 90);
+    const auto [lo2, hi2] = inkSpan(90, kH);
+    const int box = Vx.GetTextWidth(font, "H", 1);
+    EXPECT_NEAR(hi2 - lo2, 2 * (hi1 - lo1), 3);
+    EXPECT_NEAR(lo2, 100 - box / 2 + 2 * (lo1 - 100), 3);
+
+    // A freed font keeps its slot: the next load takes the following number.
+    Vx.FreeFont(font);
+    EXPECT_EQ(Vx.GetTextWidth(font, "H", 1), 0);
+    const TFontHandle reloaded = Vx.LoadFontFromFile(fontFile.c_str());
+    EXPECT_EQ(reloaded, font + 1);
+    font = reloaded;
   });
 
   Frames.push_back([&] {  // a lit model from the demo world, from buffers and in immediate mode
