@@ -52,7 +52,9 @@ Rgb Pixel(int x, int y) {
   glReadPixels(x, kH - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
   return {px[0], px[1], px[2]};
 }
-bool IsBlack(Rgb c) { return c.r < 16 && c.g < 16 && c.b < 16; }
+bool IsBlack(Rgb c) {
+  return c.r < 16 && c.g < 16 && c.b < 16;
+}
 ::testing::AssertionResult Near(Rgb c, int r, int g, int b, int tol = 12) {
   if (std::abs(c.r - r) <= tol && std::abs(c.g - g) <= tol && std::abs(c.b - b) <= tol)
     return ::testing::AssertionSuccess();
@@ -94,7 +96,9 @@ TTextureHandle Upload(int w, int h, const std::vector<unsigned char>& rgb) {
   glBindTexture(GL_TEXTURE_2D, 0);
   return tex;
 }
-void FreeUploaded(TTextureHandle tex) { glDeleteTextures(1, &tex); }
+void FreeUploaded(TTextureHandle tex) {
+  glDeleteTextures(1, &tex);
+}
 
 TTextureHandle SolidTexture(std::array<unsigned char, 3> rgb) {
   std::vector<unsigned char> px;
@@ -104,13 +108,13 @@ TTextureHandle SolidTexture(std::array<unsigned char, 3> rgb) {
 
 // Four columns and two rows of 8 × 8 cells, each a colour of its own.
 const std::array<std::array<unsigned char, 3>, 8> kCellColours = {{{255, 0, 0},
-                                                                    {0, 255, 0},
-                                                                    {0, 0, 255},
-                                                                    {255, 255, 0},
-                                                                    {255, 0, 255},
-                                                                    {0, 255, 255},
-                                                                    {255, 255, 255},
-                                                                    {128, 64, 0}}};
+                                                                   {0, 255, 0},
+                                                                   {0, 0, 255},
+                                                                   {255, 255, 0},
+                                                                   {255, 0, 255},
+                                                                   {0, 255, 255},
+                                                                   {255, 255, 255},
+                                                                   {128, 64, 0}}};
 TTextureHandle SheetTexture() {
   std::vector<unsigned char> px;
   for (int y = 0; y < 16; ++y)
@@ -185,15 +189,18 @@ TEST(Draw2DAndModelsGl, InTheRunningEngine) {
     // Three frames: a unit square facing +z at x = -2.5, 0 and 2.5.
     demoworld::DmdModel frames;
     for (float cx : {-2.5f, 0.0f, 2.5f})
-      frames.Meshes.push_back({{{cx - 0.5f, -0.5f, 0}, {cx + 0.5f, -0.5f, 0}, {cx + 0.5f, 0.5f, 0}, {cx - 0.5f, 0.5f, 0}},
-                               {{0, 1, 2}, {0, 2, 3}},
-                               {}});
+      frames.Meshes.push_back(
+          {{{cx - 0.5f, -0.5f, 0}, {cx + 0.5f, -0.5f, 0}, {cx + 0.5f, 0.5f, 0}, {cx - 0.5f, 0.5f, 0}},
+           {{0, 1, 2}, {0, 2, 3}},
+           {}});
     dir.Write("frames.dmd", demoworld::WriteDmd(frames));
   }
 
-  for (auto [name, fn] : {std::pair{"StartEngine", (void*)Vx.StartEngine}, {"UseVBO", (void*)Vx.UseVBO},
+  for (auto [name, fn] : {std::pair{"StartEngine", (void*)Vx.StartEngine},
+                          {"UseVBO", (void*)Vx.UseVBO},
                           {"Begin2D", (void*)Vx.Begin2D},
-                          {"LoadModel", (void*)Vx.LoadModel}, {"LoadFontFromFile", (void*)Vx.LoadFontFromFile}})
+                          {"LoadModel", (void*)Vx.LoadModel},
+                          {"LoadFontFromFile", (void*)Vx.LoadFontFromFile}})
     ASSERT_NE(fn, nullptr) << name << " is not exported";
   Vx.SetEngineInitParametrs(kW, kH, 32, 60, 0, 0, 0, 1);
   Vx.PleaseNoLogo();
@@ -263,7 +270,7 @@ TEST(Draw2DAndModelsGl, InTheRunningEngine) {
     EXPECT_TRUE(Near(Pixel(150, 60), 255, 255, 255));
     EXPECT_TRUE(IsBlack(Pixel(151, 60)));
     EXPECT_TRUE(Near(Pixel(140, 160), 255, 255, 255));  // angle 0 of the arc from 200 to 56
-    EXPECT_TRUE(IsBlack(Pixel(60, 160)));                // angle 128 is not on it
+    EXPECT_TRUE(IsBlack(Pixel(60, 160)));               // angle 128 is not on it
     EXPECT_TRUE(Near(Pixel(250, 160), 255, 255, 255));
     EXPECT_TRUE(Near(Pixel(250, 60), 255, 0, 0));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -459,11 +466,11 @@ TEST(Draw2DAndModelsGl, InTheRunningEngine) {
   Vx.StartEngine();
   EXPECT_EQ(FrameIndex, Frames.size());
   const std::string log = orvtest::ReadFileBytes(dir / "Vextrel_Log.txt");
-  for (const std::string& line : std::vector<std::string>{"File \"nothere.dft\" not found!\r\n", "Font \"" + fontFile + "\" loaded successfully.\r\n",
-                                 "Model \"" + boxFile + "\" loaded successfully.\r\n",
-                                 "Model file \"missing.dmd\" not found!\r\n",
-                                 "Model \"corrupt.dmd\" not loaded. May be file corrupted or wrong file.\r\n",
-                                 "\r\n1 Models has been freed.\r\n", "\r\n1 Fonts has been freed.\r\n"})
+  for (const std::string& line : std::vector<std::string>{
+           "File \"nothere.dft\" not found!\r\n", "Font \"" + fontFile + "\" loaded successfully.\r\n",
+           "Model \"" + boxFile + "\" loaded successfully.\r\n", "Model file \"missing.dmd\" not found!\r\n",
+           "Model \"corrupt.dmd\" not loaded. May be file corrupted or wrong file.\r\n",
+           "\r\n1 Models has been freed.\r\n", "\r\n1 Fonts has been freed.\r\n"})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
@@ -473,8 +480,10 @@ TEST(Draw2DAndModelsGl, TestClientShowcaseScreenshot) {
   orvtest::TempDir dir;
   orvtest::RunOptions o;
   o.program = VX_TEST_CLIENT;
-  o.args = {"--lib", (orvtest::DistDir() / "libVextrel.so").string(), "--scene", orvtest::DistDir().string(),
-            "--res", "400x300", "--run-ms", "4000"};
+  o.args = {"--lib",    (orvtest::DistDir() / "libVextrel.so").string(),
+            "--scene",  orvtest::DistDir().string(),
+            "--res",    "400x300",
+            "--run-ms", "4000"};
   o.workdir = dir.Path();
   o.timeout = std::chrono::seconds(20);
   const auto start = std::chrono::steady_clock::now();

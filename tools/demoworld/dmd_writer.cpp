@@ -7,7 +7,9 @@
 namespace demoworld {
 namespace {
 
-std::string Num(float v) { return orv::FormatDouble(static_cast<double>(v)); }
+std::string Num(float v) {
+  return orv::FormatDouble(static_cast<double>(v));
+}
 
 void Triple(std::string& out, const std::array<float, 3>& v) {
   out += "  " + Num(v[0]) + " " + Num(v[1]) + " " + Num(v[2]) + "\n";
