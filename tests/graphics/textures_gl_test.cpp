@@ -362,3 +362,45 @@ TEST_F(Textures, DemoWorldSamplesLoad) {
     FreeTexture(packed);
   }
 }
+
+TEST_F(Textures, UploadFollowsTheTextureSettings) {
+  struct Case {
+    bool filtering, mipmaps;
+    GLint minFilter, magFilter;
+  };
+  const Case cases[] = {{true, true, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR},
+                        {true, false, GL_LINEAR, GL_LINEAR},
+                        {false, true, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST},
+                        {false, false, GL_NEAREST, GL_NEAREST}};
+  std::vector<std::uint8_t> px(16 * 16 * 4, 77);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "filtering " << c.filtering << ", mipmaps " << c.mipmaps);
+    TextureFiltering(c.filtering);
+    TextureMipMapping(c.mipmaps);
+    const TTextureHandle tex = CreateTexture(16, 16, GL_RGBA, px.data());
+    GLint minF = 0, magF = 0;
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minF);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magF);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(minF, c.minFilter);
+    EXPECT_EQ(magF, c.magFilter);
+    EXPECT_EQ(gltest::TextureLevelWidth(tex, 1), c.mipmaps ? 8 : 0);
+    GLuint n = tex;
+    glDeleteTextures(1, &n);
+  }
+  TextureFiltering(1);
+  TextureMipMapping(0);
+
+  // Sides beyond the card's maximum are clamped to it.
+  const int maxSize = vx::Caps.MaxTextureSize;
+  vx::Caps.MaxTextureSize = 8;
+  const TTextureHandle big = CreateTexture(16, 16, GL_RGBA, px.data());
+  vx::Caps.MaxTextureSize = maxSize;
+  EXPECT_EQ(gltest::TextureLevelWidth(big), 8);
+  const std::string log = EngineLog();
+  EXPECT_NE(log.find("Your card does not support such big textures!"), std::string::npos);
+  EXPECT_NE(log.find("Texture is being rescaled."), std::string::npos);
+  GLuint n = big;
+  glDeleteTextures(1, &n);
+}

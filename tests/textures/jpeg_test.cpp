@@ -47,3 +47,16 @@ TEST(Jpeg, TruncatedScanStillDecodes) {
   ASSERT_TRUE(vx::DecodeJpeg(good.substr(0, good.size() / 2), p));
   EXPECT_EQ(p.rgb.size(), 64u * 64 * 3);
 }
+
+TEST(Jpeg, AdobeCmykBecomesRgb) {
+  // Adobe stores CMYK inverted, 255 meaning no ink. Red: no cyan (255), full magenta and
+  // yellow (0), no black (255).
+  std::vector<std::uint8_t> cmyk;
+  for (int i = 0; i < 16 * 16; ++i) cmyk.insert(cmyk.end(), {255, 0, 0, 255});
+  vx::Picture p;
+  std::string why;
+  ASSERT_TRUE(vx::DecodeJpeg(texfix::JpegCmyk(16, 16, cmyk), p, &why)) << why;
+  EXPECT_NEAR(p.rgb[0], 255, 4);
+  EXPECT_NEAR(p.rgb[1], 0, 4);
+  EXPECT_NEAR(p.rgb[2], 0, 4);
+}

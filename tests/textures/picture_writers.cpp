@@ -37,7 +37,9 @@ std::string Bmp(const BmpSpec& s) {
   return "BM" + Le32(offset + std::uint32_t(s.pixels.size())) + Le32(0) + Le32(offset) + info + s.pixels;
 }
 
-std::string Jpeg(int width, int height, const std::vector<std::uint8_t>& rgb, int quality) {
+namespace {
+std::string WriteJpeg(int width, int height, const std::vector<std::uint8_t>& px, int comps, J_COLOR_SPACE space,
+                      int quality) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -47,13 +49,14 @@ std::string Jpeg(int width, int height, const std::vector<std::uint8_t>& rgb, in
   jpeg_mem_dest(&c, &mem, &size);
   c.image_width = JDIMENSION(width);
   c.image_height = JDIMENSION(height);
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
+  c.input_components = comps;
+  c.in_color_space = space;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, quality, TRUE);
   jpeg_start_compress(&c, TRUE);
   while (c.next_scanline < c.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(rgb.data() + std::size_t(c.next_scanline) * std::size_t(width) * 3);
+    JSAMPROW row =
+        const_cast<JSAMPROW>(px.data() + std::size_t(c.next_scanline) * std::size_t(width) * std::size_t(comps));
     jpeg_write_scanlines(&c, &row, 1);
   }
   jpeg_finish_compress(&c);
@@ -61,6 +64,16 @@ std::string Jpeg(int width, int height, const std::vector<std::uint8_t>& rgb, in
   std::string out(reinterpret_cast<char*>(mem), size);
   std::free(mem);
   return out;
+}
+
+}  // namespace
+
+std::string Jpeg(int width, int height, const std::vector<std::uint8_t>& rgb, int quality) {
+  return WriteJpeg(width, height, rgb, 3, JCS_RGB, quality);
+}
+
+std::string JpegCmyk(int width, int height, const std::vector<std::uint8_t>& cmyk) {
+  return WriteJpeg(width, height, cmyk, 4, JCS_CMYK, 100);
 }
 
 }  // namespace texfix

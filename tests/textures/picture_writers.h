@@ -24,5 +24,7 @@ std::string Bmp(const BmpSpec& spec);
 
 // A baseline JPEG of an RGB picture (rows top first) written through libjpeg.
 std::string Jpeg(int width, int height, const std::vector<std::uint8_t>& rgb, int quality = 100);
+// The same for 4-channel CMYK pixels (written with the Adobe marker, as Adobe writes them).
+std::string JpegCmyk(int width, int height, const std::vector<std::uint8_t>& cmyk);
 
 }  // namespace texfix
