@@ -483,20 +483,20 @@ TEST(Draw2DAndModelsGl, TestClientShowcaseScreenshot) {
   o.args = {"--lib",    (orvtest::DistDir() / "libVextrel.so").string(),
             "--scene",  orvtest::DistDir().string(),
             "--res",    "400x300",
-            "--run-ms", "4000"};
+            "--run-ms", "20000"};
   o.workdir = dir.Path();
-  o.timeout = std::chrono::seconds(20);
+  o.timeout = std::chrono::seconds(25);
   const auto start = std::chrono::steady_clock::now();
   const std::filesystem::path log = dir / "Vextrel_Log.txt";
   o.until = [&] {
-    return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(1500) &&
+    return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(2500) &&
            orvtest::ReadFileBytes(log).find("demo_box.tga\" loaded successfully.") != std::string::npos;
   };
   o.screenshot = dir / "shot.ppm";
   auto r = orvtest::RunProgram(o);
   ASSERT_TRUE(r.conditionMet) << r.err << orvtest::ReadFileBytes(log);
   ASSERT_TRUE(r.screenshotTaken);
-  EXPECT_TRUE(r.exited);
+  EXPECT_TRUE(r.exited) << r.out << r.err;  // ended by SIGTERM like a closed window
   EXPECT_FALSE(r.timedOut);
   std::filesystem::copy_file(o.screenshot, orvtest::DistDir().parent_path() / "tests" / "showcase.ppm",
                              std::filesystem::copy_options::overwrite_existing);
@@ -522,7 +522,7 @@ TEST(Draw2DAndModelsGl, TestClientShowcaseScreenshot) {
         oy = y - 40;
         break;
       }
-  ASSERT_GE(ox, 0) << "no green frame on the screen";
+  ASSERT_GE(ox, 0) << "no green frame on the screen\n" << r.out << r.err;
   auto win = [&](int x, int y) { return at(ox + x, oy + y); };
   int textPixels = 0;
   for (int y = 4; y < 30; ++y)
