@@ -64,46 +64,56 @@ void WindowPerspective() {
   glMatrixMode(GL_MODELVIEW);
 }
 
-// Level 0 of a texture as RGB bytes at its real size (which may differ from the registered
-// size when the upload scaled it).
-bool ReadTextureRgb(TTextureHandle tex, int32_t& w, int32_t& h, std::vector<uint8_t>& rgb) {
+// Level 0 of a texture as 8-bit pixels of `channels` (3 RGB, 4 RGBA) at its real size, which
+// may differ from the registered size when the upload scaled it.
+bool ReadTexture(TTextureHandle tex, int channels, int32_t& w, int32_t& h, std::vector<uint8_t>& px) {
   glBindTexture(GL_TEXTURE_2D, tex);
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
   if (w <= 0 || h <= 0) return false;
-  rgb.assign(std::size_t(w) * std::size_t(h) * 3, 0);
+  px.assign(std::size_t(w) * std::size_t(h) * std::size_t(channels), 0);
   GLint pack = 4;
   glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  glGetTexImage(GL_TEXTURE_2D, 0, channels == 3 ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   glPixelStorei(GL_PACK_ALIGNMENT, pack);
   return true;
 }
 
 // Copies src's registered-size picture into dst at (x, y), pixel i of the source going to
 // (x + i mod w, y + i div w); with a key, pixels of exactly that colour are skipped. Reads
-// and writes stay inside both textures' real sizes.
+// and writes stay inside both textures' real sizes, and only the rectangle written is
+// uploaded again, so the rest of dst (its alpha included) is left as it was.
 void CopyTextureInto(TTextureHandle src, TTextureHandle dst, int32_t x, int32_t y, bool keyed, TEngineColor key) {
   const TTextureInfo* si = FindTextureInfo(src);
   if (!si || !FindTextureInfo(dst)) return;
+  GLint compressed = 0;
+  glBindTexture(GL_TEXTURE_2D, dst);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_COMPRESSED, &compressed);
   int32_t sw, sh, dw, dh;
   std::vector<uint8_t> s, d;
-  if (!ReadTextureRgb(src, sw, sh, s) || !ReadTextureRgb(dst, dw, dh, d)) {
+  // A compressed texture cannot be written pixel by pixel.
+  if (compressed || !ReadTexture(src, 3, sw, sh, s) || !ReadTexture(dst, 4, dw, dh, d)) {
     glBindTexture(GL_TEXTURE_2D, 0);
     return;
   }
   const int32_t w = std::min(si->Width, sw), h = std::min(si->Height, sh);
+  const int32_t x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int32_t x1 = int32_t(std::min<int64_t>(int64_t(x) + w, dw)),
+                y1 = int32_t(std::min<int64_t>(int64_t(y) + h, dh));
+  if (x0 >= x1 || y0 >= y1) {
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return;
+  }
   const uint8_t kr = key & 0xFF, kg = (key >> 8) & 0xFF, kb = (key >> 16) & 0xFF;
-  for (int32_t row = 0; row < h; ++row) {
-    const int32_t ty = y + row;
-    if (ty < 0 || ty >= dh) continue;
-    for (int32_t col = 0; col < w; ++col) {
-      const int32_t tx = x + col;
-      if (tx < 0 || tx >= dw) continue;
-      const uint8_t* p = s.data() + (std::size_t(row) * std::size_t(sw) + std::size_t(col)) * 3;
-      if (keyed && p[0] == kr && p[1] == kg && p[2] == kb) continue;
-      uint8_t* q = d.data() + (std::size_t(ty) * std::size_t(dw) + std::size_t(tx)) * 3;
-      q[0] = p[0], q[1] = p[1], q[2] = p[2];
+  std::vector<uint8_t> rect;
+  rect.reserve(std::size_t(x1 - x0) * std::size_t(y1 - y0) * 4);
+  for (int32_t ty = y0; ty < y1; ++ty) {
+    for (int32_t tx = x0; tx < x1; ++tx) {
+      uint8_t* q = d.data() + (std::size_t(ty) * std::size_t(dw) + std::size_t(tx)) * 4;
+      const uint8_t* p = s.data() + (std::size_t(ty - y) * std::size_t(sw) + std::size_t(tx - x)) * 3;
+      if (!(keyed && p[0] == kr && p[1] == kg && p[2] == kb)) q[0] = p[0], q[1] = p[1], q[2] = p[2], q[3] = 255;
+      rect.insert(rect.end(), q, q + 4);
     }
   }
   glBindTexture(GL_TEXTURE_2D, dst);
@@ -111,7 +121,7 @@ void CopyTextureInto(TTextureHandle src, TTextureHandle dst, int32_t x, int32_t 
   GLint unpack = 4;
   glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, dw, dh, GL_RGB, GL_UNSIGNED_BYTE, d.data());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, rect.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, unpack);
   glBindTexture(GL_TEXTURE_2D, 0);
 }

@@ -2,7 +2,9 @@
 // GL context is current and the engine's state is real. Listing the tests needs no window.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <cstring>
 #include <fstream>
@@ -19,7 +21,16 @@ namespace {
 int Result = -1;
 orvtest::TempDir* Dir = nullptr;
 
+// The GL driver's libraries are unloaded at shutdown, and LeakSanitizer's exit scan can then
+// trip over their stale thread-local blocks. Keeping every library loaded by now resident
+// (dlopen with RTLD_NODELETE of what is already there) leaves the scan valid memory.
+int PinLoadedLibrary(dl_phdr_info* info, size_t, void*) {
+  if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  return 0;
+}
+
 void RunTests() {
+  dl_iterate_phdr(PinLoadedLibrary, nullptr);
   Result = RUN_ALL_TESTS();
   QuitEngine();
 }

@@ -175,3 +175,72 @@ TEST(TextureCopies, ComposeThroughTheEngineFrameBuffer) {
   for (auto t : {base, over, target, small}) FreeTexture(t);
   EXPECT_EQ(gltest::GlErrors(), "");
 }
+
+TEST_P(RenderTargets, DepthTargetTakesDepthAndRestoresTheState) {
+  if (GetParam() && !vx::Caps.FBO) GTEST_SKIP() << "no frame-buffer objects";
+  // A depth texture registered as kind 5, the way shadow maps are made.
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSide, kSide, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  WriteTextureInfo(tex, kSide, kSide, 0, 5);
+  vx::Draw3D.ShadowRenderAngle = 90;
+  SetLight(0, 0, 0, 0, 0xFFFFFF, -1, 0, 1);
+
+  StartRenderToTexture(tex);
+  GLboolean mask[4];
+  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+  EXPECT_FALSE(mask[0]);
+  EXPECT_TRUE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+  EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+  // A square at z = -2 covering the left half of the view.
+  glBegin(GL_QUADS);
+  glVertex3f(-4, -4, -2), glVertex3f(0, -4, -2), glVertex3f(0, 4, -2), glVertex3f(-4, 4, -2);
+  glEnd();
+  EndRenderToTexture();
+
+  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+  EXPECT_TRUE(mask[0]);
+  EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));  // a light slot is set
+  EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+  std::vector<float> depth(kSide * kSide);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  EXPECT_LT(depth[kSide * (kSide / 2) + 4], 1.0f);                // left: the square
+  EXPECT_FLOAT_EQ(depth[kSide * (kSide / 2) + kSide - 4], 1.0f);  // right: cleared
+  DeactiveLight(-1);
+  vx::Draw3D.ShadowRenderAngle = 0;
+  FreeTexture(tex);
+}
+
+TEST(TextureCopies, OnlyTheCopiedRectangleChanges) {
+  gltest::GlErrors();
+  std::uint8_t src[2 * 2 * 3];
+  for (auto& b : src) b = 99;
+  std::uint8_t dst[4 * 4 * 4];
+  for (int i = 0; i < 16; ++i) dst[4 * i] = 1, dst[4 * i + 1] = 2, dst[4 * i + 2] = 3, dst[4 * i + 3] = 7;
+  const TTextureHandle s = CreateTexture(2, 2, GL_RGB, src), d = CreateTexture(4, 4, GL_RGBA, dst);
+  WriteTextureInfo(s, 2, 2, 0, 3);
+  WriteTextureInfo(d, 4, 4, 0, 2);
+  DrawTextureToTexture(s, d, -1, 3);  // only source pixel (1, 0) lands, at (0, 3)
+  int w, h;
+  const auto px = gltest::TexturePixels(d, w, h);
+  EXPECT_EQ(px[(3 * 4 + 0) * 4], 99);
+  EXPECT_EQ(px[(3 * 4 + 0) * 4 + 3], 255);
+  EXPECT_EQ(px[(3 * 4 + 1) * 4], 1);
+  EXPECT_EQ(px[(3 * 4 + 1) * 4 + 3], 7);
+  EXPECT_EQ(px[3], 7);
+  GLint genMip = 1;
+  glBindTexture(GL_TEXTURE_2D, d);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, &genMip);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  EXPECT_EQ(genMip, GL_FALSE);
+  FreeTexture(s);
+  FreeTexture(d);
+  EXPECT_EQ(gltest::GlErrors(), "");
+}

@@ -392,6 +392,20 @@ TEST_F(Textures, UploadFollowsTheTextureSettings) {
   TextureFiltering(1);
   TextureMipMapping(0);
 
+  // Generic compression where the card has it and it is asked for.
+  if (vx::Caps.TextureCompression) {
+    TextureCompression(1);
+    const TTextureHandle packed = CreateTexture(16, 16, GL_RGBA, px.data());
+    TextureCompression(0);
+    GLint compressed = 0;
+    glBindTexture(GL_TEXTURE_2D, packed);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_COMPRESSED, &compressed);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_TRUE(compressed);
+    GLuint n = packed;
+    glDeleteTextures(1, &n);
+  }
+
   // Sides beyond the card's maximum are clamped to it.
   const int maxSize = vx::Caps.MaxTextureSize;
   vx::Caps.MaxTextureSize = 8;
