@@ -24,3 +24,8 @@ inline std::int16_t RailLength = 50;   // metres between two rail joints
 // The second variant of the integrated cab safety device (KlubInstalled is the first, in Track.h);
 // set by the start-up from the locomotive type and number.
 inline std::uint8_t Klub2Installed = 0;
+
+// Ticks before a click or key step of the panels may act again (10 after an action); counted
+// down by the input of the window thread and read by the breaker clicks of the simulation
+// thread: access it through std::atomic_ref.
+inline std::int32_t KeyRepeatDelay = 0;

@@ -10,3 +10,4 @@
 #include "sim/core/resources.h"
 #include "sim/core/circuit_file.h"
 #include "sim/core/sound.h"
+#include "sim/core/Pneumatic.h"
