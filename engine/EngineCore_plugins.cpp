@@ -56,7 +56,9 @@ void Unload(TPlugin& p) {
 
 }  // namespace
 
-const std::vector<TPlugin>& Plugins() { return g_plugins; }
+const std::vector<TPlugin>& Plugins() {
+  return g_plugins;
+}
 
 std::string PluginNameOf(const std::string& fileName) {
   const std::size_t slash = fileName.find_last_of("\\/");

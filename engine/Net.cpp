@@ -53,9 +53,13 @@ NetClock g_clock = nullptr;
 // Engine-owned text results, one per export.
 std::string g_recvAddress, g_localIp, g_externalIp, g_hostIp, g_hostName;
 
-uint32_t Now() { return g_clock ? g_clock() : EngineClockMs(); }
+uint32_t Now() {
+  return g_clock ? g_clock() : EngineClockMs();
+}
 
-bool ReadyToSend() { return g_initialized && g_socket >= 0; }
+bool ReadyToSend() {
+  return g_initialized && g_socket >= 0;
+}
 
 bool MakeAddress(const char* dotted, int32_t port, sockaddr_in& to) {
   if (port < 0 || port > 65535) return false;
@@ -109,8 +113,12 @@ std::string LocalHostName() {
 
 }  // namespace
 
-void SetNetClock(NetClock clock) { g_clock = clock; }
-std::size_t NetPendingCount() { return g_pending.size(); }
+void SetNetClock(NetClock clock) {
+  g_clock = clock;
+}
+std::size_t NetPendingCount() {
+  return g_pending.size();
+}
 
 }  // namespace vx
 
@@ -166,9 +174,13 @@ int32_t NET_InitSocket(int32_t port) {
   return s;
 }
 
-void NET_Clear() { g_outLength = 1; }
+void NET_Clear() {
+  g_outLength = 1;
+}
 
-void NET_ClearAPL() { g_pending.clear(); }
+void NET_ClearAPL() {
+  g_pending.clear();
+}
 
 uint8_t NET_Write(const void* data, int32_t len) {
   if (!ReadyToSend() || len <= 0 || !data) return 0;

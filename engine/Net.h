@@ -2,8 +2,8 @@
 // Connectionless messaging over one non-blocking UDP socket, with optional reliable delivery: reliable
 // messages carry a 16-bit id, are acknowledged by the receiver, resent every few seconds until then and
 // dropped after a few tries; the receiver drops duplicates it has seen recently.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 
 namespace vx {
 

@@ -17,8 +17,7 @@
 namespace vx {
 
 // Package entries come from the package reader; a build without it loads samples from plain files only.
-std::optional<std::string> LoadPackageEntry(std::string_view packageName, std::string_view entry)
-    __attribute__((weak));
+std::optional<std::string> LoadPackageEntry(std::string_view packageName, std::string_view entry) __attribute__((weak));
 
 namespace {
 
@@ -95,8 +94,12 @@ bool VoiceBusy(const Voice& v) {
 
 }  // namespace
 
-const std::vector<SampleSlot>& SampleSlots() { return g_samples; }
-std::size_t VoiceCount() { return g_voices.size(); }
+const std::vector<SampleSlot>& SampleSlots() {
+  return g_samples;
+}
+std::size_t VoiceCount() {
+  return g_voices.size();
+}
 
 float GainOfVolume(int32_t hundredthsDb) {
   if (hundredthsDb >= 0) return 1.0f;

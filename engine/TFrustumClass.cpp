@@ -12,7 +12,9 @@ namespace vx {
 TFrustum Frustum;
 
 namespace {
-float Distance(const float p[4], float x, float y, float z) { return p[0] * x + p[1] * y + p[2] * z + p[3]; }
+float Distance(const float p[4], float x, float y, float z) {
+  return p[0] * x + p[1] * y + p[2] * z + p[3];
+}
 }  // namespace
 
 void ExtractFrustumPlanes(const float projection[16], const float modelview[16], float planes[6][4]) {
@@ -76,7 +78,9 @@ void CalculateFrustum() {
   Frustum.Computed = true;
 }
 
-uint8_t IsPointInFrustum(float x, float y, float z) { return PointInPlanes(Frustum.Planes, x, y, z) ? 1 : 0; }
+uint8_t IsPointInFrustum(float x, float y, float z) {
+  return PointInPlanes(Frustum.Planes, x, y, z) ? 1 : 0;
+}
 
 uint8_t IsSphereInFrustum(float x, float y, float z, float radius) {
   return SphereInPlanes(Frustum.Planes, x, y, z, radius) ? 1 : 0;

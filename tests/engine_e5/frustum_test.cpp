@@ -41,8 +41,8 @@ TEST(Frustum, PointOnAPlaneIsOutside) {
 TEST(Frustum, SphereAndBoxReachInFromOutside) {
   float p[6][4];
   OrthoPlanes(p);
-  EXPECT_TRUE(SphereInPlanes(p, 1.5f, 0, -5, 0.6f));   // centre outside, within the radius
-  EXPECT_FALSE(SphereInPlanes(p, 1.5f, 0, -5, 0.5f));  // touching only
+  EXPECT_TRUE(SphereInPlanes(p, 1.5f, 0, -5, 0.6f));           // centre outside, within the radius
+  EXPECT_FALSE(SphereInPlanes(p, 1.5f, 0, -5, 0.5f));          // touching only
   EXPECT_TRUE(BoxInPlanes(p, 1.5f, 0, -5, 0.6f, 0.1f, 0.1f));  // half-extents
   EXPECT_FALSE(BoxInPlanes(p, 1.5f, 0, -5, 0.5f, 0.1f, 0.1f));
   EXPECT_FALSE(BoxInPlanes(p, 0, 0, -20, 1, 1, 1));

@@ -14,8 +14,7 @@
 namespace {
 
 TEST(NetProcesses, ReliablePingsAreAnsweredAndAllAcknowledged) {
-  const std::string command =
-      std::string(VX_NET_PEER) + " '" + (orvtest::DistDir() / "libVextrel.so").string() + "'";
+  const std::string command = std::string(VX_NET_PEER) + " '" + (orvtest::DistDir() / "libVextrel.so").string() + "'";
   FILE* peer = popen(command.c_str(), "r");
   ASSERT_NE(peer, nullptr);
   int peerPort = 0;

@@ -17,7 +17,9 @@ using namespace vx;
 namespace {
 
 uint32_t g_fakeNow = 1000;
-uint32_t FakeClock() { return g_fakeNow; }
+uint32_t FakeClock() {
+  return g_fakeNow;
+}
 
 int PortOf(int fd) {
   sockaddr_in a{};

@@ -51,10 +51,8 @@ TEST_P(WavTable, ReadsOrRefuses) {
 INSTANTIATE_TEST_SUITE_P(
     Sound, WavTable,
     ::testing::Values(WavCase{"mono16", WavSpec{}, true, 1},
-                      WavCase{"stereo8_two_and_a_half_seconds", With([](WavSpec& w) {
-                                w.Channels = 2, w.Bits = 8, w.DataBytes = 40000;
-                              }),
-                              true, 3},
+                      WavCase{"stereo8_two_and_a_half_seconds",
+                              With([](WavSpec& w) { w.Channels = 2, w.Bits = 8, w.DataBytes = 40000; }), true, 3},
                       WavCase{"exactly_one_second", With([](WavSpec& w) { w.DataBytes = 16000; }), true, 2},
                       WavCase{"list_chunk_before_data", With([](WavSpec& w) { w.ExtraChunk = e5test::ListChunk(); }),
                               true, 1},

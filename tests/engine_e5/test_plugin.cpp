@@ -21,12 +21,22 @@ PLUGIN_EXPORT void Init(int32_t param, TWindowHandle window, uint8_t processInte
   counts.InitInterval = processInterval;
   ++counts.Inits;
 }
-PLUGIN_EXPORT void DrawPre() { ++counts.DrawPres; }
-PLUGIN_EXPORT void DrawPost() { ++counts.DrawPosts; }
-PLUGIN_EXPORT void Process() { ++counts.Processes; }
+PLUGIN_EXPORT void DrawPre() {
+  ++counts.DrawPres;
+}
+PLUGIN_EXPORT void DrawPost() {
+  ++counts.DrawPosts;
+}
+PLUGIN_EXPORT void Process() {
+  ++counts.Processes;
+}
 PLUGIN_EXPORT void OnMessage(const TEngineMessage* msg) {
   ++counts.Messages;
   counts.LastMessage = msg ? msg->Message : 0;
 }
-PLUGIN_EXPORT void Free() { ++counts.Frees; }
-PLUGIN_EXPORT const void* PluginCounts() { return &counts; }
+PLUGIN_EXPORT void Free() {
+  ++counts.Frees;
+}
+PLUGIN_EXPORT const void* PluginCounts() {
+  return &counts;
+}

@@ -17,9 +17,9 @@ struct WavSpec {
   uint16_t Channels = 1;
   uint32_t Rate = 8000;
   uint16_t Bits = 16;
-  uint32_t DataBytes = 1600;    // the PCM bytes actually written
-  int64_t DeclaredSize = -1;    // the data chunk's size field; -1: DataBytes
-  std::string ExtraChunk;       // a whole chunk placed between "fmt " and "data"
+  uint32_t DataBytes = 1600;  // the PCM bytes actually written
+  int64_t DeclaredSize = -1;  // the data chunk's size field; -1: DataBytes
+  std::string ExtraChunk;     // a whole chunk placed between "fmt " and "data"
 };
 
 // A canonical RIFF/WAVE file: "fmt " chunk at 12, then ExtraChunk, then "data" with a ramp of samples.
