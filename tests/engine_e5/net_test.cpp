@@ -142,6 +142,18 @@ TEST_F(Net, ReliableIdsStartAtFiveAndAreAcknowledged) {
   EXPECT_EQ(NetPendingCount(), 1u);
 }
 
+TEST_F(Net, ReliableWithoutAnAddressIsAPlainBroadcast) {
+  ASSERT_TRUE(NET_Write("0123456789", 10));
+  const int32_t sent = NET_Send(nullptr, peer.Port(), 1);
+  EXPECT_TRUE(sent == 11 || sent == -1) << sent;  // a machine without a broadcast route refuses it
+  EXPECT_EQ(NetPendingCount(), 0u);
+  // No id was taken: the first reliable message still has id 5.
+  NET_Send("127.0.0.1", peer.Port(), 1);
+  const auto got = peer.Drain();
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back().substr(0, 3), Bytes({2, 5, 0}));
+}
+
 TEST_F(Net, DuplicateIsDeliveredOnceAndAcknowledgedTwice) {
   const std::string message = Bytes({2, 9, 1, 'x', 'y', 'z'});
   peer.SendTo(port, message);
