@@ -10,14 +10,12 @@
 #include <string>
 
 #include "common/paths.h"
+#include "engine/DPC_Packages.h"
 #include "engine/EngineHooks.h"
 #include "engine/EngineUtils.h"
 #include "engine/include/vextrel.h"
 
 namespace vx {
-
-// Package entries come from the package reader; a build without it loads samples from plain files only.
-std::optional<std::string> LoadPackageEntry(std::string_view packageName, std::string_view entry) __attribute__((weak));
 
 namespace {
 
@@ -209,7 +207,7 @@ int32_t LoadSample(const char* fileName, uint8_t fromPackage, const char* entry)
   std::optional<std::string> bytes;
   if (!fromPackage)
     bytes = orv::ReadWholeFile(name);
-  else if (LoadPackageEntry)
+  else
     bytes = LoadPackageEntry(name, entryName);
   const std::string& shownName = fromPackage ? entryName : name;
   WavInfo wav;

@@ -1,14 +1,17 @@
-// The engine's sound: WAV reading, sample slots and voices on OpenAL's null output, and music.
+// The engine's sound: WAV reading, sample slots and voices on OpenAL's null
+// output, and music.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
+#include "common/paths.h"
 #include "engine/EngineHooks.h"
 #include "engine/Sound.h"
 #include "engine/include/vextrel.h"
 #include "tests/engine_e5/wav_fixture.h"
 #include "tests/support/tempdir.h"
+#include "tools/dpcpack/dpcpack.h"
 
 using namespace vx;
 using e5test::MakeWav;
@@ -116,6 +119,19 @@ TEST_F(Samples, FailureAnswersMinusOneAndTakesNoSlot) {
   const std::string log = orvtest::ReadFileBytes(dir / "Vextrel_Log.txt");
   EXPECT_NE(log.find("File not found \"missing.wav\"."), std::string::npos);
   EXPECT_NE(log.find("Sound \"bad.wav\""), std::string::npos);
+}
+
+TEST_F(Samples, FromAPackageEntry) {
+  dir.Write("sounds.dpc", orvtools::BuildDpc({{"beep.wav", MakeWav(WavSpec{})}, {"bad.wav", "RIFF"}}));
+  orv::ForgetResolvedFolders();
+  EXPECT_EQ(LoadSample("sounds.dpc", 1, "BEEP.WAV"), 0);
+  EXPECT_EQ(LoadSample("sounds.dpc", 1, "bad.wav"), -1);
+  EXPECT_EQ(LoadSample("sounds.dpc", 1, "none.wav"), -1);
+  EXPECT_EQ(SampleSlots().size(), 1u);
+  const std::string log = orvtest::ReadFileBytes(dir / "Vextrel_Log.txt");
+  EXPECT_NE(log.find("Sound \"BEEP.WAV\" (~1 sec.) loaded successfully from "
+                     "package \"sounds.dpc\"."),
+            std::string::npos);
 }
 
 TEST_F(Samples, VolumeAndPositionOfValidSlotsOnly) {
