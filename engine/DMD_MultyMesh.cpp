@@ -190,7 +190,9 @@ void ReadMaterial(const Lines& L, std::size_t& pos, TGLMultyMesh& m) {
   L.Skip(pos, 1, "the material colour");
   float rgb[3];
   Reals(L.Take(pos, "the material colour"), rgb, "the material colour");
-  auto byte = [](float c) -> std::uint32_t { return static_cast<std::uint32_t>(std::clamp(std::trunc(c), 0.0f, 255.0f)); };
+  auto byte = [](float c) -> std::uint32_t {
+    return static_cast<std::uint32_t>(std::clamp(std::trunc(c), 0.0f, 255.0f));
+  };
   mat.Color = byte(rgb[0]) | (byte(rgb[1]) << 8) | (byte(rgb[2]) << 16);
   L.Skip(pos, 5, "the shininess");
   mat.Shininess = static_cast<float>(Real(L.Take(pos, "the shininess"), "the shininess"));
@@ -206,11 +208,21 @@ void ReadMaterial(const Lines& L, std::size_t& pos, TGLMultyMesh& m) {
   m.HasMaterial = true;
 }
 
-Vec3f Sub(Vec3f a, Vec3f b) { return {a.X - b.X, a.Y - b.Y, a.Z - b.Z}; }
-Vec3f Add(Vec3f a, Vec3f b) { return {a.X + b.X, a.Y + b.Y, a.Z + b.Z}; }
-Vec3f Mul(Vec3f a, float s) { return {a.X * s, a.Y * s, a.Z * s}; }
-float Dot(Vec3f a, Vec3f b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
-Vec3f Cross(Vec3f a, Vec3f b) { return {a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X}; }
+Vec3f Sub(Vec3f a, Vec3f b) {
+  return {a.X - b.X, a.Y - b.Y, a.Z - b.Z};
+}
+Vec3f Add(Vec3f a, Vec3f b) {
+  return {a.X + b.X, a.Y + b.Y, a.Z + b.Z};
+}
+Vec3f Mul(Vec3f a, float s) {
+  return {a.X * s, a.Y * s, a.Z * s};
+}
+float Dot(Vec3f a, Vec3f b) {
+  return a.X * b.X + a.Y * b.Y + a.Z * b.Z;
+}
+Vec3f Cross(Vec3f a, Vec3f b) {
+  return {a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X};
+}
 // A zero vector (degenerate face, unused vertex) stays zero instead of becoming NaN.
 Vec3f Normalised(Vec3f v) {
   float len = std::sqrt(Dot(v, v));
@@ -281,7 +293,9 @@ void ComputeDerived(TGLMultyMesh& m, TGLMesh& mesh, bool invertNormals) {
 
 }  // namespace
 
-float ScaleFromLargest(float largest) { return largest > 0 ? 1 / largest : 1.0f; }
+float ScaleFromLargest(float largest) {
+  return largest > 0 ? 1 / largest : 1.0f;
+}
 
 bool ReadDmd(std::string_view text, bool invertNormals, TGLMultyMesh& model, std::string* why) {
   TGLMultyMesh m;

@@ -20,7 +20,9 @@ GLfloat SavedColor[4] = {1, 1, 1, 1};
 // Points and lines are placed on pixel centres so that integer coordinates name exact pixels.
 constexpr float kPixelCentre = 0.5f;
 
-void RestoreBlendFunc() { glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); }
+void RestoreBlendFunc() {
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
 
 // Texturing off for an untextured primitive; blending only when it is translucent.
 class UntexturedDraw {
@@ -38,7 +40,9 @@ class UntexturedDraw {
   bool blend_;
 };
 
-bool OnScreen(long px, long py) { return px >= 0 && py >= 0 && px < Settings.ResX && py < Settings.ResY; }
+bool OnScreen(long px, long py) {
+  return px >= 0 && py >= 0 && px < Settings.ResX && py < Settings.ResY;
+}
 
 void SplitQuad(TTextureHandle tex, int32_t x, int32_t y, float s1, float t1, float s2, float t2, float w, float h,
                int32_t angle, uint8_t alpha, TEngineColor color, float scale, bool flipX, bool flipY) {
@@ -159,8 +163,8 @@ void DrawTexture2D_VertexColor(TTextureHandle tex, int32_t x, int32_t y, int32_t
 
 void DrawSprite2D_Simple(TTextureHandle tex, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t framesX,
                          uint8_t framesY, uint8_t frame, uint8_t flipX, uint8_t flipY) {
-  RenderTexture2D(tex, x, y, w, h, 0xFFFFFF, 255, 0, frame, framesX, framesY, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                  flipX, flipY);
+  RenderTexture2D(tex, x, y, w, h, 0xFFFFFF, 255, 0, frame, framesX, framesY, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, flipX,
+                  flipY);
 }
 
 void DrawSprite2D(TTextureHandle tex, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t framesX, uint8_t framesY,
@@ -299,8 +303,7 @@ void DrawCircle2D(int32_t x, int32_t y, int32_t radius, TEngineColor color, uint
   UntexturedDraw d(alpha != 255);
   SetGLColor(color, alpha);
   glBegin(GL_POINTS);
-  for (const auto& p : pts)
-    glVertex2f(static_cast<float>(p.X) + kPixelCentre, static_cast<float>(p.Y) + kPixelCentre);
+  for (const auto& p : pts) glVertex2f(static_cast<float>(p.X) + kPixelCentre, static_cast<float>(p.Y) + kPixelCentre);
   glEnd();
 }
 

@@ -28,7 +28,9 @@ struct GeometryCopy {
   std::vector<int32_t> Faces, TexFaces;
 } Geometry;
 
-const void* At(std::size_t byteOffset) { return reinterpret_cast<const void*>(byteOffset); }
+const void* At(std::size_t byteOffset) {
+  return reinterpret_cast<const void*>(byteOffset);
+}
 
 void UploadMesh(const TGLMultyMesh& model, TGLMesh& mesh) {
   MeshBufferImage img = BuildMeshBufferImage(model, mesh);
@@ -229,8 +231,8 @@ void GetModelGeometry(TModelHandle model, int32_t frame, TModelGeometry* geometr
   for (const auto& v : mesh->Vertices) g.Vertices.push_back({v.X * s.X, v.Y * s.Y, v.Z * s.Z});
   for (const auto& n : mesh->VertexNormals) g.Normals.push_back({n.X, n.Y, n.Z});
   for (const auto& t : mesh->TangentBasis)
-    g.Tangents.push_back({{t.Binormal.X, t.Binormal.Y, t.Binormal.Z}, {t.Tangent.X, t.Tangent.Y, t.Tangent.Z},
-                          t.Handedness});
+    g.Tangents.push_back(
+        {{t.Binormal.X, t.Binormal.Y, t.Binormal.Z}, {t.Tangent.X, t.Tangent.Y, t.Tangent.Z}, t.Handedness});
   for (const auto& f : mesh->Faces) g.Faces.insert(g.Faces.end(), {f.A, f.B, f.C});
   for (std::size_t j = 0; j < mesh->Vertices.size(); ++j) {
     const TexVertex t = j < m->TexVertices.size() ? m->TexVertices[j] : TexVertex{};
@@ -268,6 +270,8 @@ TModelMaterial ModelMaterial(TModelHandle model) {
   return out;
 }
 
-void ModelsBump(uint8_t on) { BumpMode = on != 0; }
+void ModelsBump(uint8_t on) {
+  BumpMode = on != 0;
+}
 
 }  // extern "C"

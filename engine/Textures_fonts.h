@@ -12,7 +12,7 @@
 namespace vx {
 
 inline constexpr int kFontFirstCode = 32;
-inline constexpr int kFontGlyphCount = 224;  // codes 32..255
+inline constexpr int kFontGlyphCount = 224;                                // codes 32..255
 inline constexpr std::size_t kFontHeaderSize = 12 + kFontGlyphCount * 16;  // 3596
 
 struct GlyphRect {

@@ -275,6 +275,31 @@ TEST(DmdWriter, BoxRoundTripsWithOutwardNormals) {
   }
 }
 
+TEST(DmdWriter, CombinedPartsKeepTheirTextureCoordinates) {
+  auto quad = demoworld::Translated(demoworld::MakeQuad(2, 1), 5, 0, 0);
+  demoworld::DmdModel plain;
+  plain.Meshes.push_back({{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, {}});
+  auto both = demoworld::Combined({demoworld::MakeBox(1, 1, 1), quad, plain});
+  auto m = MustRead(demoworld::WriteDmd(both));
+  ASSERT_EQ(m.Meshes.size(), 1u);
+  const TGLMesh& mesh = *m.Meshes[0];
+  EXPECT_EQ(mesh.FaceCount, 12 + 2 + 1);
+  EXPECT_EQ(mesh.VertexCount, 24 + 4 + 3);
+  // The quad's first face: moved by 5 along x; its top-right corner has v = 1 (sent as t = 0,
+  // the picture's first row).
+  const Face3& f = mesh.Faces[12];
+  EXPECT_FLOAT_EQ(mesh.Vertices[static_cast<std::size_t>(f.A)].X, 5);
+  EXPECT_FLOAT_EQ(mesh.Vertices[static_cast<std::size_t>(f.C)].Y, 1);
+  const TexVertex& t = m.TexVertices[static_cast<std::size_t>(m.TexFaces[12].C)];
+  EXPECT_FLOAT_EQ(t.U, 1);
+  EXPECT_FLOAT_EQ(t.V, 1);
+  ExpectVec(mesh.FaceNormals[12], 0, 0, 1);
+  // The untextured part samples one point of the texture.
+  const TexVertex& z = m.TexVertices[static_cast<std::size_t>(m.TexFaces[14].B)];
+  EXPECT_FLOAT_EQ(z.U, 0);
+  EXPECT_FLOAT_EQ(z.V, 0);
+}
+
 TEST(ModelListTest, IdsFromOneNeverReusedCorruptTakesAnIdMissingDoesNot) {
   orvtest::TempDir dir;
   orvtest::ScopedCwd cwd(dir.Path());

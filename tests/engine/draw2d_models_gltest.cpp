@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -51,7 +52,9 @@ Rgb Pixel(int x, int y) {
   glReadPixels(x, kH - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
   return {px[0], px[1], px[2]};
 }
-bool IsBlack(Rgb c) { return c.r < 16 && c.g < 16 && c.b < 16; }
+bool IsBlack(Rgb c) {
+  return c.r < 16 && c.g < 16 && c.b < 16;
+}
 ::testing::AssertionResult Near(Rgb c, int r, int g, int b, int tol = 12) {
   if (std::abs(c.r - r) <= tol && std::abs(c.g - g) <= tol && std::abs(c.b - b) <= tol)
     return ::testing::AssertionSuccess();
@@ -93,7 +96,9 @@ TTextureHandle Upload(int w, int h, const std::vector<unsigned char>& rgb) {
   glBindTexture(GL_TEXTURE_2D, 0);
   return tex;
 }
-void FreeUploaded(TTextureHandle tex) { glDeleteTextures(1, &tex); }
+void FreeUploaded(TTextureHandle tex) {
+  glDeleteTextures(1, &tex);
+}
 
 TTextureHandle SolidTexture(std::array<unsigned char, 3> rgb) {
   std::vector<unsigned char> px;
@@ -103,13 +108,13 @@ TTextureHandle SolidTexture(std::array<unsigned char, 3> rgb) {
 
 // Four columns and two rows of 8 × 8 cells, each a colour of its own.
 const std::array<std::array<unsigned char, 3>, 8> kCellColours = {{{255, 0, 0},
-                                                                    {0, 255, 0},
-                                                                    {0, 0, 255},
-                                                                    {255, 255, 0},
-                                                                    {255, 0, 255},
-                                                                    {0, 255, 255},
-                                                                    {255, 255, 255},
-                                                                    {128, 64, 0}}};
+                                                                   {0, 255, 0},
+                                                                   {0, 0, 255},
+                                                                   {255, 255, 0},
+                                                                   {255, 0, 255},
+                                                                   {0, 255, 255},
+                                                                   {255, 255, 255},
+                                                                   {128, 64, 0}}};
 TTextureHandle SheetTexture() {
   std::vector<unsigned char> px;
   for (int y = 0; y < 16; ++y)
@@ -184,15 +189,18 @@ TEST(Draw2DAndModelsGl, InTheRunningEngine) {
     // Three frames: a unit square facing +z at x = -2.5, 0 and 2.5.
     demoworld::DmdModel frames;
     for (float cx : {-2.5f, 0.0f, 2.5f})
-      frames.Meshes.push_back({{{cx - 0.5f, -0.5f, 0}, {cx + 0.5f, -0.5f, 0}, {cx + 0.5f, 0.5f, 0}, {cx - 0.5f, 0.5f, 0}},
-                               {{0, 1, 2}, {0, 2, 3}},
-                               {}});
+      frames.Meshes.push_back(
+          {{{cx - 0.5f, -0.5f, 0}, {cx + 0.5f, -0.5f, 0}, {cx + 0.5f, 0.5f, 0}, {cx - 0.5f, 0.5f, 0}},
+           {{0, 1, 2}, {0, 2, 3}},
+           {}});
     dir.Write("frames.dmd", demoworld::WriteDmd(frames));
   }
 
-  for (auto [name, fn] : {std::pair{"StartEngine", (void*)Vx.StartEngine}, {"UseVBO", (void*)Vx.UseVBO},
+  for (auto [name, fn] : {std::pair{"StartEngine", (void*)Vx.StartEngine},
+                          {"UseVBO", (void*)Vx.UseVBO},
                           {"Begin2D", (void*)Vx.Begin2D},
-                          {"LoadModel", (void*)Vx.LoadModel}, {"LoadFontFromFile", (void*)Vx.LoadFontFromFile}})
+                          {"LoadModel", (void*)Vx.LoadModel},
+                          {"LoadFontFromFile", (void*)Vx.LoadFontFromFile}})
     ASSERT_NE(fn, nullptr) << name << " is not exported";
   Vx.SetEngineInitParametrs(kW, kH, 32, 60, 0, 0, 0, 1);
   Vx.PleaseNoLogo();
@@ -262,7 +270,7 @@ TEST(Draw2DAndModelsGl, InTheRunningEngine) {
     EXPECT_TRUE(Near(Pixel(150, 60), 255, 255, 255));
     EXPECT_TRUE(IsBlack(Pixel(151, 60)));
     EXPECT_TRUE(Near(Pixel(140, 160), 255, 255, 255));  // angle 0 of the arc from 200 to 56
-    EXPECT_TRUE(IsBlack(Pixel(60, 160)));                // angle 128 is not on it
+    EXPECT_TRUE(IsBlack(Pixel(60, 160)));               // angle 128 is not on it
     EXPECT_TRUE(Near(Pixel(250, 160), 255, 255, 255));
     EXPECT_TRUE(Near(Pixel(250, 60), 255, 0, 0));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -295,6 +303,33 @@ TEST(Draw2DAndModelsGl, InTheRunningEngine) {
     EXPECT_EQ(litBelow, 0);
     EXPECT_GT(yellow, 50);
     EXPECT_TRUE(IsBlack(Pixel(5, 20)));
+
+    // Scale 2: glyphs twice as far apart and each twice as large about its own centre, so the ink
+    // spans twice the width and starts half a glyph box further left.
+    Clear();
+    auto inkSpan = [](int y0, int y1) {
+      int lo = kW, hi = -1;
+      for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < kW; ++x)
+          if (!IsBlack(Pixel(x, y))) lo = std::min(lo, x), hi = std::max(hi, x);
+      return std::pair{lo, hi};
+    };
+    Vx.Begin2D();
+    Vx.DrawText2D(font, 100, 20, "HH", 0xFFFFFF, 255, 1);
+    Vx.DrawText2D(font, 100, 120, "HH", 0xFFFFFF, 255, 2);
+    Vx.End2D();
+    const auto [lo1, hi1] = inkSpan(0, 90);
+    const auto [lo2, hi2] = inkSpan(90, kH);
+    const int box = Vx.GetTextWidth(font, "H", 1);
+    EXPECT_NEAR(hi2 - lo2, 2 * (hi1 - lo1), 3);
+    EXPECT_NEAR(lo2, 100 - box / 2 + 2 * (lo1 - 100), 3);
+
+    // A freed font keeps its slot: the next load takes the following number.
+    Vx.FreeFont(font);
+    EXPECT_EQ(Vx.GetTextWidth(font, "H", 1), 0);
+    const TFontHandle reloaded = Vx.LoadFontFromFile(fontFile.c_str());
+    EXPECT_EQ(reloaded, font + 1);
+    font = reloaded;
   });
 
   Frames.push_back([&] {  // a lit model from the demo world, from buffers and in immediate mode
@@ -431,11 +466,11 @@ TEST(Draw2DAndModelsGl, InTheRunningEngine) {
   Vx.StartEngine();
   EXPECT_EQ(FrameIndex, Frames.size());
   const std::string log = orvtest::ReadFileBytes(dir / "Vextrel_Log.txt");
-  for (const std::string& line : std::vector<std::string>{"File \"nothere.dft\" not found!\r\n", "Font \"" + fontFile + "\" loaded successfully.\r\n",
-                                 "Model \"" + boxFile + "\" loaded successfully.\r\n",
-                                 "Model file \"missing.dmd\" not found!\r\n",
-                                 "Model \"corrupt.dmd\" not loaded. May be file corrupted or wrong file.\r\n",
-                                 "\r\n1 Models has been freed.\r\n", "\r\n1 Fonts has been freed.\r\n"})
+  for (const std::string& line : std::vector<std::string>{
+           "File \"nothere.dft\" not found!\r\n", "Font \"" + fontFile + "\" loaded successfully.\r\n",
+           "Model \"" + boxFile + "\" loaded successfully.\r\n", "Model file \"missing.dmd\" not found!\r\n",
+           "Model \"corrupt.dmd\" not loaded. May be file corrupted or wrong file.\r\n",
+           "\r\n1 Models has been freed.\r\n", "\r\n1 Fonts has been freed.\r\n"})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
@@ -445,21 +480,23 @@ TEST(Draw2DAndModelsGl, TestClientShowcaseScreenshot) {
   orvtest::TempDir dir;
   orvtest::RunOptions o;
   o.program = VX_TEST_CLIENT;
-  o.args = {"--lib", (orvtest::DistDir() / "libVextrel.so").string(), "--scene", orvtest::DistDir().string(),
-            "--res", "400x300", "--run-ms", "4000"};
+  o.args = {"--lib",    (orvtest::DistDir() / "libVextrel.so").string(),
+            "--scene",  orvtest::DistDir().string(),
+            "--res",    "400x300",
+            "--run-ms", "20000"};
   o.workdir = dir.Path();
-  o.timeout = std::chrono::seconds(20);
+  o.timeout = std::chrono::seconds(25);
   const auto start = std::chrono::steady_clock::now();
   const std::filesystem::path log = dir / "Vextrel_Log.txt";
   o.until = [&] {
-    return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(1500) &&
+    return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(2500) &&
            orvtest::ReadFileBytes(log).find("demo_box.tga\" loaded successfully.") != std::string::npos;
   };
   o.screenshot = dir / "shot.ppm";
   auto r = orvtest::RunProgram(o);
   ASSERT_TRUE(r.conditionMet) << r.err << orvtest::ReadFileBytes(log);
   ASSERT_TRUE(r.screenshotTaken);
-  EXPECT_TRUE(r.exited);
+  EXPECT_TRUE(r.exited) << r.out << r.err;  // ended by SIGTERM like a closed window
   EXPECT_FALSE(r.timedOut);
   std::filesystem::copy_file(o.screenshot, orvtest::DistDir().parent_path() / "tests" / "showcase.ppm",
                              std::filesystem::copy_options::overwrite_existing);
@@ -485,7 +522,7 @@ TEST(Draw2DAndModelsGl, TestClientShowcaseScreenshot) {
         oy = y - 40;
         break;
       }
-  ASSERT_GE(ox, 0) << "no green frame on the screen";
+  ASSERT_GE(ox, 0) << "no green frame on the screen\n" << r.out << r.err;
   auto win = [&](int x, int y) { return at(ox + x, oy + y); };
   int textPixels = 0;
   for (int y = 4; y < 30; ++y)

@@ -54,7 +54,8 @@ TEST(FontFileTest, BadFilesAreRefused) {
   const std::string good = SerializeFontFile(SmallFont());
   auto with = [&](std::size_t at, std::int32_t v) {
     std::string b = good;
-    for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+      b[at + static_cast<std::size_t>(i)] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
     return b;
   };
   std::string v2 = good;
@@ -87,14 +88,10 @@ TEST(FontMetricsTest, WidthAndHeightWithScale) {
     double scale;
     int width, height;
   } cases[] = {
-      {"AB", 1, 11, 8},
-      {"AB", 2, 22, 16},
-      {"A", 0.5, 2, 4},     // 2.5 and 3.5 round to even
-      {"AAB", 0.5, 8, 4},   // 16 × 0.5 = 8, height 4
-      {"A\n\tB", 1, 11, 8},  // codes below 32 add nothing
-      {"\x01\x1f", 1, 0, 0},
-      {"", 1, 0, 0},
-      {"x", 1, 3, 4},
+      {"AB", 1, 11, 8},      {"AB", 2, 22, 16}, {"A", 0.5, 2, 4},  // 2.5 and 3.5 round to even
+      {"AAB", 0.5, 8, 4},                                          // 16 × 0.5 = 8, height 4
+      {"A\n\tB", 1, 11, 8},                                        // codes below 32 add nothing
+      {"\x01\x1f", 1, 0, 0}, {"", 1, 0, 0},     {"x", 1, 3, 4},
       {"\xC0\xFF", 1, 6, 4},  // Cyrillic letters are glyphs like any other
   };
   for (const auto& c : cases) {

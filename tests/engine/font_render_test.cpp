@@ -14,7 +14,9 @@ int InkIn(const FontFile& f, const GlyphRect& g) {
       if (f.Atlas[static_cast<std::size_t>(y * f.AtlasWidth + x)] > 128) ++ink;
   return ink;
 }
-const GlyphRect& Glyph(const FontFile& f, unsigned char code) { return f.Glyphs[static_cast<std::size_t>(code - 32)]; }
+const GlyphRect& Glyph(const FontFile& f, unsigned char code) {
+  return f.Glyphs[static_cast<std::size_t>(code - 32)];
+}
 
 }  // namespace
 

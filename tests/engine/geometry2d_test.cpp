@@ -13,11 +13,8 @@ TEST(SpriteCellTest, CellsRowAfterRow) {
     SpriteCell cell;
   } cases[] = {
       {6, 4, 2, {0.25f, 0.5f, 0.5f, 1}},  // column 1, row 1
-      {1, 4, 2, {0, 0, 0.25f, 0.5f}},
-      {4, 4, 2, {0.75f, 0, 1, 0.5f}},
-      {5, 4, 2, {0, 0.5f, 0.25f, 1}},
-      {1, 1, 1, {0, 0, 1, 1}},
-      {1, 0, 0, {0, 0, 1, 1}},  // 0 columns or rows count as 1
+      {1, 4, 2, {0, 0, 0.25f, 0.5f}},    {4, 4, 2, {0.75f, 0, 1, 0.5f}}, {5, 4, 2, {0, 0.5f, 0.25f, 1}},
+      {1, 1, 1, {0, 0, 1, 1}},           {1, 0, 0, {0, 0, 1, 1}},  // 0 columns or rows count as 1
       {3, 0, 4, {0, 0.5f, 1, 0.75f}},
   };
   for (const auto& c : cases) {
@@ -74,7 +71,8 @@ TEST(ArcSegmentsTest, JoinedSegmentsAndWrapThroughZero) {
 
   // From 200 to 56 units the arc passes angle 0, the point (x + r, y).
   auto wrap = ArcSegments(400, 300, 100, 200, 56, 800, 600);
-  bool passesZero = std::any_of(wrap.begin(), wrap.end(), [](const auto& s) { return s.second.X == 500 && s.second.Y == 300; });
+  bool passesZero =
+      std::any_of(wrap.begin(), wrap.end(), [](const auto& s) { return s.second.X == 500 && s.second.Y == 300; });
   EXPECT_TRUE(passesZero);
   // The part between 56 and 200 units (the left side) is not drawn.
   for (const auto& s : wrap) EXPECT_GT(s.second.X, 300);
@@ -85,6 +83,7 @@ TEST(ArcSegmentsTest, OffScreenPointsAreSkippedWithoutMovingThePreviousPoint) {
   auto segs = ArcSegments(20, 300, 100, 0, 256, 800, 600);
   for (const auto& s : segs) EXPECT_GE(s.second.X, 0);
   // The segment that re-enters starts at the last point drawn before leaving.
-  bool longJump = std::any_of(segs.begin(), segs.end(), [](const auto& s) { return std::abs(s.first.Y - s.second.Y) > 50; });
+  bool longJump =
+      std::any_of(segs.begin(), segs.end(), [](const auto& s) { return std::abs(s.first.Y - s.second.Y) > 50; });
   EXPECT_TRUE(longJump);
 }

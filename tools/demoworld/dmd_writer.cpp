@@ -7,7 +7,9 @@
 namespace demoworld {
 namespace {
 
-std::string Num(float v) { return orv::FormatDouble(static_cast<double>(v)); }
+std::string Num(float v) {
+  return orv::FormatDouble(static_cast<double>(v));
+}
 
 void Triple(std::string& out, const std::array<float, 3>& v) {
   out += "  " + Num(v[0]) + " " + Num(v[1]) + " " + Num(v[2]) + "\n";
@@ -99,6 +101,61 @@ DmdModel MakeBox(float sx, float sy, float sz) {
   }
   m.Meshes.push_back(std::move(mesh));
   return m;
+}
+
+DmdModel MakeQuad(float w, float h) {
+  DmdModel m;
+  DmdMesh mesh;
+  mesh.Vertices = {{0, 0, 0}, {w, 0, 0}, {w, h, 0}, {0, h, 0}};
+  mesh.Faces = {{0, 1, 2}, {0, 2, 3}};
+  m.Meshes.push_back(std::move(mesh));
+  m.TexVertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  m.TexFaces = {{0, 1, 2}, {0, 2, 3}};
+  return m;
+}
+
+DmdModel Translated(DmdModel model, float dx, float dy, float dz) {
+  for (auto& mesh : model.Meshes)
+    for (auto& v : mesh.Vertices) {
+      v[0] += dx;
+      v[1] += dy;
+      v[2] += dz;
+    }
+  return model;
+}
+
+DmdModel Combined(const std::vector<DmdModel>& parts) {
+  DmdModel out;
+  DmdMesh mesh;
+  bool anyNormals = false, allNormals = true;
+  for (const auto& p : parts) {
+    if (p.Meshes.size() != 1) throw std::runtime_error("DMD writer: only single-mesh parts combine");
+    anyNormals |= !p.Meshes[0].Normals.empty();
+    allNormals &= !p.Meshes[0].Normals.empty();
+  }
+  if (anyNormals && !allNormals) throw std::runtime_error("DMD writer: parts differ in having normals");
+  for (const auto& p : parts) {
+    const DmdMesh& src = p.Meshes[0];
+    const int vBase = static_cast<int>(mesh.Vertices.size());
+    const int tBase = static_cast<int>(out.TexVertices.size());
+    mesh.Vertices.insert(mesh.Vertices.end(), src.Vertices.begin(), src.Vertices.end());
+    mesh.Normals.insert(mesh.Normals.end(), src.Normals.begin(), src.Normals.end());
+    for (const auto& f : src.Faces) mesh.Faces.push_back({f[0] + vBase, f[1] + vBase, f[2] + vBase});
+    if (p.TexVertices.empty()) {
+      out.TexVertices.push_back({0, 0, 0});
+      for (std::size_t i = 0; i < src.Faces.size(); ++i) out.TexFaces.push_back({tBase, tBase, tBase});
+    } else {
+      if (p.TexFaces.size() < src.Faces.size()) throw std::runtime_error("DMD writer: too few texture faces");
+      out.TexVertices.insert(out.TexVertices.end(), p.TexVertices.begin(), p.TexVertices.end());
+      for (std::size_t i = 0; i < src.Faces.size(); ++i) {
+        const auto& t = p.TexFaces[i];
+        out.TexFaces.push_back({t[0] + tBase, t[1] + tBase, t[2] + tBase});
+      }
+    }
+    if (!out.Material && p.Material) out.Material = p.Material;
+  }
+  out.Meshes.push_back(std::move(mesh));
+  return out;
 }
 
 }  // namespace demoworld

@@ -39,4 +39,15 @@ std::string WriteDmd(const DmdModel& model);
 // coordinates covering each side once.
 DmdModel MakeBox(float sx, float sy, float sz);
 
+// A w × h rectangle in the z = 0 plane from (0, 0) facing +z, the texture once over it, upright:
+// v runs up with y, and the engine sends 1 - v, so the picture's first row lands at the top edge.
+DmdModel MakeQuad(float w, float h);
+
+// The model moved by (dx, dy, dz).
+DmdModel Translated(DmdModel model, float dx, float dy, float dz);
+
+// Single-mesh parts joined into one mesh (one frame), their texture coordinates kept; a part
+// without texture coordinates gets (0, 0) everywhere. The first part's material is kept.
+DmdModel Combined(const std::vector<DmdModel>& parts);
+
 }  // namespace demoworld

@@ -49,7 +49,8 @@ std::string FindDemoFace() {
     if (!file.empty()) break;
   }
   FcFini();
-  if (file.empty()) throw std::runtime_error("neither DejaVu Sans nor Liberation Sans is installed (fonts-dejavu-core)");
+  if (file.empty())
+    throw std::runtime_error("neither DejaVu Sans nor Liberation Sans is installed (fonts-dejavu-core)");
   return file;
 }
 
@@ -132,4 +133,3 @@ vx::FontFile RenderBitmapFont(const std::string& faceFile, int pixelHeight) {
 }
 
 }  // namespace demoworld
-
