@@ -2,12 +2,14 @@
 // the test loads libVextrel.so by name, starts it in a small window and runs
 // its checks inside the client procedures.
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GL/glu.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -56,6 +58,23 @@ Rgb Pixel(int x, int y) {
   glReadPixels(x, kH - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
   return {px[0], px[1], px[2]};
 }
+
+// The ARB program entry points, from the GL library the engine uses (not every link library has them).
+struct ArbPrograms {
+  PFNGLGENPROGRAMSARBPROC Gen = nullptr;
+  PFNGLBINDPROGRAMARBPROC Bind = nullptr;
+  PFNGLPROGRAMSTRINGARBPROC String = nullptr;
+  PFNGLDELETEPROGRAMSARBPROC Delete = nullptr;
+  bool Load() {
+    void* gl = dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!gl) return false;
+    Gen = reinterpret_cast<PFNGLGENPROGRAMSARBPROC>(dlsym(gl, "glGenProgramsARB"));
+    Bind = reinterpret_cast<PFNGLBINDPROGRAMARBPROC>(dlsym(gl, "glBindProgramARB"));
+    String = reinterpret_cast<PFNGLPROGRAMSTRINGARBPROC>(dlsym(gl, "glProgramStringARB"));
+    Delete = reinterpret_cast<PFNGLDELETEPROGRAMSARBPROC>(dlsym(gl, "glDeleteProgramsARB"));
+    return Gen && Bind && String && Delete;
+  }
+};
 
 void Camera() {
   glMatrixMode(GL_PROJECTION);
@@ -131,7 +150,9 @@ TEST(EngineE5Gl, SceneSoundAndPluginInTheRunningEngine) {
   ASSERT_NE(Vx.PlaySample, nullptr);
 
   TSceneEntity first{}, second{}, third{};
-  Rgb centre{}, culled{}, inactive{}, plain{};
+  Rgb centre{}, culled{}, inactive{}, plain{}, blended{}, alphaTested{};
+  bool bumpStateRestored = false;
+  GLenum glError = GL_NO_ERROR;
   // Frame by frame: draw and read back before the frame is shown.
   Frames = {
       [&] {
@@ -169,6 +190,54 @@ TEST(EngineE5Gl, SceneSoundAndPluginInTheRunningEngine) {
         plain = Pixel(kW / 2, kH / 2);
         Vx.SceneUseMaterial(1);
       },
+      [&] {
+        // Material alpha 100 blends; 230 draws opaque with the alpha test, which is off again afterwards.
+        Camera();
+        TSceneEntity e = Vx.SceneGetObj(SceneId, 0);
+        e.Material.Alpha = 100;
+        Vx.SceneSetObj(SceneId, 0, e);
+        Vx.DrawScene(SceneId);
+        blended = Pixel(kW / 2, kH / 2);
+        Camera();
+        e.Material.Alpha = 230;
+        Vx.SceneSetObj(SceneId, 0, e);
+        Vx.DrawScene(SceneId);
+        alphaTested = Pixel(kW / 2, kH / 2);
+        e.Material.Alpha = 255;
+        Vx.SceneSetObj(SceneId, 0, e);
+      },
+      [&] {
+        // A bump-mapped entity: the texture units, programs and bump mode are undone after it.
+        Camera();
+        // The client binds its bump programs; the scene only switches them on and off.
+        const char* vp = "!!ARBvp1.0\nOPTION ARB_position_invariant;\nMOV result.color, vertex.color;\nEND\n";
+        const char* fp = "!!ARBfp1.0\nMOV result.color, fragment.color;\nEND\n";
+        GLuint programs[2] = {0, 0};
+        ArbPrograms arb;
+        ASSERT_TRUE(arb.Load());
+        arb.Gen(2, programs);
+        arb.Bind(GL_VERTEX_PROGRAM_ARB, programs[0]);
+        arb.String(GL_VERTEX_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, static_cast<GLsizei>(std::strlen(vp)), vp);
+        arb.Bind(GL_FRAGMENT_PROGRAM_ARB, programs[1]);
+        arb.String(GL_FRAGMENT_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB, static_cast<GLsizei>(std::strlen(fp)), fp);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        TSceneEntity e = Vx.SceneGetObj(SceneId, 2);
+        e.BumpMapped = 1;
+        Vx.SceneSetObj(SceneId, 2, e);
+        Vx.DrawScene(SceneId);
+        glError = glGetError();
+        GLint unit = 0, bound1 = -1;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+        glActiveTexture(GL_TEXTURE1);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound1);
+        glActiveTexture(GL_TEXTURE0);
+        bumpStateRestored = unit == GL_TEXTURE0 && bound1 == 0 && !glIsEnabled(GL_VERTEX_PROGRAM_ARB) &&
+                            !glIsEnabled(GL_FRAGMENT_PROGRAM_ARB) && !glIsEnabled(GL_ALPHA_TEST);
+        e.BumpMapped = 0;
+        Vx.SceneSetObj(SceneId, 2, e);
+        arb.Delete(2, programs);
+      },
   };
   // Let the engine run for over a second so the once-a-second window timer
   // reaches the plugin too.
@@ -205,7 +274,13 @@ TEST(EngineE5Gl, SceneSoundAndPluginInTheRunningEngine) {
   EXPECT_LT(centre.g, 80);
   EXPECT_LT(culled.r + culled.g + culled.b, 30);
   EXPECT_LT(inactive.r + inactive.g + inactive.b, 30);
-  EXPECT_GT(plain.g, 150);  // no texture, no material colour: the white we set
+  EXPECT_GT(plain.g, 150);
+  // Blended faces of the box lie over each other: darker than the opaque box, brighter than nothing.
+  EXPECT_GT(alphaTested.r, 200);
+  EXPECT_LT(blended.r, alphaTested.r - 30);
+  EXPECT_GT(blended.r, 40);
+  EXPECT_TRUE(bumpStateRestored);
+  EXPECT_EQ(glError, static_cast<GLenum>(GL_NO_ERROR));  // no texture, no material colour: the white we set
 
   const std::string log = orvtest::ReadFileBytes(dir / "Vextrel_Log.txt");
   EXPECT_NE(log.find("Plugin \"water\" loaded successfully."), std::string::npos);
