@@ -92,6 +92,7 @@ void Camera() {
 // What the procedures see and do.
 int32_t SceneId = 0;
 int32_t Sample = -1;
+int32_t DemoScene = 0, DemoSample = -1;
 std::string PluginName;
 void* PluginHold = nullptr;
 const e5test::PluginCounts* Counts = nullptr;
@@ -105,6 +106,10 @@ void InitProc() {
   Sample = Vx.LoadSample("beep.wav", 0, "");
   Vx.PlaySample(Sample);
   SceneId = Vx.LoadScene("world.txt", "models", "textures");
+  const std::string data = (orvtest::DistDir() / "data").string();
+  DemoScene =
+      Vx.LoadScene((data + "/scenes/demo_scene.txt").c_str(), (data + "/models").c_str(), (data + "/models").c_str());
+  DemoSample = Vx.LoadSample((data + "/scenes/chime.wav").c_str(), 0, "");
 }
 void ProcessProc() {
   ++Ticks;
@@ -149,7 +154,8 @@ TEST(EngineE5Gl, SceneSoundAndPluginInTheRunningEngine) {
   ASSERT_NE(Vx.LoadPlugin, nullptr);
   ASSERT_NE(Vx.PlaySample, nullptr);
 
-  TSceneEntity first{}, second{}, third{};
+  TSceneEntity first{}, second{}, third{}, demoFirst{};
+  int32_t demoCount = 0;
   Rgb centre{}, culled{}, inactive{}, plain{}, blended{}, alphaTested{};
   bool bumpStateRestored = false;
   GLenum glError = GL_NO_ERROR;
@@ -159,6 +165,8 @@ TEST(EngineE5Gl, SceneSoundAndPluginInTheRunningEngine) {
         first = Vx.SceneGetObj(SceneId, 0);
         second = Vx.SceneGetObj(SceneId, 1);
         third = Vx.SceneGetObj(SceneId, 2);
+        demoCount = Vx.SceneObjCount(DemoScene);
+        demoFirst = Vx.SceneGetObj(DemoScene, 0);
         Camera();
         Vx.DrawScene(SceneId);
         centre = Pixel(kW / 2, kH / 2);
@@ -264,6 +272,11 @@ TEST(EngineE5Gl, SceneSoundAndPluginInTheRunningEngine) {
   EXPECT_GT(Counts->Messages, 0);
 
   EXPECT_EQ(Sample, 0);
+  EXPECT_EQ(DemoSample, 1);  // the demo world's own scene and chime
+  EXPECT_EQ(DemoScene, SceneId + 1);
+  EXPECT_EQ(demoCount, 5);
+  EXPECT_NE(demoFirst.Model, 0);
+  EXPECT_NE(demoFirst.Texture1, 0u);
   EXPECT_NE(first.Texture1, 0u);
   EXPECT_EQ(second.Texture1, first.Texture1);  // one texture per name and slot
   EXPECT_EQ(third.Texture1, first.Texture1);
