@@ -7,7 +7,6 @@
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 
-using pneumatic_detail::EventWord;
 using pneumatic_detail::LoadPressure;
 
 namespace {
@@ -24,7 +23,7 @@ TWagon& Group(int i) {
 
 // The electro-pneumatic power of the groups behind the first: a broken line ("ept_down") cuts them off.
 std::int8_t TrailingEptPower() {
-  return static_cast<std::int8_t>(EptPower * (1 - EventWord(EventEptDown)));
+  return static_cast<std::int8_t>(EptPower * (1 - TriggerEventActive(EventEptDown)));
 }
 
 void StepPassengerGroups(float releaseCoefficient) {
@@ -44,7 +43,7 @@ void StepBrakePipe(std::uint8_t EndCockOpen) {
   const int n = GroupCount();
   const bool attached = WagonsAmount > 0 && TrainCoupled != 0;
   if (EndCockOpen == 1 && !attached) VentAirVolume(locPipe, 10);
-  if (EndCockOpen == 1 && attached && n >= 1 && EventWord(EventProbkaTM) == 0)
+  if (EndCockOpen == 1 && attached && n >= 1 && TriggerEventActive(EventProbkaTM) == 0)
     FlowBetweenAirVolumes(locPipe, Group(1).BrakePipe, 9);
   if (Freight == 1) {
     if (n >= 1) {

@@ -7,9 +7,7 @@
 #include "sim/core/settings.h"
 #include "sim/core/sound.h"
 
-using pneumatic_detail::EventWord;
 using pneumatic_detail::LoadPressure;
-using pneumatic_detail::SetEventWord;
 using pneumatic_detail::StorePressure;
 
 namespace {
@@ -124,7 +122,7 @@ void UpdateDriverBrakeValve(std::uint8_t Position, std::uint8_t PipeCockOpen, st
       }
       ValveState = 2;
       PlayBrakeValveSounds(6, LoadPressure(Equalising) / 9.0);
-      SetEventWord(EventKranOverZolotnik, 0);
+      SetTriggerEventActive(EventKranOverZolotnik, 0);
       break;
     default:
       break;
@@ -143,10 +141,10 @@ void UpdateDriverBrakeValve(std::uint8_t Position, std::uint8_t PipeCockOpen, st
   RampSlotGain(kSlotCylinderRelease, y / 2, 0.1f);
 
   // Instructor faults: a reducer that overcharges the equalising reservoir, and a leaking slide valve.
-  if (EventWord(EventKranOverReduktor) != 0 && Position < 3) FlowBetweenAirVolumes(MainReservoir, Equalising, 0.5);
-  const std::int16_t zolotnik = EventWord(EventKranOverZolotnik);
+  if (TriggerEventActive(EventKranOverReduktor) != 0 && Position < 3) FlowBetweenAirVolumes(MainReservoir, Equalising, 0.5);
+  const std::int16_t zolotnik = TriggerEventActive(EventKranOverZolotnik);
   if (zolotnik > 0) FlowBetweenAirVolumes(MainReservoir, Equalising, 0.5);
-  if (zolotnik > 3) SetEventWord(EventKranOverZolotnik, 0);
+  if (zolotnik > 3) SetTriggerEventActive(EventKranOverZolotnik, 0);
 }
 
 void UpdateIndependentBrakeValve(std::uint16_t ValveNumber, std::uint8_t Enabled, std::uint8_t Feed, float Target,
