@@ -93,8 +93,6 @@ void ApplySpeedingShake() {
   const int tailLimit = SegmentLimit(TailSegment);
   if (CollisionsOff == 0 && limit > 0 && SpeedKmh > limit + 10.0) {
     ImpactShock = std::min(1.0f, ImpactShock + 0.1f);
-    // Ten steps of 0.1 land just off 1.0 in float: an impact is exactly 1.0.
-    if (ImpactShock > 0.999f) ImpactShock = 1.0f;
   } else if (CollisionsOff == 0 && tailLimit > 0 && SpeedKmh > tailLimit + 10.0 && TrainCoupled == 1) {
     ImpactLatch = 1;
   } else if (ImpactShock < 1.0f) {
@@ -123,13 +121,15 @@ void UpdateTrainSpeed() {
   WagonsResistance = w * WagonsAmount * WagonMass * 0.0098;
 
   const double c = TrainCoupled == 1 ? 1.0 : 0.0;
+  // The simulation thread reads the speed: it is worked on here and published once.
+  double speed = TrainSpeed;
   const double traction = Shared(TotalTractionForce);
   const double brake = Shared(TotalBrakeForce);
   if (TrainSpeedAbs < 0.02 && std::fabs(c * WagonsGradeForce + LocoGradeForce + traction) <
                                   c * WagonsResistance + LocoResistance + brake + c * WagonsBrakeForce) {
     LocoNetForce = 0;
     WagonsNetForce = 0;
-    TrainSpeed = 0;
+    speed = 0;
   } else {
     const double s = (TickDistance + 0.0001) < 0 ? -1.0 : 1.0;
     LocoNetForce = traction + LocoGradeForce - (LocoResistance + brake) * s;
@@ -149,7 +149,7 @@ void UpdateTrainSpeed() {
   const double mass = TrainMass * c + static_cast<double>(LocoSectionMass) * LocoSectionCount;
   TrainAcceleration = mass > 0 ? (c * WagonsNetForce + LocoNetForce) / mass : 0.0;
   FollowTarget(SmoothedAcceleration, TrainAcceleration, 1.0);
-  if (MenuClosed()) TrainSpeed += TrainAcceleration / TicksPerSecond;
+  if (MenuClosed()) speed += TrainAcceleration / TicksPerSecond;
 
   // Running onto the standing wagons: couple at walking speed, an impact above it.
   if (c == 0 && WagonsAmount >= 1) {
@@ -161,18 +161,18 @@ void UpdateTrainSpeed() {
         ImpactShock = 1.0f;
       else
         TrainCoupled = 1;
-      TrainSpeed = 0;
+      speed = 0;
     }
   }
 
   if (ConsoleSpeed != 0) {
-    TrainSpeed = ConsoleSpeed / 3.6;
+    speed = ConsoleSpeed / 3.6;
     ConsoleSpeed = 0;
   }
-  std::atomic_ref<double>(TrainSpeed).store(TrainSpeed, std::memory_order_relaxed);
-  TickDistance = TrainSpeed / TicksPerSecond;
-  TrainSpeedAbs = std::fabs(TrainSpeed);
-  TrainSpeedKmhSigned = 3.6 * TrainSpeed;
+  std::atomic_ref<double>(TrainSpeed).store(speed, std::memory_order_relaxed);
+  TickDistance = speed / TicksPerSecond;
+  TrainSpeedAbs = std::fabs(speed);
+  TrainSpeedKmhSigned = 3.6 * speed;
   std::atomic_ref<double>(SpeedKmh).store(std::fabs(TrainSpeedKmhSigned), std::memory_order_relaxed);
   if (MenuClosed()) PathCoordinate += TickDistance;
 
