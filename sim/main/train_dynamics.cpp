@@ -59,7 +59,7 @@ void DcMotor(TWheelset& w, bool chs7) {
   DropLineVoltage(0.09f * TotalMotorCurrent);
 }
 
-void Traction(int i, TWheelset& w) {
+void Traction(TWheelset& w) {
   TBogie& b = BogieAt(w.Bogie);
   TLocoSection& s = Section(b.Section);
   TLocoSection& s1 = Section(1);
@@ -116,7 +116,6 @@ void Traction(int i, TWheelset& w) {
     }
     default: break;
   }
-  (void)i;
 }
 
 void OverloadContacts(TWheelset& w) {
@@ -181,7 +180,7 @@ void StepTrainDynamics() {
     if (w.SlipState == 1) w.WheelSpeed = 0;
     w.WheelSpeedKmh = 3.6f * w.WheelSpeed;
 
-    Traction(i, w);
+    Traction(w);
     OverloadContacts(w);
     TBogie& b = BogieAt(w.Bogie);
     if (b.AxlesPerBogie > 0) b.BogieCurrent += w.MotorCurrent / b.AxlesPerBogie;
