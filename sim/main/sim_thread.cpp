@@ -9,6 +9,7 @@
 #include "sim/core/sound.h"
 #include "sim/main/loco_dispatch.h"
 #include "sim/main/pending.h"
+#include "sim/main/train_dynamics.h"
 
 TSimulationSteps SimulationSteps = {
     &RunEverySecondStep, &RunEquipmentStep, &UpdateDrivingScore, &UpdateRunningSounds, &StepTrainDynamics,
