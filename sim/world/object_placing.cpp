@@ -44,7 +44,9 @@ enum EventRow : int {
   kWhistleBoard = 67,     // "znak_svistok"
 };
 
-bool Active(int row) { return TriggerEventActive(row) == 1; }
+bool Active(int row) {
+  return TriggerEventActive(row) == 1;
+}
 
 // The driven track's segments, or nullptr when no track is loaded.
 std::vector<TTrackSegment>* DrivenTrack() {
@@ -66,7 +68,9 @@ void PlaceAtReachedPoint(std::string_view name, double x, double y, double z, do
 }
 
 // Distance ahead for event objects: beyond the train's wagons.
-double EventDistance(double n) { return RouteDirection * (WagonsAmount * 25.0 + n); }
+double EventDistance(double n) {
+  return RouteDirection * (WagonsAmount * 25.0 + n);
+}
 
 void PlaceEventObject(std::string_view name, double n, double lateral) {
   PlaceObjectAhead(name, EventDistance(n), lateral, 0.0f);
@@ -78,7 +82,9 @@ void SetObstacleFromLastPlacement() {
   ObstacleSegment.store(LastPlacedSegment, std::memory_order_relaxed);
 }
 
-bool StartsWithWi(const std::string& name) { return name.size() >= 2 && name[0] == 'w' && name[1] == 'i'; }
+bool StartsWithWi(const std::string& name) {
+  return name.size() >= 2 && name[0] == 'w' && name[1] == 'i';
+}
 
 // A burnt-through wire sways while its pantograph is raised under it.
 bool BurntWireUnderRaisedPantograph() {

@@ -173,10 +173,14 @@ bool LoadRefFile(std::string_view folder, std::string_view fileName, std::string
   const bool mipMapAllowed = GetSetting("MipMapping").IntValue == 1;
   for (const std::string_view line : world_text::SplitLines(*data)) {
     if (line.empty() || line.front() == ';' || line.front() == '[') {
-      if (line == "[smooth]") state.Smooth = 1;
-      else if (line == "[not_smooth]") state.Smooth = 0;
-      else if (line == "[mipmap]") { if (mipMapAllowed) state.MipMap = 1; }
-      else if (line == "[not_mipmap]") state.MipMap = 0;
+      if (line == "[smooth]")
+        state.Smooth = 1;
+      else if (line == "[not_smooth]")
+        state.Smooth = 0;
+      else if (line == "[mipmap]") {
+        if (mipMapAllowed) state.MipMap = 1;
+      } else if (line == "[not_mipmap]")
+        state.MipMap = 0;
       continue;
     }
     std::int32_t index = 1;
@@ -196,9 +200,8 @@ bool LoadRefFile(std::string_view folder, std::string_view fileName, std::string
   return true;
 }
 
-void AddObjRef(std::string_view folder, std::string_view name, std::string_view modelFile,
-               std::string_view textureFile, std::string_view nightTextureFile, std::uint8_t mipMap,
-               std::uint8_t smooth) {
+void AddObjRef(std::string_view folder, std::string_view name, std::string_view modelFile, std::string_view textureFile,
+               std::string_view nightTextureFile, std::uint8_t mipMap, std::uint8_t smooth) {
   TObjRef entry;
   entry.Name = std::string(world_text::Cut(name, WorldObjectNameMaxLength));
   entry.ModelPath = JoinFolder(folder, modelFile);

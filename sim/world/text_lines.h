@@ -10,6 +10,8 @@ namespace world_text {
 std::vector<std::string_view> SplitLines(std::string_view text);
 
 // At most n bytes of the text (Windows-1251: one byte per character).
-inline std::string_view Cut(std::string_view text, std::size_t n) { return text.substr(0, n); }
+inline std::string_view Cut(std::string_view text, std::size_t n) {
+  return text.substr(0, n);
+}
 
 }  // namespace world_text

@@ -23,7 +23,9 @@ std::string Quoted(std::string_view s) {
   return q;
 }
 
-bool StartsWithSig(const std::string& name) { return name.size() >= 3 && name.compare(0, 3, "sig") == 0; }
+bool StartsWithSig(const std::string& name) {
+  return name.size() >= 3 && name.compare(0, 3, "sig") == 0;
+}
 
 // Reads the object lines; false with Error naming the file and the line on a bad number.
 bool ReadMapObjects(const std::string& file, std::string_view text, std::string& Error) {

@@ -87,7 +87,8 @@ TEST_F(DemoWorld, EveryObjectKindAlongTheWholeLine) {
 TEST_F(DemoWorld, StationsAndTheCrossingFlagTheirSegments) {
   const auto& segs = TrackSegments[1];
   for (const auto& st : demoworld::route::kStations) {
-    for (int n = st.firstSegment; n <= st.lastSegment; ++n) EXPECT_EQ(segs[static_cast<std::size_t>(n)].PlatformNear, 1) << n;
+    for (int n = st.firstSegment; n <= st.lastSegment; ++n)
+      EXPECT_EQ(segs[static_cast<std::size_t>(n)].PlatformNear, 1) << n;
   }
   int crossing = 0;
   for (int n = 1; n <= TrackSegmentCount; ++n) crossing += segs[static_cast<std::size_t>(n)].CrossingNear;
@@ -99,9 +100,7 @@ TEST_F(DemoWorld, EveryObjectResolvesWithItsFilesInTwoPasses) {
   orvtest::FakeEngine engine;
   engine.SetResult("LoadModel", TModelHandle{3});
   engine.SetResult("LoadTextureFromFile", TTextureHandle{4});
-  engine.OnCall("LoadTGATexture", [](const orvtest::EngineCall& c) {
-    *c.Value<TTextureHandle*>(1) = 5;
-  });
+  engine.OnCall("LoadTGATexture", [](const orvtest::EngineCall& c) { *c.Value<TTextureHandle*>(1) = 5; });
   engine.SetResult("LoadTGATexture", std::uint8_t{1});
   for (const std::uint8_t winter : {0, 1}) {
     Winter = winter;

@@ -22,7 +22,9 @@ class ObjectPlacing : public WorldFixture {
     std::string track1;
     for (int i = 1; i <= 100; ++i) {
       track1 += Line((i - 1) * 100.0, 0, 0, i * 100.0, 0, 0, i == 1 ? -1 : i - 1, i == 100 ? -2 : i + 1,
-                     i == 60 ? "-800" : i == 61 ? "" : "0");
+                     i == 60   ? "-800"
+                     : i == 61 ? ""
+                               : "0");
     }
     Write("route1.trk", track1);
     Write("route2.trk", Straight(100, 100.0, 4.1));
@@ -111,7 +113,9 @@ TEST_F(ObjectPlacing, NothingIsPlacedWithoutATrack) {
 }
 
 // D(n) = wagons x 25 + n metres ahead of the locomotive at x = 1240.
-double D(double n) { return 1240 + 2 * 25 + n; }
+double D(double n) {
+  return 1240 + 2 * 25 + n;
+}
 
 TEST_F(ObjectPlacing, EventObjectsArePlacedOnceAndTheirRowsCleared) {
   struct Placed {

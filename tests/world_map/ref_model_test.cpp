@@ -177,9 +177,10 @@ TEST_F(RefModels, ShortTexturePathGetsNoWinterVariant) {
 }
 
 TEST_F(RefModels, MissingAndBrokenFilesAreReportedAndGiveZeroHandles) {
-  Refs("gone\tm\\gone.dmd\tt\\gone.bmp\tt\\gone_n.bmp\n"
-       "broken\tm\\broken.dmd\tt\\broken.bmp\tt\\no_night.bmp\n"
-       "badlod\tm\\ok.dmd\tt\\ok.bmp\tt\\bad_n.bmp\n");
+  Refs(
+      "gone\tm\\gone.dmd\tt\\gone.bmp\tt\\gone_n.bmp\n"
+      "broken\tm\\broken.dmd\tt\\broken.bmp\tt\\no_night.bmp\n"
+      "badlod\tm\\ok.dmd\tt\\ok.bmp\tt\\bad_n.bmp\n");
   for (const char* f : {"m/broken.dmd", "t/broken.bmp", "m/ok.dmd", "m/ok_lod3.dmd", "t/ok.bmp", "t/bad_n.bmp"}) {
     File(std::string("routes/t/") + f);
   }

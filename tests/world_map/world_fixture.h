@@ -44,7 +44,8 @@ class WorldFixture : public TrackFixture {
   }
   static std::vector<std::string> Messages() {
     std::vector<std::string> v;
-    for (int i = 1; i <= MissingFileCount; ++i) v.push_back(orv::Cp1251ToUtf8(MissingFiles[static_cast<std::size_t>(i)]));
+    for (int i = 1; i <= MissingFileCount; ++i)
+      v.push_back(orv::Cp1251ToUtf8(MissingFiles[static_cast<std::size_t>(i)]));
     return v;
   }
   static std::vector<std::string> ObjectNames() {

@@ -88,13 +88,13 @@ TEST_F(WorldMap, SignalObjectsEndUpBehindAllOthers) {
 TEST_F(WorldMap, SegmentFlagsNearPlatformsCrossingsAndBrakeSigns) {
   // Segment n of track 1 starts at x = (n - 1) * 100, y = 0.
   Write("route1.map",
-        "my_platform,300,99.9,0,0,0,0\n\n"      // segment 4 (and not 3: dx = 100)
-        "platform,1000,100,0,0,0,0\n\n"         // dy = 100: none
-        "Platform,1500,0,0,0,0,0\n\n"           // case counts: none
-        "x_road_cross,2000,-49.9,0,0,0,0\n\n"   // segment 21
-        "road_cross,2500,50,0,0,0,0\n\n"        // none
-        "znak_probaT,1220,0,0,0,0,0\n\n"        // segment 13 (dx 20), not 14 (dx 80 >= 50)
-        "znak_probat,2600,0,0,0,0,0\n\n");      // lower-case t: none
+        "my_platform,300,99.9,0,0,0,0\n\n"     // segment 4 (and not 3: dx = 100)
+        "platform,1000,100,0,0,0,0\n\n"        // dy = 100: none
+        "Platform,1500,0,0,0,0,0\n\n"          // case counts: none
+        "x_road_cross,2000,-49.9,0,0,0,0\n\n"  // segment 21
+        "road_cross,2500,50,0,0,0,0\n\n"       // none
+        "znak_probaT,1220,0,0,0,0,0\n\n"       // segment 13 (dx 20), not 14 (dx 80 >= 50)
+        "znak_probat,2600,0,0,0,0,0\n\n");     // lower-case t: none
   LoadMap();
   std::vector<int> platform, crossing, brake;
   for (int j = 1; j <= TrackSegmentCount; ++j) {

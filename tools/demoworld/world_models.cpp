@@ -97,7 +97,8 @@ ObjectKind Birch() {
   Picture p(64, 64);
   Speckle(p, 0, 0, 64, 40, 0x5E8F3A, 22, 4);
   Speckle(p, 0, 40, 64, 24, 0xE8E6DE, 8, 5);
-  for (int i = 0; i < 14; ++i) p.Fill(static_cast<int>(Hash(i, 1, 6) % 60), 41 + static_cast<int>(Hash(i, 2, 6) % 22), 4, 1, 0x202020);
+  for (int i = 0; i < 14; ++i)
+    p.Fill(static_cast<int>(Hash(i, 1, 6) % 60), 41 + static_cast<int>(Hash(i, 2, 6) % 22), 4, 1, 0x202020);
   return {{"v_birch"}, "v_birch", true, b.Model(), {}, p, {Snowed(p, 7)}, {}, true};
 }
 
@@ -143,7 +144,8 @@ ObjectKind House(const char* name, float w, float l, float h, std::uint32_t wall
   const Picture day = HousePicture(wall, roof, 0xF0F0F0, false);
   Picture snow = day;
   Speckle(snow, 0, 64, 64, 64, 0xEEF1F6, 8, 12);
-  return {{name}, name, false, b.Model(), {}, day, {snow}, {HousePicture(Shade(wall, -90), Shade(roof, -90), 0x505050, true)},
+  return {{name}, name, false,  b.Model(),
+          {},     day,  {snow}, {HousePicture(Shade(wall, -90), Shade(roof, -90), 0x505050, true)},
           false};
 }
 
@@ -160,7 +162,7 @@ ObjectKind StationBuilding() {
   }
   p.Fill(96, 2, 64, 9, 0x1E3C78);
   p.Text(100, 3, "VOKZAL", 0xFFFFFF);
-  Speckle(p, 0, 80, 128, 48, 0x4F6A5A, 10, 14);  // roof, green sheet metal
+  Speckle(p, 0, 80, 128, 48, 0x4F6A5A, 10, 14);   // roof, green sheet metal
   Speckle(p, 128, 80, 128, 48, 0xC9B48A, 6, 15);  // ends
   const Uv facade = Region(0, 0, 256, 80, 256, 128), roof = Region(0, 80, 128, 48, 256, 128),
            ends = Region(128, 80, 128, 48, 256, 128);
@@ -209,7 +211,7 @@ MeshBuilder MastBuilder(float lean) {
   MeshBuilder b;
   // The mast leans by `lean` metres at the top (the event's skewed masts).
   b.Bar({0, 0, 0}, {lean, 0, 8.6f}, 0.32f, concrete);
-  b.Bar({lean * 0.85f, 0, 7.4f}, {-3.9f, 0, 7.4f}, 0.1f, steel);    // the arm over track 1
+  b.Bar({lean * 0.85f, 0, 7.4f}, {-3.9f, 0, 7.4f}, 0.1f, steel);   // the arm over track 1
   b.Bar({lean * 0.7f, 0, 6.2f}, {-3.4f, 0, 7.35f}, 0.08f, steel);  // its brace
   b.Bar({-3.2f, 0, 7.4f}, {-3.2f, 0, 6.0f}, 0.05f, steel);         // the dropper to the steady arm
   return b;
@@ -222,7 +224,9 @@ Picture MastPicture() {
   return p;
 }
 
-ObjectKind Mast() { return {{"opora"}, "opora", false, MastBuilder(0).Model(), {}, MastPicture(), {}, {}, false}; }
+ObjectKind Mast() {
+  return {{"opora"}, "opora", false, MastBuilder(0).Model(), {}, MastPicture(), {}, {}, false};
+}
 
 ObjectKind Wire() {
   // One 50 m span along +y over the track centre: contact wire, messenger and droppers.
@@ -232,7 +236,10 @@ ObjectKind Wire() {
   b.Bar({0, 0, 6.0f}, {0, 50, 6.0f}, 0.03f, all);
   for (int i = 0; i < 5; ++i) {
     const float y0 = 10.0f * i, y1 = y0 + 10.0f;
-    auto sag = [](float y) { const float t = y / 50.0f - 0.5f; return 7.3f - 1.0f + 4.0f * t * t; };
+    auto sag = [](float y) {
+      const float t = y / 50.0f - 0.5f;
+      return 7.3f - 1.0f + 4.0f * t * t;
+    };
     b.Bar({0, y0, sag(y0)}, {0, y1, sag(y1)}, 0.03f, all);
     if (i > 0) b.Bar({0, y0, 6.0f}, {0, y0, sag(y0)}, 0.015f, all);
   }
@@ -331,9 +338,9 @@ ObjectKind Hill() {
 // right; a short siding ending at a buffer stop.
 ObjectKind Switch() {
   Picture p(64, 32);
-  Speckle(p, 0, 0, 32, 32, 0x6B4E33, 10, 28);  // sleepers
-  Speckle(p, 32, 0, 32, 16, 0x8A8A88, 6, 29);  // rail steel
-  Speckle(p, 32, 16, 32, 16, 0xB03028, 8, 30); // buffer stop
+  Speckle(p, 0, 0, 32, 32, 0x6B4E33, 10, 28);   // sleepers
+  Speckle(p, 32, 0, 32, 16, 0x8A8A88, 6, 29);   // rail steel
+  Speckle(p, 32, 16, 32, 16, 0xB03028, 8, 30);  // buffer stop
   const Uv wood = Region(0, 0, 32, 32, 64, 32), rail = Region(32, 0, 32, 16, 64, 32),
            stop = Region(32, 16, 32, 16, 64, 32);
   auto build = [&](bool diverging) {
@@ -488,7 +495,8 @@ std::vector<ObjectKind> ObjectKinds() {
   kinds.push_back(BrokenRail("bad_track", 0.4f));
   kinds.push_back(BrokenRail("bad_track2", 0.0f));
   {
-    ObjectKind skewed{{"opk_curvedR"}, "opk_curvedR", false, MastBuilder(0.9f).Model(), {}, MastPicture(), {}, {}, false};
+    ObjectKind skewed{
+        {"opk_curvedR"}, "opk_curvedR", false, MastBuilder(0.9f).Model(), {}, MastPicture(), {}, {}, false};
     kinds.push_back(std::move(skewed));
   }
   kinds.push_back(ObstacleWagon());

@@ -18,11 +18,11 @@ struct ObjectKind {
   std::string file;                   // file stem
   bool smooth = false;                // the REF entry stands in a "[smooth]" section
   DmdModel model;
-  std::vector<DmdModel> lod;          // zero or one low-detail model
+  std::vector<DmdModel> lod;  // zero or one low-detail model
   Picture day{1, 1};
-  std::vector<Picture> snow;          // zero or one winter picture
-  std::vector<Picture> night;         // zero or one night picture
-  bool tga = false;                   // pictures as TGA, else BMP
+  std::vector<Picture> snow;   // zero or one winter picture
+  std::vector<Picture> night;  // zero or one night picture
+  bool tga = false;            // pictures as TGA, else BMP
 };
 
 // All kinds, in the order of the REF file.

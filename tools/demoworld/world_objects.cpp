@@ -86,8 +86,8 @@ class MapWriter {
   }
   void Add(const std::string& name, double x, double y, double z, double angleZ, const std::string& tag = "") {
     auto n = [](double v) { return orv::FormatFixed(v, 2); };
-    text_ += name + "," + n(x) + "," + n(y) + "," + n(z) + ",0,0," + n(std::remainder(angleZ, 360.0)) + "\n" + tag +
-             "\n";
+    text_ +=
+        name + "," + n(x) + "," + n(y) + "," + n(z) + ",0,0," + n(std::remainder(angleZ, 360.0)) + "\n" + tag + "\n";
     ++count_;
   }
   const std::string& Text() const { return text_; }
@@ -147,7 +147,9 @@ void Stations(MapWriter& map, Dice& dice) {
 }
 
 void Catenary(MapWriter& map, const Line& line) {
-  auto electrified = [&](double s) { return s >= 0 && s <= line.Length() && line.Point(s).segment->electrification != 0; };
+  auto electrified = [&](double s) {
+    return s >= 0 && s <= line.Length() && line.Point(s).segment->electrification != 0;
+  };
   for (double s = r::kSegmentLength; s + kSpan < line.Length(); s += kSpan) {
     if (!electrified(s)) continue;
     map.Place("opora", s, kMastOffset, -0.1, false);
@@ -196,8 +198,12 @@ void Woods(MapWriter& map, const Line& line, Dice& dice) {
         const double off = centre + dice.Uniform(-6, 12);
         const double along = s + dice.Uniform(-18, 18);
         const int pick = dice.Below(10);
-        const char* kind = hilly ? (pick < 7 ? "v_pine" : pick < 9 ? "v_birch" : "v_bush")
-                                 : (pick < 3 ? "v_pine" : pick < 7 ? "v_birch" : "v_bush");
+        const char* kind = hilly ? (pick < 7   ? "v_pine"
+                                    : pick < 9 ? "v_birch"
+                                               : "v_bush")
+                                 : (pick < 3   ? "v_pine"
+                                    : pick < 7 ? "v_birch"
+                                               : "v_bush");
         map.Place(kind, along, left ? -(r::kTrackSpacing + off) : off, -0.4, false, "", dice.Uniform(0, 360));
       }
     }
@@ -234,7 +240,9 @@ std::string RefFileText(const std::vector<ObjectKind>& kinds) {
   return text;
 }
 
-std::string PictureBytes(const Picture& p, bool tga) { return tga ? p.Tga() : p.Bmp(); }
+std::string PictureBytes(const Picture& p, bool tga) {
+  return tga ? p.Tga() : p.Bmp();
+}
 
 }  // namespace
 }  // namespace demoworld::world
