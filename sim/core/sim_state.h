@@ -88,6 +88,7 @@ inline std::uint8_t Klub2Installed = 0;
 // Read by the multiplayer client.
 inline std::int32_t TailSegment = 0;  // segment under the own train's last car, driven track
 inline double TrainSpeed = 0;         // signed train speed, m/s
-// Seconds of the simulated clock beside Hour and Minute; the multiplayer receive thread reads
-// it, so it is accessed through std::atomic_ref there.
-inline std::int32_t ClockSecond = 0;
+// Ticks before a click or key step of the panels may act again (10 after an action); counted
+// down by the input of the window thread and read by the breaker clicks of the simulation
+// thread: access it through std::atomic_ref.
+inline std::int32_t KeyRepeatDelay = 0;

@@ -14,3 +14,4 @@
 #include "sim/core/net_client.h"
 #include "sim/core/LptDevice.h"
 #include "sim/core/LPTIO.h"
+#include "sim/core/Pneumatic.h"
