@@ -92,3 +92,14 @@ inline double TrainSpeed = 0;         // signed train speed, m/s
 // down by the input of the window thread and read by the breaker clicks of the simulation
 // thread: access it through std::atomic_ref.
 inline std::int32_t KeyRepeatDelay = 0;
+
+// ---- Equipment step ----
+// Sum of the working loads of the last equipment step (at most 150) plus the battery charging
+// current of section 1; the units and the dynamics read it.
+inline float ElectricalLoad = 0;
+// Set by a unit whose load sum counts every load several times (0 = no division).
+inline std::int8_t ElectricalLoadDivisor = 0;
+// Segment of the driven track the train is to jump to (console value "goto", the keypad's jump);
+// 0 none. Written by the window thread, taken by the equipment step: access it through
+// std::atomic_ref.
+inline std::int32_t GotoSegment = 0;

@@ -24,9 +24,6 @@ void ScanPanel();                      // ten times a second while PanelScanEnab
 // ---- Main program: every-second step (pending_every_second.cpp) ----
 void RunEverySecondStep();  // step A
 
-// ---- Main program: equipment step and circuits (pending_equipment.cpp) ----
-void RunEquipmentStep();  // the first part of step B
-
 // ---- Main program: train dynamics (pending_dynamics.cpp) ----
 void StepTrainDynamics();  // the last part of step B
 
