@@ -25,7 +25,9 @@ struct LinkEnds {
   bool OneWay;  // toward B only (B is the return node, or the link is directed)
 };
 
+
 enum class JumperRule : std::uint8_t { None, FeedAToReturn, FeedBToReturn, BothWays };
+
 
 struct JumperEnds {
   JumperRule Rule;
@@ -36,12 +38,17 @@ struct JumperEnds {
 // Records of the element table by index (0 the placeholder). Chunks of the table never move, so
 // the pointers stay valid until the table is emptied, which changes CircuitTablesVersion.
 std::vector<TCircuitElement*> Elements;
-// Per element: the record its ParentId resolves to (the feeding element, or for a relay output
+// Per element: the index its ParentId resolves to (the feeding element, or for a relay output
 // the driving coil), and the ParentId it was resolved from.
-std::vector<TCircuitElement*> Parents;
+std::vector<std::int32_t> Parents;
 std::vector<std::int32_t> ParentIdResolved;
 std::vector<LinkEnds> Links;
 TCircuitElement* ReturnNode = nullptr;
+// Per element: 1 when the links or the placed jumpers read or write it (the return node too).
+// The links and jumpers depend on these records only, so a change to any other record cannot
+// undo a fixed point they reached.
+std::vector<std::uint8_t> LinkEndMarks;
+std::vector<std::uint8_t> EndMarks;  // LinkEndMarks plus the jumpers' ends of this pass
 std::uint32_t ResolvedVersion = 0;
 bool Resolved = false;
 
@@ -53,11 +60,16 @@ int JumperSnapshotCount = 0;
 // nothing again, so it is skipped: the result is the same as running it.
 bool LinksDirty = true;
 
-TCircuitElement* RecordOf(std::int64_t id) { return &CircuitElements[static_cast<std::size_t>(ElementIndexOf(id))]; }
+// The index of an id in the resolved table. Ids always map inside the table; the bound only
+// guards the arrays kept per index.
+std::int32_t ResolvedIndexOf(std::int64_t id) {
+  const std::int32_t i = ElementIndexOf(id);
+  return static_cast<std::size_t>(i) < Elements.size() ? i : 0;
+}
 
-// The record a ParentId names: the feeding element (above 0) or the driving coil (0 or below).
-TCircuitElement* ParentRecordOf(std::int32_t parentId) {
-  return RecordOf(parentId > 0 ? static_cast<std::int64_t>(parentId) : -static_cast<std::int64_t>(parentId));
+// The index a ParentId names: the feeding element (above 0) or the driving coil (0 or below).
+std::int32_t ParentIndexOf(std::int32_t parentId) {
+  return ResolvedIndexOf(parentId > 0 ? static_cast<std::int64_t>(parentId) : -static_cast<std::int64_t>(parentId));
 }
 
 int ElementCountInTable() {
@@ -70,21 +82,30 @@ void ResolveCircuitTables() {
   Elements.resize(static_cast<std::size_t>(n) + 1);
   Parents.resize(static_cast<std::size_t>(n) + 1);
   ParentIdResolved.resize(static_cast<std::size_t>(n) + 1);
+  for (int k = 0; k <= n; ++k) Elements[static_cast<std::size_t>(k)] = &CircuitElements[static_cast<std::size_t>(k)];
   for (int k = 0; k <= n; ++k) {
-    TCircuitElement& e = CircuitElements[static_cast<std::size_t>(k)];
-    Elements[static_cast<std::size_t>(k)] = &e;
-    Parents[static_cast<std::size_t>(k)] = ParentRecordOf(e.ParentId);
+    const TCircuitElement& e = *Elements[static_cast<std::size_t>(k)];
+    Parents[static_cast<std::size_t>(k)] = ParentIndexOf(e.ParentId);
     ParentIdResolved[static_cast<std::size_t>(k)] = e.ParentId;
   }
   const std::int64_t linksInTable = static_cast<std::int64_t>(CircuitLinks.size()) - 1;
   const int links = static_cast<int>(std::clamp<std::int64_t>(CircuitLinkCount, 0, linksInTable));
   Links.resize(static_cast<std::size_t>(links));
+  LinkEndMarks.assign(static_cast<std::size_t>(n) + 1, 0);
   for (int l = 1; l <= links; ++l) {
     const TCircuitLink& link = CircuitLinks[static_cast<std::size_t>(l)];
-    Links[static_cast<std::size_t>(l - 1)] = {RecordOf(link.IdA), RecordOf(link.IdB),
+    const std::int32_t a = ResolvedIndexOf(link.IdA);
+    const std::int32_t b = ResolvedIndexOf(link.IdB);
+    Links[static_cast<std::size_t>(l - 1)] = {Elements[static_cast<std::size_t>(a)],
+                                              Elements[static_cast<std::size_t>(b)],
                                               link.IdB == kReturnNodeId || link.Flag == 1};
+    LinkEndMarks[static_cast<std::size_t>(a)] = 1;
+    LinkEndMarks[static_cast<std::size_t>(b)] = 1;
   }
-  ReturnNode = RecordOf(kReturnNodeId);
+  const std::int32_t returnNode = ResolvedIndexOf(kReturnNodeId);
+  ReturnNode = Elements[static_cast<std::size_t>(returnNode)];
+  LinkEndMarks[static_cast<std::size_t>(returnNode)] = 1;
+  EndMarks = LinkEndMarks;
   ResolvedVersion = CircuitTablesVersion;
   Resolved = true;
 }
@@ -171,15 +192,16 @@ inline void RelateElement(int k) {
   const auto i = static_cast<std::size_t>(k);
   TCircuitElement& e = *Elements[i];
   if (e.ParentId != ParentIdResolved[i]) {  // a unit rewired it since the last resolution
-    Parents[i] = ParentRecordOf(e.ParentId);
+    Parents[i] = ParentIndexOf(e.ParentId);
     ParentIdResolved[i] = e.ParentId;
   }
+  const auto p = static_cast<std::size_t>(Parents[i]);
   if (e.ParentId > 0) {
-    if (Conduct(*Parents[i], e)) LinksDirty = true;
+    if (Conduct(*Elements[p], e) && (EndMarks[p] | EndMarks[i])) LinksDirty = true;
     RunLinksAndJumpers();
     return;
   }
-  const TCircuitElement& coil = *Parents[i];
+  const TCircuitElement& coil = *Elements[p];
   bool changed;
   if (coil.Flow == 2 && coil.Potential == 1) {
     changed = e.Potential != 1;
@@ -189,7 +211,7 @@ inline void RelateElement(int k) {
   } else {
     changed = SetByte(e.Contact, 0);
   }
-  if (changed) LinksDirty = true;
+  if (changed && EndMarks[i]) LinksDirty = true;
 }
 
 void SweepForward(int first, int last) {
@@ -255,6 +277,7 @@ void ResolveJumperWires() {
                                MaxJumperWires);
   const std::int64_t pinsInTable = static_cast<std::int64_t>(TerminalPins.size()) - 1;
   const std::int64_t pinCount = std::min<std::int64_t>(TerminalPinCount, pinsInTable);
+  EndMarks = LinkEndMarks;  // same size: no allocation
   for (int j = 1; j <= count; ++j) {
     TJumperWire& wire = Jumpers[static_cast<std::size_t>(j)];
     const std::int32_t pinA = std::atomic_ref<std::int32_t>(wire.PinA).load(std::memory_order_relaxed);
@@ -265,12 +288,18 @@ void ResolveJumperWires() {
     if (pinA < 1 || pinA > pinCount || pinB < 1 || pinB > pinCount) continue;
     const std::uint32_t a = TerminalPins[static_cast<std::size_t>(pinA)].ElementId;
     const std::uint32_t b = TerminalPins[static_cast<std::size_t>(pinB)].ElementId;
+    const std::int32_t ia = ResolvedIndexOf(a);
+    const std::int32_t ib = ResolvedIndexOf(b);
     if (b == kReturnNodeId) {
-      ends = {JumperRule::FeedAToReturn, RecordOf(a), nullptr};
+      ends = {JumperRule::FeedAToReturn, Elements[static_cast<std::size_t>(ia)], nullptr};
+      EndMarks[static_cast<std::size_t>(ia)] = 1;
     } else if (a == kReturnNodeId) {
-      ends = {JumperRule::FeedBToReturn, nullptr, RecordOf(b)};
+      ends = {JumperRule::FeedBToReturn, nullptr, Elements[static_cast<std::size_t>(ib)]};
+      EndMarks[static_cast<std::size_t>(ib)] = 1;
     } else if (NamesElement(a) && NamesElement(b)) {
-      ends = {JumperRule::BothWays, RecordOf(a), RecordOf(b)};
+      ends = {JumperRule::BothWays, Elements[static_cast<std::size_t>(ia)], Elements[static_cast<std::size_t>(ib)]};
+      EndMarks[static_cast<std::size_t>(ia)] = 1;
+      EndMarks[static_cast<std::size_t>(ib)] = 1;
     }
   }
   JumperSnapshotCount = count;
