@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -19,20 +20,14 @@ constexpr std::uint32_t kReturnNodeId = 999;
 // thread stays responsive on a single processor.
 constexpr std::uint32_t kYieldElementId = 141501;
 
-struct LinkEnds {
+// One connection the links-and-jumpers run applies, in run order: the links in table order, then
+// the placed jumper wires. Ends are element records (never moved) and their table indexes.
+enum class Rule : std::uint8_t { Conduct, Feed, ConductBothWays };
+struct Connection {
   TCircuitElement* A;
   TCircuitElement* B;
-  bool OneWay;  // toward B only (B is the return node, or the link is directed)
-};
-
-
-enum class JumperRule : std::uint8_t { None, FeedAToReturn, FeedBToReturn, BothWays };
-
-
-struct JumperEnds {
-  JumperRule Rule;
-  TCircuitElement* A;
-  TCircuitElement* B;
+  std::int32_t IndexA, IndexB;
+  Rule How;
 };
 
 // Records of the element table by index (0 the placeholder). Chunks of the table never move, so
@@ -42,28 +37,36 @@ std::vector<TCircuitElement*> Elements;
 // the driving coil), and the ParentId it was resolved from.
 std::vector<std::int32_t> Parents;
 std::vector<std::int32_t> ParentIdResolved;
-std::vector<LinkEnds> Links;
+std::int32_t ReturnNodeIndex = 0;
 TCircuitElement* ReturnNode = nullptr;
-// Per element: 1 when the links or the placed jumpers read or write it (the return node too).
-// The links and jumpers depend on these records only, so a change to any other record cannot
-// undo a fixed point they reached.
-std::vector<std::uint8_t> LinkEndMarks;
-std::vector<std::uint8_t> EndMarks;  // LinkEndMarks plus the jumpers' ends of this pass
 std::uint32_t ResolvedVersion = 0;
 bool Resolved = false;
 
-std::array<JumperEnds, MaxJumperWires + 1> JumperSnapshot{};
-int JumperSnapshotCount = 0;
+// The links, then room for the jumper wires of the current pass.
+std::vector<Connection> Connections;
+int LinkConnections = 0;
+int ConnectionCount = 0;
+// The links touching each record, as ranges of LinkTouches (CSR form), in link order.
+std::vector<std::int32_t> LinkTouchBegin;
+std::vector<std::int32_t> LinkTouches;
+// The jumper wires (bit j-1 for wire j) touching each record in the current pass.
+std::vector<std::uint32_t> JumperTouches;
+std::vector<std::int32_t> JumperTouchedRecords;
 
-// True while the last run of the links and jumpers may not have reached a fixed point, or an
-// element state changed after it. A run over unchanged states that changed nothing would change
-// nothing again, so it is skipped: the result is the same as running it.
-bool LinksDirty = true;
+// The links-and-jumpers run is a fixed sequence of rule applications. Once a run changes
+// nothing, every single application in it changed nothing; from then on an application can
+// only change something if a record it touches has changed since. So the runs keep a set of
+// such "stirred" connections (and whether the return node was touched), apply only those, in
+// order, and clear the set when a run changes nothing. The states end exactly as if every run
+// applied every connection, which is what the rules say.
+std::vector<std::uint64_t> Stirred;  // bit per connection
+bool ReturnNodeStirred = true;
+std::vector<std::uint8_t> RecordStirred;
+std::vector<std::int32_t> StirredRecords;
 
-// The index of an id in the resolved table. Ids always map inside the table; the bound only
-// guards the arrays kept per index.
 std::int32_t ResolvedIndexOf(std::int64_t id) {
   const std::int32_t i = ElementIndexOf(id);
+  // Ids always map inside the table; the bound only guards the arrays kept per index.
   return static_cast<std::size_t>(i) < Elements.size() ? i : 0;
 }
 
@@ -77,35 +80,95 @@ int ElementCountInTable() {
   return static_cast<int>(std::clamp<std::int64_t>(CircuitElementCount, 0, inTable));
 }
 
+void StirAll() {
+  std::fill(Stirred.begin(), Stirred.end(), ~std::uint64_t{0});
+  ReturnNodeStirred = true;
+}
+
+void SettleAll() {
+  std::fill(Stirred.begin(), Stirred.end(), 0);
+  ReturnNodeStirred = false;
+  for (std::int32_t r : StirredRecords) RecordStirred[static_cast<std::size_t>(r)] = 0;
+  StirredRecords.clear();
+}
+
+void SetStirred(int c) {
+  Stirred[static_cast<std::size_t>(c) >> 6] |= std::uint64_t{1} << (c & 63);
+}
+
+// Record r changed: every connection touching it may act again.
+void Stir(std::int32_t r) {
+  const auto i = static_cast<std::size_t>(r);
+  if (RecordStirred[i]) return;
+  RecordStirred[i] = 1;
+  StirredRecords.push_back(r);  // capacity for every record: no allocation
+  if (r == ReturnNodeIndex) ReturnNodeStirred = true;
+  for (std::int32_t t = LinkTouchBegin[i]; t < LinkTouchBegin[i + 1]; ++t)
+    SetStirred(LinkTouches[static_cast<std::size_t>(t)]);
+  for (std::uint32_t mask = JumperTouches[i]; mask != 0; mask &= mask - 1)
+    SetStirred(LinkConnections + std::countr_zero(mask));
+}
+
+// The first stirred connection at or after c, or -1.
+int NextStirred(int c) {
+  if (c >= ConnectionCount) return -1;
+  std::size_t w = static_cast<std::size_t>(c) >> 6;
+  std::uint64_t bits = Stirred[w] & (~std::uint64_t{0} << (c & 63));
+  for (;;) {
+    if (bits != 0) {
+      const int found = static_cast<int>(w * 64) + std::countr_zero(bits);
+      return found < ConnectionCount ? found : -1;
+    }
+    if (++w >= Stirred.size()) return -1;
+    bits = Stirred[w];
+  }
+}
+
 void ResolveCircuitTables() {
   const int n = ElementCountInTable();
-  Elements.resize(static_cast<std::size_t>(n) + 1);
-  Parents.resize(static_cast<std::size_t>(n) + 1);
-  ParentIdResolved.resize(static_cast<std::size_t>(n) + 1);
-  for (int k = 0; k <= n; ++k) Elements[static_cast<std::size_t>(k)] = &CircuitElements[static_cast<std::size_t>(k)];
-  for (int k = 0; k <= n; ++k) {
-    const TCircuitElement& e = *Elements[static_cast<std::size_t>(k)];
-    Parents[static_cast<std::size_t>(k)] = ParentIndexOf(e.ParentId);
-    ParentIdResolved[static_cast<std::size_t>(k)] = e.ParentId;
+  const auto records = static_cast<std::size_t>(n) + 1;
+  Elements.resize(records);
+  Parents.resize(records);
+  ParentIdResolved.resize(records);
+  for (std::size_t k = 0; k < records; ++k) Elements[k] = &CircuitElements[k];
+  for (std::size_t k = 0; k < records; ++k) {
+    Parents[k] = ParentIndexOf(Elements[k]->ParentId);
+    ParentIdResolved[k] = Elements[k]->ParentId;
   }
+  ReturnNodeIndex = ResolvedIndexOf(kReturnNodeId);
+  ReturnNode = Elements[static_cast<std::size_t>(ReturnNodeIndex)];
+
   const std::int64_t linksInTable = static_cast<std::int64_t>(CircuitLinks.size()) - 1;
-  const int links = static_cast<int>(std::clamp<std::int64_t>(CircuitLinkCount, 0, linksInTable));
-  Links.resize(static_cast<std::size_t>(links));
-  LinkEndMarks.assign(static_cast<std::size_t>(n) + 1, 0);
-  for (int l = 1; l <= links; ++l) {
-    const TCircuitLink& link = CircuitLinks[static_cast<std::size_t>(l)];
+  LinkConnections = static_cast<int>(std::clamp<std::int64_t>(CircuitLinkCount, 0, linksInTable));
+  Connections.resize(static_cast<std::size_t>(LinkConnections) + MaxJumperWires);
+  LinkTouchBegin.assign(records + 1, 0);
+  for (int l = 0; l < LinkConnections; ++l) {
+    const TCircuitLink& link = CircuitLinks[static_cast<std::size_t>(l) + 1];
     const std::int32_t a = ResolvedIndexOf(link.IdA);
     const std::int32_t b = ResolvedIndexOf(link.IdB);
-    Links[static_cast<std::size_t>(l - 1)] = {Elements[static_cast<std::size_t>(a)],
-                                              Elements[static_cast<std::size_t>(b)],
-                                              link.IdB == kReturnNodeId || link.Flag == 1};
-    LinkEndMarks[static_cast<std::size_t>(a)] = 1;
-    LinkEndMarks[static_cast<std::size_t>(b)] = 1;
+    const Rule how = link.IdB == kReturnNodeId || link.Flag == 1 ? Rule::Feed : Rule::Conduct;
+    Connections[static_cast<std::size_t>(l)] = {Elements[static_cast<std::size_t>(a)],
+                                                Elements[static_cast<std::size_t>(b)], a, b, how};
+    ++LinkTouchBegin[static_cast<std::size_t>(a) + 1];
+    if (b != a) ++LinkTouchBegin[static_cast<std::size_t>(b) + 1];
   }
-  const std::int32_t returnNode = ResolvedIndexOf(kReturnNodeId);
-  ReturnNode = Elements[static_cast<std::size_t>(returnNode)];
-  LinkEndMarks[static_cast<std::size_t>(returnNode)] = 1;
-  EndMarks = LinkEndMarks;
+  for (std::size_t k = 1; k <= records; ++k) LinkTouchBegin[k] += LinkTouchBegin[k - 1];
+  LinkTouches.resize(static_cast<std::size_t>(LinkTouchBegin[records]));
+  std::vector<std::int32_t> fill(LinkTouchBegin.begin(), LinkTouchBegin.end() - 1);
+  for (int l = 0; l < LinkConnections; ++l) {
+    const Connection& c = Connections[static_cast<std::size_t>(l)];
+    LinkTouches[static_cast<std::size_t>(fill[static_cast<std::size_t>(c.IndexA)]++)] = l;
+    if (c.IndexB != c.IndexA) LinkTouches[static_cast<std::size_t>(fill[static_cast<std::size_t>(c.IndexB)]++)] = l;
+  }
+  JumperTouches.assign(records, 0);
+  JumperTouchedRecords.clear();
+  JumperTouchedRecords.reserve(2 * MaxJumperWires);
+  ConnectionCount = LinkConnections;
+  Stirred.assign((static_cast<std::size_t>(LinkConnections) + MaxJumperWires + 63) / 64, 0);
+  RecordStirred.assign(records, 0);
+  StirredRecords.clear();
+  StirredRecords.reserve(records);
+  StirAll();
   ResolvedVersion = CircuitTablesVersion;
   Resolved = true;
 }
@@ -115,6 +178,9 @@ void EnsureResolved() {
     ResolveCircuitTables();
 }
 
+// Change masks of the rules: bit 0 the first record changed, bit 1 the second.
+constexpr unsigned kFirst = 1, kSecond = 2;
+
 inline bool SetByte(std::uint8_t& field, std::uint8_t value) {
   if (field == value) return false;
   field = value;
@@ -122,69 +188,78 @@ inline bool SetByte(std::uint8_t& field, std::uint8_t value) {
 }
 
 // The two-way rule: potential evens out upward, the return state passes to an energised side.
-inline bool Conduct(TCircuitElement& a, TCircuitElement& b) {
-  if (a.Contact != 1 || b.Contact != 1) return false;
-  bool changed = false;
+inline unsigned Conduct(TCircuitElement& a, TCircuitElement& b) {
+  if (a.Contact != 1 || b.Contact != 1) return 0;
+  unsigned changed = 0;
   if (b.Potential < a.Potential) {
     b.Potential = a.Potential;
-    changed = true;
+    changed |= kSecond;
   } else if (a.Potential < b.Potential) {
     a.Potential = b.Potential;
-    changed = true;
+    changed |= kFirst;
   }
-  if (b.Flow == 2 && a.Potential == 1) changed |= SetByte(a.Flow, a.Load != 0 ? 1 : 2);
-  if (a.Flow == 2 && b.Potential == 1) changed |= SetByte(b.Flow, b.Load != 0 ? 1 : 2);
+  if (b.Flow == 2 && a.Potential == 1 && SetByte(a.Flow, a.Load != 0 ? 1 : 2)) changed |= kFirst;
+  if (a.Flow == 2 && b.Potential == 1 && SetByte(b.Flow, b.Load != 0 ? 1 : 2)) changed |= kSecond;
   return changed;
 }
 
 // The one-way rule toward b: potential never passes from b to a; an open side takes no current.
-inline bool Feed(TCircuitElement& a, TCircuitElement& b) {
-  bool changed = false;
+inline unsigned Feed(TCircuitElement& a, TCircuitElement& b) {
+  unsigned changed = 0;
   if (b.Potential < a.Potential && a.Contact == 1 && b.Contact == 1) {
     b.Potential = a.Potential;
-    changed = true;
+    changed |= kSecond;
   }
-  if (b.Flow == 2 && a.Potential == 1)
-    changed |= SetByte(a.Flow, static_cast<std::uint8_t>((a.Load != 0 ? 1 : 2) * a.Contact));
-  if (a.Flow == 2 && b.Potential == 1)
-    changed |= SetByte(b.Flow, static_cast<std::uint8_t>((b.Load != 0 ? 1 : 2) * b.Contact));
+  if (b.Flow == 2 && a.Potential == 1 && SetByte(a.Flow, static_cast<std::uint8_t>((a.Load != 0 ? 1 : 2) * a.Contact)))
+    changed |= kFirst;
+  if (a.Flow == 2 && b.Potential == 1 && SetByte(b.Flow, static_cast<std::uint8_t>((b.Load != 0 ? 1 : 2) * b.Contact)))
+    changed |= kSecond;
   return changed;
 }
 
-bool RunLinks() {
-  bool changed = SetByte(ReturnNode->Contact, 1);
-  changed |= SetByte(ReturnNode->Flow, 2);
-  for (const LinkEnds& l : Links) changed |= l.OneWay ? Feed(*l.A, *l.B) : Conduct(*l.A, *l.B);
-  return changed;
-}
-
-bool RunJumpers() {
-  bool changed = false;
-  for (int j = 1; j <= JumperSnapshotCount; ++j) {
-    const JumperEnds& w = JumperSnapshot[static_cast<std::size_t>(j)];
-    switch (w.Rule) {
-      case JumperRule::FeedAToReturn:
-        changed |= Feed(*w.A, *ReturnNode);
-        break;
-      case JumperRule::FeedBToReturn:
-        changed |= Feed(*w.B, *ReturnNode);
-        break;
-      case JumperRule::BothWays:
-        changed |= Conduct(*w.A, *w.B);
-        changed |= Conduct(*w.B, *w.A);
-        break;
-      case JumperRule::None:
-        break;
+inline unsigned Apply(const Connection& c) {
+  switch (c.How) {
+    case Rule::Conduct:
+      return Conduct(*c.A, *c.B);
+    case Rule::Feed:
+      return Feed(*c.A, *c.B);
+    case Rule::ConductBothWays: {
+      unsigned changed = Conduct(*c.A, *c.B);
+      const unsigned back = Conduct(*c.B, *c.A);
+      if (back & kFirst) changed |= kSecond;
+      if (back & kSecond) changed |= kFirst;
+      return changed;
     }
   }
+  return 0;
+}
+
+void StirChanged(const Connection& c, unsigned changed) {
+  if (changed & kFirst) Stir(c.IndexA);
+  if (changed & kSecond) Stir(c.IndexB);
+}
+
+// The return node's reset at the start of the links.
+bool ResetReturnNode() {
+  bool changed = SetByte(ReturnNode->Contact, 1);
+  changed |= SetByte(ReturnNode->Flow, 2);
+  if (changed) Stir(ReturnNodeIndex);
   return changed;
 }
 
+// One run of the links (after the return node's reset) and the jumpers, as far as stirred.
 void RunLinksAndJumpers() {
-  if (!LinksDirty) return;
-  bool changed = RunLinks();
-  changed |= RunJumpers();
-  LinksDirty = changed;
+  if (!ReturnNodeStirred && NextStirred(0) < 0) return;
+  bool changed = ResetReturnNode();
+  for (int c = NextStirred(0); c >= 0; c = NextStirred(c + 1)) {
+    const Connection& conn = Connections[static_cast<std::size_t>(c)];
+    const unsigned mask = Apply(conn);
+    if (mask != 0) {
+      StirChanged(conn, mask);
+      changed = true;
+    }
+  }
+  if (!changed) SettleAll();
 }
 
 // The relation of element k with the element that feeds it (or the coil that drives it).
@@ -195,13 +270,15 @@ inline void RelateElement(int k) {
     Parents[i] = ParentIndexOf(e.ParentId);
     ParentIdResolved[i] = e.ParentId;
   }
-  const auto p = static_cast<std::size_t>(Parents[i]);
+  const std::int32_t p = Parents[i];
   if (e.ParentId > 0) {
-    if (Conduct(*Elements[p], e) && (EndMarks[p] | EndMarks[i])) LinksDirty = true;
+    const unsigned changed = Conduct(*Elements[static_cast<std::size_t>(p)], e);
+    if (changed & kFirst) Stir(p);
+    if (changed & kSecond) Stir(k);
     RunLinksAndJumpers();
     return;
   }
-  const TCircuitElement& coil = *Elements[p];
+  const TCircuitElement& coil = *Elements[static_cast<std::size_t>(p)];
   bool changed;
   if (coil.Flow == 2 && coil.Potential == 1) {
     changed = e.Potential != 1;
@@ -211,7 +288,7 @@ inline void RelateElement(int k) {
   } else {
     changed = SetByte(e.Contact, 0);
   }
-  if (changed && EndMarks[i]) LinksDirty = true;
+  if (changed) Stir(k);
 }
 
 void SweepForward(int first, int last) {
@@ -232,7 +309,9 @@ void Click(const TCircuitElement& e) {
   if (e.ClickGain > 0 && e.ClickMuted == 0) PlayRelaySound(e.ClickGain / 10.0);
 }
 
-bool NamesElement(std::uint32_t id) { return ElementIndexOf(id) != 0; }
+bool NamesElement(std::uint32_t id) {
+  return ElementIndexOf(id) != 0;
+}
 
 // One timed contact of e driven by coil T. `made` is the contact value while the coil acts
 // (1 for a make contact, 0 for a break contact).
@@ -263,53 +342,67 @@ void UpdateTimedContact(TCircuitElement& e, std::uint32_t coilId, std::uint8_t m
 
 void PropagateSchemeLinks() {
   EnsureResolved();
-  if (RunLinks()) LinksDirty = true;
+  ResetReturnNode();
+  for (int l = 0; l < LinkConnections; ++l) Apply(Connections[static_cast<std::size_t>(l)]);
+  StirAll();
 }
 
 void PropagateJumperWires() {
   EnsureResolved();
-  if (RunJumpers()) LinksDirty = true;
+  for (int c = LinkConnections; c < ConnectionCount; ++c) Apply(Connections[static_cast<std::size_t>(c)]);
+  StirAll();
 }
 
 void ResolveJumperWires() {
   EnsureResolved();
-  const int count = std::clamp(std::atomic_ref<std::int32_t>(JumperCount).load(std::memory_order_relaxed), 0,
-                               MaxJumperWires);
+  for (std::int32_t r : JumperTouchedRecords) JumperTouches[static_cast<std::size_t>(r)] = 0;
+  JumperTouchedRecords.clear();
+  const int count =
+      std::clamp(std::atomic_ref<std::int32_t>(JumperCount).load(std::memory_order_relaxed), 0, MaxJumperWires);
   const std::int64_t pinsInTable = static_cast<std::int64_t>(TerminalPins.size()) - 1;
   const std::int64_t pinCount = std::min<std::int64_t>(TerminalPinCount, pinsInTable);
-  EndMarks = LinkEndMarks;  // same size: no allocation
+  auto touch = [](std::int32_t r, int wire) {
+    std::uint32_t& mask = JumperTouches[static_cast<std::size_t>(r)];
+    if (mask == 0) JumperTouchedRecords.push_back(r);
+    mask |= std::uint32_t{1} << wire;
+  };
+  int wires = 0;  // connections made by the placed wires, in wire order
   for (int j = 1; j <= count; ++j) {
     TJumperWire& wire = Jumpers[static_cast<std::size_t>(j)];
     const std::int32_t pinA = std::atomic_ref<std::int32_t>(wire.PinA).load(std::memory_order_relaxed);
     const std::int32_t pinB = std::atomic_ref<std::int32_t>(wire.PinB).load(std::memory_order_relaxed);
-    JumperEnds& ends = JumperSnapshot[static_cast<std::size_t>(j)];
-    ends = {JumperRule::None, nullptr, nullptr};
     // A wire still being drawn (or naming no pin of the table) joins nothing.
     if (pinA < 1 || pinA > pinCount || pinB < 1 || pinB > pinCount) continue;
     const std::uint32_t a = TerminalPins[static_cast<std::size_t>(pinA)].ElementId;
     const std::uint32_t b = TerminalPins[static_cast<std::size_t>(pinB)].ElementId;
-    const std::int32_t ia = ResolvedIndexOf(a);
-    const std::int32_t ib = ResolvedIndexOf(b);
+    std::int32_t from = 0, to = 0;
+    Rule how = Rule::Feed;
     if (b == kReturnNodeId) {
-      ends = {JumperRule::FeedAToReturn, Elements[static_cast<std::size_t>(ia)], nullptr};
-      EndMarks[static_cast<std::size_t>(ia)] = 1;
+      from = ResolvedIndexOf(a);
+      to = ReturnNodeIndex;
     } else if (a == kReturnNodeId) {
-      ends = {JumperRule::FeedBToReturn, nullptr, Elements[static_cast<std::size_t>(ib)]};
-      EndMarks[static_cast<std::size_t>(ib)] = 1;
-    } else if (NamesElement(a) && NamesElement(b)) {
-      ends = {JumperRule::BothWays, Elements[static_cast<std::size_t>(ia)], Elements[static_cast<std::size_t>(ib)]};
-      EndMarks[static_cast<std::size_t>(ia)] = 1;
-      EndMarks[static_cast<std::size_t>(ib)] = 1;
+      from = ResolvedIndexOf(b);
+      to = ReturnNodeIndex;
+    } else if (ElementIndexOf(a) != 0 && ElementIndexOf(b) != 0) {
+      from = ResolvedIndexOf(a);
+      to = ResolvedIndexOf(b);
+      how = Rule::ConductBothWays;
+    } else {
+      continue;
     }
+    Connections[static_cast<std::size_t>(LinkConnections + wires)] = {
+        Elements[static_cast<std::size_t>(from)], Elements[static_cast<std::size_t>(to)], from, to, how};
+    touch(from, wires);
+    touch(to, wires);
+    ++wires;
   }
-  JumperSnapshotCount = count;
-  LinksDirty = true;
+  ConnectionCount = LinkConnections + wires;
+  StirAll();
 }
 
 void RunCircuitPropagation() {
   EnsureResolved();
-  ResolveJumperWires();
-  LinksDirty = true;
+  ResolveJumperWires();  // also stirs every connection: the states were seeded anew
   const int n = static_cast<int>(Elements.size()) - 1;
   for (int round = 0; round < 2; ++round) {
     SweepForward(1, n);

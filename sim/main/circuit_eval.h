@@ -8,6 +8,8 @@
 //
 // Link and jumper ends are resolved to element records once (after the tables change, and for
 // jumpers at the start of each propagation), so a sweep does no id lookups and no allocation.
+// The links-and-jumpers run after each fed element applies only the connections that a change
+// since their last quiet run may have stirred; the states end exactly as with full runs.
 #include <cstdint>
 
 // Applies the link rules to every circuit link once, in table order (element 999 is set closed

@@ -44,7 +44,9 @@ void StoreShared(T& v, T value) {
   std::atomic_ref<T>(v).store(value, std::memory_order_relaxed);
 }
 
-void StorePressure(TAirVolume& v, double p) { StoreShared(v.Pressure, static_cast<float>(p)); }
+void StorePressure(TAirVolume& v, double p) {
+  StoreShared(v.Pressure, static_cast<float>(p));
+}
 
 // A volume losing air through an opening of the given size for one pass; it stays at 0 once
 // empty. Volumes without size (and pressures that are no number) are left alone.
@@ -56,9 +58,13 @@ void LeakAirVolume(TAirVolume& v, double opening) {
   StorePressure(v, next);
 }
 
-TAirVolume& AirVolumeById(std::int64_t id) { return AirVolumes[static_cast<std::size_t>(AirVolumeIndexOf(id))]; }
+TAirVolume& AirVolumeById(std::int64_t id) {
+  return AirVolumes[static_cast<std::size_t>(AirVolumeIndexOf(id))];
+}
 
-bool NamesElement(std::int64_t id) { return ElementIndexOf(id) != 0; }
+bool NamesElement(std::int64_t id) {
+  return ElementIndexOf(id) != 0;
+}
 
 void Energise(TCircuitElement& e) {
   e.Potential = 1;
@@ -112,7 +118,9 @@ void ApplyPanelSwitches(bool registeredOnly) {
   }
 }
 
-int SectionCount() { return std::clamp<int>(LocoSectionCount, 0, MaxLocoSections); }
+int SectionCount() {
+  return std::clamp<int>(LocoSectionCount, 0, MaxLocoSections);
+}
 
 // Steps 5 and 6: the load of the last pass, then every state cleared.
 void ResetCircuitStates() {
@@ -172,7 +180,8 @@ void ChargeBatteries() {
   for (int s = 1; s <= SectionCount(); ++s) {
     TLocoSection& section = LocoSections[static_cast<std::size_t>(s)];
     if (ElementById(section.ChargeElementId).Potential == 1) {
-      double current = section.Charge < section.ChargeCapacity ? (section.ChargeCapacity - section.Charge) / 800.0 : 0.0;
+      double current =
+          section.Charge < section.ChargeCapacity ? (section.ChargeCapacity - section.Charge) / 800.0 : 0.0;
       if (current > 40.0) current = 40.0;
       StoreShared(section.ChargeRate, current);
       StoreShared(section.Charge, static_cast<float>(section.Charge + current * 8.0));

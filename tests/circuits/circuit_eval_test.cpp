@@ -32,7 +32,9 @@ void RelayCircuit(std::int16_t limit, std::uint8_t muted) {
   ElementTimers[20].Limit = limit;
 }
 
-void OpenSwitch() { ElementById(10).Contact = 0; }
+void OpenSwitch() {
+  ElementById(10).Contact = 0;
+}
 
 // A chain 100 -> 201 -> ... -> 207 registered so that every sweep direction carries it one hop
 // only: two rounds reach 204, a block over the chain two hops more.

@@ -77,11 +77,11 @@ TEST_F(CircuitTest, DueFaultsActByKind) {
 }
 
 TEST_F(CircuitTest, AirLeakOnlyOnARegisteredVolumeWithSize) {
-  RegisterAirVolume(78, 0.0f, 5.0f);      // no size
-  RegisterAirVolume(79, 1000.0f, 5.0f);   // leaks slowly
+  RegisterAirVolume(78, 0.0f, 5.0f);     // no size
+  RegisterAirVolume(79, 1000.0f, 5.0f);  // leaks slowly
   ScheduleFault(78, 3, 0);
   ScheduleFault(79, 3, 0);
-  ScheduleFault(4242, 3, 0);     // no such volume
+  ScheduleFault(4242, 3, 0);       // no such volume
   ScheduleFault(9'000'000, 3, 0);  // beyond the id map
   Passes(3);
   EXPECT_FLOAT_EQ(AirVolumes[1].Pressure, 5.0f);
@@ -280,12 +280,9 @@ TEST_F(BreakerTest, ClickNeedsItsPageTheAreaAndNoKeyRepeat) {
     int x, y, page, keyDelay;
     int state;
   } rows[] = {
-      {"inside", 101, 201, 0, 0, 0},
-      {"on the left edge", 100, 201, 0, 0, 1},
-      {"past the width", 164, 201, 0, 0, 1},
-      {"past the height", 101, 359, 0, 0, 1},
-      {"another page", 101, 201, 2, 0, 1},
-      {"key repeat running", 101, 201, 0, 3, 1},
+      {"inside", 101, 201, 0, 0, 0},         {"on the left edge", 100, 201, 0, 0, 1},
+      {"past the width", 164, 201, 0, 0, 1}, {"past the height", 101, 359, 0, 0, 1},
+      {"another page", 101, 201, 2, 0, 1},   {"key repeat running", 101, 201, 0, 3, 1},
   };
   for (const Row& r : rows) {
     B().State = 1;

@@ -118,8 +118,7 @@ void BuildRandomCircuit(std::mt19937& rng, int ids) {
     const std::uint32_t id = i == ids / 2 ? 141501 : 1 + static_cast<std::uint32_t>(pick(ids));
     std::int32_t parent = static_cast<std::int32_t>(anyId());
     if (pick(10) == 0) parent = -parent;
-    CircuitTest::Add(id, parent, pick(4) == 0 ? static_cast<std::uint8_t>(1 + pick(3)) : 0,
-                     pick(5) == 0 ? 0 : 1);
+    CircuitTest::Add(id, parent, pick(4) == 0 ? static_cast<std::uint8_t>(1 + pick(3)) : 0, pick(5) == 0 ? 0 : 1);
   }
   for (int l = 0; l < ids / 2; ++l) AddCircuitLink(anyId(), anyId(), static_cast<std::uint8_t>(pick(3) == 0));
   for (int j = 0; j < 5; ++j) CircuitTest::AddJumper(anyId(), anyId());
@@ -127,8 +126,8 @@ void BuildRandomCircuit(std::mt19937& rng, int ids) {
   CircuitBlockCount = static_cast<std::int8_t>(pick(3));
   for (int b = 1; b <= CircuitBlockCount; ++b) {
     const int first = 1 + pick(CircuitElementCount);
-    CircuitBlocks[static_cast<std::size_t>(b)] = {static_cast<std::int16_t>(first),
-                                                  static_cast<std::int16_t>(first + pick(CircuitElementCount - first + 1))};
+    CircuitBlocks[static_cast<std::size_t>(b)] = {
+        static_cast<std::int16_t>(first), static_cast<std::int16_t>(first + pick(CircuitElementCount - first + 1))};
   }
 }
 
