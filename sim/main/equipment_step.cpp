@@ -72,7 +72,8 @@ void Energise(TCircuitElement& e) {
   e.Contact = 1;
 }
 
-// Step 3 (all kinds) and step 8 (kind 2 only, after the reset).
+// Faults that are due: all kinds before the reset, and the forced current again after it
+// (the reset cleared it).
 void ApplyDueFaults(bool forcedCurrentOnly) {
   std::lock_guard<std::mutex> lock(PendingFaultsMutex);
   const std::int32_t count = std::min<std::int64_t>(PendingFaultCount, std::int64_t(PendingFaults.size()) - 1);
@@ -122,7 +123,7 @@ int SectionCount() {
   return std::clamp<int>(LocoSectionCount, 0, MaxLocoSections);
 }
 
-// Steps 5 and 6: the load of the last pass, then every state cleared.
+// The load of the last pass is summed just before every state is cleared.
 void ResetCircuitStates() {
   float load = 0;
   const int n = std::min<std::int64_t>(CircuitElementCount, std::int64_t(CircuitElements.size()) - 1);
@@ -145,7 +146,7 @@ bool ContactWireLive() {
          TriggerEventActive(EventKsNull) == 0;
 }
 
-// Step 9: the batteries' voltage, and their supply while it is above 24 V.
+// The batteries' voltage, and their supply while it is above 24 V.
 void SeedBatteries() {
   for (int s = 1; s <= SectionCount(); ++s) {
     TLocoSection& section = LocoSections[static_cast<std::size_t>(s)];
@@ -153,7 +154,7 @@ void SeedBatteries() {
     double voltage = section.ChargeCapacity > 0 ? 56.0 * section.Charge / section.ChargeCapacity : 0.0;
     if (section.ChargeRate < 0) voltage += section.ChargeRate / 5.0;
     StoreShared(section.BatteryVoltage, voltage);
-    if (voltage > 24.0) Energise(ElementById(section.SectionParam2));
+    if (voltage > 24.0) Energise(ElementById(section.SectionParam2));  // the battery's element
   }
 }
 
@@ -175,7 +176,7 @@ void UpdatePressureSwitches() {
   }
 }
 
-// Step 16: charging from the charger's supply, or every battery drained by the whole load.
+// Charging from the charger's supply, or every battery drained by the whole load.
 void ChargeBatteries() {
   for (int s = 1; s <= SectionCount(); ++s) {
     TLocoSection& section = LocoSections[static_cast<std::size_t>(s)];
@@ -193,23 +194,24 @@ void ChargeBatteries() {
   }
 }
 
-// Step 17: a valve feeds its own volume from its source while it lets air through (open for a
+// A valve feeds its own volume from its source while it lets air through (open for a
 // direct valve, closed for an inverse one) and its cock is open; otherwise it vents the volume.
 void MoveValveAir() {
   for (std::int32_t i = 1; i <= SolenoidValveCount && static_cast<std::size_t>(i) < SolenoidValves.size(); ++i) {
     const TSolenoidValve& v = SolenoidValves[static_cast<std::size_t>(i)];
     TAirVolume& own = AirVolumeById(std::llabs(std::int64_t{v.Id}));
-    const std::uint32_t sourceId = v.FromVolumeId;
-    const std::uint32_t cockId = v.ToVolumeId;
+    // The source and the cock in front of the valve; ids of 0 or below (as signed) mean none.
+    const auto sourceId = static_cast<std::int32_t>(v.FromVolumeId);
+    const auto cockId = static_cast<std::int32_t>(v.ToVolumeId);
     const std::uint8_t feeding = v.Id > 0 ? 1 : 0;  // the Open value that feeds
     const bool passes = v.Open == feeding;
-    const bool cockOpen = cockId == 0 || AirCockOpen(cockId) == 1;
+    const bool cockOpen = cockId <= 0 || AirCockOpen(cockId) == 1;
     if (passes && cockOpen && sourceId > 0) FlowBetweenAirVolumes(AirVolumeById(sourceId), own, 10.0);
     if (!passes) LeakAirVolume(own, 49.0);
   }
 }
 
-// Step 20: the jump of the train to another segment of the driven track.
+// The jump of the train to another segment of the driven track.
 void JumpToSegment() {
   const std::int32_t target = LoadShared(GotoSegment);
   if (target <= 0) return;
