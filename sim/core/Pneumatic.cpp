@@ -13,6 +13,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/widgets.h"
 
+using pneumatic_detail::LoadPressure;
 using pneumatic_detail::StorePressure;
 
 std::int32_t AirCockIndex[MaxAirCockId + 1] = {};
@@ -54,8 +55,8 @@ void FlowBetweenAirVolumes(TAirVolume& A, TAirVolume& B, double Orifice) {
   const bool aLarger = A.Volume >= B.Volume;
   TAirVolume& L = aLarger ? A : B;
   TAirVolume& S = aLarger ? B : A;
-  double pL = L.Pressure;
-  double pS = S.Pressure;
+  double pL = LoadPressure(L);
+  double pS = LoadPressure(S);
   const double vL = L.Volume;
   const double vS = S.Volume;
   // Two volumes without size hold no air to move (and would give 0/0).
@@ -90,7 +91,7 @@ void FlowBetweenAirVolumes(TAirVolume& A, TAirVolume& B, double Orifice) {
 }
 
 void VentAirVolume(TAirVolume& V, double Orifice) {
-  const double p0 = V.Pressure;
+  const double p0 = LoadPressure(V);
   if (!(p0 > 0)) {
     // Nothing to vent; a pressure that is not a number or below 0 is put right to 0.
     if (!(p0 == 0)) StorePressure(V, 0.0);
@@ -103,7 +104,7 @@ void VentAirVolume(TAirVolume& V, double Orifice) {
 }
 
 void RegulateAirPressure(std::int32_t CockId, TAirVolume& Source, TAirVolume& Target, double SetPressure, float Gain) {
-  const double p = Target.Pressure;
+  const double p = LoadPressure(Target);
   const double k = Gain;
   if (SetPressure > p) {
     const double orifice = std::min((SetPressure - p) * k, k);

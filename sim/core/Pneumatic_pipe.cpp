@@ -7,7 +7,7 @@
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 
-using pneumatic_detail::EventWord;
+using pneumatic_detail::LoadPressure;
 
 namespace {
 
@@ -23,7 +23,7 @@ TWagon& Group(int i) {
 
 // The electro-pneumatic power of the groups behind the first: a broken line ("ept_down") cuts them off.
 std::int8_t TrailingEptPower() {
-  return static_cast<std::int8_t>(EptPower * (1 - EventWord(EventEptDown)));
+  return static_cast<std::int8_t>(EptPower * (1 - TriggerEventActive(EventEptDown)));
 }
 
 void StepPassengerGroups(float releaseCoefficient) {
@@ -43,7 +43,7 @@ void StepBrakePipe(std::uint8_t EndCockOpen) {
   const int n = GroupCount();
   const bool attached = WagonsAmount > 0 && TrainCoupled != 0;
   if (EndCockOpen == 1 && !attached) VentAirVolume(locPipe, 10);
-  if (EndCockOpen == 1 && attached && n >= 1 && EventWord(EventProbkaTM) == 0)
+  if (EndCockOpen == 1 && attached && n >= 1 && TriggerEventActive(EventProbkaTM) == 0)
     FlowBetweenAirVolumes(locPipe, Group(1).BrakePipe, 9);
   if (Freight == 1) {
     if (n >= 1) {
@@ -75,7 +75,7 @@ void UpdatePassengerAirDistributor(std::int8_t Power, std::int8_t Command, TWago
       FlowBetweenAirVolumes(g.BrakePipe, g.AccelerationChamber, 0.8 * r);
       if (g.CylinderControl == 1) {
         VentAirVolume(g.BrakeCylinder, 4 * r);
-        g.ReleaseAmount = g.BrakeCylinder.Pressure;
+        g.ReleaseAmount = LoadPressure(g.BrakeCylinder);
       }
       VentAirVolume(g.DischargeChamber, 1 * r);
       break;
@@ -85,14 +85,14 @@ void UpdatePassengerAirDistributor(std::int8_t Power, std::int8_t Command, TWago
       break;
     case 6:  // emergency
       if (g.CylinderControl == 1) FlowBetweenAirVolumes(g.AccelerationChamber, g.BrakeCylinder, 1 * r);
-      if (g.AccelerationChamber.Pressure < g.BrakePipe.Pressure) VentAirVolume(g.BrakePipe, 4 * r);
+      if (LoadPressure(g.AccelerationChamber) < LoadPressure(g.BrakePipe)) VentAirVolume(g.BrakePipe, 4 * r);
       if (g.CylinderControl == 1) FlowBetweenAirVolumes(g.AuxReservoir, g.BrakeCylinder, 5.5 * r);
       break;
     default:  // 3 and 4: lap
       break;
   }
 
-  const double e = static_cast<double>(g.BrakePipe.Pressure) - g.AuxReservoir.Pressure;
+  const double e = LoadPressure(g.BrakePipe) - LoadPressure(g.AuxReservoir);
   const double d = -e;
   if (e > 1.0)
     g.DistributorState = 1;
@@ -105,7 +105,7 @@ void UpdatePassengerAirDistributor(std::int8_t Power, std::int8_t Command, TWago
   else if (d > 0.025)
     g.DistributorState = 3;
 
-  g.CylinderControl = g.EptChamber.Pressure > g.BrakeCylinder.Pressure ? 2 : 1;
+  g.CylinderControl = LoadPressure(g.EptChamber) > LoadPressure(g.BrakeCylinder) ? 2 : 1;
 
   if (Power != 1) {
     g.EptMode = 1;
@@ -119,15 +119,15 @@ void UpdatePassengerAirDistributor(std::int8_t Power, std::int8_t Command, TWago
     VentAirVolume(g.EptChamber, ReleaseCoefficient * r);
 
   if (g.CylinderControl == 2) {
-    const double ept = g.EptChamber.Pressure;
-    const double cylinder = g.BrakeCylinder.Pressure;
+    const double ept = LoadPressure(g.EptChamber);
+    const double cylinder = LoadPressure(g.BrakeCylinder);
     g.EptAction = ept < cylinder ? 1 : ept > cylinder ? 3 : g.EptAction;
     if (std::abs(ept - cylinder) < 0.1) g.EptAction = 2;
     if (g.EptAction == 3) {
       FlowBetweenAirVolumes(g.AuxReservoir, g.BrakeCylinder, 4 * r);
     } else if (g.EptAction == 1) {
       VentAirVolume(g.BrakeCylinder, 4 * r);
-      g.ReleaseAmount = g.BrakeCylinder.Pressure;
+      g.ReleaseAmount = LoadPressure(g.BrakeCylinder);
     }
   }
 
@@ -144,18 +144,19 @@ void UpdateFreightAirDistributor(TWagon& Group) {
   const double r = g.CarCountRoot;
   constexpr std::uint8_t kRelease = 1, kLap = 0, kBrake = 255;
 
-  if (g.BrakePipe.Pressure > g.AuxReservoir.Pressure) FlowBetweenAirVolumes(g.BrakePipe, g.AuxReservoir, 1.3 * r);
+  if (LoadPressure(g.BrakePipe) > LoadPressure(g.AuxReservoir))
+    FlowBetweenAirVolumes(g.BrakePipe, g.AuxReservoir, 1.3 * r);
 
-  const double pipe = g.BrakePipe.Pressure;
-  const double working = g.WorkingChamber.Pressure;
+  const double pipe = LoadPressure(g.BrakePipe);
+  const double working = LoadPressure(g.WorkingChamber);
   g.EptAction = pipe > working + 0.02 ? kRelease : pipe < working - 0.02 ? kBrake : kLap;
   const bool release = g.EptAction == kRelease;
 
   if (release) FlowBetweenAirVolumes(g.BrakePipe, g.WorkingChamber, 0.8 * r);
-  if (g.WorkingChamber.Pressure > 3.5 && g.DischargeChamber.Pressure < 0.5)
+  if (LoadPressure(g.WorkingChamber) > 3.5 && LoadPressure(g.DischargeChamber) < 0.5)
     FlowBetweenAirVolumes(g.BrakePipe, g.WorkingChamber, 0.9 * r);
   if (g.DistributorState == 0) FlowBetweenAirVolumes(g.WorkingChamber, g.ReferenceChamber, 0.5 * r);
-  if (release && g.ReferenceChamber.Pressure > 3.5)
+  if (release && LoadPressure(g.ReferenceChamber) > 3.5)
     FlowBetweenAirVolumes(g.WorkingChamber, g.ReferenceChamber, 0.6 * r);
   if (g.EptAction == kBrake) {
     FlowBetweenAirVolumes(g.WorkingChamber, g.DischargeChamber, 0.7 * r);
@@ -164,8 +165,8 @@ void UpdateFreightAirDistributor(TWagon& Group) {
   if (g.DistributorState == 0 || release) VentAirVolume(g.DischargeChamber, 5 * r);
 
   // The cylinder's target in tenths follows the working chamber's drop below the stored charge.
-  const double reference = g.ReferenceChamber.Pressure;
-  const double work = g.WorkingChamber.Pressure;
+  const double reference = LoadPressure(g.ReferenceChamber);
+  const double work = LoadPressure(g.WorkingChamber);
   if (reference - 0.1 > work) {
     g.DistributorState = static_cast<std::uint16_t>(std::clamp(std::nearbyint((reference - work) * 25), 0.0, 65535.0));
   } else if (reference - 0.1 < work) {
@@ -174,7 +175,7 @@ void UpdateFreightAirDistributor(TWagon& Group) {
 
   const double target = g.DistributorState / 10.0;
   RegulateAirPressure(0, g.AuxReservoir, g.BrakeCylinder, target, static_cast<float>(5 * r));
-  const double released = g.BrakeCylinder.Pressure - target;
+  const double released = LoadPressure(g.BrakeCylinder) - target;
   g.ReleaseAmount = released > 0 ? released : 0;
 
   const double leak = 0.5 * TMdensity * r;

@@ -7,8 +7,7 @@
 #include "sim/core/settings.h"
 #include "sim/core/sound.h"
 
-using pneumatic_detail::EventWord;
-using pneumatic_detail::SetEventWord;
+using pneumatic_detail::LoadPressure;
 using pneumatic_detail::StorePressure;
 
 namespace {
@@ -27,7 +26,7 @@ struct RelaySound {
 // The relay part: the brake pipe follows the target pressure t, filled from the main reservoir
 // (only with the supply open) or vented.
 void PipeFollowUp(double t, std::uint8_t supplyOpen, TAirVolume& pipe, TAirVolume& mainReservoir, RelaySound& sound) {
-  const double p = pipe.Pressure;
+  const double p = LoadPressure(pipe);
   if (p < t) {
     double x = t - p > 0.4 ? 8.0 : (t - p) * 8 / 0.4;
     sound.x = x;
@@ -45,7 +44,7 @@ void PipeFollowUp(double t, std::uint8_t supplyOpen, TAirVolume& pipe, TAirVolum
 
 // The equalising reservoir's own slow leak in the release and train positions.
 void EqualisingLeak(TAirVolume& equalising) {
-  const double e = equalising.Pressure;
+  const double e = LoadPressure(equalising);
   if (e > 0) StorePressure(equalising, std::max(e - 0.0002, 0.0));
 }
 
@@ -63,17 +62,17 @@ void UpdateDriverBrakeValve(std::uint8_t Position, std::uint8_t PipeCockOpen, st
     case ValveRelease:
       if (pipeCock && supply) {
         FlowBetweenAirVolumes(MainReservoir, BrakePipe, 10);
-        PlayBrakeValveSounds(0, MainReservoir.Pressure / 9.0);
+        PlayBrakeValveSounds(0, LoadPressure(MainReservoir) / 9.0);
       }
       if (supply) FlowBetweenAirVolumes(MainReservoir, Equalising, 2.13);
       EqualisingLeak(Equalising);
       ValveState = 0;
       break;
     case ValveTrain: {
-      double e = Equalising.Pressure;
+      double e = LoadPressure(Equalising);
       if (e < charging && supply) FlowBetweenAirVolumes(MainReservoir, Equalising, charging - e > 0.1 ? 2.13 : 1.0);
-      e = Equalising.Pressure;
-      const double m = MainReservoir.Pressure;
+      e = LoadPressure(Equalising);
+      const double m = LoadPressure(MainReservoir);
       double t = m < charging && supply ? m : charging;
       if (e > t) t = e;
       // While the equalising reservoir recovers, the pipe is overcharged by its shortfall.
@@ -86,44 +85,44 @@ void UpdateDriverBrakeValve(std::uint8_t Position, std::uint8_t PipeCockOpen, st
     }
     case ValveLap:
       if (pipeCock) {
-        const double e = Equalising.Pressure;
-        const double b = BrakePipe.Pressure;
+        const double e = LoadPressure(Equalising);
+        const double b = LoadPressure(BrakePipe);
         if (e - 0.2 > b)
           FlowBetweenAirVolumes(Equalising, BrakePipe, 4.0);
         else if (b < e)
           FlowBetweenAirVolumes(Equalising, BrakePipe, 1.5);
-        PipeFollowUp(Equalising.Pressure, SupplyOpen, BrakePipe, MainReservoir, sound);
+        PipeFollowUp(LoadPressure(Equalising), SupplyOpen, BrakePipe, MainReservoir, sound);
       }
       ValveState = 1;
       PlayBrakeValveSounds(2, 1.0);
       break;
     case ValveLapWithFeed:
       ValveState = 1;
-      if (pipeCock) PipeFollowUp(Equalising.Pressure, SupplyOpen, BrakePipe, MainReservoir, sound);
+      if (pipeCock) PipeFollowUp(LoadPressure(Equalising), SupplyOpen, BrakePipe, MainReservoir, sound);
       PlayBrakeValveSounds(3, 1.0);
       break;
     case ValveSlowService:
       VentAirVolume(Equalising, 0.75);
-      if (pipeCock) PipeFollowUp(Equalising.Pressure, SupplyOpen, BrakePipe, MainReservoir, sound);
+      if (pipeCock) PipeFollowUp(LoadPressure(Equalising), SupplyOpen, BrakePipe, MainReservoir, sound);
       ValveState = 2;
-      PlayBrakeValveSounds(4, Equalising.Pressure / 9.0);
+      PlayBrakeValveSounds(4, LoadPressure(Equalising) / 9.0);
       break;
     case ValveService:
       VentAirVolume(Equalising, 2.3);
-      if (pipeCock) PipeFollowUp(Equalising.Pressure, SupplyOpen, BrakePipe, MainReservoir, sound);
+      if (pipeCock) PipeFollowUp(LoadPressure(Equalising), SupplyOpen, BrakePipe, MainReservoir, sound);
       ValveState = 2;
-      PlayBrakeValveSounds(5, Equalising.Pressure / 7.0);
+      PlayBrakeValveSounds(5, LoadPressure(Equalising) / 7.0);
       break;
     case ValveEmergency:
       VentAirVolume(Equalising, 4);
       if (pipeCock) {
         VentAirVolume(BrakePipe, 10);
         PipeFollowUp(0, SupplyOpen, BrakePipe, MainReservoir, sound);
-        sound.x = 4.0 * BrakePipe.Pressure + 1;
+        sound.x = 4.0 * LoadPressure(BrakePipe) + 1;
       }
       ValveState = 2;
-      PlayBrakeValveSounds(6, Equalising.Pressure / 9.0);
-      SetEventWord(EventKranOverZolotnik, 0);
+      PlayBrakeValveSounds(6, LoadPressure(Equalising) / 9.0);
+      SetTriggerEventActive(EventKranOverZolotnik, 0);
       break;
     default:
       break;
@@ -142,10 +141,10 @@ void UpdateDriverBrakeValve(std::uint8_t Position, std::uint8_t PipeCockOpen, st
   RampSlotGain(kSlotCylinderRelease, y / 2, 0.1f);
 
   // Instructor faults: a reducer that overcharges the equalising reservoir, and a leaking slide valve.
-  if (EventWord(EventKranOverReduktor) != 0 && Position < 3) FlowBetweenAirVolumes(MainReservoir, Equalising, 0.5);
-  const std::int16_t zolotnik = EventWord(EventKranOverZolotnik);
+  if (TriggerEventActive(EventKranOverReduktor) != 0 && Position < 3) FlowBetweenAirVolumes(MainReservoir, Equalising, 0.5);
+  const std::int16_t zolotnik = TriggerEventActive(EventKranOverZolotnik);
   if (zolotnik > 0) FlowBetweenAirVolumes(MainReservoir, Equalising, 0.5);
-  if (zolotnik > 3) SetEventWord(EventKranOverZolotnik, 0);
+  if (zolotnik > 3) SetTriggerEventActive(EventKranOverZolotnik, 0);
 }
 
 void UpdateIndependentBrakeValve(std::uint16_t ValveNumber, std::uint8_t Enabled, std::uint8_t Feed, float Target,
@@ -153,13 +152,13 @@ void UpdateIndependentBrakeValve(std::uint16_t ValveNumber, std::uint8_t Enabled
   IndependentValveFlow = 0;
   if (Enabled != 1) return;
   const double target = Target;
-  if (target < Cylinder.Pressure) {
+  if (target < LoadPressure(Cylinder)) {
     // The release position of valve 254 opens the full exhaust; otherwise the exhaust narrows
     // as the handle asks for more pressure.
     VentAirVolume(Cylinder, ValveNumber == 254 && target < 0 ? 6.0 : 6.0 - target);
-  } else if (Feed == 1 && target - 0.2 > Cylinder.Pressure) {
+  } else if (Feed == 1 && target - 0.2 > LoadPressure(Cylinder)) {
     FlowBetweenAirVolumes(Supply, Cylinder, 1 + target);
   }
-  const double p = Cylinder.Pressure;
+  const double p = LoadPressure(Cylinder);
   IndependentValveFlow = static_cast<float>(target >= 0 ? target - p : -1.2 * p);
 }

@@ -40,9 +40,7 @@ inline std::int32_t FrameCycle = 1;   // 0..8, one step per tenth of a second
 // every five seconds while the 3D cab is shown.
 inline float FrameScale = 100.0f;
 
-// ---- Clock of the day (SimClock, Hour and Minute are settings globals) ----
-// The multiplayer receive thread reads ClockSecond: write it through std::atomic_ref.
-inline std::int32_t ClockSecond = 0;
+// ---- Clock of the day (SimClock, Hour and Minute are settings globals; ClockSecond below) ----
 inline std::string HourText = "00", MinuteText = "00", SecondText = "00";  // two digits each
 
 // ---- View and cab values smoothed by the process tick ----
@@ -88,6 +86,10 @@ inline std::uint8_t Klub2Installed = 0;
 // Read by the multiplayer client.
 inline std::int32_t TailSegment = 0;  // segment under the own train's last car, driven track
 inline double TrainSpeed = 0;         // signed train speed, m/s
+// Seconds of the simulated clock beside Hour and Minute; the multiplayer receive thread reads
+// it, so it is accessed through std::atomic_ref there.
+inline std::int32_t ClockSecond = 0;
+
 // Ticks before a click or key step of the panels may act again (10 after an action); counted
 // down by the input of the window thread and read by the breaker clicks of the simulation
 // thread: access it through std::atomic_ref.

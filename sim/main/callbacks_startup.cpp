@@ -10,10 +10,13 @@
 #include "sim/main/callbacks.h"
 #include "sim/main/loco_dispatch.h"
 #include "sim/main/sim_thread.h"
+#include "sim/world/vehicles.h"
 
 void EngineInitProc() {
   // Start-up tells a real engine start from a failed one by this flag: keep it first.
   EngineInitRan = true;
+  // Before anything sizes the train by it: the car table holds 100.
+  LimitWagonsAmount();
   InitSounds();
   LoadSoundSlot("data\\sound\\coupling.wav", 0, false);
   LoadSoundSlot("data\\sound\\svistok.wav", 17, true);

@@ -17,7 +17,6 @@
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/main/circuit_eval.h"
-#include "sim/main/event_rows.h"
 #include "sim/main/loco_dispatch.h"
 
 namespace {

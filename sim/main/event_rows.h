@@ -1,7 +1,6 @@
 #pragma once
-// Access to the Active values of the instructor-event rows by row number. Both threads read and
-// write them, each value as one atomic word; rows the table does not (yet) hold read as 0 and
-// ignore writes.
+// Instructor-event rows the process tick reads or writes, by name; the accessors are in
+// sim/core/cab_tables.h.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -17,18 +16,3 @@ inline constexpr int EventJoltDown = 36;    // "tolk_nz"
 inline constexpr int EventJoltUp = 37;      // "tolk_vp"
 inline constexpr int EventJoltSide = 38;    // "bok_tolk"
 
-inline bool HasTriggerEventRow(int row) {
-  return row >= 1 && row <= TriggerEventCount && static_cast<std::size_t>(row) < TriggerEvents.size();
-}
-
-inline std::int16_t TriggerEventActive(int row) {
-  if (!HasTriggerEventRow(row)) return 0;
-  return std::atomic_ref<std::int16_t>(TriggerEvents[static_cast<std::size_t>(row)].Active)
-      .load(std::memory_order_relaxed);
-}
-
-inline void SetTriggerEventActive(int row, std::int16_t value) {
-  if (!HasTriggerEventRow(row)) return;
-  std::atomic_ref<std::int16_t>(TriggerEvents[static_cast<std::size_t>(row)].Active)
-      .store(value, std::memory_order_relaxed);
-}

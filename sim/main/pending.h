@@ -14,13 +14,6 @@ void WriteTapeLine();  // a tape line when one is due; ten times a second while 
 // ---- Simulation core: wiper and rain (pending_wiper.cpp) ----
 void UpdateWiperAndRain();  // ten times a second
 
-// ---- Simulation core: multiplayer client (pending_net.cpp) ----
-void SendNetStatus();  // once a second in multiplayer
-
-// ---- Simulation core: parallel-port desk (pending_desk.cpp) ----
-extern std::int32_t PanelScanEnabled;  // 1 switches the desk on
-void ScanPanel();                      // ten times a second while PanelScanEnabled > 0
-
 // ---- Main program: every-second step (pending_every_second.cpp) ----
 void RunEverySecondStep();  // step A
 

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <string>
 
+#include "sim/core/LPTIO.h"
 #include "sim/core/Track.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
 #include "sim/core/engine_binding.h"
+#include "sim/core/net_client.h"
 #include "sim/core/random.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
@@ -199,6 +201,9 @@ void FollowTarget(double& value, double target, double rate) {
 }
 
 void UpdateClockRecord() {
+  // A clock that is no number, or lies days away (a damaged saved run), restarts like a clock
+  // past midnight instead of overflowing the conversions below.
+  if (!std::isfinite(SimClock) || std::fabs(SimClock) > 100.0 * kSecondsPerDay) SimClock = 1.0;
   Hour = static_cast<std::int32_t>(std::trunc(SimClock / 3600.0));
   Minute = static_cast<std::int32_t>(std::trunc(SimClock / 60.0)) - Hour * 60;
   const std::int32_t second = static_cast<std::int32_t>(std::trunc(SimClock)) - Hour * 3600 - Minute * 60;

@@ -1,6 +1,7 @@
 #include "sim/main/sim_thread.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 
@@ -89,9 +90,21 @@ bool RunSimulationPass() {
 }
 
 void SimulationThreadProc() {
+  // Nothing requested: give the processor away, first by yielding, and after a while of idle
+  // passes by short sleeps far below a process tick, so a waiting thread does not keep a
+  // processor busy. Only the waiting changes, never the order of the steps.
+  constexpr int kYieldingPasses = 2000;
+  constexpr auto kIdleSleep = std::chrono::microseconds(100);
+  int idlePasses = 0;
   while (!g_stopRequested.load(std::memory_order_acquire)) {
-    // Nothing requested: give the processor away. The order of the steps does not change.
-    if (!RunSimulationPass()) std::this_thread::yield();
+    if (RunSimulationPass()) {
+      idlePasses = 0;
+    } else if (idlePasses < kYieldingPasses) {
+      ++idlePasses;
+      std::this_thread::yield();
+    } else {
+      std::this_thread::sleep_for(kIdleSleep);
+    }
   }
 }
 

@@ -21,7 +21,8 @@ extern TSimulationSteps SimulationSteps;
 // byte is 0 (claimed 0 -> 1 by compare-exchange, 2 published when done). True when a step ran.
 bool RunSimulationPass();
 
-// The thread's body: passes until StopSimulationThread; yields when a pass found nothing to do.
+// The thread's body: passes until StopSimulationThread; gives the processor away while there is
+// nothing to do.
 void SimulationThreadProc();
 
 // Started once by the init callback, after the locomotive is loaded and placed.

@@ -123,11 +123,13 @@ TEST_F(AirCocksTest, ClicksNeedTheButtonThePageAndTheIcon) {
   EXPECT_EQ(Cock(1).Open, 1);
   EXPECT_EQ(KeyRepeatDelay, 3);
 
-  // In the 3D cab no cock is clicked.
-  CurrentPage = 0;
-  KeyRepeatDelay = 0;
-  HandleAirCockClick();
-  EXPECT_EQ(Cock(1).Open, 1);
+  // In the 3D cab, the walk view or on a page that does not exist no cock is clicked.
+  for (const std::int32_t page : {0, -1, 3, 300}) {
+    CurrentPage = page;
+    KeyRepeatDelay = 0;
+    HandleAirCockClick();
+    EXPECT_EQ(Cock(1).Open, 1) << page;
+  }
 }
 
 TEST_F(AirCocksTest, DrawsTheIconsOfTheCurrentPageByKindAndState) {

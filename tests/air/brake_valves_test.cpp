@@ -183,6 +183,14 @@ TEST_F(BrakeValves, ReleasePositionFillsFromTheMainReservoir) {
   EXPECT_FLOAT_EQ(equalising_.Pressure, e2 - 0.0002f);
 }
 
+TEST_F(BrakeValves, EqualisingLeakStopsAtZero) {
+  equalising_.Pressure = 0.0001f;
+  Run(ValveTrain, 0, 0);
+  EXPECT_EQ(equalising_.Pressure, 0.0f);
+  Run(ValveSlowService, 0, 0);  // venting an empty reservoir stays a number
+  EXPECT_EQ(equalising_.Pressure, 0.0f);
+}
+
 TEST_F(BrakeValves, PositionSoundIndexes) {
   struct Case {
     std::uint8_t position;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "sim/core/sim_state.h"
+#include "sim/world/event_table.h"
 #include "tests/circuits/circuit_fixture.h"
 #include "tests/support/fake_engine.h"
 
@@ -36,7 +37,10 @@ TEST_F(CircuitTest, ElectricalLoadIsDividedAndLimited) {
 }
 
 TEST_F(CircuitTest, ContactWireSupplyNeedsLineVoltageElectrificationAndNoKsNull) {
-  for (int i = 1; i <= 76; ++i) AddTriggerEvent("row" + std::to_string(i), 0, 0);
+  Passes(1);
+  EXPECT_EQ(E(100).Potential, 1) << "no event table yet: the row reads as inactive";
+  FillEventTable();
+  ASSERT_EQ(TriggerEvents[EventKsNull].Name, "KS_null");
   Passes(1);
   EXPECT_EQ(E(100).Potential, 1);
   TriggerEvents[EventKsNull].Active = 1;

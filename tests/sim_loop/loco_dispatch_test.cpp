@@ -234,7 +234,8 @@ TEST_F(LocoDispatch, RegistrationRefusesUnknownCodesAndASecondUnitForARow) {
   LocoUnits()[4] = TLocoUnit{.TypeCode = 523, .Folder = "chs4"};
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(RegisterLocoUnit(kRoleMakers[0](777)));
-  EXPECT_TRUE(RegisterLocoUnit(kRoleMakers[4](523)));
+  // The way a unit registers from its own folder.
+  const LocoUnitRegistrar chs4{{.TypeCode = 523, .MakeReady = &RoleRecorder<4>::MakeReady}};
   EXPECT_FALSE(RegisterLocoUnit(kRoleMakers[5](523)));
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("777"), std::string::npos);

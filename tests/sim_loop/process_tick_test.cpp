@@ -147,6 +147,15 @@ TEST_F(ProcessTick, ClockRunsAtRealTimeAndWrapsPastMidnight) {
   EXPECT_EQ(HourText + ":" + MinuteText + ":" + SecondText, "00:00:01");
 }
 
+TEST_F(ProcessTick, ClockThatIsNoTimeOfDayRestartsPastMidnight) {
+  for (double bad : {std::nan(""), HUGE_VAL, -1e300, 1e12}) {
+    SimClock = bad;
+    UpdateClockRecord();
+    EXPECT_EQ(SimClock, 1.0) << bad;
+    EXPECT_EQ(HourText + ":" + MinuteText + ":" + SecondText, "00:00:01") << bad;
+  }
+}
+
 TEST_F(ProcessTick, ConsoleHourSetsTheClockWithinATenth) {
   ConsoleHour = 7;
   RunToNextTenth();
