@@ -50,7 +50,7 @@ void StorePressure(TAirVolume& v, double p) {
 // A volume losing air through an opening of the given size for one pass; it stays at 0 once
 // empty. Volumes without size (and pressures that are no number) are left alone.
 void LeakAirVolume(TAirVolume& v, double opening) {
-  const double p = v.Pressure;
+  const double p = LoadShared(v.Pressure);
   if (!(v.Volume > 0) || !(p > 0)) return;
   double next = p - std::sqrt(6e-6 * p) * opening * 20.0 / v.Volume;
   if (next < 0) next = 0;
@@ -167,11 +167,12 @@ void UpdateValveCoils() {
 
 void UpdatePressureSwitches() {
   for (std::int32_t i = 1; i <= AirVolumeCount && static_cast<std::size_t>(i) < AirVolumes.size(); ++i) {
-    const TAirVolume& v = AirVolumes[static_cast<std::size_t>(i)];
+    TAirVolume& v = AirVolumes[static_cast<std::size_t>(i)];
     if (v.SwitchElementId == 0 || !NamesElement(v.SwitchElementId)) continue;
     TCircuitElement& e = ElementById(v.SwitchElementId);
-    e.Contact = v.Pressure >= v.SwitchPressure ? 1 : 0;
-    if (v.SwitchOffPressure > 0 && v.Pressure >= v.SwitchOffPressure) e.Contact = 0;
+    const float pressure = LoadShared(v.Pressure);
+    e.Contact = pressure >= v.SwitchPressure ? 1 : 0;
+    if (v.SwitchOffPressure > 0 && pressure >= v.SwitchOffPressure) e.Contact = 0;
   }
 }
 
