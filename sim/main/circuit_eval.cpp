@@ -49,7 +49,8 @@ int ConnectionCount = 0;
 // The links touching each record, as ranges of LinkTouches (CSR form), in link order.
 std::vector<std::int32_t> LinkTouchBegin;
 std::vector<std::int32_t> LinkTouches;
-// The jumper wires (bit j-1 for wire j) touching each record in the current pass.
+// The connected jumper wires touching each record in the current pass (bit w: the w-th wire
+// that joins something, in wire order).
 std::vector<std::uint32_t> JumperTouches;
 std::vector<std::int32_t> JumperTouchedRecords;
 

@@ -268,6 +268,7 @@ void RunEquipmentStep() {
 }
 
 void HandleBreakerClicks() {
+  if (BreakerCount <= 0) return;  // nothing to click, heat or trip: no input query either
   bool pressed = false;
   TScreenPoint mouse{};
   if (Vx.IsLeftMouseButtonPressed && Vx.GetMousePos) {
