@@ -133,7 +133,8 @@ inline double EptLineCurrent = 0;        // electro-pneumatic brake line, A
 inline double ControlVoltmeterValue = 0;
 inline std::uint8_t EptSwitch = 0;       // 1 while the electro-pneumatic brake is switched on
 inline std::int32_t ChargerRunning = 0;  // 1 while the battery charger runs
-// An obstacle on the track and a leaning catenary mast, placed by the world (0 = none).
+// An obstacle on the track ("bad_track", "prep_wagon") and a leaning catenary mast ("bad_track2"),
+// placed by the instructor events' objects (0 = none).
 inline double ObstacleX = 0, ObstacleY = 0;
 inline double KinkX = 0, KinkY = 0;
 
@@ -144,3 +145,13 @@ inline std::uint8_t SunsetHour = 22;
 inline std::uint8_t LastElectrification = 0;
 inline double RouteCoordinate = 0;              // metres along the route
 inline std::int8_t PendingChargingPressure = 0;  // requested charging pressure in tenths of a bar; 0 none
+// ---- Equipment step ----
+// Sum of the working loads of the last equipment step (at most 150) plus the battery charging
+// current of section 1; the units and the dynamics read it.
+inline float ElectricalLoad = 0;
+// Set by a unit whose load sum counts every load several times (0 = no division).
+inline std::int8_t ElectricalLoadDivisor = 0;
+// Segment of the driven track the train is to jump to (console value "goto", the keypad's jump);
+// 0 none. Written by the window thread, taken by the equipment step: access it through
+// std::atomic_ref.
+inline std::int32_t GotoSegment = 0;

@@ -14,8 +14,6 @@ void WriteTapeLine();  // a tape line when one is due; ten times a second while 
 // ---- Simulation core: wiper and rain (pending_wiper.cpp) ----
 void UpdateWiperAndRain();  // ten times a second
 
-// ---- Main program: equipment step and circuits (pending_equipment.cpp) ----
-void RunEquipmentStep();  // the first part of step B
 
 // ---- Main program: input (pending_input.cpp) ----
 void ProcessInput();  // the first work of every process tick
