@@ -105,8 +105,8 @@ void CountWarningDown() {
 }  // namespace
 
 void UpdateAlsnDevice(std::uint8_t Power, std::uint8_t Armed, std::int8_t Code, float Speed, std::uint8_t Check,
-                      std::uint8_t Acknowledge1, std::uint8_t Acknowledge2, std::uint16_t& Alarm,
-                      std::uint16_t& Lamp, TAirVolume& BrakePipe, TAirVolume& Supply, std::uint8_t EpkVentEnabled,
+                      std::uint8_t Acknowledge1, std::uint8_t Acknowledge2, std::uint16_t& Alarm, std::uint16_t& Lamp,
+                      TAirVolume& BrakePipe, TAirVolume& Supply, std::uint8_t EpkVentEnabled,
                       std::uint8_t EpkChargeEnabled) {
   const bool accepting = AcceptCode(Code, false);
   if (Acknowledge2 == 1 && Acknowledge1 == 1 && Lamp == 2) CabSignalWhiteLatch = 1;
@@ -155,9 +155,8 @@ void UpdateAlsnDevice(std::uint8_t Power, std::uint8_t Armed, std::int8_t Code, 
 
 void UpdateAlsnDeviceStopCheck(std::uint8_t Power, std::uint8_t Armed, std::int8_t Code, float Speed,
                                std::uint8_t Check, std::uint8_t Acknowledge1, std::uint8_t Acknowledge2,
-                               std::uint16_t& Alarm, std::uint16_t& Repeat, std::uint16_t& Lamp,
-                               TAirVolume& BrakePipe, TAirVolume& Supply, std::uint8_t EpkVentEnabled,
-                               std::uint8_t EpkChargeEnabled) {
+                               std::uint16_t& Alarm, std::uint16_t& Repeat, std::uint16_t& Lamp, TAirVolume& BrakePipe,
+                               TAirVolume& Supply, std::uint8_t EpkVentEnabled, std::uint8_t EpkChargeEnabled) {
   const bool accepting = AcceptCode(Code, false);
   if (Acknowledge2 == 1 && Acknowledge1 == 1 && Lamp == 2) CabSignalWhiteLatch = 1;
   if (Power != 1) {

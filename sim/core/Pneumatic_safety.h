@@ -40,15 +40,14 @@ inline constexpr int KlubBeepSlot = 6;
 
 // The basic device (es5k).
 void UpdateAlsnDevice(std::uint8_t Power, std::uint8_t Armed, std::int8_t Code, float Speed, std::uint8_t Check,
-                      std::uint8_t Acknowledge1, std::uint8_t Acknowledge2, std::uint16_t& Alarm,
-                      std::uint16_t& Lamp, TAirVolume& BrakePipe, TAirVolume& Supply, std::uint8_t EpkVentEnabled,
+                      std::uint8_t Acknowledge1, std::uint8_t Acknowledge2, std::uint16_t& Alarm, std::uint16_t& Lamp,
+                      TAirVolume& BrakePipe, TAirVolume& Supply, std::uint8_t EpkVentEnabled,
                       std::uint8_t EpkChargeEnabled);
 // The device with the check after a stop.
 void UpdateAlsnDeviceStopCheck(std::uint8_t Power, std::uint8_t Armed, std::int8_t Code, float Speed,
                                std::uint8_t Check, std::uint8_t Acknowledge1, std::uint8_t Acknowledge2,
-                               std::uint16_t& Alarm, std::uint16_t& Repeat, std::uint16_t& Lamp,
-                               TAirVolume& BrakePipe, TAirVolume& Supply, std::uint8_t EpkVentEnabled,
-                               std::uint8_t EpkChargeEnabled);
+                               std::uint16_t& Alarm, std::uint16_t& Repeat, std::uint16_t& Lamp, TAirVolume& BrakePipe,
+                               TAirVolume& Supply, std::uint8_t EpkVentEnabled, std::uint8_t EpkChargeEnabled);
 // The device with the start key (vl82, vl80t); the cocks' Open states enable venting and charging.
 void UpdateAlsnDeviceStartCheck(std::uint8_t Power, std::uint8_t Armed, std::int8_t Code, float Speed,
                                 std::int8_t StartKey, std::uint8_t Acknowledge2, std::uint8_t Acknowledge1,

@@ -66,8 +66,8 @@ void UpdateDrivingScore() {
   const std::int8_t* safetySwitch = ControlPosition(SafetySwitchControlId);
   const bool moving = SpeedKmh > 1.0 && BrakeValvePosition < 6;
   const bool deviceOff = safetySwitch != nullptr && *safetySwitch == 0 && moving;
-  const bool endCockClosed = train && EndCockId > 0 && SpeedKmh > 5.0 && AirCockIndexOf(EndCockId) > 0 &&
-                             AirCockOpen(EndCockId) == 0;
+  const bool endCockClosed =
+      train && EndCockId > 0 && SpeedKmh > 5.0 && AirCockIndexOf(EndCockId) > 0 && AirCockOpen(EndCockId) == 0;
   const bool nearFeature = std::atomic_ref<std::uint8_t>(NearRouteFeature).load(std::memory_order_relaxed) != 0;
 
   Rule(1, slipping, !slipping, -1, "-1 ", 135);

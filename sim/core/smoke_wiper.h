@@ -18,17 +18,17 @@ struct TSmokePuff {
 // Per emitter (1-based), puffs 1..10 (element 0 of both unused).
 inline std::array<std::array<TSmokePuff, SmokePuffCount + 1>, MaxSmokeEmitters + 1> SmokeParticles{};
 inline std::array<TEngineColor, MaxSmokeEmitters + 1> SmokeColors{};
-inline std::array<float, MaxSmokeEmitters + 1> SmokeRise{};        // current rise per step
-inline std::array<float, MaxSmokeEmitters + 1> SmokeRiseTarget{};  // rise the current one follows
+inline std::array<float, MaxSmokeEmitters + 1> SmokeRise{};               // current rise per step
+inline std::array<float, MaxSmokeEmitters + 1> SmokeRiseTarget{};         // rise the current one follows
 inline std::array<std::int16_t, MaxSmokeEmitters + 1> SmokeStartAlpha{};  // opacity of a new puff
 
 // Wiper: sweeps between WiperLimit and 180 - WiperLimit degrees.
-inline float WiperRate = 0;          // degrees per step, signed by the direction; 0 off
-inline double WiperAngle = 0;        // degrees
-inline float WiperLimit = 30;        // a locomotive may set another
-inline double WiperDrawAngle = 0;    // the blade as drawn (smoothed by the wiper drawing)
-inline float WiperRadiusScale = 0;   // set by the wiper drawing
-inline float WiperLength = 0;        // set by the wiper drawing
+inline float WiperRate = 0;         // degrees per step, signed by the direction; 0 off
+inline double WiperAngle = 0;       // degrees
+inline float WiperLimit = 30;       // a locomotive may set another
+inline double WiperDrawAngle = 0;   // the blade as drawn (smoothed by the wiper drawing)
+inline float WiperRadiusScale = 0;  // set by the wiper drawing
+inline float WiperLength = 0;       // set by the wiper drawing
 
 inline constexpr int RainDropCount = 1024;
 struct TRainDrop {

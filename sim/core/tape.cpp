@@ -54,8 +54,8 @@ void WriteTapeLine() {
 
   const bool due = TapeLineRequest == 1 || std::fabs(wheelSpeed - TapeLast.Speed) > WheelFactor ||
                    epk != TapeLast.Epk || lamp != TapeLast.Lamp ||
-                   std::fabs(static_cast<double>(pressure) - TapeLast.Pressure) > 0.05 ||
-                   joints != TapeLast.Joints || Minute == 29 || limit != TapeLast.Limit;
+                   std::fabs(static_cast<double>(pressure) - TapeLast.Pressure) > 0.05 || joints != TapeLast.Joints ||
+                   Minute == 29 || limit != TapeLast.Limit;
   if (due) {
     TapeLineRequest = 0;
     TapeLast.Path = TapePositionOffset + PathCoordinate;

@@ -50,8 +50,8 @@ void DrawBoxAndText(const std::string& text, std::int32_t x, std::int32_t y, Tex
                     TEngineColor boxColor, std::uint8_t textAlpha, std::uint8_t boxAlpha, double scale) {
   if (Vx.DrawRectangle2D) Vx.DrawRectangle2D(x, y, size.W, size.H, boxColor, boxAlpha, 1);
   if (Vx.DrawText2D)
-    Vx.DrawText2D(Font2D, x - 7 + Nearest(11 * scale), y - 14 + Nearest(14 * scale), text.c_str(), textColor,
-                  textAlpha, scale);
+    Vx.DrawText2D(Font2D, x - 7 + Nearest(11 * scale), y - 14 + Nearest(14 * scale), text.c_str(), textColor, textAlpha,
+                  scale);
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ TEST_F(ScoreTest, HarshStartCountsOncePerEventAndReArmsBelowTheThreshold) {
     std::int32_t score;
   };
   // A minute at 1.5, down to 0.5 and up again, then below 0.2 and up again.
-  const Step steps[] = {{1.5, -1}, {0.5, -1}, {1.5, -1}, {0.1, -1}, {1.5, -2}, {-1.5, -3}, {-0.5, -3}, {-1.5, -3},
-                        {0.0, -3}, {-1.5, -4}};
+  const Step steps[] = {{1.5, -1},  {0.5, -1},  {1.5, -1},  {0.1, -1}, {1.5, -2},
+                        {-1.5, -3}, {-0.5, -3}, {-1.5, -3}, {0.0, -3}, {-1.5, -4}};
   for (const Step& s : steps) {
     TrainAcceleration = s.acceleration;
     Run(600);
@@ -115,7 +115,7 @@ TEST_F(ScoreTest, SafetyDeviceRulesAndTheClosedEndCock) {
   EXPECT_EQ(Score, -1);
   BrakeValvePosition = 2;
   Run(2);
-  EXPECT_EQ(Score, -3);  // rule 5 re-armed, rule 6 fired
+  EXPECT_EQ(Score, -3);      // rule 5 re-armed, rule 6 fired
   EpkChamberPressure = 1.0;  // between the thresholds: latched
   CabControls[static_cast<std::size_t>(ControlIndexOf(SafetySwitchControlId))].Position = 1;
   Run(1);

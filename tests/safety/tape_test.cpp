@@ -79,8 +79,8 @@ TEST_F(TapeTest, ChangesWriteOnlyBeyondTheirThresholds) {
     bool writes;
   };
   // Exactly the wheel factor (1.0) or 0.05 bar write nothing; a little more writes a line.
-  const Case cases[] = {{61, 2.0f, false}, {59, 2.0f, false}, {61.5f, 2.0f, true}, {61.5f, 1.95f, false},
-                        {61.5f, 1.949f, true}};
+  const Case cases[] = {
+      {61, 2.0f, false}, {59, 2.0f, false}, {61.5f, 2.0f, true}, {61.5f, 1.95f, false}, {61.5f, 1.949f, true}};
   std::size_t expected = 1;
   for (const Case& c : cases) {
     Wheelsets[1].WheelSpeedKmh = c.speed;

@@ -75,8 +75,10 @@ TEST_F(WidgetsTest, TextButtonReportsTrueOnlyWhileHeldOverIt) {
     const char* textAlpha;
   };
   // The box is 50 + 7 wide and 16 high at scale 1, borders included.
-  const Case cases[] = {{10, 10, true, true, "154", "254"},  {67, 26, true, true, "154", "254"},
-                        {30, 20, false, false, "154", "254"}, {68, 20, true, false, "100", "200"},
+  const Case cases[] = {{10, 10, true, true, "154", "254"},
+                        {67, 26, true, true, "154", "254"},
+                        {30, 20, false, false, "154", "254"},
+                        {68, 20, true, false, "100", "200"},
                         {30, 9, true, false, "100", "200"}};
   for (const Case& c : cases) {
     engine_.ClearCalls();
