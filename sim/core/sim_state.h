@@ -60,7 +60,7 @@ inline double HeadTilt = 0;                    // follows HeadTiltTarget
 inline std::int8_t TrainCoupled = 1;      // 1 while the wagons are coupled to the locomotive
 inline std::uint8_t WagonsUncoupled = 0;  // 1 while wagons exist but are not coupled
 inline std::uint8_t ImpactLatch = 0;      // set when the tail overruns a speed limit
-inline std::int32_t CabSignalCode = 0;    // code received from the track: 0 none, 1 red .. 3 green
+inline std::int32_t CabSignalCode = 1;    // code received from the track: 0 none, 1 red .. 3 green
 // Rail joints under the train: set from the current segment's code by the process tick.
 inline std::int32_t RailJointsOn = 0;   // above 0 while the joints clatter
 inline std::int16_t RailLength = 50;    // metres between two rail joints
@@ -155,3 +155,8 @@ inline std::int8_t ElectricalLoadDivisor = 0;
 // 0 none. Written by the window thread, taken by the equipment step: access it through
 // std::atomic_ref.
 inline std::int32_t GotoSegment = 0;
+
+// ---- Train values read by the driving score, the hints and the cab widgets ----
+inline double CouplingGap = 0;      // distance of the coupling logic, metres; the uncoupling spot reads it
+inline std::uint8_t WhistleOn = 0;  // 1 while the whistle sounds
+inline std::int32_t EndCockId = 0;  // the locomotive's brake-pipe end cock (0 none); set by each unit

@@ -5,15 +5,6 @@
 // its lines here, and includes its own header where this one was included.
 #include <cstdint>
 
-// ---- Simulation core: driving score (pending_score.cpp) ----
-void UpdateDrivingScore();  // once per step B
-
-// ---- Simulation core: speed-recorder tape (pending_tape.cpp) ----
-void WriteTapeLine();  // a tape line when one is due; ten times a second while the tape is on
-
-// ---- Simulation core: wiper and rain (pending_wiper.cpp) ----
-void UpdateWiperAndRain();  // ten times a second
-
 
 // ---- Main program: input (pending_input.cpp) ----
 void ProcessInput();  // the first work of every process tick

@@ -15,6 +15,8 @@
 #include "sim/core/random.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
+#include "sim/core/smoke_wiper.h"
+#include "sim/core/tape.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/main/callbacks.h"

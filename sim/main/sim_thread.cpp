@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "sim/core/score.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/main/equipment_step.h"
