@@ -89,7 +89,7 @@ bool Uncompressed(uint32_t c) { return c == 0 || c == FourCC('D', 'I', 'B', ' ')
 
 int32_t AviVideo::DurationMs() const {
   if (Rate == 0) return 0;
-  return int32_t(int64_t(Frames.size()) * Scale * 1000 / Rate);
+  return int32_t(std::min<int64_t>(int64_t(Frames.size()) * Scale * 1000 / Rate, INT32_MAX));
 }
 
 int32_t AviVideo::FrameAt(uint32_t elapsedMs) const {

@@ -13,6 +13,7 @@
 #include <deque>
 
 #include "common/cp1251.h"
+#include "engine/DrawFunc3D.h"
 #include "engine/EngineUtils.h"
 #include "engine/Variables.h"
 #include "engine/include/vextrel.h"

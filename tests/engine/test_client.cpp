@@ -207,6 +207,9 @@ void ConsoleInit() {
   vx.RegisterCommandProcedure("bye", ConsoleBye);
   consoleFont3D = vx.CreateFont3D("Arial");
   std::printf("font3d=%d\n", consoleFont3D);
+  std::fflush(stdout);
+  // Tells a test that typing may begin.
+  if (std::FILE* f = std::fopen("console.ready", "w")) std::fclose(f);
 }
 
 void ConsoleDraw() {

@@ -312,7 +312,7 @@ std::map<std::string, std::string> RunConsoleClient(const std::string& font, orv
   o.terminate = false;
   const fs::path where = dir.Path();
   o.until = [where] {
-    if (orvtest::ReadFileBytes(where / "Vextrel_Log.txt").find("Engine created.") == std::string::npos) return false;
+    if (!fs::exists(where / "console.ready")) return false;
     // Held Enter for a few ticks: the console reads keys by their state in the process tick.
     const std::string enter = "xdotool keydown Return sleep 0.15 keyup Return; sleep 0.4; ";
     const std::string shown = "sleep 0.5; xdotool type --delay 40 '`fov 45'; sleep 0.3; " + enter +
