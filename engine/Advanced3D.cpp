@@ -71,7 +71,8 @@ void SetEyePlanes() {
 }
 
 void TexGen(bool on) {
-  for (GLenum g : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q}) on ? glEnable(g) : glDisable(g);
+  for (GLenum g : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q})
+    on ? glEnable(g) : glDisable(g);
 }
 
 void EyeLinearModes() {
@@ -108,7 +109,9 @@ void TextureAspect(TTextureHandle tex, float& aspect, bool& depth) {
   depth = info && info->Kind == 5;
 }
 
-void ViewportNow(GLint vp[4]) { glGetIntegerv(GL_VIEWPORT, vp); }
+void ViewportNow(GLint vp[4]) {
+  glGetIntegerv(GL_VIEWPORT, vp);
+}
 
 TVector3f UnprojectAt(int32_t x, int32_t y) {
   GLint vp[4];
@@ -127,7 +130,9 @@ TVector3f UnprojectAt(int32_t x, int32_t y) {
 
 }  // namespace
 
-Mat4 MatIdentity() { return Mat4{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}; }
+Mat4 MatIdentity() {
+  return Mat4{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+}
 
 Mat4 MatMul(const Mat4& a, const Mat4& b) {
   Mat4 r{};
@@ -361,7 +366,9 @@ TTextureHandle CreateShadowMap(int32_t size) {
   return tex;
 }
 
-void SetShadowRenderAngle(float angle) { Draw3D.ShadowRenderAngle = angle; }
+void SetShadowRenderAngle(float angle) {
+  Draw3D.ShadowRenderAngle = angle;
+}
 
 void CastShadowMap(TTextureHandle tex, float eyeX, float eyeY, float eyeZ, float centerX, float centerY,
                    float centerZ) {
@@ -391,8 +398,8 @@ void GiveVShaderTexProjectMatrix(int32_t /*shader*/, int32_t index, TTextureHand
   bool depth = false;
   TextureAspect(tex, aspect, depth);
   const float fov = depth ? Draw3D.ShadowRenderAngle : Settings.ViewAngle;
-  const Mat4 m = ProjectionTextureMatrix(fov, aspect, Settings.NearPlane, Settings.FarPlane, eyeX, eyeY, eyeZ,
-                                         centerX, centerY, centerZ);
+  const Mat4 m = ProjectionTextureMatrix(fov, aspect, Settings.NearPlane, Settings.FarPlane, eyeX, eyeY, eyeZ, centerX,
+                                         centerY, centerZ);
   for (int row = 0; row < 4; ++row)
     Arb.Local(GL_VERTEX_PROGRAM_ARB, static_cast<GLuint>(index + row), m.m[row], m.m[4 + row], m.m[8 + row],
               m.m[12 + row]);
@@ -404,7 +411,9 @@ TVector3f Get3DPos() {
   return UnprojectAt(static_cast<int32_t>(Input.MouseX.load()), static_cast<int32_t>(Input.MouseY.load()));
 }
 
-TVector3f Get3DPosFree(int32_t x, int32_t y) { return UnprojectAt(x, y); }
+TVector3f Get3DPosFree(int32_t x, int32_t y) {
+  return UnprojectAt(x, y);
+}
 
 TScreenPoint Get2DPos(float x, float y, float z) {
   GLint vp[4];
@@ -434,7 +443,9 @@ int32_t StartWriteToVideoMemory() {
   return static_cast<int32_t>(list);
 }
 
-void EndWriteToVideoMemory() { glEndList(); }
+void EndWriteToVideoMemory() {
+  glEndList();
+}
 
 void DrawFromVM(int32_t list) {
   if (list > 0) glCallList(static_cast<GLuint>(list));

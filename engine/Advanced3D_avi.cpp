@@ -57,7 +57,12 @@ int32_t CreateAVITexture(const char* fileName) {
   }
   AviTexture a;
   std::string why;
-  if (!ReadAvi(*bytes, a.Video, why)) {
+  bool ok = ReadAvi(*bytes, a.Video, why);
+  if (ok && Caps.MaxTextureSize > 0 && (a.Video.Width > Caps.MaxTextureSize || a.Video.Height > Caps.MaxTextureSize)) {
+    ok = false;
+    why = "frame larger than the largest texture";
+  }
+  if (!ok) {
     ErrorBoxAndLog("Failed To Open The AVI Stream!");
     Log("\"" + name + "\": " + why);
     return -1;
@@ -90,8 +95,7 @@ TTextureHandle SetAviTexture(int32_t index) {
   a->LastFrame = frame;
   if (!DecodeAviFrame(a->Video, frame, a->Frame)) return 0;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, a->Video.Width, a->Video.Height, GL_RGB, GL_UNSIGNED_BYTE,
-                  a->Frame.data());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, a->Video.Width, a->Video.Height, GL_RGB, GL_UNSIGNED_BYTE, a->Frame.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   return a->Texture;
 }

@@ -11,7 +11,7 @@ struct AviVideo {
   int32_t Width = 0, Height = 0;
   uint32_t Compression = 0;  // 0 / "DIB " / "RGB " (uncompressed) or "MJPG"
   uint16_t BitCount = 0;
-  bool TopDown = false;  // uncompressed rows stored from the top (a negative height)
+  bool TopDown = false;           // uncompressed rows stored from the top (a negative height)
   uint32_t Scale = 1, Rate = 25;  // frames per second = Rate / Scale
   struct Chunk {
     size_t Offset = 0, Size = 0;

@@ -83,7 +83,9 @@ struct Parser {
   }
 };
 
-bool Uncompressed(uint32_t c) { return c == 0 || c == FourCC('D', 'I', 'B', ' ') || c == FourCC('R', 'G', 'B', ' '); }
+bool Uncompressed(uint32_t c) {
+  return c == 0 || c == FourCC('D', 'I', 'B', ' ') || c == FourCC('R', 'G', 'B', ' ');
+}
 
 }  // namespace
 
@@ -147,12 +149,16 @@ bool DecodeAviFrame(const AviVideo& v, int32_t index, std::vector<uint8_t>& rgb)
   while (index > 0 && v.Frames[index].Size == 0) --index;
   const auto& f = v.Frames[index];
   const size_t w = size_t(v.Width), h = size_t(v.Height);
-  rgb.assign(w * h * 3, 0);
-  if (f.Size == 0) return true;  // nothing drawn yet: black
+  if (f.Size == 0) {  // nothing drawn yet: black
+    rgb.assign(w * h * 3, 0);
+    return true;
+  }
   if (Uncompressed(v.Compression)) {
     const size_t px = v.BitCount / 8;
     const size_t stride = (w * px + 3) & ~size_t(3);
+    // Checked before anything is allocated: a damaged header may claim a huge picture.
     if (f.Size < stride * h) return false;
+    rgb.assign(w * h * 3, 0);
     const uint8_t* src = reinterpret_cast<const uint8_t*>(v.Bytes.data() + f.Offset);
     // Stored as blue, green, red; bottom-up unless the height was negative.
     for (size_t row = 0; row < h; ++row) {
@@ -169,6 +175,7 @@ bool DecodeAviFrame(const AviVideo& v, int32_t index, std::vector<uint8_t>& rgb)
   Picture pic;
   if (!DecodeJpeg(std::string_view(v.Bytes).substr(f.Offset, f.Size), pic)) return false;
   if (pic.width != v.Width || pic.height != v.Height) return false;
+  rgb.assign(w * h * 3, 0);
   // JPEG rows come from the top; the texture takes them from the bottom.
   for (size_t row = 0; row < h; ++row)
     std::memcpy(rgb.data() + row * w * 3, pic.rgb.data() + (h - 1 - row) * w * 3, w * 3);

@@ -35,7 +35,9 @@ struct OutlineWalk {
   double scale = 1;  // font units to em units
 };
 
-Point P(const FT_Vector* v, double s) { return {v->x * s, v->y * s}; }
+Point P(const FT_Vector* v, double s) {
+  return {v->x * s, v->y * s};
+}
 
 int MoveTo(const FT_Vector* to, void* user) {
   auto* w = static_cast<OutlineWalk*>(user);
@@ -57,8 +59,8 @@ int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
   const Point a = w->last, c = P(control, w->scale), b = P(to, w->scale);
   for (int i = 1; i <= kCurveSteps; ++i) {
     const double t = double(i) / kCurveSteps, u = 1 - t;
-    w->contours.back().push_back({u * u * a[0] + 2 * u * t * c[0] + t * t * b[0],
-                                  u * u * a[1] + 2 * u * t * c[1] + t * t * b[1]});
+    w->contours.back().push_back(
+        {u * u * a[0] + 2 * u * t * c[0] + t * t * b[0], u * u * a[1] + 2 * u * t * c[1] + t * t * b[1]});
   }
   w->last = b;
   return 0;
@@ -82,9 +84,15 @@ struct TessData {
   std::deque<std::array<GLdouble, 3>> extra;
 };
 
-void TessBegin(GLenum mode) { glBegin(mode); }
-void TessEnd() { glEnd(); }
-void TessVertex(void* v) { glVertex3dv(static_cast<const GLdouble*>(v)); }
+void TessBegin(GLenum mode) {
+  glBegin(mode);
+}
+void TessEnd() {
+  glEnd();
+}
+void TessVertex(void* v) {
+  glVertex3dv(static_cast<const GLdouble*>(v));
+}
 void TessCombine(GLdouble coords[3], void* /*data*/[4], GLfloat /*weight*/[4], void** out, void* user) {
   auto* d = static_cast<TessData*>(user);
   d->extra.push_back({coords[0], coords[1], coords[2]});

@@ -1,8 +1,8 @@
 // The drop-down console: typed commands that call client procedures or set client integers.
 #include "engine/Console.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -35,13 +35,17 @@ std::string Upper(const std::string& s) {
   return out;
 }
 
-bool SameText(const std::string& a, const std::string& b) { return a.size() == b.size() && Upper(a) == Upper(b); }
+bool SameText(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && Upper(a) == Upper(b);
+}
 
 bool StartsWithText(const std::string& name, const std::string& prefix) {
   return !prefix.empty() && name.size() >= prefix.size() && Upper(name.substr(0, prefix.size())) == Upper(prefix);
 }
 
-bool IsToggle(uint8_t c) { return c == 96 || c == 126 || c == 168 || c == 184; }
+bool IsToggle(uint8_t c) {
+  return c == 96 || c == 126 || c == 168 || c == 184;
+}
 
 void ListCommands() {
   for (const auto& c : Console.Commands) Console.History.push_back("  >" + c.Name);
@@ -154,7 +158,9 @@ void CreateConsole(TFontHandle font, double scale, TTextureHandle background) {
   Console.History.push_back(kEngineName);
 }
 
-void AddStringToConsole(const char* text) { Console.History.push_back(text ? text : ""); }
+void AddStringToConsole(const char* text) {
+  Console.History.push_back(text ? text : "");
+}
 
 void ClearConsole() {
   Console.History.clear();
@@ -178,7 +184,9 @@ void RegisterCommandValue(const char* name, int32_t* variable, int32_t max, int3
   Console.Commands.push_back(std::move(e));
 }
 
-const char* GetLastComParam() { return Console.LastParam.c_str(); }
+const char* GetLastComParam() {
+  return Console.LastParam.c_str();
+}
 
 void ProcessConsole() {
   if (!Console.Open) return;
@@ -214,8 +222,7 @@ void DrawConsole() {
   const int32_t height = Console.Height;
   const char probe[] = {'A', static_cast<char>(217), 'W', 0};
   const int32_t h0 = GetTextHeight(Console.Font, probe, Console.Scale);
-  DrawTexture2D(Console.Background, 0, 0, resX, height, 0, 200, Console.Background != 0 ? 0xFFFFFF : 0x080808, 0,
-                0, 0);
+  DrawTexture2D(Console.Background, 0, 0, resX, height, 0, 200, Console.Background != 0 ? 0xFFFFFF : 0x080808, 0, 0, 0);
   DrawLine2D(0, height, resX, height, 0xFFFFFF, 150, 1.0, 1);
   const std::string prompt = ">" + Console.ConsoleLine + "_";
   DrawText2D(Console.Font, 2, height - h0 - 4, prompt.c_str(), 0xFFFFFF, 255, Console.Scale);

@@ -216,7 +216,8 @@ TEST(Advanced3DGl, InTheRunningEngine) {
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S));
     EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE0));
     Vx.SetupProjector();
-    Vx.RenderProjection(map, [] { Quad(0.5f); }, 0, 5, 5, 0, 0, 0, 0);
+    Vx.RenderProjection(
+        map, [] { Quad(0.5f); }, 0, 5, 5, 0, 0, 0, 0);
     Vx.DisableProjector();
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_Q));
@@ -283,7 +284,7 @@ TEST(Advanced3DGl, InTheRunningEngine) {
     EXPECT_GT(two.second - one.second, 40);  // moved on by the advance
     GLint modelviewDepth = 0;
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &modelviewDepth);
-    EXPECT_EQ(modelviewDepth, 1);  // pushed and popped
+    EXPECT_EQ(modelviewDepth, 1);            // pushed and popped
     const auto none = draw("HH", font + 5);  // no such font: nothing drawn
     EXPECT_EQ(none.first, -1);
     EXPECT_EQ(draw("HH", -1).first, -1);

@@ -27,7 +27,9 @@ inline std::string Chunk(const char* id, const std::string& data) {
   if (data.size() & 1) s.push_back(0);
   return s;
 }
-inline std::string List(const char* kind, const std::string& data) { return Chunk("LIST", std::string(kind, 4) + data); }
+inline std::string List(const char* kind, const std::string& data) {
+  return Chunk("LIST", std::string(kind, 4) + data);
+}
 
 // A frame whose top half is `top` and bottom half `bottom`, as a top-down RGB picture.
 inline std::vector<uint8_t> TwoTone(int w, int h, Rgb top, Rgb bottom) {
@@ -70,7 +72,7 @@ struct AviSpec {
   int width = 8, height = 4;
   uint32_t scale = 1, rate = 2;  // two frames a second
   bool mjpeg = false;
-  const char* codec = nullptr;  // overrides the compression code
+  const char* codec = nullptr;               // overrides the compression code
   std::vector<std::vector<uint8_t>> frames;  // top-down RGB
   bool audioFirst = false;                   // an audio stream before the video stream
 };

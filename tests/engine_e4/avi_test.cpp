@@ -114,12 +114,8 @@ TEST(Avi, RefusedFiles) {
   const struct {
     const char* what;
     std::string bytes;
-  } cases[] = {{"other codec", e4test::WriteAvi(xvid)},
-               {"not AVI", badRiff},
-               {"damaged list", bigChunk},
-               {"no frames", e4test::WriteAvi(empty)},
-               {"empty", ""},
-               {"cut", good.substr(0, 40)}};
+  } cases[] = {{"other codec", e4test::WriteAvi(xvid)}, {"not AVI", badRiff}, {"damaged list", bigChunk},
+               {"no frames", e4test::WriteAvi(empty)},  {"empty", ""},        {"cut", good.substr(0, 40)}};
   for (const auto& c : cases) {
     AviVideo v;
     std::string why;
@@ -150,6 +146,35 @@ TEST(Avi, FreedOrUnknownEntriesAreIgnored) {
   EXPECT_EQ(FindAviTexture(0), &AviTextures[0]);
   EXPECT_EQ(FindAviTexture(1), nullptr);
   AviTextures.clear();
+}
+
+}  // namespace
+
+namespace {
+
+// Every cut and every damaged header byte of a small file is either refused or read whole:
+// nothing is read outside the file (the sanitizers watch).
+TEST(Avi, DamagedFilesNeverReadOutsideThem) {
+  for (bool mjpeg : {false, true}) {
+    e4test::AviSpec s;
+    s.mjpeg = mjpeg;
+    s.frames = {e4test::TwoTone(8, 4, kRed, kBlue), e4test::TwoTone(8, 4, kGreen, kWhite)};
+    const std::string good = e4test::WriteAvi(s);
+    auto tryRead = [](const std::string& bytes) {
+      AviVideo v;
+      std::string why;
+      if (!ReadAvi(bytes, v, why)) return;
+      std::vector<uint8_t> rgb;
+      for (int32_t i = 0; i < int32_t(v.Frames.size()); ++i) DecodeAviFrame(v, i, rgb);
+    };
+    for (size_t cut = 0; cut < good.size(); ++cut) tryRead(good.substr(0, cut));
+    for (size_t at = 0; at < std::min<size_t>(good.size(), 240); ++at)
+      for (uint8_t value : {uint8_t(0), uint8_t(0x7F), uint8_t(0xFF)}) {
+        std::string bad = good;
+        bad[at] = static_cast<char>(value);
+        tryRead(bad);
+      }
+  }
 }
 
 }  // namespace

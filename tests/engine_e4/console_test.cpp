@@ -15,8 +15,12 @@ namespace {
 
 int Fov = 60;
 int QuitCalls = 0, QualityCalls = 0;
-void Quit() { ++QuitCalls; }
-void Quality() { ++QualityCalls; }
+void Quit() {
+  ++QuitCalls;
+}
+void Quality() {
+  ++QualityCalls;
+}
 
 class ConsoleTest : public ::testing::Test {
  protected:
@@ -105,7 +109,8 @@ TEST_F(ConsoleTest, IntegerParsing) {
   EXPECT_EQ(v, INT32_MIN);
   EXPECT_TRUE(ParseConsoleInteger("+7", v));
   EXPECT_EQ(v, 7);
-  for (const char* bad : {"", "2147483648", " 5", "5 ", "0x10", "1.5"}) EXPECT_FALSE(ParseConsoleInteger(bad, v)) << bad;
+  for (const char* bad : {"", "2147483648", " 5", "5 ", "0x10", "1.5"})
+    EXPECT_FALSE(ParseConsoleInteger(bad, v)) << bad;
 }
 
 TEST_F(ConsoleTest, TypingTogglingAndTheThirdOfTheScreen) {

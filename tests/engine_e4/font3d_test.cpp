@@ -17,8 +17,8 @@ TEST(Font3D, ArialFindsAnInstalledOutlineFace) {
 
 TEST(Font3D, Windows1251CodesMapToUnicode) {
   EXPECT_EQ(Cp1251CodePoint('A'), 0x41u);
-  EXPECT_EQ(Cp1251CodePoint(0xC0), 0x410u);  // А
-  EXPECT_EQ(Cp1251CodePoint(0xFF), 0x44Fu);  // я
-  EXPECT_EQ(Cp1251CodePoint(0xA8), 0x401u);  // Ё
+  EXPECT_EQ(Cp1251CodePoint(0xC0), 0x410u);   // А
+  EXPECT_EQ(Cp1251CodePoint(0xFF), 0x44Fu);   // я
+  EXPECT_EQ(Cp1251CodePoint(0xA8), 0x401u);   // Ё
   EXPECT_EQ(Cp1251CodePoint(0xB9), 0x2116u);  // №
 }
