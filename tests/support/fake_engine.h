@@ -60,7 +60,8 @@ class FakeEngine {
     std::lock_guard lock(mutex_);
     results_[std::string(name)] = std::any(value);
   }
-  // An action run after the call is recorded (before the result is returned).
+  // An action run after the call is recorded and before its result is read, so it may call
+  // SetResult for this very call (handles counting up, say).
   void OnCall(std::string_view name, std::function<void(const EngineCall&)> action);
   void OnCall(std::string_view name, std::function<void()> action);
 
