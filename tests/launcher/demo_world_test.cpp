@@ -1,0 +1,91 @@
+// The launcher on the demo world's own files: settings, language files, locos.ini and logos.
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/cp1251.h"
+#include "common/paths.h"
+#include "launcher/loco_table.h"
+#include "launcher/settings_link.h"
+#include "tests/launcher/launcher_fixture.h"
+#include "tools/demoworld/demoworld.h"
+
+namespace {
+
+struct Recorded {
+  std::vector<QString> errors;
+  std::vector<QUrl> opened;
+  std::vector<QString> started;
+};
+
+orvantis::LauncherServices ServicesFor(Recorded& r, const QString& folder) {
+  orvantis::LauncherServices s;
+  s.startProgram = [&r](const QString& p, const QString&) { r.started.push_back(p); };
+  s.openUrl = [&r](const QUrl& u) { r.opened.push_back(u); };
+  s.reportError = [&r](const QString& t) { r.errors.push_back(t); };
+  s.displayModes = [] { return std::vector<orvantis::DisplayMode>{}; };
+  s.programFolder = folder;
+  return s;
+}
+
+}  // namespace
+
+TEST(LauncherDemoWorld, PreparesAndStartsARun) {
+  launchertest::EnsureApp();
+  orvantis::ResetSettingsForTests();
+  orvtest::TempDir dir;
+  demoworld::Out out(dir.Path());
+  ASSERT_TRUE(demoworld::RunSteps(out, {"Folders", "SettingsIni", "LanguageFiles", "LauncherData"}));
+  orvtest::ScopedCwd cwd(dir.Path());
+  orv::ForgetResolvedFolders();
+  const std::string before = orvtest::ReadFileBytes(dir.Path() / "Settings.ini");
+
+  Recorded r;
+  orvantis::TForm1 f(ServicesFor(r, QString::fromStdString(dir.Path().string())));
+  ASSERT_TRUE(r.errors.empty()) << r.errors.front().toStdString();
+  EXPECT_TRUE(f.FormFilled());
+  EXPECT_EQ(f.ComboBox1->count(), 17);
+  EXPECT_EQ(f.LangComboBox->currentText(), "Russian.lng");
+  EXPECT_EQ(f.Button1->text(), QString::fromUtf8("Запуск тренажёра"));
+
+  // Every locomotive of the list has its logo and numbers.
+  for (const auto& row : orvantis::LocoNameTable) {
+    launchertest::Choose(f.ComboBox1, QString::fromStdString(std::string(row.name)));
+    EXPECT_EQ(f.LocomotiveType(), row.code);
+    EXPECT_EQ(f.LocNumComboBox->currentText(), "001") << row.name;
+  }
+  ASSERT_TRUE(r.errors.empty()) << r.errors.front().toStdString();
+
+  f.Button4->click();  // the help document of the demo world, opened as a file URL
+  ASSERT_EQ(r.opened.size(), 1u);
+  EXPECT_TRUE(r.opened[0].isLocalFile());
+  EXPECT_TRUE(r.opened[0].toLocalFile().endsWith("doc/ru/start.txt"));
+
+  launchertest::Choose(f.ComboBox1, "CHS7");
+  f.Button1->click();
+  ASSERT_EQ(r.started.size(), 1u);
+  const std::string after = orvtest::ReadFileBytes(dir.Path() / "Settings.ini");
+  // Same lines in the same order, only values changed.
+  auto keys = [](const std::string& text) {
+    std::vector<std::string> k;
+    for (std::size_t pos = 0; pos < text.size();) {
+      std::size_t end = text.find("\r\n", pos);
+      k.push_back(text.substr(pos, text.find('=', pos) - pos));
+      pos = end + 2;
+    }
+    return k;
+  };
+  EXPECT_EQ(keys(after), keys(before));
+  EXPECT_NE(after.find("LocomotiveType=822\r\n"), std::string::npos);
+  EXPECT_NE(after.find("LocNum=001\r\n"), std::string::npos);
+  EXPECT_NE(after.find(orv::Utf8ToCp1251("SceneryName=<Нет>\r\n")), std::string::npos);
+
+  // The simulator's reader takes the file as written.
+  orvantis::ReadSettingsFile();
+  const orvantis::ReaderValues v = orvantis::CurrentReaderValues();
+  EXPECT_EQ(v.LocomotiveType, 822);
+  EXPECT_EQ(v.RoutePath, "demo");
+  EXPECT_EQ(v.Route, 1);
+  EXPECT_EQ(orvantis::SettingText("Lang"), "Russian.lng");
+}
