@@ -56,9 +56,10 @@ TEST(FakeEngine, ActionsAndRegisteredProcedures) {
   EXPECT_EQ(engine.Procedure(pkFree), nullptr);
 }
 
-TEST(FakeEngine, AnActionCanSetTheResultOfItsCall) {
+TEST(FakeEngine, AnActionSetsTheResultOfTheNextCall) {
   orvtest::FakeEngine engine;
-  TTextureHandle next = 0;
+  TTextureHandle next = 1;
+  engine.SetResult("LoadTextureFromFile", next);
   engine.OnCall("LoadTextureFromFile", [&] { engine.SetResult("LoadTextureFromFile", ++next); });
   EXPECT_EQ(Vx.LoadTextureFromFile("a.bmp", 0, 0), 1u);
   EXPECT_EQ(Vx.LoadTextureFromFile("b.bmp", 0, 0), 2u);

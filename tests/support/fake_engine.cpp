@@ -54,9 +54,9 @@ struct Stub<Tag, R (*)(A...)> {
     FakeEngine* e = FakeEngine::Current();
     EngineCall call{Tag::kName, {ArgText(a)...}, {std::any(a)...}};
     if (!e) throw std::logic_error("FakeEngine: called after the fake was removed");
+    std::any result = e->Result(Tag::kName);
     e->Record(std::move(call));
-    // Read after the action ran, so an action can set the result of this very call.
-    return ResultAs<R>(e->Result(Tag::kName));
+    return ResultAs<R>(result);
   }
 };
 

@@ -60,8 +60,8 @@ class FakeEngine {
     std::lock_guard lock(mutex_);
     results_[std::string(name)] = std::any(value);
   }
-  // An action run after the call is recorded and before its result is read, so it may call
-  // SetResult for this very call (handles counting up, say).
+  // An action run after the call is recorded. The call's result was read before it ran: an
+  // action that calls SetResult sets the result of the next call (handles counting up, say).
   void OnCall(std::string_view name, std::function<void(const EngineCall&)> action);
   void OnCall(std::string_view name, std::function<void()> action);
 
