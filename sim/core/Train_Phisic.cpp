@@ -95,11 +95,6 @@ const float Vl11mFieldFactors[5] = {1, 0.75f, 0.55f, 0.43f, 0.36f};
 
 namespace {
 
-// The Active word of an instructor event row; rows not registered yet read as inactive.
-std::int16_t EventWord(std::size_t row) {
-  return row < TriggerEvents.size() ? TriggerEvents[row].Active : 0;
-}
-
 // Positions and steps are taken to the nearest integer with halves to the even neighbour.
 int NearestIndex(double v, int lo, int hi) {
   if (!std::isfinite(v)) return lo;
@@ -304,7 +299,7 @@ double CalcEptLineCurrent(std::int32_t a, std::int32_t b) {
 
 double GetAdhesion(double adhesion) {
   double a = adhesion;
-  if (EventWord(35) == 1) a /= 2.83;
+  if (TriggerEventActive(35) == 1) a /= 2.83;
   for (int s = 1; s <= LocoSectionCount && s <= 4; ++s)
     if (LocoSections[s].Sanding == 1) a = 0.4;
   return a;
@@ -402,7 +397,7 @@ double CalcTrainBrakeForce(double scale, double p, double v, double castIron, do
   if (p < 0) p = 0;
   double f = 0;
   if (v > 0 && p > 0.2) {
-    f = p / 4 * castIron * scale / (1 + EventWord(32)) * 0.27 * 10 * (v + 100) / (5 * v + 100);
+    f = p / 4 * castIron * scale / (1 + TriggerEventActive(32)) * 0.27 * 10 * (v + 100) / (5 * v + 100);
     if (BrakeShoeHeat < 100 && p > 0) BrakeShoeHeat += 0.02f;
     const double h = BrakeShoeHeat > 20 ? 1.0 : BrakeShoeHeat / 20;
     f += p / 4 * composite * scale * h * 0.667 * 0.36 * 10 * (v + 150) / (2 * v + 150);
@@ -414,7 +409,7 @@ double CalcTrainBrakeForce(double scale, double p, double v, double castIron, do
   else if (WheelSlide != 2)
     WheelSlide = 0;
   if (WheelSlide == 1) f /= 3;
-  if (EventWord(30) == 1) f += 270 * (v + 100) / (5 * v + 100);
+  if (TriggerEventActive(30) == 1) f += 270 * (v + 100) / (5 * v + 100);
   return f;
 }
 

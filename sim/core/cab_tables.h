@@ -7,6 +7,7 @@
 // Growable tables are 1-based with element 0 kept; the fixed arrays are 1-based too and refuse a
 // registration past their end. Texture handles are kept in 16 bits (0 none).
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -169,6 +170,23 @@ struct TTriggerEvent {
 };
 inline RegTable<TTriggerEvent> TriggerEvents;
 inline std::int32_t TriggerEventCount = 0;
+
+// The Active word of an instructor-event row by row number. Both threads read and write these
+// words without a lock, each as one atomic value; rows the table does not (yet) hold read as 0
+// and ignore writes.
+inline bool HasTriggerEventRow(int row) {
+  return row >= 1 && row <= TriggerEventCount && static_cast<std::size_t>(row) < TriggerEvents.size();
+}
+inline std::int16_t TriggerEventActive(int row) {
+  if (!HasTriggerEventRow(row)) return 0;
+  return std::atomic_ref<std::int16_t>(TriggerEvents[static_cast<std::size_t>(row)].Active)
+      .load(std::memory_order_relaxed);
+}
+inline void SetTriggerEventActive(int row, std::int16_t value) {
+  if (!HasTriggerEventRow(row)) return;
+  std::atomic_ref<std::int16_t>(TriggerEvents[static_cast<std::size_t>(row)].Active)
+      .store(value, std::memory_order_relaxed);
+}
 
 void RegisterCabControl(std::uint32_t Id, std::int8_t Position, std::int16_t Key, std::int8_t MaxPosition,
                         std::uint8_t Page, std::uint16_t X, std::uint16_t Y, float Scale);

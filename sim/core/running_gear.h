@@ -71,12 +71,17 @@ struct TLocoSection {
   float EnergyMeter;
   float EnergyLastSecond;
   float Charge;
-  double ChargeRate;
+  double ChargeRate;  // the charge's change in the last step: the battery current, below 0 discharging
   float ChargeCapacity;
   std::uint32_t ChargeElementId;
+  // Battery voltage, from the charge and the current.
+  double BatteryVoltage;
   std::uint32_t SectionParam5;  // first pantograph's number (0 none)
   std::uint32_t SectionParam6;  // second pantograph's number (0 none)
   std::uint32_t PantographVolumeId;
+  // What each pantograph is told: 1 raise, 0 lower, -1 broken (never rises again). Its position
+  // (0 down .. 1 up) is PantographSymbols[0 or 1].Raised, eased toward the command every tick.
+  double PantographCommand1, PantographCommand2;
   float ControllerPosition;
   TWagon Brake;
   float FieldWeakeningStep;

@@ -1,7 +1,10 @@
 #pragma once
-// Running state of the simulation that the core formulas read and the main program writes:
-// speeds, rates and the line voltage. One definition each, shared by every module.
+// Running state of the simulation that the core formulas, the locomotive units and the main
+// program share: speeds, rates, the line voltage, the hand-over between the window thread and the
+// simulation thread, and the per-tick values that the drawings read. One definition each.
+#include <atomic>
 #include <cstdint>
+#include <string>
 
 inline double TicksPerSecond = 40.0;  // process ticks per second; per-tick rates are divided by it
 inline double SpeedKmh = 0;           // train speed, km/h
@@ -9,18 +12,85 @@ inline double CatenaryVoltage = 0;    // line voltage seen by the locomotive, kV
 inline float ImpactShock = 0;         // 0..1: 1 after a hard coupling or collision
 inline float AmbientTemperature = 0;  // outside air, degrees Celsius
 
+// ---- Hand-over between the window thread and the simulation thread ----
+// Request bytes of steps A (every second), B (equipment, ten a second) and C (outputs, every
+// tick): 0 requested, 1 running (or stopped at shutdown), 2 done. The simulation thread claims a
+// step 0 -> 1 by compare-exchange and publishes 2 with release; the process tick re-arms 2 -> 0.
+inline std::atomic<std::uint8_t> EverySecondStepState{0};
+inline std::atomic<std::uint8_t> TickStepState{0};
+inline std::atomic<std::uint8_t> OutputStepState{0};
+// 0 while the equipment step rewrites the circuit states; circuit states are read only while 1.
+inline std::atomic<std::uint8_t> SchemeSettled{1};
+// 0 while the dynamics step rewrites the wheelsets, 1 after it.
+inline std::atomic<std::uint8_t> DynamicsIdle{0};
+// 0 running, 1 pause menu shown, 2 quit requested. Written by the window thread, read by both.
+inline std::atomic<std::uint8_t> MenuState{0};
+
+// Overheated elements counted in the current second, the overlay's target (100 or 0) set by
+// step C, and the overlay level (0..100) that follows it once a second.
+inline std::int16_t OverheatCount = 0;
+inline std::int32_t OverheatTarget = 0;
+inline std::int32_t OverheatLevel = 0;
+
+// ---- Counters of the process tick that the drawings read ----
+inline std::int32_t TickCounter = 0;  // 0..TicksPerSecond, one step per tick
+inline float BlinkPhase = 0;          // 0..TicksPerSecond in quarter steps; lamps blink by it
+inline std::int32_t FrameCycle = 1;   // 0..8, one step per tenth of a second
+// Per-frame scale of the cab drawings' smoothing: 850 / (frames per second + 1), refreshed
+// every five seconds while the 3D cab is shown.
+inline float FrameScale = 100.0f;
+
+// ---- Clock of the day (SimClock, Hour and Minute are settings globals; ClockSecond below) ----
+inline std::string HourText = "00", MinuteText = "00", SecondText = "00";  // two digits each
+
+// ---- View and cab values smoothed by the process tick ----
+inline std::int8_t ActiveCab = 0;              // 0 driving from cab 1, 1 from cab 2
+inline double ViewHeading = 0;                 // degrees, follows section 1's heading
+inline double ViewPitch = 0;                   // pitch of the cab view, radians
+inline float IndependentValvePosition = 4.0f;  // independent brake handle position, -1..4
+inline double IndependentValveHandle = 0;      // the handle as drawn
+inline std::int32_t BrakeValvePosition = 0;    // driver's brake valve handle index 0..6
+inline double BrakeValveHandle = 0;            // the handle as drawn
+inline double HeadlightSwitch = 0;             // 0 off .. 1 full
+inline double HeadlightBrightness = 0;         // follows HeadlightSwitch
+inline double HeadTiltTarget = 0;              // written by the view pitch of the frame
+inline double HeadTilt = 0;                    // follows HeadTiltTarget
+
+// ---- Train and track values of the process tick ----
+inline std::int8_t TrainCoupled = 1;      // 1 while the wagons are coupled to the locomotive
+inline std::uint8_t WagonsUncoupled = 0;  // 1 while wagons exist but are not coupled
+inline std::uint8_t ImpactLatch = 0;      // set when the tail overruns a speed limit
+inline std::int32_t CabSignalCode = 0;    // code received from the track: 0 none, 1 red .. 3 green
+// Rail joints under the train: set from the current segment's code by the process tick.
+inline std::int32_t RailJointsOn = 0;   // above 0 while the joints clatter
+inline std::int16_t RailLength = 50;    // metres between two rail joints
+inline std::int16_t RainIntensity = 0;  // follows RainTarget by one a tenth of a second
+inline std::int16_t RainTarget = 0;
+// Opacity (255 when posted, fading) of the message in the middle of the screen. Written by both
+// threads: access it through std::atomic_ref.
+inline std::int16_t MessageTimer = 0;
+
+// ---- View state set by the input and read by the frame and the cab drawings ----
+inline std::uint8_t CameraMode = 0;  // 0 driver's cab, 1 orbit around the locomotive, 2 around the last car
+inline double CabViewX = 0;          // the eye's walking offset along the cab, metres
+
 // Set by the process tick from the train speed and the path travelled; read by the sounds.
 inline double TrainSpeedAbs = 0;   // train speed magnitude, m/s
 inline double TickDistance = 0;    // distance moved in the last process tick, metres (signed)
 inline double PathCoordinate = 0;  // metres travelled along the route
-inline double ViewPitch = 0;       // pitch of the cab view, radians
-
-inline std::int8_t TrainCoupled = 1;  // 1 while the wagons are coupled to the locomotive
-
-// Rail joints under the train: set from the current segment's code by the process tick.
-inline std::int32_t RailJointsOn = 0;  // above 0 while the joints clatter
-inline std::int16_t RailLength = 50;   // metres between two rail joints
 
 // The second variant of the integrated cab safety device (KlubInstalled is the first, in Track.h);
 // set by the start-up from the locomotive type and number.
 inline std::uint8_t Klub2Installed = 0;
+
+// Read by the multiplayer client.
+inline std::int32_t TailSegment = 0;  // segment under the own train's last car, driven track
+inline double TrainSpeed = 0;         // signed train speed, m/s
+// Seconds of the simulated clock beside Hour and Minute; the multiplayer receive thread reads
+// it, so it is accessed through std::atomic_ref there.
+inline std::int32_t ClockSecond = 0;
+
+// Ticks before a click or key step of the panels may act again (10 after an action); counted
+// down by the input of the window thread and read by the breaker clicks of the simulation
+// thread: access it through std::atomic_ref.
+inline std::int32_t KeyRepeatDelay = 0;

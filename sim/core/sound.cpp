@@ -46,21 +46,6 @@ bool ValidSlot(std::int32_t slot) {
 std::mutex voiceMutex;
 std::string pendingVoiceFile;  // guarded by voiceMutex
 
-// The event table is shared by both threads without a lock; its Active words are read and
-// written as single atomic values. Rows not (yet) registered read as 0.
-bool HasEventRow(int row) {
-  return row <= TriggerEventCount && static_cast<std::size_t>(row) < TriggerEvents.size();
-}
-std::int16_t EventActive(int row) {
-  if (!HasEventRow(row)) return 0;
-  return std::atomic_ref<std::int16_t>(TriggerEvents[static_cast<std::size_t>(row)].Active)
-      .load(std::memory_order_relaxed);
-}
-void SetEventActive(int row, std::int16_t value) {
-  if (!HasEventRow(row)) return;
-  std::atomic_ref<std::int16_t>(TriggerEvents[static_cast<std::size_t>(row)].Active)
-      .store(value, std::memory_order_relaxed);
-}
 
 bool SafetyDeviceInstalled() {
   return KlubInstalled != 0 || Klub2Installed != 0;
@@ -133,14 +118,14 @@ std::string_view CurrentSegmentCode() {
 }
 
 void PlayVoiceMessage() {
-  if (static_cast<std::uint16_t>(EventActive(kEventVoiceMessage)) != kVoiceMessageMark) return;
+  if (static_cast<std::uint16_t>(TriggerEventActive(kEventVoiceMessage)) != kVoiceMessageMark) return;
   std::string file;
   {
     std::lock_guard lock(voiceMutex);
     if (pendingVoiceFile.empty()) return;
     file.swap(pendingVoiceFile);
   }
-  SetEventActive(kEventVoiceMessage, 0);
+  SetTriggerEventActive(kEventVoiceMessage, 0);
   SoundSink& sink = ActiveSoundSink();
   sink.Stop(kSlotVoice);
   // Each message gets a fresh source and buffer.
@@ -177,7 +162,7 @@ void KnockRailJoints() {
 }
 
 void KnockWheelFlat() {
-  if (EventActive(kEventWheelFlat) != 1 || !(TrainSpeedAbs > 0.0)) return;
+  if (TriggerEventActive(kEventWheelFlat) != 1 || !(TrainSpeedAbs > 0.0)) return;
   WheelFlatDistance += 4.0 * TickDistance;
   if (std::abs(WheelFlatDistance) >= 4.0) {
     ActiveSoundSink().Play(kSlotRailJoint);
@@ -317,8 +302,8 @@ void UpdateBrakeSqueal(double BrakeValue, double Speed) {
 void UpdateEventSounds() {
   PlayVoiceMessage();
   KnockRailJoints();
-  if (EventActive(kEventDetonator) == 1) {
-    SetEventActive(kEventDetonator, 0);
+  if (TriggerEventActive(kEventDetonator) == 1) {
+    SetTriggerEventActive(kEventDetonator, 0);
     ActiveSoundSink().Play(kSlotDetonator);
   }
   KnockWheelFlat();
@@ -327,7 +312,7 @@ void UpdateEventSounds() {
 void UpdateRunningSounds() {
   SoundSink& sink = ActiveSoundSink();
   const bool safetyDevice = SafetyDeviceInstalled();
-  const std::int16_t speedDriveFault = EventActive(kEventSpeedDrive);
+  const std::int16_t speedDriveFault = TriggerEventActive(kEventSpeedDrive);
   int level = 0;
   if (TrainSpeedAbs >= 0.5) {
     // Rounded to the nearest step, halves to the even one (the default rounding mode). A speed

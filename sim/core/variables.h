@@ -10,3 +10,8 @@
 #include "sim/core/resources.h"
 #include "sim/core/circuit_file.h"
 #include "sim/core/sound.h"
+#include "sim/core/net_signals.h"
+#include "sim/core/net_client.h"
+#include "sim/core/LptDevice.h"
+#include "sim/core/LPTIO.h"
+#include "sim/core/Pneumatic.h"

@@ -1,7 +1,5 @@
-// The draw and process callbacks. For now a frame shows the screen the engine has cleared and
-// a tick does nothing; the frame sequence and the process tick proper fill them.
+// The draw callback. For now a frame shows the screen the engine has cleared; the frame sequence
+// proper fills it. The process callback is in process_tick.cpp.
 #include "sim/main/callbacks.h"
 
 void EngineDrawProc() {}
-
-void EngineProcessProc() {}

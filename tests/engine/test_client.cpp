@@ -5,6 +5,7 @@
 //   vx_test_client [--lib PATH] [--interval MS] [--run-ms MS] [--timer-ms MS] [--res WxH] [--zbuffer BITS]
 //                  [--stencil] [--no-autopause] [--focus-test] [--quit-in-process N] [--panel]
 //                  [--close-at-ms MS] [--type-test] [--use-ini] [--fullscreen]
+//                  [--scene DIST]  (draws 2D over a 3D scene from DIST's demo world)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
@@ -42,6 +43,7 @@ struct Options {
   bool typeTest = false;  // collects typed text and reports it with the key table
   bool useIni = false;
   bool fullscreen = false;
+  std::string scene;  // the demo world's folder for the showcase scene
 } opt;
 
 double NowMs() {
@@ -147,7 +149,46 @@ void FocusStep() {
   }
 }
 
+// The showcase: the demo world's model, lit and textured, turning under 2D text, shapes and sprites.
+TFontHandle sceneFont = -1;
+TModelHandle sceneModel = 0;
+TTextureHandle sceneTexture = 0;
+
+void SceneInit() {
+  sceneFont = vx.LoadFontFromFile((opt.scene + "/data/font.dft").c_str());
+  sceneModel = vx.LoadModel((opt.scene + "/data/models/demo_box.dmd").c_str(), 1, 0);
+  const TModelMaterial mat = vx.ModelMaterial(sceneModel);
+  sceneTexture = vx.LoadTextureFromFile(
+      (opt.scene + "/data/models/" + std::string(mat.Texture1.Chars, mat.Texture1.Length)).c_str(), 0, 0);
+}
+
+void SceneDraw() {
+  vx.SetCamera(2.2f, 1.8f, 2.6f, 0, 0, 0);
+  vx.SetLight(0, 3, 4, 5, 0xFFFFFF, 100, 0, 0);
+  vx.BeginObj3D();
+  vx.RotateY(static_cast<float>(frames % 360));
+  vx.Position3D(-0.5f, -0.5f, -0.5f);
+  vx.Color3D(0xFFFFFF, 255, 0, 10);
+  vx.SetTexture(sceneTexture);
+  vx.DrawModel(sceneModel, 0, 1);
+  vx.EndObj3D();
+  vx.DeactiveLight(0);
+
+  vx.Begin2D();
+  vx.DrawRectangle2D_Fill_VertexColor(0, 0, opt.resX, 34, 0x402010, 0x402010, 0x100804, 0x100804, 200, 200, 200, 200);
+  vx.DrawText2D(sceneFont, 8, 4, "Vextrel \xD2\xE5\xF1\xF2 2D", 0xFFFFFF, 255, 0.75);
+  vx.DrawRectangle2D(4, 40, opt.resX - 9, opt.resY - 45, 0x00FF00, 255, 0);
+  vx.DrawCircle2D_Fill(opt.resX - 30, 70, 16, 0x0000FF, 180);
+  vx.DrawCircle2D(opt.resX - 30, 70, 20, 0xFFFFFF, 255);
+  vx.DrawLine2D(10, opt.resY - 60, 80, opt.resY - 60, 0x00FFFF, 255, 3, 0);
+  vx.DrawSprite2D_Simple(sceneTexture, 10, opt.resY - 54, 48, 48, 2, 2, 2, 0, 0);
+  vx.DrawTexture2D(sceneTexture, opt.resX - 60, opt.resY - 54, 48, 48, 20, 220, 0xFFFFFF, 0, 0, 0);
+  vx.End2D();
+  if (frames == 30) std::printf("scene_shown=1\n"), std::fflush(stdout);
+}
+
 void OnInit() {
+  if (!opt.scene.empty()) SceneInit();
   ++inits;
   initAt = NowMs();
   if (opt.timerMs > 0) vx.AddTimer([] { ++timerFires; }, opt.timerMs);
@@ -181,6 +222,11 @@ void OnProcess() {
 
 void OnDraw() {
   ++frames;
+  if (!opt.scene.empty()) {
+    SceneDraw();
+    if (opt.runMs > 0 && NowMs() - initAt >= opt.runMs) Quit();
+    return;
+  }
   if (opt.focusTest) {
     FocusStep();
     return;
@@ -236,6 +282,7 @@ bool ParseArgs(int argc, char** argv) {
     else if (a == "--type-test") opt.typeTest = true;
     else if (a == "--use-ini") opt.useIni = true;
     else if (a == "--fullscreen") opt.fullscreen = true;
+    else if (a == "--scene") opt.scene = next();
     else {
       std::fprintf(stderr, "unknown argument %s\n", a.c_str());
       return false;

@@ -17,6 +17,7 @@ class TractionTest : public ::testing::Test {
     BrakeShoeHeat = 0;
     TriggerEvents.Resize(1);
     TriggerEvents.Resize(77);  // the instructor rows, all inactive
+    TriggerEventCount = 76;
   }
 };
 

@@ -32,8 +32,12 @@ class StartUp : public ::testing::Test {
     IsWriteStrip = 0;
     ViewAngle = ViewAngleTarget = 0;
     TicksPerSecond = 0;
-    // A working engine calls the init procedure from StartEngine.
-    engine_.OnCall("StartEngine", [this] { engine_.Procedure(pkInit)(); });
+    // A working engine calls the init procedure from StartEngine, and the free procedure when
+    // its loop ends.
+    engine_.OnCall("StartEngine", [this] {
+      engine_.Procedure(pkInit)();
+      engine_.Procedure(pkFree)();
+    });
   }
   void TearDown() override { orv::ForgetResolvedFolders(); }
 

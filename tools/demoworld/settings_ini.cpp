@@ -59,9 +59,10 @@ constexpr Setting kSettings[] = {
     {"TextureCompr", "0"},
     {"Freight", "0"},
     {"FreightWeight", "3000"},
-    // Locomotive number and wagon set are folder names chosen in the launcher; none yet.
+    // Locomotive number and wagon set are folder names chosen in the launcher; no locomotive
+    // number yet, the first passenger wagon set of the demo world.
     {"LocNum", ""},
-    {"WagsName", ""},
+    {"WagsName", "green"},
     {"TMPressure", "5.0"},
     {"Mirrors", "0"},
     {"Shunting", "0"},

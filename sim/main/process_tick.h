@@ -1,0 +1,36 @@
+#pragma once
+// The process tick (EngineProcessProc, registered as the engine's process procedure): 40 calls a
+// second on the window thread. Work runs at four rates: every tick, in the ten-per-second block
+// (every 4th tick), in the once-a-second block (every 41st tick) and in the five-second block
+// (every 201st tick); the rates follow TicksPerSecond.
+#include <cstdint>
+#include <string>
+
+// Counters of the blocks (the tick counters the drawings read are in sim/core/sim_state.h).
+inline std::int32_t TenthTickCounter = 0;
+inline std::int32_t SecondTickCounter = 0;
+inline std::int32_t FiveSecondTickCounter = 0;
+
+// Console values consumed by the tick.
+inline std::int16_t ConsoleHour = 0;         // "hour" 1..24: set the clock to that hour
+inline std::int32_t InspectElementId = 0;    // "elem": print that circuit element's state once
+inline std::int32_t BranchStartSegment = 0;  // "bstrack", "betrack", "bshift" (tenths of a metre):
+inline std::int32_t BranchEndSegment = 0;    // make a side track from those segments
+inline std::int32_t BranchShift = 0;
+
+inline float LastImpactShock = 0;
+inline std::int32_t Fps = 0;             // frames per second, from the engine once a second
+inline std::int16_t PointerAlpha = 0;    // the mouse pointer fades while the mouse rests
+inline std::int16_t LastPointerSum = 0;  // x + y of the mouse at the last check
+
+// One tick's move of value toward target at rate per second; a step that would overshoot ends
+// on the target.
+void FollowTarget(double& value, double target, double rate);
+
+// Clock of the ten-per-second block: SimClock -> Hour, Minute, ClockSecond and their texts;
+// after 24:00:00 the clock restarts at one second past midnight.
+void UpdateClockRecord();
+
+// The text the element inspector prints for the element with this id.
+// "Element Not found" for an id without an element.
+std::string InspectElementText(std::int32_t id);
