@@ -10,6 +10,7 @@
 #include "sim/core/engine_binding.h"
 #include "sim/core/random.h"
 #include "sim/core/settings.h"
+#include "sim/core/sim_state.h"
 #include "sim/main/callbacks.h"
 
 double ViewAngleTarget = 60.0;
@@ -51,6 +52,7 @@ int RunStartUp(EngineLibraryLoader loadEngine) {
   fedisableexcept(FE_ALL_EXCEPT);
   DecimalSeparator = '.';
   TimeSeparator = '.';
+  TicksPerSecond = 40.0;
   ViewAngleTarget = 60.0;
   ViewAngle = ViewAngleTarget;
 

@@ -56,6 +56,15 @@ TEST(FakeEngine, ActionsAndRegisteredProcedures) {
   EXPECT_EQ(engine.Procedure(pkFree), nullptr);
 }
 
+TEST(FakeEngine, AnActionSetsTheResultOfTheNextCall) {
+  orvtest::FakeEngine engine;
+  TTextureHandle next = 1;
+  engine.SetResult("LoadTextureFromFile", next);
+  engine.OnCall("LoadTextureFromFile", [&] { engine.SetResult("LoadTextureFromFile", ++next); });
+  EXPECT_EQ(Vx.LoadTextureFromFile("a.bmp", 0, 0), 1u);
+  EXPECT_EQ(Vx.LoadTextureFromFile("b.bmp", 0, 0), 2u);
+}
+
 TEST(FakeEngine, PutsBackThePreviousTable) {
   const VextrelApi before = Vx;
   {

@@ -282,4 +282,13 @@ TEST_F(LanguageFile, EntriesBeyondTheFileKeepTheirTexts) {
   EXPECT_EQ(LangText[2], "two");
 }
 
+TEST_F(SettingsFile, AFileBeyondTheItemCountKeepsWhatFits) {
+  std::string text;
+  for (int i = 0; i < 70000; ++i) text += "K=" + std::to_string(i) + "\n";
+  Load(text);
+  EXPECT_EQ(SettingsItemCount, 65535);
+  EXPECT_EQ(SettingsItems.size(), 65536u);
+  EXPECT_EQ(GetSetting("K").IntValue, 65533);  // item 1 is "Lang", then K=0 ...
+}
+
 }  // namespace

@@ -2,8 +2,6 @@
 // with the demo world until its window is closed.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <csignal>
 #include <filesystem>
 
@@ -24,15 +22,6 @@ orvtest::RunResult RunKestrunIn(const fs::path& dir, std::chrono::milliseconds t
   o.timeout = timeout;
   o.terminate = false;
   return orvtest::RunProgram(o);
-}
-
-// True when the library exports what the start-up needs (until the engine frame lands it does not).
-bool EngineExportsStart(const fs::path& lib) {
-  void* h = dlopen(lib.c_str(), RTLD_LAZY | RTLD_LOCAL);
-  if (!h) return false;
-  const bool ok = dlsym(h, "DLL_ver") && dlsym(h, "StartEngine");
-  dlclose(h);
-  return ok;
 }
 
 TEST(KestrunE2E, EmptyFolderEndsWithAClearMessage) {
@@ -79,7 +68,6 @@ TEST(KestrunE2E, DemoSettingsAndLanguageFileStartTheProgram) {
 
 TEST(KestrunE2E, RunsTheDemoWorldUntilClosed) {
   const fs::path dist = orvtest::DistDir();
-  if (!EngineExportsStart(dist / "libVextrel.so")) GTEST_SKIP() << "the engine in dist/ cannot start a window yet";
   const fs::path log = dist / "Vextrel_Log.txt";
   std::error_code ec;
   fs::remove(log, ec);
@@ -87,15 +75,24 @@ TEST(KestrunE2E, RunsTheDemoWorldUntilClosed) {
   o.program = dist / "Kestrun";
   o.workdir = dist;
   o.timeout = 60s;
+  // Started, then still running two seconds later: the window stays until it is closed.
+  std::chrono::steady_clock::time_point createdAt{};
+  bool closedByItself = false;
   o.until = [&] {
-    return orvtest::ReadFileBytes(log).find("Started...") != std::string::npos &&
-           orvtest::ReadFileBytes(log).find("Engine created.") != std::string::npos;
+    const std::string text = orvtest::ReadFileBytes(log);
+    if (text.find("Engine created.") == std::string::npos) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (createdAt == std::chrono::steady_clock::time_point{}) createdAt = now;
+    if (now - createdAt < 2s) return false;
+    closedByItself = text.find("Engine Closed.") != std::string::npos;
+    return true;
   };
   o.screenshot = fs::path(::testing::TempDir()) / "kestrun_start.png";
   const auto r = orvtest::RunProgram(o);
   const std::string text = orvtest::ReadFileBytes(log);
   ASSERT_TRUE(r.conditionMet) << "engine log:\n" << text << "\nstderr:\n" << r.err;
-  EXPECT_TRUE(r.exited) << r.err;
+  EXPECT_FALSE(closedByItself) << text;
+  EXPECT_TRUE(r.exited) << r.err;  // SIGTERM closes the window like the close button
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(text.find("Vextrel Version 1.1 RC2 Started..."), std::string::npos) << text;
   EXPECT_NE(text.find("Engine Closed."), std::string::npos) << text;

@@ -5,6 +5,7 @@
 
 #include "common/paths.h"
 #include "sim/core/settings.h"
+#include "sim/core/sim_state.h"
 #include "sim/main/Kestrun.h"
 #include "sim/main/callbacks.h"
 #include "tests/support/fake_engine.h"
@@ -30,6 +31,7 @@ class StartUp : public ::testing::Test {
     g_loadCalls = 0;
     IsWriteStrip = 0;
     ViewAngle = ViewAngleTarget = 0;
+    TicksPerSecond = 0;
     // A working engine calls the init procedure from StartEngine, and the free procedure when
     // its loop ends.
     engine_.OnCall("StartEngine", [this] {
@@ -73,6 +75,7 @@ TEST_F(StartUp, ConfiguresTheEngineInOrderAndRunsIt) {
   }
   EXPECT_EQ(engine_.Calls("SetEngineInitParametrs")[0].args,
             (std::vector<std::string>{"1024", "768", "32", "60", "0", "0", "0", "1"}));
+  EXPECT_EQ(TicksPerSecond, 40.0);
   EXPECT_EQ(ViewAngle, 60.0);
   EXPECT_EQ(ViewAngleTarget, 60.0);
   EXPECT_EQ(DecimalSeparator, '.');

@@ -60,7 +60,8 @@ class FakeEngine {
     std::lock_guard lock(mutex_);
     results_[std::string(name)] = std::any(value);
   }
-  // An action run after the call is recorded (before the result is returned).
+  // An action run after the call is recorded. The call's result was read before it ran: an
+  // action that calls SetResult sets the result of the next call (handles counting up, say).
   void OnCall(std::string_view name, std::function<void(const EngineCall&)> action);
   void OnCall(std::string_view name, std::function<void()> action);
 
