@@ -28,8 +28,8 @@ bool StartUpExportsBound() {
          Vx.SetEngineInitParametrs && Vx.StartEngine;
 }
 
-// A debug build insists on a complete engine; until every engine module exports its part,
-// the missing names are only listed.
+// A debug build insists on a complete engine: the missing names are listed, and the program
+// stops unless built with ORV_REQUIRE_ALL_ENGINE_EXPORTS off.
 void CheckEngineExportsComplete() {
 #ifndef NDEBUG
   const auto missing = MissingEngineExports();
