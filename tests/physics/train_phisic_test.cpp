@@ -4,6 +4,7 @@
 
 #include "sim/core/Train_Phisic.h"
 #include "sim/core/variables.h"
+#include "tests/sound/fake_sound_sink.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ TEST_F(TractionTest, CurrentLagNeverOvershoots) {
 }
 
 TEST_F(TractionTest, Tep70FieldStagesWithHysteresis) {
+  orvtest::ScopedFakeSoundSink sink;
   LocoSections[1].FieldWeakeningStep = 1.0f;
   struct {
     float speed, stage;
@@ -115,6 +117,8 @@ TEST_F(TractionTest, Tep70FieldStagesWithHysteresis) {
     CalcTep70TractionForce(10, s.speed);
     EXPECT_FLOAT_EQ(LocoSections[1].FieldWeakeningStep, s.stage) << s.speed;
   }
+  // One relay click on slot 29 for each of the four stage changes, none while a stage holds.
+  EXPECT_EQ(sink->Slots[29].Plays, 4);
   // The force is limited by the generator's limit and shared by six motors.
   LocoSections[1].FieldWeakeningStep = 1.0f;
   const float f = CalcTep70TractionForce(15, 0);
