@@ -1,18 +1,11 @@
 // The launcher's share of the demo world: locos.ini, a logo picture per locomotive (our own
 // drawings, JPEG) and the locomotive numbers folders.
 #include <algorithm>
-#include <cctype>
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "tools/demoworld/demoworld.h"
-
-// After <cstdio>: the header uses FILE and size_t without including them.
-#include <jpeglib.h>
+#include "tools/demoworld/picture.h"
 
 namespace {
 
@@ -47,121 +40,31 @@ const Loco kLocos[] = {
 
 constexpr int kW = 433, kH = 129;
 
-struct Canvas {
-  std::vector<std::uint8_t> px = std::vector<std::uint8_t>(kW * kH * 3);
-  void Set(int x, int y, std::uint32_t c) {
-    if (x < 0 || y < 0 || x >= kW || y >= kH) return;
-    std::uint8_t* p = &px[(y * kW + x) * 3];
-    p[0] = (c >> 16) & 0xff;
-    p[1] = (c >> 8) & 0xff;
-    p[2] = c & 0xff;
-  }
-  void Rect(int x0, int y0, int x1, int y1, std::uint32_t c) {
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) Set(x, y, c);
-  }
-  void Disc(int cx, int cy, int r, std::uint32_t c) {
-    for (int y = -r; y <= r; ++y)
-      for (int x = -r; x <= r; ++x)
-        if (x * x + y * y <= r * r) Set(cx + x, cy + y, c);
-  }
-  void Line(int x0, int y0, int x1, int y1, std::uint32_t c) {
-    int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-    for (int i = 0; i <= n; ++i) Set(x0 + (x1 - x0) * i / std::max(n, 1), y0 + (y1 - y0) * i / std::max(n, 1), c);
-  }
-};
-
 std::uint32_t Shade(std::uint32_t c, double k) {
   auto ch = [&](int s) { return static_cast<std::uint32_t>(std::clamp(((c >> s) & 0xff) * k, 0.0, 255.0)); };
   return (ch(16) << 16) | (ch(8) << 8) | ch(0);
 }
 
-// A 5 x 7 pixel font for the characters of the locomotive names.
-const char* Glyph(char c) {
-  switch (c) {
-    case 'C':
-      return " ### #   ##    #    #    #   # ### ";
-    case 'H':
-      return "#   ##   ##   #######   ##   ##   #";
-    case 'S':
-      return " #####    #     ###     #    ##### ";
-    case 'K':
-      return "#   ##  # # #  ##   # #  #  # #   #";
-    case 'V':
-      return "#   ##   ##   ##   ##   # # #   #  ";
-    case 'R':
-      return "#### #   ##   ##### # #  #  # #   #";
-    case 'T':
-      return "#####  #    #    #    #    #    #  ";
-    case 'L':
-      return "#    #    #    #    #    #    #####";
-    case 'M':
-      return "#   ### ### # ##   ##   ##   ##   #";
-    case 'E':
-      return "######    #    #### #    #    #####";
-    case 'P':
-      return "#### #   ##   ##### #    #    #    ";
-    case 'U':
-      return "#   ##   ##   ##   ##   ##   # ### ";
-    case 'O':
-      return " ### #   ##   ##   ##   ##   # ### ";
-    case 'A':
-      return " ### #   ##   #######   ##   ##   #";
-    case 'N':
-      return "#   ###  ## # ##  ###   ##   ##   #";
-    case 'I':
-      return " ###   #    #    #    #    #   ### ";
-    case 'D':
-      return "#### #   ##   ##   ##   ##   ##### ";
-    case '0':
-      return " ### #   ##  ### # ###  ##   # ### ";
-    case '1':
-      return "  #   ##    #    #    #    #   ### ";
-    case '2':
-      return " ### #   #    #  ##  #    #    #####";
-    case '4':
-      return "   #   ##  # # #  # #####   #    # ";
-    case '5':
-      return "######    ####     #    ##   # ### ";
-    case '6':
-      return " ### #    #    #### #   ##   # ### ";
-    case '7':
-      return "#####    #   #   #   #    #    #   ";
-    case '8':
-      return " ### #   ##   # ### #   ##   # ### ";
-    case '9':
-      return " ### #   ##   # ####    #    # ### ";
-    default:
-      return "                                   ";
-  }
+// Filled rectangle from corner (x0, y0) up to, not including, (x1, y1).
+void Rect(demoworld::Picture& c, int x0, int y0, int x1, int y1, std::uint32_t rgb) {
+  c.Fill(x0, y0, x1 - x0, y1 - y0, rgb);
 }
 
-void Text(Canvas& c, const std::string& s, int x, int y, int scale, std::uint32_t color) {
-  for (char ch : s) {
-    const char* g = Glyph(static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
-    for (int row = 0; row < 7; ++row)
-      for (int col = 0; col < 5; ++col)
-        if (g[row * 5 + col] == '#')
-          c.Rect(x + col * scale, y + row * scale, x + (col + 1) * scale, y + (row + 1) * scale, color);
-    x += 6 * scale;
-  }
-}
-
-void DrawLogo(Canvas& c, const Loco& l) {
+void DrawLogo(demoworld::Picture& c, const Loco& l) {
   for (int y = 0; y < kH; ++y)  // evening sky
-    c.Rect(0, y, kW, y + 1, Shade(0x6a9ad0, 0.55 + 0.5 * y / kH));
-  c.Rect(0, 104, kW, kH, 0x4a5a3a);                                       // embankment
-  c.Rect(0, 106, kW, 109, 0x8a8a8a);                                      // rail
-  for (int x = 0; x < kW; x += 14) c.Rect(x, 109, x + 8, 112, 0x5a4030);  // sleepers
-  if (l.electric) c.Rect(0, 22, kW, 23, 0x202020);                        // contact wire
+    Rect(c, 0, y, kW, y + 1, Shade(0x6a9ad0, 0.55 + 0.5 * y / kH));
+  Rect(c, 0, 104, kW, kH, 0x4a5a3a);                                       // embankment
+  Rect(c, 0, 106, kW, 109, 0x8a8a8a);                                      // rail
+  for (int x = 0; x < kW; x += 14) Rect(c, x, 109, x + 8, 112, 0x5a4030);  // sleepers
+  if (l.electric) Rect(c, 0, 22, kW, 23, 0x202020);                        // contact wire
 
   const int x0 = l.multipleUnit ? 150 : 190, x1 = 425, top = 50, bottom = 96;
-  c.Rect(x0, top, x1, bottom, l.body);
-  c.Rect(x0, top, x1, top + 5, Shade(l.body, 0.7));        // roof
-  c.Rect(x0, bottom - 8, x1, bottom, Shade(l.body, 0.6));  // frame
-  c.Rect(x0 + 4, top + 10, x0 + 24, top + 26, 0xcfe4f4);   // cab window
+  Rect(c, x0, top, x1, bottom, l.body);
+  Rect(c, x0, top, x1, top + 5, Shade(l.body, 0.7));        // roof
+  Rect(c, x0, bottom - 8, x1, bottom, Shade(l.body, 0.6));  // frame
+  Rect(c, x0 + 4, top + 10, x0 + 24, top + 26, 0xcfe4f4);   // cab window
   for (int x = x0 + 34; x < x1 - 14; x += l.multipleUnit ? 22 : 40)
-    c.Rect(x, top + 12, x + 14, top + 24, 0xb8d0e0);              // side windows
+    Rect(c, x, top + 12, x + 14, top + 24, 0xb8d0e0);             // side windows
   c.Disc(x0 + 8, top + 32, 3, 0xfff4b0);                          // headlight
   for (int x = x0 + 24; x < x1; x += l.multipleUnit ? 60 : 34) {  // wheels
     c.Disc(x, 100, 7, 0x202020);
@@ -172,36 +75,10 @@ void DrawLogo(Canvas& c, const Loco& l) {
     c.Line(px, top, px + 14, 34, 0x303030);
     c.Line(px + 28, top, px + 14, 34, 0x303030);
     c.Line(px + 14, 34, px + 4, 23, 0x303030);
-    c.Rect(px - 4, 22, px + 14, 24, 0x303030);
+    Rect(c, px - 4, 22, px + 14, 24, 0x303030);
   }
-  Text(c, l.name, 12, 14, 5, 0xffffff);
-  Text(c, "ORVANTIS", 12, 64, 2, Shade(0xffffff, 0.85));
-}
-
-std::string EncodeJpeg(const Canvas& c) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr err{};
-  info.err = jpeg_std_error(&err);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = kW;
-  info.image_height = kH;
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 88, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(&c.px[info.next_scanline * kW * 3]);
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  std::string out(reinterpret_cast<char*>(buffer), size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return out;
+  c.Text(12, 14, l.name, 0xffffff, 5);
+  c.Text(12, 64, "ORVANTIS", Shade(0xffffff, 0.85), 2);
 }
 
 }  // namespace
@@ -212,9 +89,9 @@ DEMOWORLD_STEP(70, LauncherData) {
   locos += "\n";
   out.Text("locos.ini", locos);
   for (const Loco& l : kLocos) {
-    Canvas c;
+    demoworld::Picture c(kW, kH);
     DrawLogo(c, l);
-    out.Bytes(l.logo, EncodeJpeg(c));
+    out.Bytes(l.logo, c.Jpeg());
     // Locomotive numbers: the launcher lists the sub-folders of each series' folder.
     for (const char* number : {"001", "002"}) out.Folder(std::string("data/") + l.folder + "/" + number);
   }
