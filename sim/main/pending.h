@@ -47,8 +47,3 @@ void ApplyImpactConsequences();  // brake-pipe venting, line voltage and cab sig
 // ---- Main program: traffic trains (pending_traffic.cpp) ----
 void MoveTrafficTrains();  // single player, every tick
 void UpdateRemoteTrain();  // multiplayer, every tick
-
-// ---- World: signals (pending_signals.cpp) ----
-void FindNextSignal();           // once a second
-void UpdateSignalAspects();      // every five seconds in single player
-void UpdateSignalIndications();  // every five seconds in multiplayer

@@ -20,6 +20,7 @@
 #include "sim/main/callbacks.h"
 #include "sim/main/event_rows.h"
 #include "sim/main/pending.h"
+#include "sim/world/signals.h"
 
 namespace {
 
