@@ -61,9 +61,6 @@ inline std::int8_t TrainCoupled = 1;      // 1 while the wagons are coupled to t
 inline std::uint8_t WagonsUncoupled = 0;  // 1 while wagons exist but are not coupled
 inline std::uint8_t ImpactLatch = 0;      // set when the tail overruns a speed limit
 inline std::int32_t CabSignalCode = 0;    // code received from the track: 0 none, 1 red .. 3 green
-// An event obstacle on the driven track: its segment (0 none) and point (0 = not set, never shifted).
-inline std::int32_t ObstacleSegment = 0;
-inline double ObstacleX = 0, ObstacleY = 0;
 // Rail joints under the train: set from the current segment's code by the process tick.
 inline std::int32_t RailJointsOn = 0;   // above 0 while the joints clatter
 inline std::int16_t RailLength = 50;    // metres between two rail joints

@@ -19,9 +19,11 @@
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/world/signals.h"
-#include "sim/world/text_lines.h"
+#include "sim/world/route_text.h"
 #include "sim/world/vehicles.h"
-#include "sim/world/world_objects_pending.h"
+#include "sim/world/object_placing.h"
+#include "sim/world/ref_files.h"
+#include "sim/world/world_object.h"
 
 namespace {
 
@@ -243,9 +245,10 @@ bool BranchTrack(Reader& r, std::string_view line, BranchState& prev) {
       if (!SegmentOnTrack(at)) {
         AddMissingFile(r.Where() + ": exit-signal segment " + std::to_string(at) + " is not on the track, skipped");
       } else {
+        const std::size_t before = WorldObjects.size();
         PlaceObjectAtSegment("signal_exit", static_cast<std::int32_t>(at), 2.5);
         const std::string code = f.size() > 3 && !f[3].empty() ? f[3] : ORV_CP1251("НЧ3");
-        SetLastPlacedObjectTag(code);
+        if (WorldObjects.size() > before) WorldObjects.back().Tag = code.substr(0, WorldObjectTagMaxLength);
         NameSignalsNear(LastPlacedX, LastPlacedY, 300.0, code);
       }
     }
@@ -279,7 +282,8 @@ void ClearScenario() {
 
 bool LoadScenario(std::string_view Name, std::string& Error) {
   ClearScenario();
-  const std::string folder = "routes\\" + RoutePath + "\\scenaries\\";
+  const std::string scenarioFolder = "routes\\" + RoutePath + "\\scenaries";
+  const std::string folder = scenarioFolder + "\\";
   Reader r;
   r.file = folder + std::string(Name);
   const std::optional<std::string> data = orv::ReadWholeFile(r.file);
@@ -402,8 +406,8 @@ bool LoadScenario(std::string_view Name, std::string& Error) {
         TrafficPathIndex = 1;
       }
     } else if (section == "[ref]") {
-      const std::string night = f.size() > 3 && !f[3].empty() ? folder + f[3] : std::string{};
-      AddObjRefEntry(f[0].substr(0, 20), folder + (f.size() > 1 ? f[1] : ""), folder + (f.size() > 2 ? f[2] : ""), night);
+      // The files lie in the scenario folder, as a REF file there would give them.
+      AddObjRef(scenarioFolder, f[0], f.size() > 1 ? f[1] : "", f.size() > 2 ? f[2] : "", f.size() > 3 ? f[3] : "", 0, 0);
     } else if (section == "[troubles]") {
       if (SceneryTroubleCount >= MaxSceneryTroubles) {
         if (!refused.troubles) AddMissingFile(r.Where() + ": more than 255 scenario events, the rest skipped");

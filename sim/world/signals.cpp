@@ -14,7 +14,8 @@
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
-#include "sim/world/text_lines.h"
+#include "sim/world/route_text.h"
+#include "sim/world/object_placing.h"
 #include "sim/world/vehicles.h"
 
 namespace {
@@ -194,6 +195,7 @@ void UpdateSignalAspects() {
   }
   const TTrackSegment* trafficSeg = DrivenSegment(trafficSegment - 1);
   const bool trafficOnMain = trafficSeg != nullptr && std::fabs(trafficSeg->SideShift) < 3.0f;
+  const std::int32_t obstacleSegment = ObstacleSegment.load(std::memory_order_relaxed);
 
   for (int k = first + 1; k <= last; ++k) {
     TSvetofor& s = at(k);
@@ -203,7 +205,7 @@ void UpdateSignalAspects() {
     if (CharAt(p.Kind, 4) == 'r' && CharAt(p.Kind, 5) == 'o' && Active(EventRoutSignal)) Occupy(s, p);
     for (int i = 1; i <= s.ApproachCount; ++i) {
       const std::int32_t v = s.ApproachSegments[static_cast<std::size_t>(i)];
-      if ((v == trafficSegment - 1 && trafficOnMain) || v == ObstacleSegment - 1) {
+      if ((v == trafficSegment - 1 && trafficOnMain) || v == obstacleSegment - 1) {
         Occupy(s, p);
         s.CabCode = 0;
       }
@@ -215,7 +217,7 @@ void UpdateSignalAspects() {
     }
     for (int i = 1; i <= s.ApproachCount; ++i) {
       const std::int32_t v = s.ApproachSegments[static_cast<std::size_t>(i)];
-      if (v == ObstacleSegment - 1) {
+      if (v == obstacleSegment - 1) {
         Occupy(s, p);
         s.CabCode = 0;
       }

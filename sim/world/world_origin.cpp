@@ -10,7 +10,8 @@
 #include "sim/core/sim_state.h"
 #include "sim/world/signals.h"
 #include "sim/world/vehicles.h"
-#include "sim/world/world_objects_pending.h"
+#include "sim/world/object_placing.h"
+#include "sim/world/world_object.h"
 
 namespace {
 
@@ -49,7 +50,10 @@ void ShiftWorldOrigin(float Threshold) {
       segs[i].Y2 = static_cast<float>(segs[i].Y2 - sy);
     }
   }
-  ShiftWorldObjects(sx, sy);
+  for (TWorldObject& o : WorldObjects) {
+    o.X -= sx;
+    o.Y -= sy;
+  }
   for (int i = 1; i <= SignalCount && i <= MaxSignals; ++i) {
     Signals[static_cast<std::size_t>(i)].X -= sx;
     Signals[static_cast<std::size_t>(i)].Y -= sy;

@@ -40,6 +40,10 @@ class Origin : public sigtest::Line {
     }
     ObstacleX = x;
     ObstacleY = 0;
+    WorldObjects.assign(2, TWorldObject{});
+    WorldObjectCount = 2;
+    WorldObjects[1].X = x;
+    WorldObjects[1].Y = y;
   }
 };
 
@@ -62,6 +66,8 @@ TEST_F(Origin, BeyondTheThresholdEverythingMovesBackByIt) {
     EXPECT_DOUBLE_EQ(Signals[2].X, c.x - c.sx) << where;
     EXPECT_DOUBLE_EQ(Signals[2].Y, c.y - c.sy) << where;
     EXPECT_DOUBLE_EQ(Signals[3].X, c.x) << where;
+    EXPECT_DOUBLE_EQ(WorldObjects[1].X, c.x - c.sx) << where;
+    EXPECT_DOUBLE_EQ(WorldObjects[1].Y, c.y - c.sy) << where;
     EXPECT_DOUBLE_EQ(LocoSections[1].X, c.x - c.sx) << where;
     EXPECT_DOUBLE_EQ(LocoSections[1].Y, c.y - c.sy) << where;
     EXPECT_DOUBLE_EQ(LocoSections[1].DrawX, c.sx != 0 ? LocoSections[1].X : 1.0) << where;
@@ -83,6 +89,7 @@ TEST_F(Origin, ExactlyAtTheThresholdNothingMoves) {
   EXPECT_FLOAT_EQ(TrackSegments[1][1].X1, 3000.0f);
   EXPECT_FLOAT_EQ(TrackSegments[1][1].Y1, -3000.0f);
   EXPECT_DOUBLE_EQ(Signals[1].X, 3000.0);
+  EXPECT_DOUBLE_EQ(WorldObjects[1].X, 3000.0);
   EXPECT_DOUBLE_EQ(LocoSections[1].DrawX, 1.0);
   EXPECT_DOUBLE_EQ(ObstacleX, 3000.0);
 }
