@@ -49,9 +49,8 @@ inline constexpr std::uint8_t RefModeTexture = 2;
 
 // Appends one entry as a REF line with these fields would, with the given flags (the scenario's
 // REF lines use it); reports a duplicate name like LoadRefFile.
-void AddObjRef(std::string_view folder, std::string_view name, std::string_view modelFile,
-               std::string_view textureFile, std::string_view nightTextureFile, std::uint8_t mipMap,
-               std::uint8_t smooth);
+void AddObjRef(std::string_view folder, std::string_view name, std::string_view modelFile, std::string_view textureFile,
+               std::string_view nightTextureFile, std::uint8_t mipMap, std::uint8_t smooth);
 
 // Mode 1 resolves ref's model handles, mode 2 its texture handles. The first call for a path
 // only loads into the cache; the handles reach ref on the next call with the same mode, which

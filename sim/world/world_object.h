@@ -25,9 +25,9 @@ struct TModelRef {
 
 // One route object: its name and handles plus its placement.
 struct TWorldObject : TModelRef {
-  double X = 0, Y = 0, Z = 0;  // metres: east, north, height
+  double X = 0, Y = 0, Z = 0;                 // metres: east, north, height
   double AngleX = 0, AngleY = 0, AngleZ = 0;  // degrees; AngleZ is the heading
-  std::string Tag;  // per-object parameter text from the map, at most 5 characters
+  std::string Tag;                            // per-object parameter text from the map, at most 5 characters
 };
 
 // Object number i (1..WorldObjectCount) is WorldObjects[i - 1]; the count always equals the
