@@ -18,11 +18,11 @@
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
-#include "sim/world/signals.h"
-#include "sim/world/route_text.h"
-#include "sim/world/vehicles.h"
 #include "sim/world/object_placing.h"
 #include "sim/world/ref_files.h"
+#include "sim/world/route_text.h"
+#include "sim/world/signals.h"
+#include "sim/world/vehicles.h"
 #include "sim/world/world_object.h"
 
 namespace {
@@ -71,7 +71,9 @@ struct Reader {
   }
 };
 
-bool SegmentOnTrack(std::int64_t s) { return s >= 1 && s <= TrackSegmentCount; }
+bool SegmentOnTrack(std::int64_t s) {
+  return s >= 1 && s <= TrackSegmentCount;
+}
 
 std::vector<TTrackSegment>* DrivenTrack() {
   if (Route < 1 || Route > 2) return nullptr;
@@ -91,20 +93,61 @@ bool ApplyHeader(Reader& r, const std::vector<std::string>& f) {
   for (std::size_t i = 0; i < 14; ++i) {
     if (!star(i)) {
       switch (i) {
-        case 0: if (!r.Int(f, i, iv, "locomotive type")) return false; LocomotiveType = static_cast<std::uint16_t>(iv); break;
-        case 1: if (!r.Int(f, i, iv, "wagon count")) return false; WagonsAmount = static_cast<std::int32_t>(iv); break;
-        case 2: if (!r.Int(f, i, iv, "wagons with condition")) return false; WagonsWithCondition = static_cast<std::int32_t>(iv); break;
-        case 3: if (!r.Int(f, i, iv, "brake pressure")) return false; BrakePressureOn100 = static_cast<std::int32_t>(iv); break;
-        case 4: if (!r.Real(f, i, dv, "adhesion")) return false; Adhesion = dv; break;
-        case 5: CompoundPercent = i < f.size() ? orv::FloatOrZero(Trim(f[i])) : 0.0; break;
-        case 6: if (!r.Int(f, i, iv, "wheel diameter")) return false; WheelDiametr = static_cast<std::int32_t>(iv); break;
-        case 7: if (!r.Int(f, i, iv, "speedometer wear")) return false; SpeedometerWearFactor = static_cast<std::int32_t>(iv); break;
-        case 8: if (!r.Int(f, i, iv, "start segment")) return false; StartMeter = static_cast<std::int32_t>(iv); break;
-        case 9: if (!r.Real(f, i, dv, "charging pressure")) return false; ChargingPressure = static_cast<float>(dv); break;
-        case 10: if (!r.Real(f, i, dv, "brake-pipe density")) return false; TMdensity = static_cast<float>(dv); break;
-        case 11: if (!r.Int(f, i, iv, "no-air flag")) return false; NoAir = static_cast<std::uint8_t>(iv & 0xFF); break;
-        case 12: if (!r.Int(f, i, iv, "hour")) return false; Hour = static_cast<std::int32_t>(iv); break;
-        case 13: if (!r.Int(f, i, iv, "minute")) return false; Minute = static_cast<std::int32_t>(iv); break;
+        case 0:
+          if (!r.Int(f, i, iv, "locomotive type")) return false;
+          LocomotiveType = static_cast<std::uint16_t>(iv);
+          break;
+        case 1:
+          if (!r.Int(f, i, iv, "wagon count")) return false;
+          WagonsAmount = static_cast<std::int32_t>(iv);
+          break;
+        case 2:
+          if (!r.Int(f, i, iv, "wagons with condition")) return false;
+          WagonsWithCondition = static_cast<std::int32_t>(iv);
+          break;
+        case 3:
+          if (!r.Int(f, i, iv, "brake pressure")) return false;
+          BrakePressureOn100 = static_cast<std::int32_t>(iv);
+          break;
+        case 4:
+          if (!r.Real(f, i, dv, "adhesion")) return false;
+          Adhesion = dv;
+          break;
+        case 5:
+          CompoundPercent = i < f.size() ? orv::FloatOrZero(Trim(f[i])) : 0.0;
+          break;
+        case 6:
+          if (!r.Int(f, i, iv, "wheel diameter")) return false;
+          WheelDiametr = static_cast<std::int32_t>(iv);
+          break;
+        case 7:
+          if (!r.Int(f, i, iv, "speedometer wear")) return false;
+          SpeedometerWearFactor = static_cast<std::int32_t>(iv);
+          break;
+        case 8:
+          if (!r.Int(f, i, iv, "start segment")) return false;
+          StartMeter = static_cast<std::int32_t>(iv);
+          break;
+        case 9:
+          if (!r.Real(f, i, dv, "charging pressure")) return false;
+          ChargingPressure = static_cast<float>(dv);
+          break;
+        case 10:
+          if (!r.Real(f, i, dv, "brake-pipe density")) return false;
+          TMdensity = static_cast<float>(dv);
+          break;
+        case 11:
+          if (!r.Int(f, i, iv, "no-air flag")) return false;
+          NoAir = static_cast<std::uint8_t>(iv & 0xFF);
+          break;
+        case 12:
+          if (!r.Int(f, i, iv, "hour")) return false;
+          Hour = static_cast<std::int32_t>(iv);
+          break;
+        case 13:
+          if (!r.Int(f, i, iv, "minute")) return false;
+          Minute = static_cast<std::int32_t>(iv);
+          break;
       }
     }
     if (i == 1) LimitWagonsAmount();
@@ -144,7 +187,8 @@ bool Restriction(Reader& r, std::string_view line, Refusals& refused) {
       return true;
     }
     ++RestrictionCount;
-    RestrictionTexts[static_cast<std::size_t>(RestrictionCount)] = std::string(line.substr(0, RestrictionTextMaxLength));
+    RestrictionTexts[static_cast<std::size_t>(RestrictionCount)] =
+        std::string(line.substr(0, RestrictionTextMaxLength));
     return true;
   }
   const std::vector<std::string> f = orv_world::SplitFields(line, "\t");
@@ -154,12 +198,14 @@ bool Restriction(Reader& r, std::string_view line, Refusals& refused) {
   auto* track = DrivenTrack();
   if (track == nullptr || TrackSegmentCount < 1) return true;
   if (!SegmentOnTrack(first) || !SegmentOnTrack(last)) {
-    AddMissingFile(r.Where() + ": restriction segments outside 1.." + std::to_string(TrackSegmentCount) + ", range clamped");
+    AddMissingFile(r.Where() + ": restriction segments outside 1.." + std::to_string(TrackSegmentCount) +
+                   ", range clamped");
     first = std::clamp<std::int64_t>(first, 1, TrackSegmentCount);
     last = std::clamp<std::int64_t>(last, 1, TrackSegmentCount);
   }
   for (std::int64_t s = std::min(first, last); s <= std::max(first, last); ++s)
-    (*track)[static_cast<std::size_t>(s)].SpeedLimit = static_cast<std::uint16_t>(std::clamp<std::int64_t>(speed, 0, 65535));
+    (*track)[static_cast<std::size_t>(s)].SpeedLimit =
+        static_cast<std::uint16_t>(std::clamp<std::int64_t>(speed, 0, 65535));
   const std::int32_t f32 = static_cast<std::int32_t>(first), l32 = static_cast<std::int32_t>(last);
   if (Random(5) != 0) PlaceObjectAtSegment("yellow_board", f32 - 15 * RouteDirection, 3.0);
   if (Random(10) != 0) {
@@ -179,7 +225,8 @@ bool Restriction(Reader& r, std::string_view line, Refusals& refused) {
 }
 
 // The vehicle pairs (name, length) from field index `from` on.
-bool ReadVehicles(Reader& r, const std::vector<std::string>& f, std::size_t from, TSceneryTraffic& t, bool& lengthGiven) {
+bool ReadVehicles(Reader& r, const std::vector<std::string>& f, std::size_t from, TSceneryTraffic& t,
+                  bool& lengthGiven) {
   int pairs = 0;
   for (std::size_t i = from; i < f.size() && !f[i].empty(); i += 2) {
     ++pairs;
@@ -358,7 +405,8 @@ bool LoadScenario(std::string_view Name, std::string& Error) {
       std::int64_t id = 0, kind = 0, delay = 0;
       ok = r.Int(f, 0, id, "element id") && r.Int(f, 1, kind, "fault kind") && r.Int(f, 2, delay, "fault delay");
       if (ok)
-        ScheduleFault(static_cast<std::uint32_t>(id), static_cast<std::uint8_t>(kind), static_cast<std::uint16_t>(delay));
+        ScheduleFault(static_cast<std::uint32_t>(id), static_cast<std::uint8_t>(kind),
+                      static_cast<std::uint16_t>(delay));
     } else if (section == "[static]") {
       double dist = 0, lateral = 0, height = 0;
       ok = r.Real(f, 1, dist, "distance") && r.Real(f, 2, lateral, "lateral offset") &&
@@ -407,7 +455,8 @@ bool LoadScenario(std::string_view Name, std::string& Error) {
       }
     } else if (section == "[ref]") {
       // The files lie in the scenario folder, as a REF file there would give them.
-      AddObjRef(scenarioFolder, f[0], f.size() > 1 ? f[1] : "", f.size() > 2 ? f[2] : "", f.size() > 3 ? f[3] : "", 0, 0);
+      AddObjRef(scenarioFolder, f[0], f.size() > 1 ? f[1] : "", f.size() > 2 ? f[2] : "", f.size() > 3 ? f[3] : "", 0,
+                0);
     } else if (section == "[troubles]") {
       if (SceneryTroubleCount >= MaxSceneryTroubles) {
         if (!refused.troubles) AddMissingFile(r.Where() + ": more than 255 scenario events, the rest skipped");

@@ -14,8 +14,8 @@
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
-#include "sim/world/route_text.h"
 #include "sim/world/object_placing.h"
+#include "sim/world/route_text.h"
 #include "sim/world/vehicles.h"
 
 namespace {
@@ -33,12 +33,18 @@ constexpr int EventRoutSignal = 76;
 
 // A walk that has not reached its signal after this many steps runs in a cycle of links (a
 // kilometre of track per segment on average).
-long MaxWalkSteps() { return 1000 + 200L * std::max(TrackSegmentCount, 0); }
+long MaxWalkSteps() {
+  return 1000 + 200L * std::max(TrackSegmentCount, 0);
+}
 
-bool Active(int row) { return TriggerEventActive(row) == 1; }
+bool Active(int row) {
+  return TriggerEventActive(row) == 1;
+}
 
 // Character n (1-based) of a text, 0 when the text is shorter.
-char CharAt(const std::string& s, std::size_t n) { return n >= 1 && n <= s.size() ? s[n - 1] : '\0'; }
+char CharAt(const std::string& s, std::size_t n) {
+  return n >= 1 && n <= s.size() ? s[n - 1] : '\0';
+}
 
 std::int32_t LoadAspect(const TSvetofor& s) {
   return std::atomic_ref<const std::int32_t>(s.Aspect).load(std::memory_order_relaxed);
@@ -58,11 +64,15 @@ std::string ModelNameForKind(const std::string& kind, const std::string& title) 
 std::int32_t CodeForAspect(const TSvetofor& s, std::int32_t aspect) {
   if (!s.Kind.empty() && s.Kind[0] == 'p') return 0;
   switch (aspect) {
-    case 4: return 3;
+    case 4:
+      return 3;
     case 20:
-    case 21: return 2;
-    case 22: return 3;
-    default: return aspect;
+    case 21:
+      return 2;
+    case 22:
+      return 3;
+    default:
+      return aspect;
   }
 }
 
@@ -105,8 +115,8 @@ bool ReadSignalFile(const std::string& path, int track, Walker& w, std::string& 
     s = TSvetofor{};
     // Walk to the signal's segment, recording the segments of its approach section.
     for (long steps = 0;; ++steps) {
-      const bool go = track == 1 ? (w.Segment < TrackSegmentCount && w.Segment < segment)
-                                 : (w.Segment > 0 && w.Segment > segment);
+      const bool go =
+          track == 1 ? (w.Segment < TrackSegmentCount && w.Segment < segment) : (w.Segment > 0 && w.Segment > segment);
       if (!go) break;
       if (steps >= MaxWalkSteps()) {
         AddMissingFile(where + ": the track walk does not reach segment " + std::to_string(segment));
@@ -233,24 +243,40 @@ void UpdateSignalAspects() {
     std::int32_t pa = LoadAspect(p);
     if (s.BlockFree == 1) {
       switch (LoadAspect(s)) {
-        case 1: pa = 2; break;
-        case 2: pa = 3; break;
+        case 1:
+          pa = 2;
+          break;
+        case 2:
+          pa = 3;
+          break;
         case 3:
-        case 4: pa = 4; break;
+        case 4:
+          pa = 4;
+          break;
         case 20:
-        case 21: pa = 22; break;
-        case 22: pa = 4; break;
-        default: break;
+        case 21:
+          pa = 22;
+          break;
+        case 22:
+          pa = 4;
+          break;
+        default:
+          break;
       }
     }
     if (p.RouteFlag == "Y") {
-      if (pa == 2) pa = 20;
-      else if (pa > 2) pa = 21;
+      if (pa == 2)
+        pa = 20;
+      else if (pa > 2)
+        pa = 21;
     }
     const int i = p.RouteFlag == "I" ? 1 : 0;
-    if (TriggerEventActive(EventStrelka) == 1 - i && (p.Kind == "ab_entr" || p.Kind == "ab_rout" || p.Kind == "ab_exit")) {
-      if (pa == 2) pa = 20;
-      else if (pa > 2) pa = 21;
+    if (TriggerEventActive(EventStrelka) == 1 - i &&
+        (p.Kind == "ab_entr" || p.Kind == "ab_rout" || p.Kind == "ab_exit")) {
+      if (pa == 2)
+        pa = 20;
+      else if (pa > 2)
+        pa = 21;
     }
     if (p.BlockFree == 1) p.CabCode = CodeForAspect(p, pa);
     for (int j = 1; j <= s.ApproachCount; ++j)

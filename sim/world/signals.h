@@ -11,8 +11,8 @@ inline constexpr int MaxSignals = 500;
 inline constexpr int MaxApproachSegments = 500;
 
 struct TSvetofor {
-  std::string Name;  // mast model: "signal_line", "signal_pred", "signal_enter", "signal_exit" or empty
-  double X = 0, Y = 0, Z = 0;                 // mast position, metres
+  std::string Name;            // mast model: "signal_line", "signal_pred", "signal_enter", "signal_exit" or empty
+  double X = 0, Y = 0, Z = 0;  // mast position, metres
   double AngleX = 0, AngleY = 0, AngleZ = 0;  // degrees: X the track's pitch negated, Z the heading
   std::uint32_t Model = 0, LodModel = 0, Texture = 0, NightTexture = 0;
   std::uint8_t Smooth = 0, ModelResolved = 0, TextureResolved = 0;

@@ -8,9 +8,9 @@
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
+#include "sim/world/object_placing.h"
 #include "sim/world/signals.h"
 #include "sim/world/vehicles.h"
-#include "sim/world/object_placing.h"
 #include "sim/world/world_object.h"
 
 namespace {
@@ -42,7 +42,8 @@ void ShiftWorldOrigin(float Threshold) {
 
   for (int track = 1; track <= DrivenTrackCopy; ++track) {
     auto& segs = TrackSegments[static_cast<std::size_t>(track)];
-    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max(TrackSegmentCount, 0)) + 1, segs.size());
+    const std::size_t n =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(TrackSegmentCount, 0)) + 1, segs.size());
     for (std::size_t i = 1; i < n; ++i) {
       segs[i].X1 = static_cast<float>(segs[i].X1 - sx);
       segs[i].X2 = static_cast<float>(segs[i].X2 - sx);

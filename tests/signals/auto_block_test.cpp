@@ -14,7 +14,9 @@ class Block : public sigtest::Line {
     sigtest::BuildStraightLine(40);
   }
   void LoadFour(const char* kind2 = "ab_line", const char* flag2 = "N") {
-    ASSERT_TRUE(Load(std::string("10\tab_line\t1\tN\n20\t") + kind2 + "\t2\t" + flag2 + "\n30\tab_line\t3\tN\n40\tab_line\t4\tN\n", ""));
+    ASSERT_TRUE(Load(
+        std::string("10\tab_line\t1\tN\n20\t") + kind2 + "\t2\t" + flag2 + "\n30\tab_line\t3\tN\n40\tab_line\t4\tN\n",
+        ""));
     ASSERT_EQ(SignalCount, 4);
   }
   static int A(int k) { return Signals[static_cast<std::size_t>(k)].Aspect; }
@@ -37,7 +39,8 @@ TEST_F(Block, AspectsStepUpBackwardFromTheLastSignalAndTheOwnTrainHoldsRedBehind
 }
 
 TEST_F(Block, ThreeFreeBlocksAheadGiveFourAndCodeThree) {
-  ASSERT_TRUE(Load("5\tab_line\t0\tN\n10\tab_line\t1\tN\n20\tab_line\t2\tN\n30\tab_line\t3\tN\n40\tab_line\t4\tN\n", ""));
+  ASSERT_TRUE(
+      Load("5\tab_line\t0\tN\n10\tab_line\t1\tN\n20\tab_line\t2\tN\n30\tab_line\t3\tN\n40\tab_line\t4\tN\n", ""));
   UpdateSignalAspects();
   EXPECT_EQ(A(1), 4);
   EXPECT_EQ(C(1), 3);

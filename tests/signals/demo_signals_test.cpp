@@ -42,7 +42,8 @@ TEST_P(DemoSignals, SignalsStandBesideTheirSegmentsWithTheirSections) {
   for (int k = 1; k <= SignalCount; ++k) {
     const TSvetofor& s = Signals[static_cast<std::size_t>(k)];
     const int track = k <= Track1SignalCount ? 1 : 2;
-    const TTrackSegment& seg = TrackSegments[static_cast<std::size_t>(track)][static_cast<std::size_t>(s.SignalSegment)];
+    const TTrackSegment& seg =
+        TrackSegments[static_cast<std::size_t>(track)][static_cast<std::size_t>(s.SignalSegment)];
     // 2.5 m beside its own segment (the walk stops on it).
     const double dx = seg.X2 - seg.X1, dy = seg.Y2 - seg.Y1;
     const double u = std::clamp(((s.X - seg.X1) * dx + (s.Y - seg.Y1) * dy) / (dx * dx + dy * dy), 0.0, 1.0);

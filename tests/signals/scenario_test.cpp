@@ -41,9 +41,10 @@ class Scenario : public sigtest::Line {
 }  // namespace
 
 TEST_F(Scenario, HeaderOverridesTheSettingsAndTheSecondLineTheDeparture) {
-  ASSERT_TRUE(Run("; comment\n\n621\t30\t4\t55\t0.3\tabc\t1100\t2\t15\t4.8\t0.25\t257\t9\t45\t*\t*\t0\t0\t0\n"
-                  ";\n" +
-                  std::string(kSecond)));
+  ASSERT_TRUE(
+      Run("; comment\n\n621\t30\t4\t55\t0.3\tabc\t1100\t2\t15\t4.8\t0.25\t257\t9\t45\t*\t*\t0\t0\t0\n"
+          ";\n" +
+          std::string(kSecond)));
   EXPECT_EQ(LocomotiveType, 621);
   EXPECT_EQ(WagonsAmount, 30);
   EXPECT_EQ(WagonsWithCondition, 4);
@@ -88,7 +89,8 @@ TEST_F(Scenario, FileEndingEarlyOrMissingOrMalformedStopsWithFileAndLine) {
       {kStars, "before its second data line"},
       {"*\tten\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\n", "x.sc1 line 1"},
       {"*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\n10\t30\t0\n", "x.sc1 line 2"},
-      {"*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\n10\t30\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n[restrictions]\n5\tfast\t9\n",
+      {"*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\n10\t30\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n[restrictions]"
+       "\n5\tfast\t9\n",
        "x.sc1 line 4"},
   };
   for (const Case& c : cases) {
@@ -177,7 +179,8 @@ TEST_F(Scenario, EverySectionFillsItsTable) {
 }
 
 TEST_F(Scenario, RestrictionOutsideTheTrackIsClampedAndBadSegmentsAreSkipped) {
-  ASSERT_TRUE(Run(std::string(kStars) + kSecond + "[restrictions]\n35\t50\t90\n[removal traffic]\n0\t1\tplac_wagon\n99\t1\n"));
+  ASSERT_TRUE(
+      Run(std::string(kStars) + kSecond + "[restrictions]\n35\t50\t90\n[removal traffic]\n0\t1\tplac_wagon\n99\t1\n"));
   for (int s = 35; s <= 40; ++s) EXPECT_EQ(TrackSegments[1][static_cast<std::size_t>(s)].SpeedLimit, 50) << s;
   EXPECT_TRUE(sigtest::ErrorListHas("range clamped"));
   EXPECT_EQ(RemovalTrafficCount, 0);
@@ -200,8 +203,8 @@ TEST_F(Scenario, FullTablesRefuseTheRestWithOneLineEach) {
   EXPECT_EQ(BriefingLineCount, 127);
   EXPECT_EQ(SceneryTroubleCount, 255);
   EXPECT_EQ(OncomingTrafficCount, 127);
-  for (const char* what : {"more than 20 restriction", "more than 127 briefing", "more than 255 scenario",
-                           "more than 127 oncoming"}) {
+  for (const char* what :
+       {"more than 20 restriction", "more than 127 briefing", "more than 255 scenario", "more than 127 oncoming"}) {
     int n = 0;
     for (int i = 1; i <= MissingFileCount; ++i)
       if (MissingFiles[static_cast<std::size_t>(i)].find(what) != std::string::npos) ++n;
@@ -226,4 +229,15 @@ TEST_F(Scenario, BranchTracksShiftTheSideTrackAndNameTheSignals) {
   EXPECT_EQ(Signals[1].RouteName, "2P");     // within 500 m of segment 10
   EXPECT_DOUBLE_EQ(Signals[1].Y, signalY);
   EXPECT_TRUE(sigtest::ErrorListHas("branch segment 50"));
+}
+
+TEST_F(Scenario, BranchExitSignalIsPlacedWithItsCodeAndNamesTheSignalsNearIt) {
+  ASSERT_TRUE(Load("30\tab_exit\tC\tN\n", ""));
+  const std::size_t before = WorldObjects.size();
+  ASSERT_TRUE(Run(std::string(kStars) + kSecond + "[branch_tracks]\n10\t0\t-30\tXY\n12\t0\t-31\t\n"));
+  ASSERT_EQ(WorldObjects.size(), before + 2);
+  EXPECT_EQ(WorldObjects[before].Name, "signal_exit");
+  EXPECT_EQ(WorldObjects[before].Tag, "XY");
+  EXPECT_EQ(WorldObjects[before + 1].Tag, ORV_CP1251("НЧ3"));  // no code given
+  EXPECT_EQ(Signals[1].RouteName, ORV_CP1251("НЧ3"));          // the later line wins
 }

@@ -13,10 +13,11 @@
 #include "sim/core/sim_state.h"
 #include "sim/world/event_table.h"
 #include "sim/world/object_placing.h"
-#include "sim/world/world_object.h"
+#include "sim/world/ref_files.h"
 #include "sim/world/scenario.h"
 #include "sim/world/signals.h"
 #include "sim/world/vehicles.h"
+#include "sim/world/world_object.h"
 #include "tests/support/tempdir.h"
 
 namespace sigtest {
@@ -58,8 +59,8 @@ inline void ResetAll() {
   CurrentSegment = 0;
   ObstacleSegment = 0;
   ObstacleX = ObstacleY = 0;
-  WorldObjects.clear();
-  WorldObjectCount = 0;
+  ClearWorldObjects();
+  ClearRefTables();
   CabSignalCode = 0;
   RailJointsOn = 0;
   TrafficTrain = TTrainConsist{};

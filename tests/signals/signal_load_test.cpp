@@ -57,9 +57,14 @@ TEST_F(Line, KindAndTitleChooseTheMastModel) {
     const char* kind;
     const char* title;
     const char* model;
-  } cases[] = {{"ab_line", "1", "signal_pred"}, {"ab_line", "2", "signal_pred"}, {"ab_line", "12", "signal_line"},
-               {"ab_entr", "N", "signal_enter"}, {"ab_exit", "C", "signal_exit"}, {"ab_rout", "M", "signal_exit"},
-               {"abc", "1", ""},                 {"", "", ""}};
+  } cases[] = {{"ab_line", "1", "signal_pred"},
+               {"ab_line", "2", "signal_pred"},
+               {"ab_line", "12", "signal_line"},
+               {"ab_entr", "N", "signal_enter"},
+               {"ab_exit", "C", "signal_exit"},
+               {"ab_rout", "M", "signal_exit"},
+               {"abc", "1", ""},
+               {"", "", ""}};
   std::string file;
   for (const Case& c : cases) file += std::string("3\t") + c.kind + "\t" + c.title + "\tN\n";
   sigtest::BuildStraightLine(10);

@@ -32,7 +32,8 @@ std::string Timetable(int track) {
   for (int i = 0; i < n; ++i) {
     const r::Station& s = r::kStations[track == 1 ? i : n - 1 - i];
     const int arrival = minutes[i], departure = minutes[i] + stops[i];
-    text += std::to_string(r::StopSegment(s, track)) + "\t" + s.name + "\t" + Time(arrival) + "\t" + Time(departure) + "\n";
+    text +=
+        std::to_string(r::StopSegment(s, track)) + "\t" + s.name + "\t" + Time(arrival) + "\t" + Time(departure) + "\n";
   }
   return text;
 }
@@ -46,7 +47,8 @@ std::string Scenario(int track) {
   text += Timetable(track);
   text += "[restrictions]\n";
   text += forward ? "120\t60\t140\n" : "300\t60\t280\n";
-  text += forward ? ": Путевые работы у Каменки, будьте внимательны\n" : ": Путевые работы у Озёрной, будьте внимательны\n";
+  text +=
+      forward ? ": Путевые работы у Каменки, будьте внимательны\n" : ": Путевые работы у Озёрной, будьте внимательны\n";
   text += "[briefing]\n";
   text += "Учебная поездка по демонстрационному участку.\n";
   text += forward ? "Следуйте по расписанию до станции Заречье.\n" : "Следуйте по расписанию до станции Ольховка.\n";

@@ -37,8 +37,8 @@ std::vector<Signal> SignalTable(int track) {
 }
 
 std::string SignalFileText(int track) {
-  std::string text = "; segment\tkind\ttitle\troute flag, in the direction of travel on track " +
-                     std::to_string(track) + "\n";
+  std::string text =
+      "; segment\tkind\ttitle\troute flag, in the direction of travel on track " + std::to_string(track) + "\n";
   for (const Signal& s : SignalTable(track))
     text += std::to_string(s.segment) + "\t" + s.kind + "\t" + s.title + "\t" + s.flag + "\n";
   return text;
