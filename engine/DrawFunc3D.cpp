@@ -13,6 +13,7 @@
 #include "engine/DrawFunc3D.h"
 #include "engine/DrawFunc3D_fbo.h"
 #include "engine/EngineUtils.h"
+#include "engine/TFrustumClass.h"
 #include "engine/Textures.h"
 #include "engine/Variables.h"
 #include "engine/include/vextrel.h"
@@ -116,6 +117,7 @@ void StartDrawingState() {
 void ResetFrameState() {
   Draw3D.ObjectStack.clear();
   Draw3D.MultitexturingActive = false;
+  Frustum.Computed = false;
 }
 
 void FreeAllResources() {

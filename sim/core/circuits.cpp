@@ -37,6 +37,7 @@ void RegisterCircuitElement(std::uint32_t Id, std::int32_t ParentId, std::uint8_
   e.ClickGain = ClickGain;
   e.ControlId = ControlId;
   CircuitElementIndex[Id] = static_cast<std::int16_t>(CircuitElementCount);
+  ++CircuitTablesVersion;
 }
 
 void AddCircuitLink(std::uint32_t IdA, std::uint32_t IdB, std::uint8_t Flag) {
@@ -47,6 +48,7 @@ void AddCircuitLink(std::uint32_t IdA, std::uint32_t IdB, std::uint8_t Flag) {
   l.IdB = IdB;
   // The return node only ever takes current; it never feeds potential back.
   l.Flag = IdB == 999 ? 1 : Flag;
+  ++CircuitTablesVersion;
 }
 
 void AddSchemeLine(std::uint32_t OwnerId, std::uint8_t Sheet, std::uint16_t X1, std::uint16_t Y1, std::uint16_t X2,
@@ -192,6 +194,7 @@ void ResetCircuitTables() {
   CircuitElements.Resize(1);
   CircuitElements[0] = {};
   CircuitElementCount = 0;
+  ++CircuitTablesVersion;
   CircuitLinks.Resize(1);
   CircuitLinkCount = 0;
   CircuitBlocks = {};

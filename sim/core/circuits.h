@@ -47,6 +47,9 @@ struct TCircuitElement {
 
 inline RegTable<TCircuitElement> CircuitElements;
 inline std::int32_t CircuitElementCount = 0;
+// Changes whenever an element or a link is registered or the tables are emptied, so code that
+// keeps resolved element indexes knows when to resolve them again.
+inline std::uint32_t CircuitTablesVersion = 0;
 // Table index of the element with each id 0..MaxCircuitId (0 = none). Static and zero-filled:
 // only the pages of ids actually registered are ever touched.
 extern std::int16_t CircuitElementIndex[MaxCircuitId + 1];

@@ -103,6 +103,7 @@ struct TBogie {
   std::uint8_t RheostaticBrake;  // 1 rheostatic braking (motor code 207)
   float BogieCurrent;            // mean motor current of the bogie
   float Setpoint;                // traction set point
+  float Excitation;              // rheostatic brake excitation
   std::uint8_t AxlesPerBogie;
   std::uint8_t Section;
 };
@@ -116,8 +117,10 @@ struct TWheelset {
   std::uint32_t Id;
   std::uint16_t Texture;
   float Scale;
-  float TractionForce;
+  float TractionForce;  // kN, signed by the direction
+  float BrakeForce;     // shoe brake plus rheostatic brake, kN
   float MotorCurrent;
+  float LineCurrent;  // current this motor draws from the line (VL80T)
   float FieldCurrent;
   float MotorPower;  // kW
   float FluxCoefficient;

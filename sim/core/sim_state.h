@@ -60,7 +60,7 @@ inline double HeadTilt = 0;                    // follows HeadTiltTarget
 inline std::int8_t TrainCoupled = 1;      // 1 while the wagons are coupled to the locomotive
 inline std::uint8_t WagonsUncoupled = 0;  // 1 while wagons exist but are not coupled
 inline std::uint8_t ImpactLatch = 0;      // set when the tail overruns a speed limit
-inline std::int32_t CabSignalCode = 0;    // code received from the track: 0 none, 1 red .. 3 green
+inline std::int32_t CabSignalCode = 1;    // code received from the track: 0 none, 1 red .. 3 green
 // Rail joints under the train: set from the current segment's code by the process tick.
 inline std::int32_t RailJointsOn = 0;   // above 0 while the joints clatter
 inline std::int16_t RailLength = 50;    // metres between two rail joints
@@ -94,3 +94,69 @@ inline std::int32_t ClockSecond = 0;
 // down by the input of the window thread and read by the breaker clicks of the simulation
 // thread: access it through std::atomic_ref.
 inline std::int32_t KeyRepeatDelay = 0;
+
+// ---- Masses and lengths of the train, set by the start-up per locomotive type and settings ----
+inline std::int32_t LocoSectionMass = 0;  // tonnes per locomotive section
+inline std::int16_t WagonMass = 60;       // tonnes per car
+inline float WagonLength = 25.0f;         // metres
+inline float LocoSectionLength = 0;       // metres
+inline float LocoBrakeForceFactor = 0;    // the locomotive's shoe brake scale, set by its load
+
+// ---- Forces of the locomotive, written by the dynamics step (simulation thread) and read by
+// the train motion of the process tick: access them across threads through std::atomic_ref ----
+inline double TotalTractionForce = 0;  // kN
+inline double TotalBrakeForce = 0;     // kN
+inline float LineVoltageVolts = 0;     // line voltage at the motors after the drop under load, V
+inline float TotalMotorCurrent = 0;    // A
+// Control values of the ES5K unit, read by its motor model.
+inline float Es5kSpeedSetting = 0;
+inline float Es5kCurrentLimit = 0;
+inline std::uint8_t Es5kMotorMode = 0;
+inline float Es5kLineCurrent = 0;
+
+// ---- The train's motion (process tick, window thread) ----
+inline double TrainSpeedKmhSigned = 0;   // 3.6 x TrainSpeed
+inline double TrainAcceleration = 0;     // m/s2
+inline double SmoothedAcceleration = 0;  // follows TrainAcceleration at 1.0 per second
+inline double WagonsBrakeForce = 0;      // kN, all coupled wagon groups
+inline double LocoGradeForce = 0;        // kN
+inline double WagonsGradeForce = 0;      // kN, written by the train placement
+inline double LocoResistance = 0;        // kN
+inline double WagonsResistance = 0;      // kN
+inline double LocoNetForce = 0;          // kN
+inline double WagonsNetForce = 0;        // kN
+inline float CouplerSlack = 0;           // metres, 0..CouplerSlackMax
+inline float CouplerSlackMax = 0.05f;    // 0.05 x (WagonsAmount + 1), set at start-up
+inline std::uint8_t CollisionsOff = 0;   // console "d"
+inline std::int16_t ConsoleSpeed = 0;    // console "speed", km/h; 0 = none
+inline double EptLineCurrent = 0;        // electro-pneumatic brake line, A
+inline double ControlVoltmeterValue = 0;
+inline std::uint8_t EptSwitch = 0;       // 1 while the electro-pneumatic brake is switched on
+inline std::int32_t ChargerRunning = 0;  // 1 while the battery charger runs
+// An obstacle on the track ("bad_track", "prep_wagon") and a leaning catenary mast ("bad_track2"),
+// placed by the instructor events' objects (0 = none).
+inline double ObstacleX = 0, ObstacleY = 0;
+inline double KinkX = 0, KinkY = 0;
+
+// ---- Every-second step ----
+inline std::uint8_t IsNight = 0;
+inline std::uint8_t SunriseHour = 5;
+inline std::uint8_t SunsetHour = 22;
+inline std::uint8_t LastElectrification = 0;
+inline double RouteCoordinate = 0;              // metres along the route
+inline std::int8_t PendingChargingPressure = 0;  // requested charging pressure in tenths of a bar; 0 none
+// ---- Equipment step ----
+// Sum of the working loads of the last equipment step (at most 150) plus the battery charging
+// current of section 1; the units and the dynamics read it.
+inline float ElectricalLoad = 0;
+// Set by a unit whose load sum counts every load several times (0 = no division).
+inline std::int8_t ElectricalLoadDivisor = 0;
+// Segment of the driven track the train is to jump to (console value "goto", the keypad's jump);
+// 0 none. Written by the window thread, taken by the equipment step: access it through
+// std::atomic_ref.
+inline std::int32_t GotoSegment = 0;
+
+// ---- Train values read by the driving score, the hints and the cab widgets ----
+inline double CouplingGap = 0;      // distance of the coupling logic, metres; the uncoupling spot reads it
+inline std::uint8_t WhistleOn = 0;  // 1 while the whistle sounds
+inline std::int32_t EndCockId = 0;  // the locomotive's brake-pipe end cock (0 none); set by each unit

@@ -15,3 +15,8 @@
 #include "sim/core/LptDevice.h"
 #include "sim/core/LPTIO.h"
 #include "sim/core/Pneumatic.h"
+#include "sim/core/Pneumatic_safety.h"
+#include "sim/core/score.h"
+#include "sim/core/tape.h"
+#include "sim/core/widgets.h"
+#include "sim/core/smoke_wiper.h"

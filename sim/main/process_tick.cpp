@@ -15,11 +15,14 @@
 #include "sim/core/random.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
+#include "sim/core/smoke_wiper.h"
+#include "sim/core/tape.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/main/callbacks.h"
 #include "sim/main/event_rows.h"
 #include "sim/main/pending.h"
+#include "sim/main/train_dynamics.h"
 #include "sim/world/signals.h"
 
 namespace {

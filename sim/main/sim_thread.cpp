@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <mutex>
 
+#include "sim/core/score.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
+#include "sim/main/equipment_step.h"
 #include "sim/main/loco_dispatch.h"
 #include "sim/main/pending.h"
+#include "sim/main/train_dynamics.h"
 
 TSimulationSteps SimulationSteps = {
     &RunEverySecondStep, &RunEquipmentStep, &UpdateDrivingScore, &UpdateRunningSounds, &StepTrainDynamics,

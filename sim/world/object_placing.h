@@ -6,12 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
-// Track point and segment of the last "bad_track" or "prep_wagon" an event placed. The
-// automatic block reads ObstacleSegment from the simulation thread.
-inline double ObstacleX = 0, ObstacleY = 0;
+#include "sim/core/sim_state.h"  // ObstacleX/Y and KinkX/Y: the points placed here
+
+// Segment of the last "bad_track" or "prep_wagon" an event placed (ObstacleX/Y is its track
+// point). The automatic block reads it from the simulation thread.
 inline std::atomic<std::int32_t> ObstacleSegment{0};
-// Track point of the last "bad_track2" of the event "ugol".
-inline double KinkX = 0, KinkY = 0;
 // Segment and track point (before the sideways offset) reached by the last placement.
 inline std::int32_t LastPlacedSegment = 0;
 inline double LastPlacedX = 0, LastPlacedY = 0;

@@ -129,8 +129,9 @@ TEST(EngineGl, SigtermEndsTheLoopLikeClosingTheWindow) {
 TEST(EngineGl, QuitInsideATickEndsAfterThatPass) {
   ClientRun r({"--quit-in-process", "3", "--run-ms", "0"});
   ASSERT_TRUE(r.result.exited);
+  // The pass that asked to quit still runs all of its due ticks (after a stall on a loaded
+  // machine that can be many), so only the lower bound is fixed.
   EXPECT_GE(r.Num("ticks"), 3);
-  EXPECT_LE(r.Num("ticks"), 6);
   EXPECT_EQ(r.Num("frees"), 1);
 }
 

@@ -6,6 +6,7 @@
 //                  [--stencil] [--no-autopause] [--focus-test] [--quit-in-process N] [--panel]
 //                  [--close-at-ms MS] [--type-test] [--use-ini] [--fullscreen]
 //                  [--scene DIST]  (draws 2D over a 3D scene from DIST's demo world)
+//                  [--console FONT] (a console with the commands fov and bye, under turning 3D text)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
@@ -44,6 +45,8 @@ struct Options {
   bool useIni = false;
   bool fullscreen = false;
   std::string scene;  // the demo world's folder for the showcase scene
+  std::string consoleFont;  // the console's bitmap font file (may be missing)
+  bool console = false;
 } opt;
 
 double NowMs() {
@@ -187,8 +190,44 @@ void SceneDraw() {
   if (frames == 30) std::printf("scene_shown=1\n"), std::fflush(stdout);
 }
 
+// The console run: a value command fov (30..90) and a procedure bye that reports and ends the run;
+// 3D text turns in the background.
+int consoleFov = 60;
+TFont3DHandle consoleFont3D = -1;
+
+void ConsoleBye() {
+  std::printf("console_fov=%d console_param=%s\n", consoleFov, vx.GetLastComParam());
+  std::fflush(stdout);
+  Quit();
+}
+
+void ConsoleInit() {
+  vx.CreateConsole(vx.LoadFontFromFile(opt.consoleFont.c_str()), 1.0, 0);
+  vx.RegisterCommandValue("fov", &consoleFov, 90, 30);
+  vx.RegisterCommandProcedure("bye", ConsoleBye);
+  consoleFont3D = vx.CreateFont3D("Arial");
+  std::printf("font3d=%d\n", consoleFont3D);
+  std::fflush(stdout);
+  // Tells a test that typing may begin.
+  if (std::FILE* f = std::fopen("console.ready", "w")) std::fclose(f);
+}
+
+void ConsoleDraw() {
+  vx.SetCamera(0, 0, 6, 0, 0, 0);
+  vx.BeginObj3D();
+  vx.Color3D(0x40C0FF, 255, 0, 0);
+  vx.RotateY(static_cast<float>(frames % 360) * 0.5f);
+  vx.Position3D(-2.4f, -0.3f, 0);
+  vx.Write3D(consoleFont3D, "Vextrel 3D");
+  vx.EndObj3D();
+  vx.Begin2D();
+  vx.DrawConsole();
+  vx.End2D();
+}
+
 void OnInit() {
   if (!opt.scene.empty()) SceneInit();
+  if (opt.console) ConsoleInit();
   ++inits;
   initAt = NowMs();
   if (opt.timerMs > 0) vx.AddTimer([] { ++timerFires; }, opt.timerMs);
@@ -217,6 +256,7 @@ void SendClose() {
 
 void OnProcess() {
   ++ticks;
+  if (opt.console) vx.ProcessConsole();
   if (opt.quitInProcess > 0 && ticks == opt.quitInProcess) Quit();
 }
 
@@ -231,6 +271,7 @@ void OnDraw() {
     FocusStep();
     return;
   }
+  if (opt.console) ConsoleDraw();
   if (opt.closeAtMs > 0 && !closeSent && NowMs() - initAt >= opt.closeAtMs) SendClose();
   if (opt.typeTest) {
     static bool seenW = false;
@@ -283,6 +324,7 @@ bool ParseArgs(int argc, char** argv) {
     else if (a == "--use-ini") opt.useIni = true;
     else if (a == "--fullscreen") opt.fullscreen = true;
     else if (a == "--scene") opt.scene = next();
+    else if (a == "--console") opt.console = true, opt.consoleFont = next();
     else {
       std::fprintf(stderr, "unknown argument %s\n", a.c_str());
       return false;

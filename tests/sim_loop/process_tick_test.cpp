@@ -302,7 +302,8 @@ TEST_F(ProcessTick, JoltLastsUntilTheNextTenthAndAnImpactMarksRow37) {
   FillEventRows();
   SetTriggerEventActive(EventJoltDown, 1);
   EngineProcessProc();
-  EXPECT_DOUBLE_EQ(LocoSections[1].Pitch, 2.0);
+  // The jolt tilts the view; the train's move puts the section back on the track in the same tick.
+  EXPECT_DOUBLE_EQ(ViewPitch, 2.0 * 3.0 / TicksPerSecond);
   RunToNextTenth();
   EXPECT_EQ(TriggerEventActive(EventJoltDown), 0);
 

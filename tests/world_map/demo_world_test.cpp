@@ -82,6 +82,13 @@ TEST_F(DemoWorld, EveryObjectKindAlongTheWholeLine) {
   // Every object has its REF entry: no "not found" message after resolving all of them.
   const std::set<std::string> names = RefNames();
   for (const auto& [name, n] : count) EXPECT_TRUE(names.count(name)) << name;
+  // Names the signals, the events and the scenarios look up.
+  for (const char* name : {"signal_line", "signal_pred", "signal_enter", "signal_exit",  "plate",         "sig_ukaz",
+                           "bad_track",   "bad_track2",  "opk_curvedR",  "yellow_board", "nachalo_board", "konec_board",
+                           "s_board1",    "s_board2",    "puteec",       "prep_wagon",   "prepTPdown",    "TPdown",
+                           "TPup",        "signalistY",  "signalistR",   "signalistStop"}) {
+    EXPECT_TRUE(names.count(name)) << name;
+  }
 }
 
 TEST_F(DemoWorld, StationsAndTheCrossingFlagTheirSegments) {

@@ -459,6 +459,50 @@ ObjectKind ObstacleWagon() {
   return {{"prep_wagon"}, "prep_wagon", false, b.Model(), {}, p, {}, {}, false};
 }
 
+// ---- Signal masts, number plates and the route indicator ----
+// The signals stand 2.5 m right of their track, +y along the direction of travel; their lamps
+// are drawn at x = 0, y = 0 facing an approaching train, so the heads stand just behind them.
+
+Picture SignalPicture() {
+  Picture p(32, 64);
+  Speckle(p, 0, 0, 32, 32, 0x1A1A1C, 4, 35);  // head
+  for (int y = 32; y < 64; y += 8) {          // mast: white and black bands
+    p.Fill(0, y, 32, 4, 0xECECEC);
+    p.Fill(0, y + 4, 32, 4, 0x202020);
+  }
+  return p;
+}
+
+ObjectKind SignalMast(const char* name, float headTop) {
+  const Uv head = Region(0, 0, 32, 32, 32, 64), mast = Region(0, 32, 32, 32, 32, 64);
+  MeshBuilder b;
+  b.CylinderZ(0, headTop + 0.3f, 0, 0.22f, 0.1f, 8, mast, mast);
+  b.Box({-0.28f, 0.04f, 4.55f}, {0.28f, 0.2f, headTop}, head);
+  // Visors over the lenses.
+  for (float z = 4.95f; z < headTop; z += 0.34f) b.Box({-0.14f, -0.12f, z}, {0.14f, 0.04f, z + 0.03f}, head);
+  // A ladder up the back.
+  b.Bar({-0.2f, 0.45f, 0}, {-0.2f, 0.3f, headTop}, 0.04f, head);
+  b.Bar({0.2f, 0.45f, 0}, {0.2f, 0.3f, headTop}, 0.04f, head);
+  return {{name}, name, true, b.Model(), {}, SignalPicture(), {}, {}, false};
+}
+
+ObjectKind NumberPlate() {
+  // One plate per character of a signal's title; the character is written 0.07 m in front.
+  Picture p(16, 16, 0xF4F4F4);
+  p.Frame(0, 0, 16, 16, 0x202020, 1);
+  MeshBuilder b;
+  b.Box({-0.03f, -0.05f, -0.05f}, {0.25f, 0.0f, 0.27f}, Region(0, 0, 16, 16, 16, 16));
+  return {{"plate"}, "plate", false, b.Model(), {}, p, {}, {}, false};
+}
+
+ObjectKind RouteIndicator() {
+  // The black box behind the indicator's lamps (x -0.2..0.2, z 3.78..4.48).
+  Picture p(16, 16, 0x161618);
+  MeshBuilder b;
+  b.Box({-0.32f, 0.03f, 3.62f}, {0.32f, 0.18f, 4.62f}, Region(0, 0, 16, 16, 16, 16));
+  return {{"sig_ukaz"}, "sig_ukaz", false, b.Model(), {}, p, {}, {}, false};
+}
+
 }  // namespace
 
 std::vector<ObjectKind> ObjectKinds() {
@@ -479,6 +523,12 @@ std::vector<ObjectKind> ObjectKinds() {
   kinds.push_back(Hill());
   kinds.push_back(Switch());
   kinds.push_back(ClockHousing());
+  kinds.push_back(SignalMast("signal_line", 5.75f));
+  kinds.push_back(SignalMast("signal_pred", 5.75f));
+  kinds.push_back(SignalMast("signal_enter", 6.75f));
+  kinds.push_back(SignalMast("signal_exit", 6.75f));
+  kinds.push_back(NumberPlate());
+  kinds.push_back(RouteIndicator());
   // Objects the instructor's events and the scenarios put on the line.
   kinds.push_back(Board("yellow_board", 0xF0C814, 0x101010, "", -0.6f));
   kinds.push_back(Board("nachalo_board", 0xF4F4F4, 0x101010, "H", -0.6f));

@@ -1,0 +1,26 @@
+#pragma once
+// Connectionless messaging over one non-blocking UDP socket, with optional reliable delivery: reliable
+// messages carry a 16-bit id, are acknowledged by the receiver, resent every few seconds until then and
+// dropped after a few tries; the receiver drops duplicates it has seen recently.
+#include <cstddef>
+#include <cstdint>
+
+namespace vx {
+
+inline constexpr std::size_t kNetBufferSize = 65507;  // the largest UDP payload over IPv4
+inline constexpr uint32_t kNetResendMs = 3000;
+inline constexpr uint8_t kNetMaxTries = 4;
+inline constexpr uint16_t kNetFirstReliableId = 5;
+inline constexpr std::size_t kNetDuplicateRing = 128;
+
+// Datagram types (the first byte).
+enum : uint8_t { kNetPlain = 0, kNetAck = 1, kNetReliable = 2 };
+
+// The millisecond clock the resend timing reads; tests put a fake one in (nullptr: the engine clock).
+using NetClock = uint32_t (*)();
+void SetNetClock(NetClock clock);
+
+// Reliable messages still waiting for their acknowledgement (acknowledged ones until the next update).
+std::size_t NetPendingCount();
+
+}  // namespace vx

@@ -1,0 +1,72 @@
+// The shared rules of the novice hint line.
+#include <string>
+
+#include "sim/core/Pneumatic.h"
+#include "sim/core/Pneumatic_safety.h"
+#include "sim/core/Track.h"
+#include "sim/core/cab_tables.h"
+#include "sim/core/running_gear.h"
+#include "sim/core/settings.h"
+#include "sim/core/sim_state.h"
+#include "sim/core/widgets.h"
+
+namespace {
+
+const std::string& Entry(int n) {
+  return LangText[static_cast<std::size_t>(n)];
+}
+
+std::int32_t CurrentLimit() {
+  if (Route < 1 || Route > 2) return 0;
+  const auto& track = TrackSegments[static_cast<std::size_t>(Route)];
+  if (CurrentSegment < 1 || static_cast<std::size_t>(CurrentSegment) >= track.size()) return 0;
+  return track[static_cast<std::size_t>(CurrentSegment)].SpeedLimit;
+}
+
+bool SafetyDeviceSwitchedOn() {
+  const std::int32_t i = ControlIndexOf(SafetySwitchControlId);
+  return i > 0 && static_cast<std::size_t>(i) < CabControls.size() &&
+         CabControls[static_cast<std::size_t>(i)].Position == 1;
+}
+
+}  // namespace
+
+void BuildCommonHints(std::int32_t WhiteSpeed, std::string_view KeyName, std::uint8_t SupplyKind, float Controller) {
+  std::string line = HintLine.Get();
+  const std::uint16_t lamp = CabSignalLamp;
+  const std::int32_t limit = CurrentLimit();
+  const double pipe = LocoSections[1].Brake.BrakePipe.Pressure;
+  const double target = ChargingPressure - (EptPower == 1 ? 0.2 : 0.6);
+  const std::string key(KeyName);
+
+  // The braking hints of a restrictive signal or an overspeed: entries a..d.
+  auto braking = [&](int a, int b, int c, int d) {
+    line.clear();
+    if (BrakeValvePosition < 5 && target < pipe)
+      line = Entry(a);
+    else if (BrakeValvePosition > 3 && target > pipe)
+      line = Entry(b);
+    if (BrakeValvePosition == 3 && target > pipe) line = Entry(c);
+    if (Controller > 0) line += Entry(d) + ", " + key;
+  };
+
+  if (IsNight == 1 && HeadlightSwitch == 0 && lamp >= 1) line = Entry(198) + " Shift+H";
+  const bool restrictive = (lamp == 3 && SpeedKmh > 1.0) || (lamp == 4 && SpeedKmh > WhiteSpeed);
+  if (!restrictive) {
+    if (BrakeValvePosition > 1)
+      line = Entry(165);
+    else if (BrakeValvePosition < 1)
+      line = Entry(166);
+  }
+  if (limit > 0 && SpeedKmh >= limit) line = Entry(148) + key;
+  if (lamp == 3 && SpeedKmh > 1.0) braking(149, 150, 151, 152);
+  if ((lamp == 4 && SpeedKmh > WhiteSpeed) || (limit >= 1 && SpeedKmh > limit + 5)) braking(153, 154, 155, 156);
+  if ((SupplyKind >= 20 && CatenaryVoltage < 10) || (SupplyKind >= 1 && SupplyKind <= 9 && CatenaryVoltage >= 20))
+    line = Entry(157);
+  const bool deviceOn = SafetyDeviceSwitchedOn();
+  if (deviceOn && (VigilanceAlarm == 1 || EpkArmed == 0)) line = Entry(158);
+  if (deviceOn && EpkChamberPressure < 1.5) line = Entry(159);
+  if (ImpactShock == 1.0f) line = Entry(146);
+  if (ImpactLatch != 0) line = Entry(147);
+  HintLine.Set(line);
+}

@@ -1,0 +1,143 @@
+// The dynamics step on one or two wheelsets: wheel speeds and slip, the ChS4 traction model,
+// shoe brakes and their heat, handbrakes, rheostatic braking and the force totals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "sim/core/Train_Phisic.h"
+#include "tests/dynamics/dynamics_fixture.h"
+
+namespace {
+
+constexpr std::uint32_t kMotor = 500;
+constexpr std::int32_t kCylinder = 9111;
+
+class TrainDynamics : public DynamicsFixture {
+ protected:
+  void SetUp() override {
+    DynamicsFixture::SetUp();
+    RegisterCircuitElement(kMotor, 100, 1, 1, 0, 0, 0, 0);
+    ElementById(kMotor).Potential = 1;
+    RegisterAirVolume(kCylinder, 23.0f, 0.0f);
+    LocoBrakeForceFactor = 12.0f;
+    BogieCount = 1;
+    Bogies[1] = TBogie{};
+    Bogies[1].Direction = 1;
+    Bogies[1].AxlesPerBogie = 2;
+    Bogies[1].Section = 1;
+    WheelsetCount = 2;
+    for (int i = 1; i <= 2; ++i) {
+      Wheelsets[i] = TWheelset{};
+      Wheelsets[i].MotorCode = 202;
+      Wheelsets[i].Id = kMotor;
+      Wheelsets[i].Bogie = 1;
+      Wheelsets[i].BrakeVolumeId = kCylinder;
+    }
+    LocoSections[1].ControllerPosition = 12.0f;
+    TrainSpeed = 5.0;
+    SpeedKmh = 18.0;
+    CatenaryVoltage = 25.0;  // the ChS4 force table is for 25 kV
+  }
+  static void SetCylinder(float p) { AirVolumes[static_cast<std::size_t>(AirVolumeIndexOf(kCylinder))].Pressure = p; }
+};
+
+TEST_F(TrainDynamics, Chs4MotorForceFollowsTheReverserAndSumsOverWheelsets) {
+  const float f = CalcChs4TractionForce(12.0f, 5.0f, 0.0f);
+  ASSERT_GT(f, 0.0f);
+  for (int direction : {1, 0, -1}) {
+    Bogies[1].Direction = static_cast<std::int8_t>(direction);
+    StepTrainDynamics();
+    EXPECT_FLOAT_EQ(Wheelsets[1].TractionForce, f * direction / 6.0f) << direction;
+    EXPECT_NEAR(TotalTractionForce, 2.0 * f * direction / 6.0, 1e-4) << direction;
+    EXPECT_FLOAT_EQ(Wheelsets[1].MotorCurrent, CalcMotorCurrentFromForce(std::fabs(f * direction))) << direction;
+  }
+  ElementById(kMotor).Potential = 0;
+  Bogies[1].Direction = 1;
+  StepTrainDynamics();
+  EXPECT_EQ(TotalTractionForce, 0.0);
+}
+
+TEST_F(TrainDynamics, RheostaticBrakingBogieGivesNoTractiveForce) {
+  for (int i = 1; i <= 2; ++i) Wheelsets[i].MotorCode = 207;
+  Bogies[1].RheostaticBrake = 1;
+  StepTrainDynamics();
+  EXPECT_EQ(Wheelsets[1].TractionForce, 0.0f);
+  EXPECT_EQ(TotalTractionForce, 0.0);
+}
+
+struct ShoeCase {
+  float pressure;
+  bool handbrake;
+  double speed;  // m/s
+  double force;
+};
+
+class ShoeBrake : public TrainDynamics, public ::testing::WithParamInterface<ShoeCase> {};
+
+TEST_P(ShoeBrake, ForceFromCylinderPressureAndHandbrake) {
+  const ShoeCase c = GetParam();
+  ElementById(kMotor).Potential = 0;
+  SetCylinder(c.pressure);
+  if (c.handbrake) {
+    Wheelsets[1].BrakeVolumeId = 0;
+    Wheelsets[2].BrakeVolumeId = 0;
+    HandbrakeCount = 1;
+    Handbrakes[1].Applied = 1;
+    HandbrakeIndex[1] = 1;
+  }
+  TrainSpeed = c.speed;
+  StepTrainDynamics();
+  EXPECT_NEAR(Wheelsets[1].BrakeForce, c.force, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShoeBrake,
+    ::testing::Values(ShoeCase{0.15f, false, 0.0, 0.0},           // at the threshold: released
+                      ShoeCase{4.0f, false, 0.0, 4.0 / 4 * 12 * 2.7},  // at standstill
+                      ShoeCase{4.0f, false, 10.0, (36.0 + 100) * (4.0 / 4 * 12 * 2.7) / (5 * 36.0 + 100)},
+                      ShoeCase{0.0f, true, 10.0, 5.0}));  // handbrake without a cylinder
+
+TEST_F(TrainDynamics, ShoesHeatWhileBrakingAboveTenKmhAndCoolOtherwise) {
+  ElementById(kMotor).Potential = 0;
+  SetCylinder(3.0f);
+  for (int i = 0; i < 40; ++i) StepTrainDynamics();
+  EXPECT_NEAR(Wheelsets[1].ShoeHeat, 1.0f, 1e-4);
+  SetCylinder(0.15f);
+  for (int i = 0; i < 20; ++i) StepTrainDynamics();
+  EXPECT_NEAR(Wheelsets[1].ShoeHeat, 0.5f, 1e-4);
+  Wheelsets[1].ShoeHeat = 100.0f;
+  SetCylinder(3.0f);
+  OverheatCount = 0;
+  StepTrainDynamics();
+  EXPECT_EQ(OverheatCount, 1);
+}
+
+TEST_F(TrainDynamics, SlippingWheelRunsAwayUpTo45ThenSnapsBackLockedWheelStands) {
+  Wheelsets[1].SlipState = 2;
+  Wheelsets[1].WheelSpeed = 44.9f;
+  StepTrainDynamics();
+  EXPECT_NEAR(Wheelsets[1].WheelSpeed, 44.95f, 1e-4);
+  EXPECT_NEAR(Wheelsets[1].WheelSpeedKmh, 3.6f * 44.95f, 1e-3);
+  Wheelsets[1].WheelSpeed = 44.99f;
+  StepTrainDynamics();
+  EXPECT_NEAR(Wheelsets[1].WheelSpeed, 45.04f, 1e-4);
+  StepTrainDynamics();
+  EXPECT_FLOAT_EQ(Wheelsets[1].WheelSpeed, 5.0f);
+  EXPECT_FLOAT_EQ(Wheelsets[2].WheelSpeedKmh, 18.0f);
+  Wheelsets[1].SlipState = 1;
+  StepTrainDynamics();
+  EXPECT_EQ(Wheelsets[1].WheelSpeed, 0.0f);
+}
+
+TEST_F(TrainDynamics, OverloadContactFollowsTheMotorCurrent) {
+  RegisterCircuitElement(600, 100, 0, 0, 0, 0, 0, 0);
+  Wheelsets[1].MotorElementId = 600;  // the overload relay
+  Wheelsets[1].MotorParameter = 1;    // trips above 1 A
+  StepTrainDynamics();
+  EXPECT_EQ(ElementById(600).Contact, 1);
+  Wheelsets[1].MotorElementId = -600;  // inverted contact
+  StepTrainDynamics();
+  EXPECT_EQ(ElementById(600).Contact, 0);
+}
+
+}  // namespace
