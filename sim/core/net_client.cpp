@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "sim/core/Track.h"
-#include "sim/core/net_signals.h"
+#include "sim/world/signals.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 

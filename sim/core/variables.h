@@ -10,7 +10,7 @@
 #include "sim/core/resources.h"
 #include "sim/core/circuit_file.h"
 #include "sim/core/sound.h"
-#include "sim/core/net_signals.h"
+#include "sim/world/signals.h"
 #include "sim/core/net_client.h"
 #include "sim/core/LptDevice.h"
 #include "sim/core/LPTIO.h"

@@ -23,10 +23,5 @@ void PlaceTrainOnTrack(bool smooth);
 void MoveTrafficTrains();  // single player, every tick
 void UpdateRemoteTrain();  // multiplayer, every tick
 
-// ---- World: signals (pending_signals.cpp) ----
-void FindNextSignal();           // once a second
-void UpdateSignalAspects();      // every five seconds in single player
-void UpdateSignalIndications();  // every five seconds in multiplayer
-
 // ---- Main program: scenario events and station times (pending_trigger_events.cpp) ----
 void ProcessTriggerEvents();  // step A, menu closed

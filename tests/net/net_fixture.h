@@ -11,7 +11,7 @@
 
 #include "sim/core/Track.h"
 #include "sim/core/net_client.h"
-#include "sim/core/net_signals.h"
+#include "sim/world/signals.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 

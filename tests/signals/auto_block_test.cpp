@@ -1,0 +1,216 @@
+#include <cmath>
+
+#include "common/cp1251.h"
+#include "tests/signals/signal_fixture.h"
+
+namespace {
+
+// Four signals on track 1 at segments 10, 20, 30 and 40 of a 40-segment line; their sections
+// hold segments 1-9, 10-19, 20-29 and 30-39.
+class Block : public sigtest::Line {
+ protected:
+  void SetUp() override {
+    Line::SetUp();
+    sigtest::BuildStraightLine(40);
+  }
+  void LoadFour(const char* kind2 = "ab_line", const char* flag2 = "N") {
+    ASSERT_TRUE(Load(
+        std::string("10\tab_line\t1\tN\n20\t") + kind2 + "\t2\t" + flag2 + "\n30\tab_line\t3\tN\n40\tab_line\t4\tN\n",
+        ""));
+    ASSERT_EQ(SignalCount, 4);
+  }
+  static int A(int k) { return Signals[static_cast<std::size_t>(k)].Aspect; }
+  static int C(int k) { return Signals[static_cast<std::size_t>(k)].CabCode; }
+};
+
+}  // namespace
+
+TEST_F(Block, AspectsStepUpBackwardFromTheLastSignalAndTheOwnTrainHoldsRedBehindIt) {
+  LoadFour();
+  CurrentSegment = 15;  // in the section of signal 2
+  UpdateSignalAspects();
+  EXPECT_EQ(A(4), 1);
+  EXPECT_EQ(A(3), 2);
+  EXPECT_EQ(A(2), 3);
+  EXPECT_EQ(A(1), 1);  // the train is in the section behind signal 1
+  EXPECT_EQ(C(3), 2);
+  EXPECT_EQ(C(2), 3);
+  EXPECT_EQ(C(1), 3);  // the own train changes the aspect, not the code
+}
+
+TEST_F(Block, ThreeFreeBlocksAheadGiveFourAndCodeThree) {
+  ASSERT_TRUE(
+      Load("5\tab_line\t0\tN\n10\tab_line\t1\tN\n20\tab_line\t2\tN\n30\tab_line\t3\tN\n40\tab_line\t4\tN\n", ""));
+  UpdateSignalAspects();
+  EXPECT_EQ(A(1), 4);
+  EXPECT_EQ(C(1), 3);
+}
+
+TEST_F(Block, TrafficTrainOnTheMainTrackOccupiesItsSectionAndTakesTheCodeAway) {
+  LoadFour();
+  TrafficTrain.Segment = 25;  // in the section of signal 3
+  UpdateSignalAspects();
+  EXPECT_EQ(A(2), 1);
+  EXPECT_EQ(C(2), 1);
+  EXPECT_EQ(C(3), 0);
+  EXPECT_EQ(A(1), 2);
+  EXPECT_EQ(C(1), 2);
+
+  TrackSegments[1][24].SideShift = 3.0f;  // the same train on a side track
+  UpdateSignalAspects();
+  EXPECT_EQ(A(2), 3);
+  EXPECT_EQ(C(3), 2);
+}
+
+TEST_F(Block, ObstacleOccupiesItsSection) {
+  LoadFour();
+  ObstacleSegment = 35;
+  UpdateSignalAspects();
+  EXPECT_EQ(A(3), 1);
+  EXPECT_EQ(C(4), 0);
+  EXPECT_EQ(A(2), 2);
+}
+
+TEST_F(Block, RouteFlagYGivesTheDivergingAspects) {
+  LoadFour("ab_line", "Y");
+  UpdateSignalAspects();
+  EXPECT_EQ(A(2), 21);  // two free blocks ahead
+  EXPECT_EQ(C(2), 2);
+  EXPECT_EQ(A(1), 22);  // behind a diverging aspect
+  EXPECT_EQ(C(1), 3);
+}
+
+TEST_F(Block, SideTrackSwitchInASectionSetsTheRouteFlag) {
+  LoadFour();
+  TrackSegments[1][26].Code = "b";  // in signal 3's section (entry 26 names segment 27), not shifted
+  UpdateSignalAspects();
+  EXPECT_EQ(Signals[2].RouteFlag, "Y");
+  EXPECT_EQ(A(2), 21);
+}
+
+TEST_F(Block, PointsEventAndRouteFlagIOnStationSignals) {
+  LoadFour("ab_entr", "I");
+  UpdateSignalAspects();  // "strelka" not active: a flag "I" signal shows the diverging aspect
+  EXPECT_EQ(A(2), 21);
+  SetTriggerEventActive(1, 1);
+  UpdateSignalAspects();
+  EXPECT_EQ(A(2), 3);
+
+  LoadFour("ab_exit", "N");
+  UpdateSignalAspects();  // "strelka" active: an exit signal shows red with no code
+  EXPECT_EQ(A(2), 1);
+  EXPECT_EQ(C(2), 0);
+}
+
+TEST_F(Block, EnterAndExitEventsCloseTheSectionBehindTheSignal) {
+  LoadFour("ab_entr", "N");
+  SetTriggerEventActive(57, 1);
+  UpdateSignalAspects();
+  EXPECT_EQ(A(2), 1);
+  EXPECT_EQ(C(2), 1);
+  EXPECT_EQ(A(1), 2);
+}
+
+TEST_F(Block, InstructorOverridesWinAndWhiteOnlyOnEntryAndRouteKinds) {
+  struct Case {
+    int row;
+    int aspect, code;
+  } cases[] = {{16, 0, 0}, {17, 1, 1}, {18, 2, 2}, {19, 3, 3}};
+  for (const Case& c : cases) {
+    LoadFour();
+    ResetCabTables();
+    FillEventTable();
+    SetTriggerEventActive(c.row, 1);
+    UpdateSignalAspects();
+    for (int k = 1; k <= 4; ++k) {
+      EXPECT_EQ(A(k), c.aspect) << "row " << c.row << " signal " << k;
+      EXPECT_EQ(C(k), c.code) << "row " << c.row << " signal " << k;
+    }
+  }
+  ResetCabTables();
+  FillEventTable();
+  ASSERT_TRUE(Load("10\tab_entr\t1\tN\n20\tab_rout\t2\tN\n30\tab_exit\t3\tN\n40\tab_line\t4\tN\n", ""));
+  SetTriggerEventActive(51, 1);
+  UpdateSignalAspects();
+  EXPECT_EQ(A(1), 11);
+  EXPECT_EQ(A(2), 11);
+  EXPECT_EQ(A(3), 11);  // "ab_exit": its fourth character is "e" too
+  EXPECT_EQ(A(4), 1);   // "ab_line" is not lit white
+}
+
+TEST_F(Block, LastSignalShowsRedAfterEveryUpdate) {
+  LoadFour();
+  Signals[4].Aspect = 3;
+  UpdateSignalAspects();
+  EXPECT_EQ(A(4), 1);
+}
+
+TEST_F(Block, RailJointFeatureOnTheSecondEntryOfASection) {
+  LoadFour();
+  CurrentSegment = 10;  // entry 2 of signal 2's section holds 10
+  UpdateSignalAspects();
+  EXPECT_EQ(RailJointsOn, 2);
+}
+
+TEST_F(Block, NextSignalAheadGivesCodeTitleAndDistance) {
+  LoadFour();
+  CurrentSegment = 15;
+  UpdateSignalAspects();
+  LocoSections[1].X = 150.0;
+  LocoSections[1].Y = 0.0;
+  FindNextSignal();
+  EXPECT_EQ(CabSignalCode, 3);
+  EXPECT_EQ(NextSignalTitle, "2");
+  EXPECT_EQ(NextTargetText, ORV_CP1251("СВЕТОФОР"));
+  const double expected = std::hypot(Signals[2].X - 150.0, Signals[2].Y);
+  EXPECT_EQ(NextSignalDistance, static_cast<int>(std::nearbyint(expected)));
+  EXPECT_EQ(NextSignalAspect, 3);
+
+  CurrentSegment = 40;  // beyond every section: only the code changes
+  NextSignalTitle = "keep";
+  FindNextSignal();
+  EXPECT_EQ(CabSignalCode, 0);
+  EXPECT_EQ(NextSignalTitle, "keep");
+}
+
+TEST_F(Block, MultiplayerCodesFollowTheReceivedAspects) {
+  LoadFour();
+  Signals[1].Aspect = 4;
+  Signals[2].Aspect = 20;
+  Signals[3].Aspect = 22;
+  Signals[4].Aspect = 3;
+  Signals[2].RouteName = "2P";
+  CurrentSegment = 15;
+  UpdateSignalIndications();
+  EXPECT_EQ(A(4), 1);
+  EXPECT_EQ(C(1), 3);
+  EXPECT_EQ(C(2), 2);
+  EXPECT_EQ(C(3), 3);
+  EXPECT_EQ(CabSignalCode, 2);
+  EXPECT_EQ(NextSignalAspect, 20);
+  EXPECT_EQ(NextSignalName, "2P");
+}
+
+TEST_F(Block, EmptyDrivenRangeTouchesNoSignal) {
+  // Route 1 without signals on track 1.
+  ASSERT_TRUE(Load("", "30\tab_line\t1\tN\n10\tab_line\t2\tN\n"));
+  Signals[0].Aspect = 77;
+  Signals[0].CabCode = 77;
+  CabSignalCode = 5;
+  UpdateSignalAspects();
+  UpdateSignalIndications();
+  FindNextSignal();
+  EXPECT_EQ(Signals[0].Aspect, 77);
+  EXPECT_EQ(Signals[0].CabCode, 77);
+  EXPECT_EQ(CabSignalCode, 0);
+  // Route 2 when track 1 has none: the range starts at signal 1, not 0.
+  Route = 2;
+  int first = 0, last = 0;
+  DrivenSignalRange(first, last);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(last, 2);
+  UpdateSignalAspects();
+  EXPECT_EQ(Signals[0].Aspect, 77);
+  EXPECT_EQ(Signals[2].Aspect, 1);
+  EXPECT_EQ(Signals[1].Aspect, 2);
+}
