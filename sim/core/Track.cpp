@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "common/numtext.h"
+#include "common/textlines.h"
 #include "common/paths.h"
 #include "sim/core/settings.h"
 
@@ -55,32 +56,6 @@ std::optional<float> ParseCoordinate(std::string_view text) {
   return static_cast<float>(*v);
 }
 
-// Splits a file into lines: LF or CR LF end a line; a last line without an end counts, the end
-// of the last line opens no further one.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = next;
-  }
-  return lines;
-}
-
-std::string Quoted(std::string_view s) {
-  constexpr std::size_t kMax = 40;  // keep messages readable on garbage lines
-  std::string q = "\"";
-  q.append(s.substr(0, kMax));
-  if (s.size() > kMax) q += "...";
-  q += '"';
-  return q;
-}
-
 std::string At(std::string_view file, std::size_t line) {
   return std::string(file) + ", line " + std::to_string(line) + ": ";
 }
@@ -103,7 +78,7 @@ bool ReadTrackFile(const std::string& file, std::vector<TTrackSegment>& segs, st
     error = file + ": the track file cannot be opened.";
     return false;
   }
-  const std::vector<std::string_view> lines = SplitLines(*data);
+  const std::vector<std::string_view> lines = orv::SplitLines(*data);
   if (lines.empty()) {
     error = file + ": the track file holds no segments.";
     return false;
@@ -125,7 +100,7 @@ bool ReadTrackFile(const std::string& file, std::vector<TTrackSegment>& segs, st
     for (int i = 0; i < 6; ++i) {
       const auto v = ParseCoordinate(f[i]);
       if (!v) {
-        error = At(file, n) + "field " + std::to_string(i + 1) + " (" + kCoordName[i] + ") is " + Quoted(f[i]) +
+        error = At(file, n) + "field " + std::to_string(i + 1) + " (" + kCoordName[i] + ") is " + orv::QuotedForMessage(f[i]) +
                 ", not a number.";
         return false;
       }
@@ -136,7 +111,7 @@ bool ReadTrackFile(const std::string& file, std::vector<TTrackSegment>& segs, st
     const auto electr = ParseInt32(f[9]);
     if (!prev || !next || !electr) {
       const int bad = !prev ? 7 : !next ? 8 : 10;
-      error = At(file, n) + "field " + std::to_string(bad) + " is " + Quoted(f[bad - 1]) + ", not a whole number.";
+      error = At(file, n) + "field " + std::to_string(bad) + " is " + orv::QuotedForMessage(f[bad - 1]) + ", not a whole number.";
       return false;
     }
     s.PrevLink = *prev;
@@ -179,7 +154,7 @@ bool ReadSpeedFile(const std::string& file, std::vector<TTrackSegment>& driven, 
     error = file + ": the speed file cannot be read.";
     return false;
   }
-  const std::vector<std::string_view> lines = SplitLines(*data);
+  const std::vector<std::string_view> lines = orv::SplitLines(*data);
   for (std::size_t n = 1; n <= lines.size(); ++n) {
     const std::string_view line = lines[n - 1];
     if (line.empty() || line.front() == ';') continue;
@@ -191,7 +166,7 @@ bool ReadSpeedFile(const std::string& file, std::vector<TTrackSegment>& driven, 
     if (!a || !b || !v) {
       const char* what = !a ? "first segment" : !b ? "last segment" : "speed limit";
       const std::string& text = !a ? first : !b ? last : limit;
-      error = At(file, n) + "the " + what + " is " + Quoted(text) +
+      error = At(file, n) + "the " + what + " is " + orv::QuotedForMessage(text) +
               ", not a whole number (a line holds first segment, last segment and limit, separated by TABs).";
       return false;
     }

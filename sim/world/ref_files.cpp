@@ -10,6 +10,7 @@
 #include "sim/core/resources.h"
 #include "sim/core/resources_engine.h"
 #include "sim/core/settings.h"
+#include "common/textlines.h"
 #include "sim/world/text_lines.h"
 
 namespace {
@@ -171,7 +172,7 @@ bool LoadRefFile(std::string_view folder, std::string_view fileName, std::string
   }
   RefSectionState state;
   const bool mipMapAllowed = GetSetting("MipMapping").IntValue == 1;
-  for (const std::string_view line : world_text::SplitLines(*data)) {
+  for (const std::string_view line : orv::SplitLines(*data)) {
     if (line.empty() || line.front() == ';' || line.front() == '[') {
       if (line == "[smooth]")
         state.Smooth = 1;

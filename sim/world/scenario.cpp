@@ -20,7 +20,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/world/object_placing.h"
 #include "sim/world/ref_files.h"
-#include "sim/world/route_text.h"
+#include "common/textlines.h"
 #include "sim/world/signals.h"
 #include "sim/world/vehicles.h"
 #include "sim/world/world_object.h"
@@ -191,7 +191,7 @@ bool Restriction(Reader& r, std::string_view line, Refusals& refused) {
         std::string(line.substr(0, RestrictionTextMaxLength));
     return true;
   }
-  const std::vector<std::string> f = orv_world::SplitFields(line, "\t");
+  const std::vector<std::string> f = orv::SplitFields(line, "\t");
   std::int64_t first = 0, speed = 0, last = 0;
   if (!r.Int(f, 0, first, "first segment") || !r.Int(f, 1, speed, "speed limit") || !r.Int(f, 2, last, "last segment"))
     return false;
@@ -255,7 +255,7 @@ struct BranchState {
 };
 
 bool BranchTrack(Reader& r, std::string_view line, BranchState& prev) {
-  const std::vector<std::string> f = orv_world::SplitFields(line, "\t ");
+  const std::vector<std::string> f = orv::SplitFields(line, "\t ");
   std::int64_t seg = 0;
   double shift = 0;
   if (!r.Int(f, 0, seg, "branch segment") || !r.Real(f, 1, shift, "side shift")) return false;
@@ -338,7 +338,7 @@ bool LoadScenario(std::string_view Name, std::string& Error) {
     Error = r.file + ": the scenario file cannot be read.";
     return false;
   }
-  const std::vector<std::string_view> lines = orv_world::SplitTextLines(*data);
+  const std::vector<std::string_view> lines = orv::SplitLines(*data);
   std::size_t n = 0;
   // The two header lines: the first lines that are neither empty nor comments.
   for (int header = 0; header < 2; ++header) {
@@ -348,7 +348,7 @@ bool LoadScenario(std::string_view Name, std::string& Error) {
       return false;
     }
     r.line = n + 1;
-    const std::vector<std::string> f = orv_world::SplitFields(lines[n], "\t");
+    const std::vector<std::string> f = orv::SplitFields(lines[n], "\t");
     if (!(header == 0 ? ApplyHeader(r, f) : ApplySecondLine(r, f))) {
       Error = r.error;
       return false;
@@ -379,7 +379,7 @@ bool LoadScenario(std::string_view Name, std::string& Error) {
       continue;
     }
     bool ok = true;
-    const std::vector<std::string> f = orv_world::SplitFields(line, "\t");
+    const std::vector<std::string> f = orv::SplitFields(line, "\t");
     if (section == "[timetable]") {
       std::int64_t seg = 0;
       TStation st;

@@ -15,7 +15,7 @@
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/world/object_placing.h"
-#include "sim/world/route_text.h"
+#include "common/textlines.h"
 #include "sim/world/vehicles.h"
 
 namespace {
@@ -89,7 +89,7 @@ bool ReadSignalFile(const std::string& path, int track, Walker& w, std::string& 
     return false;
   }
   const std::string fileName = track == 1 ? "svetofor1.dat" : "svetofor2.dat";
-  const std::vector<std::string_view> lines = orv_world::SplitTextLines(*data);
+  const std::vector<std::string_view> lines = orv::SplitLines(*data);
   const double step = track == 1 ? 5.0 : -10.0;
   if (track == 2) w.Segment = TrackSegmentCount;
   std::int32_t lastRecorded = -1;  // none yet in this file
@@ -97,7 +97,7 @@ bool ReadSignalFile(const std::string& path, int track, Walker& w, std::string& 
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const std::string_view line = lines[n];
     if (line.empty() || line[0] == ';') continue;
-    const std::vector<std::string> f = orv_world::SplitFields(line, "\t");
+    const std::vector<std::string> f = orv::SplitFields(line, "\t");
     const std::int32_t segment = orv::LeadingInt(f[0]);
     const std::string where = fileName + " line " + std::to_string(n + 1);
     if (segment < 0 || segment > TrackSegmentCount) {

@@ -7,21 +7,13 @@
 #include "common/numtext.h"
 #include "common/paths.h"
 #include "sim/core/Track.h"
+#include "common/textlines.h"
 #include "sim/core/settings.h"
 #include "sim/world/ref_files.h"
 #include "sim/world/text_lines.h"
 #include "sim/world/world_object.h"
 
 namespace {
-
-std::string Quoted(std::string_view s) {
-  constexpr std::size_t kMax = 40;  // keep messages readable on garbage lines
-  std::string q = "\"";
-  q.append(s.substr(0, kMax));
-  if (s.size() > kMax) q += "...";
-  q += '"';
-  return q;
-}
 
 bool StartsWithSig(const std::string& name) {
   return name.size() >= 3 && name.compare(0, 3, "sig") == 0;
@@ -30,7 +22,7 @@ bool StartsWithSig(const std::string& name) {
 // Reads the object lines; false with Error naming the file and the line on a bad number.
 bool ReadMapObjects(const std::string& file, std::string_view text, std::string& Error) {
   static constexpr const char* kFieldName[6] = {"X", "Y", "Z", "AngleX", "AngleY", "AngleZ"};
-  std::vector<std::string_view> lines = world_text::SplitLines(text);
+  std::vector<std::string_view> lines = orv::SplitLines(text);
   // Blank lines closing the file hold no object (an empty map saved with a line end).
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   WorldObjects.reserve(lines.size() / 2 + 1);
@@ -45,7 +37,7 @@ bool ReadMapObjects(const std::string& file, std::string_view text, std::string&
       const std::optional<double> v = orv::ParseDouble(field);
       if (!v || !std::isfinite(*v)) {
         Error = file + ", line " + std::to_string(n + 1) + ": field " + std::to_string(f + 2) + " (" + kFieldName[f] +
-                ") is " + Quoted(field) + ", not a number.";
+                ") is " + orv::QuotedForMessage(field) + ", not a number.";
         return false;
       }
       values[f] = *v;

@@ -1,13 +1,8 @@
-#pragma once
-// Line and field splitting for the route's text files (LF or CR LF line ends).
-#include <string>
-#include <string_view>
-#include <vector>
+#include "common/textlines.h"
 
-namespace orv_world {
+namespace orv {
 
-// The lines of a whole file, without their line ends. A last line without an end counts.
-inline std::vector<std::string_view> SplitTextLines(std::string_view text) {
+std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -21,9 +16,7 @@ inline std::vector<std::string_view> SplitTextLines(std::string_view text) {
   return lines;
 }
 
-// Fields separated by any of the given characters; each separator ends one field, so two in a
-// row give an empty field between them.
-inline std::vector<std::string> SplitFields(std::string_view line, std::string_view separators) {
+std::vector<std::string> SplitFields(std::string_view line, std::string_view separators) {
   std::vector<std::string> fields;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= line.size(); ++i) {
@@ -35,4 +28,12 @@ inline std::vector<std::string> SplitFields(std::string_view line, std::string_v
   return fields;
 }
 
-}  // namespace orv_world
+std::string QuotedForMessage(std::string_view text, std::size_t maxChars) {
+  std::string q = "\"";
+  q.append(text.substr(0, maxChars));
+  if (text.size() > maxChars) q += "...";
+  q += '"';
+  return q;
+}
+
+}  // namespace orv
