@@ -67,11 +67,11 @@ int RunStartUp(EngineLibraryLoader loadEngine) {
 
   EngineLibraryFile = WeakComputer ? "libVextrel_comp.so" : "libVextrel.so";
   if (!loadEngine(EngineLibraryFile)) return kExitStartFailed;
-  CheckEngineExportsComplete();
   if (!StartUpExportsBound()) {
     orv::ShowMessageBox("Vextrel header", "Corrupted Vextrel DLL!", orv::MessageKind::Error);
     return kExitStartFailed;
   }
+  CheckEngineExportsComplete();
 
   Vx.PleaseNoLogo();
   Vx.SetViewAngle(60.0f);
