@@ -1,13 +1,18 @@
 // The program's start-up against the recording fake engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "common/paths.h"
+#include "sim/core/resources.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/main/Kestrun.h"
 #include "sim/main/callbacks.h"
+#include "sim/main/sim_thread.h"
+#include "common/cp1251.h"
 #include "tests/support/fake_engine.h"
 #include "tests/support/tempdir.h"
 
@@ -60,7 +65,12 @@ class StartUp : public ::testing::Test {
 TEST_F(StartUp, ConfiguresTheEngineInOrderAndRunsIt) {
   EXPECT_EQ(Run("ScreenWidth=1024\r\nScreenHeight=768\r\nScreenDepth=32\r\nScreenFrequency=60\r\n"), 0);
   EXPECT_EQ(g_loadedName, "libVextrel.so");
-  EXPECT_EQ(engine_.CallNames(),
+  // The calls up to StartEngine configure the engine; the init callback's own follow it.
+  std::vector<std::string> names = engine_.CallNames();
+  const auto start = std::find(names.begin(), names.end(), "StartEngine");
+  ASSERT_NE(start, names.end());
+  names.erase(start + 1, names.end());
+  EXPECT_EQ(names,
             (std::vector<std::string>{"PleaseNoLogo", "SetViewAngle", "SetCutingPlanes", "SetGameProcessInterval",
                                       "RegProcedure", "RegProcedure", "RegProcedure", "RegProcedure",
                                       "SetEngineInitParametrs", "StartEngine"}));
@@ -105,6 +115,46 @@ TEST_F(StartUp, FullScreenVsyncAndTapeSettings) {
     EXPECT_EQ(params[0].args[5], c.vsync);
     EXPECT_EQ(IsWriteStrip, c.tape);
   }
+}
+
+TEST_F(StartUp, RouteWithoutTrackStopsWithTheLoadersMessage) {
+  Run("Route=1\r\nRoutePath=nowhere\r\n");
+  // The track loader names the file it could not read; the engine is asked to end its loop
+  // and no simulation thread was started.
+  EXPECT_NE(stderr_.find("route1.trk"), std::string::npos) << stderr_;
+  EXPECT_EQ(engine_.Count("QuitEngine"), 1);
+  EXPECT_FALSE(SimulationThreadRunning());
+  // The free callback still rewrote errors.log (it held nothing before).
+  EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "errors.log"));
+}
+
+TEST_F(StartUp, FreeWithoutInitTouchesNothingItDidNotMake) {
+  orvtest::ScopedCwd cwd(dir_.Path());
+  EngineFreeProc();
+  EngineFreeProc();
+  EXPECT_TRUE(engine_.Calls().empty());
+  EXPECT_FALSE(SimulationThreadRunning());
+}
+
+TEST_F(StartUp, ErrorsLogHoldsTheCollectedTextsOnceEach) {
+  MissingFileCount = 0;
+  AddMissingFile("Res model file not found a.dmd");
+  AddMissingFile("Res model file not found a.dmd");
+  AddMissingFile(ORV_CP1251("Нет файла b.tga"));
+  {
+    orvtest::ScopedCwd cwd(dir_.Path());
+    dir_.Write("errors.log", "old text\r\n");
+    orv::ForgetResolvedFolders();
+    EngineFreeProc();
+  }
+  EXPECT_EQ(orvtest::ReadFileBytes(dir_.Path() / "errors.log"),
+            std::string("Res model file not found a.dmd\r\n") + ORV_CP1251("Нет файла b.tga") + "\r\n");
+  MissingFileCount = 0;
+  {
+    orvtest::ScopedCwd cwd(dir_.Path());
+    EngineFreeProc();
+  }
+  EXPECT_EQ(orvtest::ReadFileBytes(dir_.Path() / "errors.log"), "");
 }
 
 TEST_F(StartUp, WeakComputerLoadsTheSecondLibraryName) {
