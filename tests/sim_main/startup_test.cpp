@@ -128,6 +128,48 @@ TEST_F(StartUp, RouteWithoutTrackStopsWithTheLoadersMessage) {
   EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "errors.log"));
 }
 
+// The smallest route the start-up accepts: two straight segments, no objects, no signals.
+void WriteTinyRoute(const orvtest::TempDir& dir) {
+  const std::string track = "0,0,0,50,0,0,-1,2,0,25,0,\r\n50,0,0,100,0,0,1,-2,0,25,50,\r\n";
+  dir.Write("routes/tiny/route1.trk", track);
+  dir.Write("routes/tiny/route2.trk", track);
+  for (const char* name : {"route1.map", "objects.ref", "svetofor1.dat", "svetofor2.dat"}) {
+    dir.Write(std::string("routes/tiny/") + name, "");
+  }
+}
+
+std::vector<std::filesystem::path> TapeFiles(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder / "strips", ec)) files.push_back(e.path());
+  return files;
+}
+
+TEST_F(StartUp, CompleteRunWithoutAUnitWritesItsTapeAndEndsInOrder) {
+  WriteTinyRoute(dir_);
+  dir_.Write("strips/.keep", "");
+  Run("Route=1\r\nRoutePath=tiny\r\nIsWriteStrip=1\r\nLocomotiveType=0\r\n");
+  EXPECT_EQ(engine_.Count("QuitEngine"), 0) << stderr_;
+  EXPECT_FALSE(SimulationThreadRunning());
+  EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "errors.log"));
+  std::vector<std::filesystem::path> tapes;
+  for (const auto& p : TapeFiles(dir_.Path())) {
+    if (p.extension() == ".dat") tapes.push_back(p);
+  }
+  ASSERT_EQ(tapes.size(), 1u);
+  const std::string tape = orvtest::ReadFileBytes(tapes[0]);
+  EXPECT_NE(tape.find("\r\n_______\r\n"), std::string::npos) << tape;  // no unit
+  EXPECT_FALSE(tape.ends_with("\r\n")) << tape;                     // the tape was closed
+}
+
+TEST_F(StartUp, TapeThatCannotBeCreatedIsReportedAndTheRunGoesOn) {
+  WriteTinyRoute(dir_);  // no strips folder
+  Run("Route=1\r\nRoutePath=tiny\r\nIsWriteStrip=1\r\n");
+  EXPECT_NE(stderr_.find("speed-recorder tape"), std::string::npos) << stderr_;
+  EXPECT_EQ(engine_.Count("QuitEngine"), 0);
+  EXPECT_TRUE(TapeFiles(dir_.Path()).empty());
+}
+
 TEST_F(StartUp, FreeWithoutInitTouchesNothingItDidNotMake) {
   orvtest::ScopedCwd cwd(dir_.Path());
   EngineFreeProc();
