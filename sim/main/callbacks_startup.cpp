@@ -28,6 +28,7 @@
 #include "sim/main/callbacks.h"
 #include "sim/main/loco_dispatch.h"
 #include "sim/main/sim_thread.h"
+#include "sim/main/startup_loco.h"
 #include "sim/main/tape_file.h"
 #include "sim/world/event_table.h"
 #include "sim/world/ref_files.h"
@@ -82,6 +83,7 @@ std::string RouteFolder() { return "routes\\" + RoutePath; }
 
 // The steps of the start-up; false (with error set) stops it.
 bool BuildRun(std::string& error) {
+  SetLocoConstants();
   LoadSharedCabResources();
   Made.sharedResources = true;
   FillEventTable();

@@ -1,0 +1,69 @@
+#include "sim/main/startup_loco.h"
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "sim/core/Track.h"
+#include "sim/core/settings.h"
+#include "sim/core/sim_state.h"
+#include "sim/world/shared_resources.h"
+
+namespace {
+
+struct TLocoRow {
+  std::uint16_t code;
+  const char* folder;
+  float sectionLength;
+  std::int32_t sectionMass;
+};
+
+constexpr TLocoRow kLocoRows[] = {
+    {523, "chs4", 20.0f, 123},    {524, "chs4kvr", 20.0f, 130}, {621, "chs4t", 20.0f, 130},
+    {812, "chs8", 16.4f, 86},     {822, "chs7", 17.1f, 86},     {882, "vl82", 16.2f, 90},
+    {880, "vl80t", 16.2f, 95},    {2070, "tep70", 21.6f, 135},  {1462, "m62", 17.4f, 116},
+    {21014, "2te10u", 17.0f, 136}, {3154, "ed4m", 22.0f, 60},   {3159, "ed9m", 22.0f, 60},
+    {23152, "2es5k", 17.2f, 96},  {343, "chs2k", 18.9f, 120},   {31714, "ep1m", 22.4f, 132},
+    {811, "vl11m", 16.5f, 92},
+};
+
+bool InRanges(std::int32_t n, std::initializer_list<std::pair<std::int32_t, std::int32_t>> ranges) {
+  for (const auto& [lo, hi] : ranges) {
+    if (n >= lo && n <= hi) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int SafetyDeviceOf(std::uint16_t typeCode, std::int32_t n) {
+  switch (typeCode) {
+    case 621: case 3154: case 3159: case 343: case 31714: return 1;
+    case 524: return n == 7 ? 1 : 0;
+    case 812: return InRanges(n, {{33, 72}}) ? 1 : 0;
+    case 880: return n == 1155 ? 1 : 0;
+    case 822: return InRanges(n, {{1, 110}, {135, 164}, {191, 210}, {221, 286}, {317, 321}}) ? 1 : 0;
+    case 2070: return InRanges(n, {{34, 53}, {83, 97}, {118, 140}, {175, 576}}) ? 1 : 0;
+    case 23152: return InRanges(n, {{57, 71}}) ? 2 : 1;
+    default: return 0;
+  }
+}
+
+void SetLocoConstants() {
+  const TLocoRow* row = nullptr;
+  for (const TLocoRow& r : kLocoRows) {
+    if (r.code == LocomotiveType) row = &r;
+  }
+  if (row != nullptr) {
+    LocoSectionLength = row->sectionLength;
+    LocoSectionMass = row->sectionMass;
+    if (row->code == 3154 || row->code == 3159) {
+      if (WagonsWithCondition < 1) WagonsWithCondition = 1;
+      if (WagonsAmount < 3) WagonsAmount = 3;
+    }
+    LocoFolder = std::string(row->folder) + "\\" + GetSetting("LocNum").Value;
+  }
+  const int device = SafetyDeviceOf(LocomotiveType, GetSetting("LocNum").IntValue);
+  KlubInstalled = device == 1 ? 1 : 0;
+  Klub2Installed = device == 2 ? 1 : 0;
+}

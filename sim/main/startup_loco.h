@@ -1,0 +1,14 @@
+#pragma once
+// The locomotive constants the start-up derives from LocomotiveType and the setting "LocNum":
+// section length and mass, the multiple units' least train, the locomotive's data folder and
+// which cab safety device it carries.
+#include <cstdint>
+
+// Sets LocoSectionLength, LocoSectionMass (and for the multiple units corrects
+// WagonsWithCondition and WagonsAmount), LocoFolder, KlubInstalled and Klub2Installed.
+// A code of no unit leaves length, mass and folder as they are and both device flags 0.
+void SetLocoConstants();
+
+// Which safety device the locomotive of this type and number carries: 0 none, 1 the first
+// variant, 2 the second.
+int SafetyDeviceOf(std::uint16_t typeCode, std::int32_t number);

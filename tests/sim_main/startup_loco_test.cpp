@@ -1,0 +1,55 @@
+// The locomotive constants of the start-up.
+#include "sim/main/startup_loco.h"
+
+#include <gtest/gtest.h>
+
+#include "sim/core/Track.h"
+#include "sim/core/settings.h"
+#include "sim/core/sim_state.h"
+#include "sim/world/shared_resources.h"
+
+namespace {
+
+TEST(StartUpLoco, SafetyDeviceByTypeAndNumber) {
+  struct Case {
+    std::uint16_t type;
+    std::int32_t number;
+    int device;
+  } const cases[] = {
+      {812, 40, 1},   {812, 80, 0},   {812, 33, 1},    {812, 72, 1},   {23152, 60, 2}, {23152, 56, 1},
+      {23152, 72, 1}, {621, 0, 1},    {3154, 999, 1},  {524, 7, 1},    {524, 8, 0},    {880, 1155, 1},
+      {880, 1154, 0}, {822, 111, 0},  {822, 135, 1},   {822, 321, 1},  {2070, 576, 1}, {2070, 577, 0},
+      {523, 1, 0},    {0, 40, 0},     {9999, 40, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SafetyDeviceOf(c.type, c.number), c.device) << c.type << " " << c.number;
+  }
+}
+
+TEST(StartUpLoco, MultipleUnitGetsItsLeastTrainAndFolder) {
+  const auto savedType = LocomotiveType;
+  LocomotiveType = 3154;
+  WagonsAmount = 1;
+  WagonsWithCondition = 0;
+  SetLocoConstants();
+  EXPECT_EQ(WagonsAmount, 3);
+  EXPECT_EQ(WagonsWithCondition, 1);
+  EXPECT_FLOAT_EQ(LocoSectionLength, 22.0f);
+  EXPECT_EQ(LocoSectionMass, 60);
+  EXPECT_EQ(LocoFolder.rfind("ed4m\\", 0), 0u) << LocoFolder;
+  EXPECT_EQ(KlubInstalled, 1);
+  EXPECT_EQ(Klub2Installed, 0);
+
+  // A code of no unit keeps what was there and carries no device.
+  LocomotiveType = 0;
+  SetLocoConstants();
+  EXPECT_FLOAT_EQ(LocoSectionLength, 22.0f);
+  EXPECT_EQ(KlubInstalled, 0);
+  LocomotiveType = savedType;
+  LocoSectionLength = 0;
+  LocoSectionMass = 0;
+  LocoFolder.clear();
+  WagonsAmount = 0;
+}
+
+}  // namespace
