@@ -20,7 +20,10 @@
 #include "sim/core/Stations.h"
 #include "sim/core/Track.h"
 #include "sim/core/engine_binding.h"
+#include "sim/core/jumper_wires.h"
 #include "sim/core/net_client.h"
+#include "sim/core/running_gear.h"
+#include "sim/core/sim_state.h"
 #include "sim/core/resources.h"
 #include "sim/core/settings.h"
 #include "sim/core/sound.h"
@@ -83,6 +86,7 @@ std::string RouteFolder() { return "routes\\" + RoutePath; }
 
 // The steps of the start-up; false (with error set) stops it.
 bool BuildRun(std::string& error) {
+  SetTrainConstants();
   SetLocoConstants();
   LoadSharedCabResources();
   Made.sharedResources = true;
@@ -95,7 +99,9 @@ bool BuildRun(std::string& error) {
   }
   if (CurrentSegment > TrackSegmentCount) CurrentSegment = TrackSegmentCount - 1;
   if (!LoadWorldMap(RouteFolder(), error)) return false;
+  SetAlsnFrequency();
   AssignTrainCarModels();
+  CouplerSlackMax = static_cast<float>((WagonsAmount + 1) * 0.05);
   CurrentSegment = 1;
   if (!LoadSignals(RouteFolder(), error)) return false;
   InitSounds();
@@ -107,6 +113,11 @@ bool BuildRun(std::string& error) {
   LoadLocoUnit();
   Made.locoUnit = true;
   if (!MultiPlayer) SetupTrafficTrains();
+  for (int s = 1; s <= std::min<int>(LocoSectionCount, MaxLocoSections); ++s) {
+    LocoSections[s].Charge = 0.99f * LocoSections[s].ChargeCapacity;
+  }
+  JumperCount = 0;
+  CabViewX = 0;
   if (IsWriteStrip == 1) {
     // A run without its tape is still a run: say why there is none and go on.
     const std::time_t now = std::time(nullptr);

@@ -1,12 +1,16 @@
 #include "sim/main/startup_loco.h"
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <utility>
 
 #include "sim/core/Track.h"
+#include "sim/core/random.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
+#include "sim/world/klub_state.h"
 #include "sim/world/shared_resources.h"
 
 namespace {
@@ -66,4 +70,19 @@ void SetLocoConstants() {
   const int device = SafetyDeviceOf(LocomotiveType, GetSetting("LocNum").IntValue);
   KlubInstalled = device == 1 ? 1 : 0;
   Klub2Installed = device == 2 ? 1 : 0;
+}
+
+void SetTrainConstants() {
+  std::int32_t mass = 60;
+  if (WagonsAmount > 0) mass = static_cast<std::int32_t>(std::nearbyint(static_cast<double>(TrainMass) / WagonsAmount));
+  WagonMass = static_cast<std::int16_t>(std::clamp<std::int32_t>(mass, 1, 32767));
+  WagonLength = Freight == 1 ? 14.0f : 25.0f;
+}
+
+void SetAlsnFrequency() {
+  const auto& track = TrackSegments[1];
+  const bool onTrack = CurrentSegment >= 1 && CurrentSegment <= TrackSegmentCount &&
+                       static_cast<std::size_t>(CurrentSegment) < track.size();
+  AlsnFrequency = (onTrack && track[CurrentSegment].Electrification < 10) ? 50 : 25;
+  if (Professional && Random(5) == 3) AlsnFrequency = 75;
 }

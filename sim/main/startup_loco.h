@@ -12,3 +12,11 @@ void SetLocoConstants();
 // Which safety device the locomotive of this type and number carries: 0 none, 1 the first
 // variant, 2 the second.
 int SafetyDeviceOf(std::uint16_t typeCode, std::int32_t number);
+
+// WagonMass (TrainMass per car, halves to even, else 60; at least 1) and WagonLength (14 m
+// freight, 25 m passenger), from the settings as read.
+void SetTrainConstants();
+
+// The cab-signalling carrier frequency at the start segment: 50 Hz under catenary codes below
+// 10, else 25; a professional run sometimes (one in five) gets 75.
+void SetAlsnFrequency();

@@ -6,6 +6,7 @@
 #include "sim/core/Track.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
+#include "sim/world/klub_state.h"
 #include "sim/world/shared_resources.h"
 
 namespace {
@@ -50,6 +51,57 @@ TEST(StartUpLoco, MultipleUnitGetsItsLeastTrainAndFolder) {
   LocoSectionMass = 0;
   LocoFolder.clear();
   WagonsAmount = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartUpTrain, WagonMassAndLength) {
+  struct Case {
+    std::uint8_t freight;
+    std::int32_t wagons, trainMass;
+    std::int16_t wagonMass;
+    float length;
+  } const cases[] = {
+      {0, 0, 0, 60, 25.0f},      // no wagons
+      {0, 10, 600, 60, 25.0f},   {1, 4, 10, 2, 14.0f},  // 2.5 goes to the even 2
+      {1, 4, 14, 4, 14.0f},      // 3.5 goes to 4
+      {1, 10, 0, 1, 14.0f},      // at least 1
+  };
+  for (const Case& c : cases) {
+    Freight = c.freight;
+    WagonsAmount = c.wagons;
+    TrainMass = c.trainMass;
+    SetTrainConstants();
+    EXPECT_EQ(WagonMass, c.wagonMass) << c.wagons << " " << c.trainMass;
+    EXPECT_FLOAT_EQ(WagonLength, c.length);
+  }
+  Freight = 0;
+  WagonsAmount = 0;
+  TrainMass = 0;
+  WagonMass = 60;
+  WagonLength = 25.0f;
+}
+
+TEST(StartUpTrain, AlsnFrequencyFromTheStartSegment) {
+  TrackSegments[1].assign(3, TTrackSegment{});
+  TrackSegmentCount = 2;
+  TrackSegments[1][1].Electrification = 3;
+  TrackSegments[1][2].Electrification = 25;
+  Professional = false;
+  CurrentSegment = 1;
+  SetAlsnFrequency();
+  EXPECT_EQ(AlsnFrequency, 50);
+  CurrentSegment = 2;
+  SetAlsnFrequency();
+  EXPECT_EQ(AlsnFrequency, 25);
+  CurrentSegment = 3;  // beyond the track
+  SetAlsnFrequency();
+  EXPECT_EQ(AlsnFrequency, 25);
+  TrackSegments[1].clear();
+  TrackSegmentCount = 0;
+  CurrentSegment = 1;
 }
 
 }  // namespace
