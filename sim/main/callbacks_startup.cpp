@@ -30,6 +30,7 @@
 #include "sim/main/Kestrun.h"
 #include "sim/main/callbacks.h"
 #include "sim/main/loco_dispatch.h"
+#include "sim/main/pending.h"
 #include "sim/main/sim_thread.h"
 #include "sim/main/startup_loco.h"
 #include "sim/main/tape_file.h"
@@ -112,6 +113,10 @@ bool BuildRun(std::string& error) {
   SelectLocoUnit(LocomotiveType);
   LoadLocoUnit();
   Made.locoUnit = true;
+  // Start position; the other sections and the cars follow the lead section.
+  RouteDirection = Route == 2 ? -1 : 1;
+  PlaceLeadSection(StartMeter);
+  PlaceTrainOnTrack(false);
   if (!MultiPlayer) SetupTrafficTrains();
   for (int s = 1; s <= std::min<int>(LocoSectionCount, MaxLocoSections); ++s) {
     LocoSections[s].Charge = 0.99f * LocoSections[s].ChargeCapacity;
@@ -130,6 +135,14 @@ bool BuildRun(std::string& error) {
     if (!LoadScenario(SceneryName, error)) return false;
   } else if (SceneryName.find("saved") == std::string::npos) {
     LoadStationList(RouteFolder() + "\\start_kilometers.dat");
+  }
+  PlaceTrainOnTrack(true);
+  // Shunting start: the locomotive stands apart from its train, ahead of it, driven from cab 2.
+  const std::int32_t shunting = GetSetting("Shunting").IntValue;
+  if (shunting > 0 && ((Route == 1 && shunting > StartMeter) || (Route == 2 && shunting < StartMeter))) {
+    TrainCoupled = 0;
+    ActiveCab = 1;
+    PlaceLeadSection(shunting);
   }
   AttachPanelDeskFromSettings();
   StartSimulationThread();

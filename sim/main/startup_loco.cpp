@@ -8,6 +8,8 @@
 
 #include "sim/core/Track.h"
 #include "sim/core/random.h"
+#include "sim/core/running_gear.h"
+#include "sim/world/vehicles.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/world/klub_state.h"
@@ -85,4 +87,19 @@ void SetAlsnFrequency() {
                        static_cast<std::size_t>(CurrentSegment) < track.size();
   AlsnFrequency = (onTrack && track[CurrentSegment].Electrification < 10) ? 50 : 25;
   if (Professional && Random(5) == 3) AlsnFrequency = 75;
+}
+
+void PlaceLeadSection(std::int32_t segment) {
+  if (Route < 1 || Route > 2) return;
+  const auto& track = TrackSegments[Route];
+  const std::int32_t last = std::min<std::int32_t>(TrackSegmentCount, static_cast<std::int32_t>(track.size()) - 1);
+  if (last < 1) return;
+  CurrentSegment = std::clamp<std::int32_t>(segment, 1, last);
+  TLocoSection& lead = LocoSections[1];
+  lead.X = track[CurrentSegment].X1;
+  lead.Y = track[CurrentSegment].Y1;
+  lead.Z = track[CurrentSegment].Z1;
+  MoveAlongTrack(lead.X, lead.Y, lead.Z, -10.0 * RouteDirection, lead.Heading, lead.Pitch, CurrentSegment,
+                 static_cast<std::int8_t>(Route));
+  ViewHeading = lead.Heading;
 }

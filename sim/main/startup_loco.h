@@ -20,3 +20,8 @@ void SetTrainConstants();
 // The cab-signalling carrier frequency at the start segment: 50 Hz under catenary codes below
 // 10, else 25; a professional run sometimes (one in five) gets 75.
 void SetAlsnFrequency();
+
+// Puts section 1 at the start point of `segment` (limited to 1 .. TrackSegmentCount) of the
+// driven track, then 10 m back against the direction of travel; sets CurrentSegment, the
+// section's heading and pitch, and ViewHeading. Needs a loaded track.
+void PlaceLeadSection(std::int32_t segment);

@@ -6,7 +6,9 @@
 #include "sim/core/Track.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
+#include "sim/core/running_gear.h"
 #include "sim/world/klub_state.h"
+#include "sim/world/vehicles.h"
 #include "sim/world/shared_resources.h"
 
 namespace {
@@ -102,6 +104,39 @@ TEST(StartUpTrain, AlsnFrequencyFromTheStartSegment) {
   TrackSegments[1].clear();
   TrackSegmentCount = 0;
   CurrentSegment = 1;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartUpTrain, LeadSectionStandsTenMetresBehindTheStartSegment) {
+  for (int t = 1; t <= 2; ++t) {
+    TrackSegments[t].assign(4, TTrackSegment{});
+    for (int i = 1; i <= 3; ++i) {
+      TTrackSegment& s = TrackSegments[t][i];
+      s.X1 = 50.0f * (i - 1);
+      s.X2 = 50.0f * i;
+      s.PrevLink = i == 1 ? -1 : i - 1;
+      s.NextLink = i == 3 ? -2 : i + 1;
+      s.Length2D = 50.0f;
+    }
+  }
+  TrackSegmentCount = 3;
+  Route = 1;
+  RouteDirection = 1;
+  PlaceLeadSection(3);
+  EXPECT_EQ(CurrentSegment, 2);
+  EXPECT_NEAR(LocoSections[1].X, 90.0, 1e-3);
+  EXPECT_EQ(ViewHeading, LocoSections[1].Heading);
+  PlaceLeadSection(99);  // beyond the track: its last segment
+  EXPECT_EQ(CurrentSegment, 2);
+  EXPECT_NEAR(LocoSections[1].X, 90.0, 1e-3);
+  for (int t = 1; t <= 2; ++t) TrackSegments[t].clear();
+  TrackSegmentCount = 0;
+  CurrentSegment = 1;
+  LocoSections[1] = TLocoSection{};
+  ViewHeading = 0;
 }
 
 }  // namespace
