@@ -17,8 +17,10 @@
 #include "common/msgbox.h"
 #include "common/paths.h"
 #include "sim/core/LPTIO.h"
+#include "sim/core/Pneumatic.h"
 #include "sim/core/Stations.h"
 #include "sim/core/Track.h"
+#include "sim/core/circuits.h"
 #include "sim/core/engine_binding.h"
 #include "sim/core/jumper_wires.h"
 #include "sim/core/net_client.h"
@@ -111,6 +113,9 @@ bool BuildRun(std::string& error) {
   LoadSoundSlot("data\\sound\\svistok.wav", 17, true);
   // Once, before the unit's Load: the run keeps this unit whatever names a type later.
   SelectLocoUnit(LocomotiveType);
+  // Two elements every circuit may refer to, registered before the unit's own.
+  RegisterCircuitElement(100, 100, 0, 1, 0, 0, 0, 0);
+  RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
   LoadLocoUnit();
   Made.locoUnit = true;
   // Start position; the other sections and the cars follow the lead section.
@@ -143,6 +148,14 @@ bool BuildRun(std::string& error) {
     TrainCoupled = 0;
     ActiveCab = 1;
     PlaceLeadSection(shunting);
+  }
+  if (!Professional) {
+    MakeLocoReady();
+    // Ready to drive includes the brake pipe connected to the train.
+    if (WagonsAmount > 0 && TrainCoupled == 1 && EndCockId > 0) {
+      const std::int32_t cock = AirCockIndexOf(EndCockId);
+      if (cock > 0) AirCocks[cock].Open = 1;
+    }
   }
   AttachPanelDeskFromSettings();
   StartSimulationThread();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/paths.h"
+#include "sim/core/circuits.h"
 #include "sim/core/resources.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
@@ -152,6 +153,9 @@ TEST_F(StartUp, CompleteRunWithoutAUnitWritesItsTapeAndEndsInOrder) {
   EXPECT_EQ(engine_.Count("QuitEngine"), 0) << stderr_;
   EXPECT_FALSE(SimulationThreadRunning());
   EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "errors.log"));
+  // The two elements every circuit may refer to are there even without a unit.
+  EXPECT_GT(ElementIndexOf(100), 0);
+  EXPECT_GT(ElementIndexOf(999), 0);
   std::vector<std::filesystem::path> tapes;
   for (const auto& p : TapeFiles(dir_.Path())) {
     if (p.extension() == ".dat") tapes.push_back(p);
