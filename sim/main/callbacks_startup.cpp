@@ -149,6 +149,7 @@ bool BuildRun(std::string& error) {
     ActiveCab = 1;
     PlaceLeadSection(shunting);
   }
+  if (!WeakComputer) PlaceRainDrops();
   if (!Professional) {
     MakeLocoReady();
     // Ready to drive includes the brake pipe connected to the train.

@@ -9,6 +9,7 @@
 #include "sim/core/Track.h"
 #include "sim/core/random.h"
 #include "sim/core/running_gear.h"
+#include "sim/core/smoke_wiper.h"
 #include "sim/world/vehicles.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
@@ -102,4 +103,26 @@ void PlaceLeadSection(std::int32_t segment) {
   MoveAlongTrack(lead.X, lead.Y, lead.Z, -10.0 * RouteDirection, lead.Heading, lead.Pitch, CurrentSegment,
                  static_cast<std::int8_t>(Route));
   ViewHeading = lead.Heading;
+}
+
+void PlaceRainDrops() {
+  for (int i = 0; i < RainDropCount; ++i) {
+    std::int32_t x = Random(1000);
+    std::int32_t y = Random(750);
+    for (int j = 0; j < i; ++j) {
+      if (std::abs(RainDrops[j].X - x) <= 6 && std::abs(RainDrops[j].Y - y) <= 6) {
+        x = Random(1000);
+        y = Random(750);
+      }
+    }
+    TRainDrop& drop = RainDrops[i];
+    drop.X = static_cast<float>(x);
+    drop.Y = static_cast<float>(y);
+    drop.Size = static_cast<float>(2 + Random(3));
+    const double dx = x - 500.0;
+    const double radius = std::sqrt(dx * dx + static_cast<double>(y) * y);
+    drop.Radius = static_cast<float>(radius);
+    // The drop right at the pivot has no direction; any angle draws it in place.
+    drop.Angle = radius > 0 ? static_cast<float>(std::acos(dx / radius) * 180.0 / 3.14159265358979323846) : 0.0f;
+  }
 }

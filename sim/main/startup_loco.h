@@ -25,3 +25,8 @@ void SetAlsnFrequency();
 // driven track, then 10 m back against the direction of travel; sets CurrentSegment, the
 // section's heading and pitch, and ViewHeading. Needs a loaded track.
 void PlaceLeadSection(std::int32_t segment);
+
+// Scatters the rain drops over the 1000 x 750 windscreen: each new drop is drawn again once for
+// every earlier drop it lies within 6 of; sizes 2..4; radius and angle (degrees) about the
+// wiper pivot at (500, 0).
+void PlaceRainDrops();

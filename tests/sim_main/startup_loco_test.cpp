@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "sim/core/Track.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
+#include "sim/core/random.h"
 #include "sim/core/running_gear.h"
+#include "sim/core/smoke_wiper.h"
 #include "sim/world/klub_state.h"
 #include "sim/world/vehicles.h"
 #include "sim/world/shared_resources.h"
@@ -137,6 +141,29 @@ TEST(StartUpTrain, LeadSectionStandsTenMetresBehindTheStartSegment) {
   CurrentSegment = 1;
   LocoSections[1] = TLocoSection{};
   ViewHeading = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartUpRain, DropsLieOnTheScreenWithTheirPivotRadiusAndAngle) {
+  SetRandomSeed(7);
+  PlaceRainDrops();
+  for (const TRainDrop& d : RainDrops) {
+    ASSERT_GE(d.X, 0);
+    ASSERT_LT(d.X, 1000);
+    ASSERT_GE(d.Y, 0);
+    ASSERT_LT(d.Y, 750);
+    ASSERT_GE(d.Size, 2);
+    ASSERT_LE(d.Size, 4);
+    ASSERT_TRUE(std::isfinite(d.Angle));
+    ASSERT_NEAR(d.Radius, std::hypot(d.X - 500.0, d.Y), 1e-2);
+    if (d.Radius > 0) {
+      ASSERT_NEAR(d.X - 500.0, d.Radius * std::cos(d.Angle * 3.14159265358979323846 / 180.0), 1e-2);
+    }
+  }
+  RainDrops = {};
 }
 
 }  // namespace
