@@ -118,6 +118,7 @@ bool BuildRun(std::string& error) {
   RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
   LoadLocoUnit();
   Made.locoUnit = true;
+  CheckCircuitElementIds();
   // Start position; the other sections and the cars follow the lead section.
   RouteDirection = Route == 2 ? -1 : 1;
   PlaceLeadSection(StartMeter);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "sim/core/Track.h"
+#include "sim/core/circuits.h"
 #include "sim/core/random.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/smoke_wiper.h"
@@ -124,5 +125,22 @@ void PlaceRainDrops() {
     drop.Radius = static_cast<float>(radius);
     // The drop right at the pivot has no direction; any angle draws it in place.
     drop.Angle = radius > 0 ? static_cast<float>(std::acos(dx / radius) * 180.0 / 3.14159265358979323846) : 0.0f;
+  }
+}
+
+void CheckCircuitElementIds() {
+  RepeatedElementId = 0;
+  ExceededElementId = 0;
+  const std::int32_t count = std::min<std::int32_t>(CircuitElementCount, static_cast<std::int32_t>(CircuitElements.size()) - 1);
+  for (std::int32_t i = 1; i <= count; ++i) {
+    const std::uint32_t id = CircuitElements[i].Id;
+    // Later pairs win, so look from the far end: the last match of position i is the first found.
+    for (std::int32_t j = count; j >= 1; --j) {
+      if (j != i && CircuitElements[j].Id == id) {
+        RepeatedElementId = id;
+        break;
+      }
+    }
+    if (id > 9'900'000) ExceededElementId = id;
   }
 }

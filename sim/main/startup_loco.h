@@ -30,3 +30,11 @@ void PlaceLeadSection(std::int32_t segment);
 // every earlier drop it lies within 6 of; sizes 2..4; radius and angle (degrees) about the
 // wiper pivot at (500, 0).
 void PlaceRainDrops();
+
+// Circuit ids the element check found: one registered at two positions, one above 9900000
+// (the last finding of each; 0 when none). Shown in the debug line.
+inline std::uint32_t RepeatedElementId = 0;
+inline std::uint32_t ExceededElementId = 0;
+
+// The element check after the unit's Load: sets the two ids above.
+void CheckCircuitElementIds();

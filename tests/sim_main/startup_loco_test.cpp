@@ -8,6 +8,7 @@
 #include "sim/core/Track.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
+#include "sim/core/circuits.h"
 #include "sim/core/random.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/smoke_wiper.h"
@@ -164,6 +165,29 @@ TEST(StartUpRain, DropsLieOnTheScreenWithTheirPivotRadiusAndAngle) {
     }
   }
   RainDrops = {};
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartUpElements, RepeatedAndExceededIdsLastFindingWins) {
+  const std::uint32_t ids[] = {100, 5, 9'900'001, 7, 5, 7, 9'900'000, 9'950'000};
+  CircuitElements.Resize(1);
+  for (std::uint32_t id : ids) CircuitElements.Append().Id = id;
+  CircuitElementCount = static_cast<std::int32_t>(std::size(ids));
+  CheckCircuitElementIds();
+  EXPECT_EQ(RepeatedElementId, 7u);
+  EXPECT_EQ(ExceededElementId, 9'950'000u);
+
+  CircuitElements.Resize(1);
+  CircuitElements.Append().Id = 100;
+  CircuitElementCount = 1;
+  CheckCircuitElementIds();
+  EXPECT_EQ(RepeatedElementId, 0u);
+  EXPECT_EQ(ExceededElementId, 0u);
+  CircuitElements.Resize(1);
+  CircuitElementCount = 0;
 }
 
 }  // namespace
