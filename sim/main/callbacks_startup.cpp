@@ -1,32 +1,207 @@
-// The init and free callbacks. For now the init callback marks that the engine has started,
-// loads the sounds, chooses the locomotive unit and starts the simulation thread; the free
-// callback stops and joins that thread, then releases the sounds. The rest of the run's loading
-// and release come with the start-up and shut-down callbacks proper: the unit's Load goes after
-// the choice, the thread starts after the locomotive is loaded and placed, and nothing is
-// released before the thread is stopped.
+// The init and free callbacks. The init callback builds the run step by step: shared cab
+// resources, the event table, the traffic REF files, the track, the world, the signals, the
+// sounds, the locomotive unit, the traffic trains, the scenario or the station list, the desk,
+// the simulation thread and the multiplayer connection. A loader that fails stops the start-up
+// with its message and asks the engine to quit: a run is either complete or not started.
+// The free callback stops and joins the simulation thread before anything is released, writes
+// "errors.log" and releases only what the init callback actually made (the engine also calls it
+// after a start-up that never happened or stopped half way).
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/msgbox.h"
+#include "common/paths.h"
+#include "sim/core/LPTIO.h"
+#include "sim/core/Pneumatic.h"
+#include "sim/core/Stations.h"
+#include "sim/core/Track.h"
+#include "sim/core/circuits.h"
+#include "sim/core/engine_binding.h"
+#include "sim/core/jumper_wires.h"
+#include "sim/core/net_client.h"
+#include "sim/core/running_gear.h"
+#include "sim/core/sim_state.h"
+#include "sim/core/resources.h"
 #include "sim/core/settings.h"
 #include "sim/core/sound.h"
 #include "sim/main/Kestrun.h"
 #include "sim/main/callbacks.h"
 #include "sim/main/loco_dispatch.h"
+#include "sim/main/pending.h"
 #include "sim/main/sim_thread.h"
+#include "sim/main/startup_loco.h"
+#include "sim/main/tape_file.h"
+#include "sim/world/event_table.h"
+#include "sim/world/ref_files.h"
+#include "sim/world/scenario.h"
+#include "sim/world/shared_resources.h"
+#include "sim/world/signals.h"
 #include "sim/world/vehicles.h"
+#include "sim/world/world_map.h"
 
-void EngineInitProc() {
-  // Start-up tells a real engine start from a failed one by this flag: keep it first.
-  EngineInitRan = true;
-  // Before anything sizes the train by it: the car table holds 100.
-  LimitWagonsAmount();
+namespace {
+
+// What the init callback has made, so that the free callback releases exactly that.
+struct TMadeParts {
+  bool sharedResources = false;
+  bool sounds = false;
+  bool locoUnit = false;
+  bool netConnected = false;
+};
+TMadeParts Made;
+
+// Shows why the run cannot start and lets the engine end its loop; the free callback follows.
+void StopStartUp(std::string_view error) {
+  orv::ShowMessageBox("Kestrun", error, orv::MessageKind::Error);
+  if (Vx.QuitEngine != nullptr) Vx.QuitEngine();
+}
+
+bool EndsWithRefCaseless(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string tail = name.substr(name.size() - 4);
+  std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return tail == ".ref";
+}
+
+// Every "*.ref" of data\traffic (any case, in listing order). A folder that does not exist
+// holds no traffic references.
+bool LoadTrafficRefFiles(std::string& error) {
+  const auto folder = orv::ResolvePath("data\\traffic");
+  if (!folder) return true;
+  std::error_code ec;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(*folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (EndsWithRefCaseless(name)) names.push_back(name);
+  }
+  for (const std::string& name : names) {
+    if (!LoadRefFile("data\\traffic", name, error)) return false;
+  }
+  return true;
+}
+
+std::string RouteFolder() { return "routes\\" + RoutePath; }
+
+// The steps of the start-up; false (with error set) stops it.
+bool BuildRun(std::string& error) {
+  SetTrainConstants();
+  SetLocoConstants();
+  LoadSharedCabResources();
+  Made.sharedResources = true;
+  FillEventTable();
+  if (!LoadTrafficRefFiles(error)) return false;
+  if (!LoadTrack(RouteFolder(), error)) return false;
+  if (TrackSegmentCount <= 0) {
+    error = "No track segments in " + RouteFolder();
+    return false;
+  }
+  if (CurrentSegment > TrackSegmentCount) CurrentSegment = TrackSegmentCount - 1;
+  if (!LoadWorldMap(RouteFolder(), error)) return false;
+  SetAlsnFrequency();
+  AssignTrainCarModels();
+  CouplerSlackMax = static_cast<float>((WagonsAmount + 1) * 0.05);
+  CurrentSegment = 1;
+  if (!LoadSignals(RouteFolder(), error)) return false;
   InitSounds();
+  Made.sounds = true;
   LoadSoundSlot("data\\sound\\coupling.wav", 0, false);
   LoadSoundSlot("data\\sound\\svistok.wav", 17, true);
   // Once, before the unit's Load: the run keeps this unit whatever names a type later.
   SelectLocoUnit(LocomotiveType);
+  // Two elements every circuit may refer to, registered before the unit's own.
+  RegisterCircuitElement(100, 100, 0, 1, 0, 0, 0, 0);
+  RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
+  LoadLocoUnit();
+  Made.locoUnit = true;
+  CheckCircuitElementIds();
+  // Start position; the other sections and the cars follow the lead section.
+  RouteDirection = Route == 2 ? -1 : 1;
+  PlaceLeadSection(StartMeter);
+  PlaceTrainOnTrack(false);
+  if (!MultiPlayer) SetupTrafficTrains();
+  for (int s = 1; s <= std::min<int>(LocoSectionCount, MaxLocoSections); ++s) {
+    LocoSections[s].Charge = 0.99f * LocoSections[s].ChargeCapacity;
+  }
+  JumperCount = 0;
+  CabViewX = 0;
+  if (IsWriteStrip == 1) {
+    // A run without its tape is still a run: say why there is none and go on.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::string tapeError;
+    if (!OpenTapeFile(local, tapeError)) orv::ShowMessageBox("Kestrun", tapeError, orv::MessageKind::Warning);
+  }
+  if (scenery > 3 && !MultiPlayer && SceneryName.find("saved") == std::string::npos) {
+    if (!LoadScenario(SceneryName, error)) return false;
+  } else if (SceneryName.find("saved") == std::string::npos) {
+    LoadStationList(RouteFolder() + "\\start_kilometers.dat");
+  }
+  PlaceTrainOnTrack(true);
+  // Shunting start: the locomotive stands apart from its train, ahead of it, driven from cab 2.
+  const std::int32_t shunting = GetSetting("Shunting").IntValue;
+  if (shunting > 0 && ((Route == 1 && shunting > StartMeter) || (Route == 2 && shunting < StartMeter))) {
+    TrainCoupled = 0;
+    ActiveCab = 1;
+    PlaceLeadSection(shunting);
+  }
+  if (!WeakComputer) PlaceRainDrops();
+  if (!Professional) {
+    MakeLocoReady();
+    // Ready to drive includes the brake pipe connected to the train.
+    if (WagonsAmount > 0 && TrainCoupled == 1 && EndCockId > 0) {
+      const std::int32_t cock = AirCockIndexOf(EndCockId);
+      if (cock > 0) AirCocks[cock].Open = 1;
+    }
+  }
+  AttachPanelDeskFromSettings();
   StartSimulationThread();
+  if (MultiPlayer) {
+    NetConnect();
+    Made.netConnected = true;
+  }
+  return true;
+}
+
+void WriteErrorsLog() {
+  std::string text;
+  const int count = std::clamp<int>(MissingFileCount, 0, MaxMissingFiles);
+  for (int i = 1; i <= count; ++i) {
+    text += MissingFiles[i];
+    text += "\r\n";
+  }
+  const auto path = orv::ResolveForWrite("errors.log");
+  if (!path || !orv::WriteFileAtomically(*path, text)) {
+    orv::ShowMessageBox("Kestrun", "Cannot write errors.log", orv::MessageKind::Error);
+  }
+}
+
+}  // namespace
+
+void EngineInitProc() {
+  // Start-up tells a real engine start from a failed one by this flag: keep it first.
+  EngineInitRan = true;
+  Made = {};
+  // Before anything sizes the train by it: the car table holds 100.
+  LimitWagonsAmount();
+  std::string error;
+  if (!BuildRun(error)) StopStartUp(error);
 }
 
 void EngineFreeProc() {
   // First: no step may run while anything is released.
   StopSimulationThread();
-  FreeSounds();
+  CloseTapeFile();
+  WriteErrorsLog();
+  if (Made.netConnected) NetDisconnect();
+  if (Made.sounds) FreeSounds();
+  if (PanelScanEnabled == 1) FreePanel();
+  if (Made.locoUnit) FreeLocoUnit();
+  if (Made.sharedResources) FreeCommonTextures();
+  Made = {};
 }

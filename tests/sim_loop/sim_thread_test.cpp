@@ -8,11 +8,13 @@
 #include <thread>
 #include <vector>
 
+#include "common/paths.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/main/callbacks.h"
 #include "sim/main/loco_dispatch.h"
 #include "sim/main/sim_thread.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
@@ -202,6 +204,20 @@ TEST_F(SimulationThread, InitCallbackStartsTheThreadForTheChosenUnitAndFreeCallb
   const std::uint16_t savedType = LocomotiveType;
   LocomotiveType = 523;
   SelectLocoUnit(0);
+  // The smallest route the start-up accepts: two straight segments, no objects, no signals.
+  orvtest::TempDir dir;
+  const std::string track = "0,0,0,50,0,0,-1,2,0,25,0,\r\n50,0,0,100,0,0,1,-2,0,25,50,\r\n";
+  dir.Write("routes/tiny/route1.trk", track);
+  dir.Write("routes/tiny/route2.trk", track);
+  for (const char* name : {"route1.map", "objects.ref", "svetofor1.dat", "svetofor2.dat"}) {
+    dir.Write(std::string("routes/tiny/") + name, "");
+  }
+  orvtest::ScopedCwd cwd(dir.Path());
+  orv::ForgetResolvedFolders();
+  const std::string savedPath = RoutePath;
+  const std::int32_t savedRoute = Route;
+  RoutePath = "tiny";
+  Route = 1;
   EngineInitProc();
   EXPECT_TRUE(SimulationThreadRunning());
   LocomotiveType = 524;  // named later by a scenario: the run keeps its unit
@@ -212,6 +228,9 @@ TEST_F(SimulationThread, InitCallbackStartsTheThreadForTheChosenUnitAndFreeCallb
   EXPECT_EQ(CurrentLocoUnit().TypeCode, 523);
   EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "Outputs"), 1);
   LocomotiveType = savedType;
+  RoutePath = savedPath;
+  Route = savedRoute;
+  orv::ForgetResolvedFolders();
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
 // The program's start-up against the recording fake engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "common/paths.h"
+#include "sim/core/circuits.h"
+#include "sim/core/resources.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/main/Kestrun.h"
 #include "sim/main/callbacks.h"
+#include "sim/main/sim_thread.h"
+#include "common/cp1251.h"
 #include "tests/support/fake_engine.h"
 #include "tests/support/tempdir.h"
 
@@ -60,7 +66,12 @@ class StartUp : public ::testing::Test {
 TEST_F(StartUp, ConfiguresTheEngineInOrderAndRunsIt) {
   EXPECT_EQ(Run("ScreenWidth=1024\r\nScreenHeight=768\r\nScreenDepth=32\r\nScreenFrequency=60\r\n"), 0);
   EXPECT_EQ(g_loadedName, "libVextrel.so");
-  EXPECT_EQ(engine_.CallNames(),
+  // The calls up to StartEngine configure the engine; the init callback's own follow it.
+  std::vector<std::string> names = engine_.CallNames();
+  const auto start = std::find(names.begin(), names.end(), "StartEngine");
+  ASSERT_NE(start, names.end());
+  names.erase(start + 1, names.end());
+  EXPECT_EQ(names,
             (std::vector<std::string>{"PleaseNoLogo", "SetViewAngle", "SetCutingPlanes", "SetGameProcessInterval",
                                       "RegProcedure", "RegProcedure", "RegProcedure", "RegProcedure",
                                       "SetEngineInitParametrs", "StartEngine"}));
@@ -105,6 +116,91 @@ TEST_F(StartUp, FullScreenVsyncAndTapeSettings) {
     EXPECT_EQ(params[0].args[5], c.vsync);
     EXPECT_EQ(IsWriteStrip, c.tape);
   }
+}
+
+TEST_F(StartUp, RouteWithoutTrackStopsWithTheLoadersMessage) {
+  Run("Route=1\r\nRoutePath=nowhere\r\n");
+  // The track loader names the file it could not read; the engine is asked to end its loop
+  // and no simulation thread was started.
+  EXPECT_NE(stderr_.find("route1.trk"), std::string::npos) << stderr_;
+  EXPECT_EQ(engine_.Count("QuitEngine"), 1);
+  EXPECT_FALSE(SimulationThreadRunning());
+  // The free callback still rewrote errors.log (it held nothing before).
+  EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "errors.log"));
+}
+
+// The smallest route the start-up accepts: two straight segments, no objects, no signals.
+void WriteTinyRoute(const orvtest::TempDir& dir) {
+  const std::string track = "0,0,0,50,0,0,-1,2,0,25,0,\r\n50,0,0,100,0,0,1,-2,0,25,50,\r\n";
+  dir.Write("routes/tiny/route1.trk", track);
+  dir.Write("routes/tiny/route2.trk", track);
+  for (const char* name : {"route1.map", "objects.ref", "svetofor1.dat", "svetofor2.dat"}) {
+    dir.Write(std::string("routes/tiny/") + name, "");
+  }
+}
+
+std::vector<std::filesystem::path> TapeFiles(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder / "strips", ec)) files.push_back(e.path());
+  return files;
+}
+
+TEST_F(StartUp, CompleteRunWithoutAUnitWritesItsTapeAndEndsInOrder) {
+  WriteTinyRoute(dir_);
+  dir_.Write("strips/.keep", "");
+  Run("Route=1\r\nRoutePath=tiny\r\nIsWriteStrip=1\r\nLocomotiveType=0\r\n");
+  EXPECT_EQ(engine_.Count("QuitEngine"), 0) << stderr_;
+  EXPECT_FALSE(SimulationThreadRunning());
+  EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "errors.log"));
+  // The two elements every circuit may refer to are there even without a unit.
+  EXPECT_GT(ElementIndexOf(100), 0);
+  EXPECT_GT(ElementIndexOf(999), 0);
+  std::vector<std::filesystem::path> tapes;
+  for (const auto& p : TapeFiles(dir_.Path())) {
+    if (p.extension() == ".dat") tapes.push_back(p);
+  }
+  ASSERT_EQ(tapes.size(), 1u);
+  const std::string tape = orvtest::ReadFileBytes(tapes[0]);
+  EXPECT_NE(tape.find("\r\n_______\r\n"), std::string::npos) << tape;  // no unit
+  EXPECT_FALSE(tape.ends_with("\r\n")) << tape;                     // the tape was closed
+}
+
+TEST_F(StartUp, TapeThatCannotBeCreatedIsReportedAndTheRunGoesOn) {
+  WriteTinyRoute(dir_);  // no strips folder
+  Run("Route=1\r\nRoutePath=tiny\r\nIsWriteStrip=1\r\n");
+  EXPECT_NE(stderr_.find("speed-recorder tape"), std::string::npos) << stderr_;
+  EXPECT_EQ(engine_.Count("QuitEngine"), 0);
+  EXPECT_TRUE(TapeFiles(dir_.Path()).empty());
+}
+
+TEST_F(StartUp, FreeWithoutInitTouchesNothingItDidNotMake) {
+  orvtest::ScopedCwd cwd(dir_.Path());
+  EngineFreeProc();
+  EngineFreeProc();
+  EXPECT_TRUE(engine_.Calls().empty());
+  EXPECT_FALSE(SimulationThreadRunning());
+}
+
+TEST_F(StartUp, ErrorsLogHoldsTheCollectedTextsOnceEach) {
+  MissingFileCount = 0;
+  AddMissingFile("Res model file not found a.dmd");
+  AddMissingFile("Res model file not found a.dmd");
+  AddMissingFile(ORV_CP1251("Нет файла b.tga"));
+  {
+    orvtest::ScopedCwd cwd(dir_.Path());
+    dir_.Write("errors.log", "old text\r\n");
+    orv::ForgetResolvedFolders();
+    EngineFreeProc();
+  }
+  EXPECT_EQ(orvtest::ReadFileBytes(dir_.Path() / "errors.log"),
+            std::string("Res model file not found a.dmd\r\n") + ORV_CP1251("Нет файла b.tga") + "\r\n");
+  MissingFileCount = 0;
+  {
+    orvtest::ScopedCwd cwd(dir_.Path());
+    EngineFreeProc();
+  }
+  EXPECT_EQ(orvtest::ReadFileBytes(dir_.Path() / "errors.log"), "");
 }
 
 TEST_F(StartUp, WeakComputerLoadsTheSecondLibraryName) {
