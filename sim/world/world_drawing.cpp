@@ -1,0 +1,232 @@
+// The world drawing: one pass over WorldObjects per view, loading what is still missing,
+// drawing far "big_" objects and near objects by the class their name gives them, then the
+// signals.
+#include "sim/world/world_drawing.h"
+
+#include <cmath>
+#include <atomic>
+#include <cstdlib>
+#include <string>
+
+#include "common/numtext.h"
+#include "sim/core/Track.h"
+#include "sim/core/cab_tables.h"
+#include "sim/core/engine_binding.h"
+#include "sim/core/random.h"
+#include "sim/core/resources.h"
+#include "sim/core/settings.h"
+#include "sim/core/sim_state.h"
+#include "sim/world/object_placing.h"
+#include "sim/world/ref_files.h"
+#include "sim/world/signal_drawing.h"
+#include "sim/world/world_object.h"
+#include "sim/world/world_origin.h"
+
+namespace {
+
+constexpr std::int32_t kVkShift = 16;
+constexpr std::int32_t kVkControl = 17;
+constexpr TEngineColor kWhite = 0x00FFFFFF;
+
+constexpr int kEventPonab = 15;
+constexpr int kEventUgol = 55;
+
+bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+bool Contains(std::string_view s, std::string_view p) { return s.find(p) != std::string_view::npos; }
+
+// Object translation and rotation in the fixed order of the route files.
+void PlaceObject(const TWorldObject& o) {
+  Vx.Position3D(static_cast<float>(o.X), static_cast<float>(o.Y), static_cast<float>(o.Z));
+}
+void TurnObject(const TWorldObject& o) {
+  Vx.RotateZ(static_cast<float>(o.AngleZ));
+  Vx.RotateX(static_cast<float>(o.AngleX));
+  Vx.RotateY(static_cast<float>(o.AngleY));
+}
+void BindDayOrNight(const TWorldObject& o) {
+  Vx.SetTexture(IsNight != 0 && o.NightTexture > 0 ? o.NightTexture : o.Texture);
+}
+void DrawModelIfAny(std::uint32_t model, std::int32_t frame, std::uint8_t smooth) {
+  if (model != 0) Vx.DrawModel(static_cast<TModelHandle>(model), frame, smooth);
+}
+
+// Frame of a switch object: 2 while a "b" segment of the driven track lies within the next 8
+// segments in the direction of travel and within 50 m of the object in each axis.
+std::int32_t SwitchFrame(const TWorldObject& o) {
+  if (Route < 1 || Route > 2 || TrackSegmentCount <= 0) return 0;
+  const auto& track = TrackSegments[static_cast<std::size_t>(Route)];
+  const int step = Route == 1 ? 1 : -1;
+  for (int k = 0; k < 8; ++k) {
+    const int s = CurrentSegment + step * k;
+    if (s < 1 || s > TrackSegmentCount || static_cast<std::size_t>(s) >= track.size()) continue;
+    const TTrackSegment& seg = track[static_cast<std::size_t>(s)];
+    if (seg.Code == "b" && std::abs(seg.X1 - o.X) < 50 && std::abs(seg.Y1 - o.Y) < 50) return 2;
+  }
+  return 0;
+}
+
+void LoadObject(std::int32_t i, std::int16_t viewDistance, double d) {
+  TWorldObject& o = WorldObjects[static_cast<std::size_t>(i - 1)];
+  if (o.Name.empty()) return;
+  if (d < viewDistance + 300) {
+    if (o.TextureResolved == 0) LoadRefModel(o, RefModeTexture);
+    if (o.ModelResolved == 0) LoadRefModel(o, RefModeModel);
+    return;
+  }
+  if (WeakComputer) return;
+  if (FarTextureLoaded == 0) {
+    if (o.TextureResolved == 0) {
+      LoadRefModel(o, RefModeTexture);
+      FarTextureLoaded = 1;
+    }
+    const auto p = static_cast<std::int32_t>(std::nearbyint(i * 100.0 / WorldObjectCount));
+    WorldLoadPercent = static_cast<std::int16_t>(p);
+    if (Random(p) < 7) FarTextureLoaded = 0;
+    if ((CurrentSegment > 500 || CurrentSegment < TrackSegmentCount - 500) && Random(p) < 15) FarTextureLoaded = 0;
+  }
+  if (o.ModelResolved == 0) LoadRefModel(o, RefModeModel);
+}
+
+void DrawFarBigObject(const TWorldObject& o) {
+  Vx.BeginObj3D();
+  SceneLightSetup(static_cast<float>(o.X), static_cast<float>(o.Y), static_cast<float>(o.Z), o.Name,
+                  o.NightTexture > 0);
+  PlaceObject(o);
+  TurnObject(o);
+  Vx.Color3D(kWhite, 254, 0, 0);
+  BindDayOrNight(o);
+  DrawModelIfAny(o.Model, 1, o.Smooth);
+  Vx.EndObj3D();
+}
+
+// Step 5 of a near object: the model by the object's class.
+void DrawNearModel(const TWorldObject& o, double d) {
+  const std::string_view name = o.Name;
+  switch (ClassifyNearObject(name)) {
+    case NearObjectClass::PonabBoard:
+      DrawModelIfAny(o.Model, TriggerEventActive(kEventPonab), 0);
+      return;
+    case NearObjectClass::Switch: {
+      if (d > 700) return;
+      const std::int32_t f = SwitchFrame(o);
+      if (d > 300 && o.LodModel != 0)
+        Vx.DrawModel(static_cast<TModelHandle>(o.LodModel), f, o.Smooth);
+      else
+        DrawModelIfAny(o.Model, f + static_cast<std::int32_t>(ConX), o.Smooth);
+      return;
+    }
+    case NearObjectClass::SignalmanStop:
+      DrawModelIfAny(o.Model, FrameCycle, 0);
+      return;
+    case NearObjectClass::Ks2:
+      DrawModelIfAny(o.Model, TriggerEventActive(kEventUgol), 0);
+      return;
+    case NearObjectClass::TrackWorker:
+      DrawModelIfAny(o.Model, WhistleOn == 1 || HornOn == 1 ? 1 : 0, 0);
+      return;
+    case NearObjectClass::RoadCrossing:
+      DrawModelIfAny(o.Model, 0, 1);
+      if (std::abs(CrossingCarX) < 40) {
+        Vx.Position3D(CrossingCarX, CrossingCarY, 0);
+        Vx.SetTexture(CommonTextures.size() > 49 ? CommonTextures[49] : 0);
+        DrawModelIfAny(CommonModels.size() > 42 ? CommonModels[42] : 0, 0, 1);
+      }
+      return;
+    case NearObjectClass::Vegetation:
+      if (StartsWith(name, "v_gr")) {
+        if (d > 400) return;
+        if (d > 300) {
+          Vx.Color3D(kWhite, static_cast<std::uint8_t>(std::nearbyint((400 - d) * 2.5)), 0, 0);
+          DrawModelIfAny(o.Model, 0, 1);
+          return;
+        }
+      } else if (StartsWith(name, "v_bu") && d > 400) {
+        return;
+      }
+      if (SpeedKmh < 10) Vx.RotateY(static_cast<float>(std::cos(2 * SimClock + o.Y + o.X) * 0.2));
+      DrawModelIfAny(o.Model, 0, 1);
+      return;
+    case NearObjectClass::Plain:
+      if (name.size() > 3 && StartsWith(name, "wire") && d > 250) return;
+      if (name.size() > 4 && name.substr(1, 4) == "trac" && d > 500) return;
+      if (d > 300 && o.LodModel != 0)
+        Vx.DrawModel(static_cast<TModelHandle>(o.LodModel), 1, o.Smooth);
+      else
+        DrawModelIfAny(o.Model, 1, o.Smooth);
+      return;
+  }
+}
+
+void DrawNearObject(std::int32_t i, std::int16_t viewDistance, double d, int& lampSlot) {
+  Vx.BeginObj3D();
+  {
+    const TWorldObject& o = WorldObjects[static_cast<std::size_t>(i - 1)];
+    const std::string_view name = o.Name;
+    if (d < 300 && (Contains(name, "s_board") || Contains(name, "platform") || Contains(name, "road_cross")))
+      std::atomic_ref<std::uint8_t>(NearRouteFeature).store(1, std::memory_order_relaxed);
+    SceneLightSetup(static_cast<float>(o.X), static_cast<float>(o.Y), static_cast<float>(o.Z), name,
+                    o.NightTexture > 0);
+    if (IsNight != 0 && name == "light" && viewDistance != MirrorViewDistance) {
+      TLampLight& slot = LampLights[static_cast<std::size_t>(lampSlot)];
+      slot.X = static_cast<float>(o.X);
+      slot.Y = static_cast<float>(o.Y);
+      slot.Z = static_cast<float>(o.Z + 11);
+      slot.Range = o.Tag.empty() ? std::int16_t{100} : static_cast<std::int16_t>(orv::LeadingInt(o.Tag));
+      lampSlot = lampSlot >= LampLightLimit ? 1 : lampSlot + 1;
+    }
+    PlaceObject(o);
+  }
+  // The event objects placed here may grow WorldObjects: the object is read again afterwards.
+  ClassifyWorldObjects(i - 1);
+  const TWorldObject& o = WorldObjects[static_cast<std::size_t>(i - 1)];
+  TurnObject(o);
+  BindDayOrNight(o);
+  DrawNearModel(o, d);
+  Vx.EndObj3D();
+}
+
+}  // namespace
+
+NearObjectClass ClassifyNearObject(std::string_view name) {
+  if (name == "ukaz_ponab") return NearObjectClass::PonabBoard;
+  if (Contains(name, "x100_") || Contains(name, "track")) return NearObjectClass::Switch;
+  if (name == "signalistStop") return NearObjectClass::SignalmanStop;
+  if (name == "ks2") return NearObjectClass::Ks2;
+  if (name == "puteec") return NearObjectClass::TrackWorker;
+  if (Contains(name, "road_cross") || Contains(name, "road100")) return NearObjectClass::RoadCrossing;
+  if (StartsWith(name, "v_")) return NearObjectClass::Vegetation;
+  return NearObjectClass::Plain;
+}
+
+void SceneLightSetup(float, float, float, std::string_view, bool) {
+  // The sun, the headlight and the lamp lights are set up by the next step of this module.
+}
+
+void DrawWorld(std::int16_t viewDistance) {
+  bool drawObjects = true;
+  if (TrackSegmentCount > 0 && Route >= 1 && Route <= 2 && CurrentSegment >= 1 && CurrentSegment <= TrackSegmentCount &&
+      static_cast<std::size_t>(CurrentSegment) < TrackSegments[static_cast<std::size_t>(Route)].size()) {
+    const TTrackSegment& seg = TrackSegments[static_cast<std::size_t>(Route)][static_cast<std::size_t>(CurrentSegment)];
+    const double t = SpeedKmh * 20 + 3000;
+    if ((std::abs(seg.X1) > t || std::abs(seg.Y1) > t) && SpeedKmh < 200) {
+      ShiftWorldOrigin(static_cast<float>(t));
+      drawObjects = false;
+    }
+  }
+  if (drawObjects) {
+    const bool manyFarTextures = Vx.IsKeyPressed(kVkControl) != 0 && Vx.IsKeyPressed(kVkShift) != 0;
+    const std::int32_t count = WorldObjectCount;
+    int lampSlot = 1;
+    for (std::int32_t i = 1; i <= count && static_cast<std::size_t>(i) <= WorldObjects.size(); ++i) {
+      const TWorldObject& o = WorldObjects[static_cast<std::size_t>(i - 1)];
+      const double d = std::hypot(o.X - ViewPointX, o.Y - ViewPointY);
+      LoadObject(i, viewDistance, d);
+      if (manyFarTextures && i % 100 == 0) FarTextureLoaded = 0;
+      const TWorldObject& loaded = WorldObjects[static_cast<std::size_t>(i - 1)];
+      if (d > viewDistance && d < 2000 && StartsWith(loaded.Name, "big_")) DrawFarBigObject(loaded);
+      if (d < viewDistance) DrawNearObject(i, viewDistance, d, lampSlot);
+    }
+  }
+  DrawSignals();
+  FarTextureLoaded = 0;
+}

@@ -1,0 +1,223 @@
+// The world drawing against the recording engine: which objects are drawn by distance and
+// name class, with which frame, the loading pass, lamp collection and the near-feature flag.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sim/core/Track.h"
+#include "sim/core/cab_tables.h"
+#include "sim/core/resources.h"
+#include "sim/core/settings.h"
+#include "sim/core/sim_state.h"
+#include "sim/world/event_table.h"
+#include "sim/world/ref_files.h"
+#include "sim/world/world_drawing.h"
+#include "sim/world/world_object.h"
+#include "tests/support/fake_engine.h"
+
+namespace {
+
+class WorldDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Reset();
+    ResetCabTables();
+    FillEventTable();
+  }
+  void TearDown() override { Reset(); }
+  static void Reset() {
+    ClearWorldObjects();
+    ClearRefTables();
+    ResetResourceLists();
+    TrackSegmentCount = 0;
+    for (auto& t : TrackSegments) t.clear();
+    CurrentSegment = 0;
+    Route = 1;
+    ViewPointX = ViewPointY = 0;
+    SpeedKmh = 0;
+    IsNight = 0;
+    NearRouteFeature = 0;
+    LampLightLimit = 5;
+    LampLights = {};
+    WeakComputer = false;
+    FarTextureLoaded = 0;
+    WorldLoadPercent = 0;
+    CrossingCarX = 100;
+    WhistleOn = 0;
+    HornOn = 0;
+    ConX = 0;
+  }
+  // An object whose model (handle model) and texture are already resolved.
+  static TWorldObject& Add(const std::string& name, double x, std::uint32_t model = 7, const std::string& tag = "") {
+    AddWorldObject(name, x, 0, 0, 0, 0);
+    TWorldObject& o = WorldObjects.back();
+    o.Model = model;
+    o.Texture = 3;
+    o.ModelResolved = o.TextureResolved = 1;
+    o.Tag = tag;
+    return o;
+  }
+  // Model handle and frame of every DrawModel call.
+  std::vector<std::pair<std::uint32_t, std::int32_t>> Draws() const {
+    std::vector<std::pair<std::uint32_t, std::int32_t>> v;
+    for (const auto& c : engine_.Calls("DrawModel"))
+      v.emplace_back(static_cast<std::uint32_t>(c.Value<TModelHandle>(0)), c.Value<std::int32_t>(1));
+    return v;
+  }
+  using Draw = std::pair<std::uint32_t, std::int32_t>;
+  orvtest::FakeEngine engine_;
+};
+
+TEST_F(WorldDrawing, NameClassesReachTheirDrawer) {
+  struct Case {
+    const char* name;
+    NearObjectClass cls;
+  };
+  const Case cases[] = {
+      {"ukaz_ponab", NearObjectClass::PonabBoard},     {"ukaz_ponab2", NearObjectClass::Plain},
+      {"x100_left", NearObjectClass::Switch},          {"my_track", NearObjectClass::Switch},
+      {"signalistStop", NearObjectClass::SignalmanStop}, {"ks2", NearObjectClass::Ks2},
+      {"ks22", NearObjectClass::Plain},                {"puteec", NearObjectClass::TrackWorker},
+      {"road_cross1", NearObjectClass::RoadCrossing},  {"big_road100", NearObjectClass::RoadCrossing},
+      {"v_tree", NearObjectClass::Vegetation},         {"v_track", NearObjectClass::Switch},
+      {"wire1", NearObjectClass::Plain},               {"house", NearObjectClass::Plain},
+      {"", NearObjectClass::Plain},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ClassifyNearObject(c.name), c.cls) << c.name;
+}
+
+TEST_F(WorldDrawing, ObjectsAreDrawnByDistanceAndClass) {
+  Add("house", 100, 1);           // plain: frame 1
+  Add("house", 900, 2);           // beyond the view
+  Add("wire_a", 260, 3);          // wires end at 250 m
+  Add("wire_b", 240, 4);
+  Add("atrack", 600, 5);          // "trac" at characters 2..5: switch class first, drawn up to 700 m
+  Add("v_bush", 350, 6);          // vegetation: frame 0
+  Add("v_bu1", 450, 8);           // "v_bu" ends at 400 m
+  DrawWorld(800);
+  EXPECT_EQ(Draws(), (std::vector<Draw>{{1, 1}, {4, 1}, {5, 0}, {6, 0}}));
+  EXPECT_EQ(engine_.Count("BeginObj3D"), engine_.Count("EndObj3D"));
+}
+
+TEST_F(WorldDrawing, LowDetailModelBeyond300Metres) {
+  Add("house", 310, 1).LodModel = 9;
+  Add("house", 290, 2).LodModel = 9;
+  DrawWorld(800);
+  EXPECT_EQ(Draws(), (std::vector<Draw>{{9, 1}, {2, 1}}));
+}
+
+TEST_F(WorldDrawing, FarBigObjectsBetweenViewAndTwoKilometres) {
+  Add("big_hill", 1500, 1);
+  Add("big_hill", 2100, 2);
+  Add("hill", 1500, 3);
+  DrawWorld(800);
+  EXPECT_EQ(Draws(), (std::vector<Draw>{{1, 1}}));
+}
+
+TEST_F(WorldDrawing, GrassFadesBetween300And400Metres) {
+  Add("v_gr1", 350, 1);
+  Add("v_gr1", 410, 2);
+  DrawWorld(800);
+  EXPECT_EQ(Draws(), (std::vector<Draw>{{1, 0}}));
+  const auto colours = engine_.Calls("Color3D");
+  ASSERT_FALSE(colours.empty());
+  EXPECT_EQ(colours.back().Value<std::uint8_t>(1), 125);
+}
+
+TEST_F(WorldDrawing, EventAndSoundFramesFollowTheirState) {
+  Add("ukaz_ponab", 10, 1);
+  Add("ks2", 10, 2);
+  Add("puteec", 10, 3);
+  SetTriggerEventActive(15, 1);
+  WhistleOn = 1;
+  DrawWorld(800);
+  EXPECT_EQ(Draws(), (std::vector<Draw>{{1, 1}, {2, 0}, {3, 1}}));
+}
+
+TEST_F(WorldDrawing, SwitchShowsFrame2WhileABranchSegmentLiesAhead) {
+  // 20 segments of 10 m along +x; segment 6 branches.
+  auto& t = TrackSegments[1];
+  t.resize(21);
+  for (int s = 1; s <= 20; ++s) {
+    t[s].X1 = (s - 1) * 10.0f;
+    t[s].X2 = s * 10.0f;
+  }
+  t[6].Code = "b";
+  TrackSegmentCount = 20;
+  Add("x100_l", 60, 1);
+  CurrentSegment = 1;  // segment 6 is the sixth ahead
+  DrawWorld(800);
+  CurrentSegment = 7;  // behind the train
+  DrawWorld(800);
+  EXPECT_EQ(Draws(), (std::vector<Draw>{{1, 2}, {1, 0}}));
+}
+
+TEST_F(WorldDrawing, LevelCrossingShowsItsCarOnlyNearTheRoad) {
+  Add("road_cross", 10, 1);
+  CommonModels.Resize(43);
+  CommonModels[42] = 77;
+  DrawWorld(800);
+  CrossingCarX = 5;
+  DrawWorld(800);
+  EXPECT_EQ(Draws(), (std::vector<Draw>{{1, 0}, {1, 0}, {77, 0}}));
+}
+
+TEST_F(WorldDrawing, NearRouteFeatureWithin300Metres) {
+  Add("platform_a", 310, 1);
+  DrawWorld(800);
+  EXPECT_EQ(NearRouteFeature, 0);
+  Add("s_board1", 290, 2);
+  DrawWorld(800);
+  EXPECT_EQ(NearRouteFeature, 1);
+}
+
+TEST_F(WorldDrawing, NightLampsAreCollectedInARingOutsideTheMirrorPass) {
+  IsNight = 1;
+  LampLightLimit = 2;
+  Add("light", 10, 1, "40");
+  Add("light", 20, 1);
+  Add("light", 30, 1, "7");  // wraps onto slot 1
+  DrawWorld(MirrorViewDistance);
+  EXPECT_EQ(LampLights[1].Range, 0);
+  DrawWorld(800);
+  EXPECT_FLOAT_EQ(LampLights[1].X, 30);
+  EXPECT_EQ(LampLights[1].Range, 7);
+  EXPECT_FLOAT_EQ(LampLights[2].X, 20);
+  EXPECT_EQ(LampLights[2].Range, 100);
+  EXPECT_FLOAT_EQ(LampLights[2].Z, 11);
+}
+
+TEST_F(WorldDrawing, WeakComputerLoadsOnlyWhatIsNear) {
+  WeakComputer = true;
+  AddWorldObject("house", 100, 0, 0, 0, 0);
+  AddWorldObject("house", 5000, 0, 0, 0, 0);
+  DrawWorld(800);
+  // The unknown name is marked resolved at once; the far object is never asked for.
+  EXPECT_EQ(WorldObjects[0].ModelResolved, 1);
+  EXPECT_EQ(WorldObjects[1].ModelResolved, 0);
+  EXPECT_EQ(WorldObjects[1].TextureResolved, 0);
+}
+
+TEST_F(WorldDrawing, FarModelsAllLoadOnTheFirstFrame) {
+  AddWorldObject("house", 5000, 0, 0, 0, 0);
+  AddWorldObject("barn", 6000, 0, 0, 0, 0);
+  DrawWorld(800);
+  EXPECT_EQ(WorldObjects[0].ModelResolved, 1);
+  EXPECT_EQ(WorldObjects[1].ModelResolved, 1);
+  EXPECT_EQ(FarTextureLoaded, 0);
+}
+
+TEST_F(WorldDrawing, OriginShiftFrameDrawsNoObjects) {
+  auto& t = TrackSegments[1];
+  t.resize(3);
+  t[1].X1 = 4000;
+  t[2].X1 = 4010;
+  TrackSegmentCount = 2;
+  CurrentSegment = 1;
+  Add("house", 10, 1);
+  DrawWorld(800);
+  EXPECT_TRUE(Draws().empty());
+}
+
+}  // namespace
