@@ -4,6 +4,7 @@
 #include "sim/world/world_drawing.h"
 
 #include <cmath>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <string>
@@ -14,6 +15,7 @@
 #include "sim/core/engine_binding.h"
 #include "sim/core/random.h"
 #include "sim/core/resources.h"
+#include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/world/object_placing.h"
@@ -27,6 +29,8 @@ namespace {
 constexpr std::int32_t kVkShift = 16;
 constexpr std::int32_t kVkControl = 17;
 constexpr TEngineColor kWhite = 0x00FFFFFF;
+constexpr TEngineColor kLampLightColour = 255u | (238u << 8) | (204u << 16);
+constexpr double kPi = 3.14159265358979323846;
 
 constexpr int kEventPonab = 15;
 constexpr int kEventUgol = 55;
@@ -89,8 +93,7 @@ void LoadObject(std::int32_t i, std::int16_t viewDistance, double d) {
 
 void DrawFarBigObject(const TWorldObject& o) {
   Vx.BeginObj3D();
-  SceneLightSetup(static_cast<float>(o.X), static_cast<float>(o.Y), static_cast<float>(o.Z), o.Name,
-                  o.NightTexture > 0);
+  SceneLightSetup(&o);
   PlaceObject(o);
   TurnObject(o);
   Vx.Color3D(kWhite, 254, 0, 0);
@@ -164,8 +167,7 @@ void DrawNearObject(std::int32_t i, std::int16_t viewDistance, double d, int& la
     const std::string_view name = o.Name;
     if (d < 300 && (Contains(name, "s_board") || Contains(name, "platform") || Contains(name, "road_cross")))
       std::atomic_ref<std::uint8_t>(NearRouteFeature).store(1, std::memory_order_relaxed);
-    SceneLightSetup(static_cast<float>(o.X), static_cast<float>(o.Y), static_cast<float>(o.Z), name,
-                    o.NightTexture > 0);
+    SceneLightSetup(&o);
     if (IsNight != 0 && name == "light" && viewDistance != MirrorViewDistance) {
       TLampLight& slot = LampLights[static_cast<std::size_t>(lampSlot)];
       slot.X = static_cast<float>(o.X);
@@ -198,8 +200,57 @@ NearObjectClass ClassifyNearObject(std::string_view name) {
   return NearObjectClass::Plain;
 }
 
-void SceneLightSetup(float, float, float, std::string_view, bool) {
-  // The sun, the headlight and the lamp lights are set up by the next step of this module.
+double DayFactor(double t) {
+  const double s = SunriseHour * 3600.0;
+  const double e = SunsetHour * 3600.0;
+  if (s < t && t < 50400) return t - s;
+  if (50400 <= t && t < e) return e - t;
+  return 0;
+}
+
+void SceneLightSetup(const TWorldObject* object) {
+  if (Lighting != 1 || SceneLightsOff != 0) return;
+  const TLocoSection& loco = LocoSections[1];
+  const double px = object ? object->X : loco.DrawX;
+  const double py = object ? object->Y : loco.DrawY;
+  const double pz = object ? object->Z : loco.Z;
+  const bool selfLit = object && object->NightTexture > 0;
+  const bool night = IsNight != 0;
+  const auto at = [](double v) { return static_cast<float>(v); };
+  if (!(selfLit && night)) {
+    const double t = SimClock;
+    const double d = DayFactor(t);
+    const double a = (90 - t * 15 / 3600) * kPi / 180;
+    // A late sunset makes the afternoon factor larger than the morning's: the blue stays in range.
+    const auto blue = static_cast<TEngineColor>(std::min(255.0, 115 + std::nearbyint(115 * d / 28800)));
+    const TEngineColor sun = 255u | (230u << 8) | (blue << 16);
+    if (object && StartsWith(object->Name, "v_")) {
+      const float range = at(16000 * d / 28800);
+      Vx.SetLight(5, at(px), at(py + 1600), at(pz + 400), sun, range, 0, 20);
+      Vx.SetLight(6, at(px + 1385), at(py - 800), at(pz + 400), sun, range, 0, 20);
+      Vx.SetLight(7, at(px - 1385), at(py - 800), at(pz + 400), sun, range, 0, 20);
+    } else {
+      const double q = kPi / 2;
+      Vx.SetLight(5, at(px + 700 * std::cos(a)), at(py + 700 * std::sin(a)), at(pz + 200), sun, at(9000 * d / 25200),
+                  0, 20);
+      Vx.SetLight(6, at(px + 700 * std::cos(a - q)), at(py + 700 * std::sin(a - q)), at(pz + 200), sun,
+                  at(8000 * d / 25200), 0, 0.1f);
+      Vx.SetLight(7, at(px + 700 * std::cos(a + q)), at(py + 700 * std::sin(a + q)), at(pz + 200), sun,
+                  at(8000 * d / 25200), 0, 0.1f);
+    }
+    if (HeadlightBrightness > 0) {
+      const double h = (loco.Heading + (ActiveCab == 1 ? 180 : 0)) * kPi / 180;
+      Vx.SetLight(1, at(loco.DrawX + 55 * std::cos(h)), at(loco.DrawY + 55 * std::sin(h)), at(loco.Z + 10),
+                  kLampLightColour, at(HeadlightBrightness * 100), 0, 0.1f);
+    }
+  }
+  if (night && !selfLit) {
+    const int n = std::min<int>(LampLightLimit, MaxLampLights);
+    for (int k = 1; k <= n; ++k) {
+      const TLampLight& l = LampLights[static_cast<std::size_t>(k)];
+      Vx.SetLight(k + 1, l.X, l.Y, l.Z, kLampLightColour, l.Range, 0, 0.1f);
+    }
+  }
 }
 
 void DrawWorld(std::int16_t viewDistance) {

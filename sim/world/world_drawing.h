@@ -41,9 +41,15 @@ inline std::int32_t CullFaceMode = 0;    // the engine face-culling mode restore
 // Draws the world for one view; a view distance of 301 is the mirror pass.
 void DrawWorld(std::int16_t viewDistance);
 
-// The lights around centre (x, y, z) for one object: sun, headlight, lamp lights. name is the
-// object's REF name ("" for signals); hasNightTexture tells a self-lit object.
-void SceneLightSetup(float x, float y, float z, std::string_view name, bool hasNightTexture);
+struct TWorldObject;
+// The lights for one drawn thing while Lighting is 1 and SceneLightsOff is 0: the sun, the
+// headlight and the night lamp lights, around the world object, or around the driven
+// locomotive when object is null (the signals).
+void SceneLightSetup(const TWorldObject* object);
+
+// Sun strength of the clock time t (seconds): seconds since sunrise in the morning, seconds
+// to sunset in the afternoon, 0 at night.
+double DayFactor(double t);
 
 // What DrawWorld does with a near object of this name (the first matching class decides).
 enum class NearObjectClass {

@@ -8,6 +8,7 @@
 #include "sim/core/Track.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/resources.h"
+#include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/world/event_table.h"
@@ -47,6 +48,13 @@ class WorldDrawing : public ::testing::Test {
     WhistleOn = 0;
     HornOn = 0;
     ConX = 0;
+    Lighting = 1;
+    SceneLightsOff = 0;
+    SimClock = 12 * 3600;
+    SunriseHour = 5;
+    SunsetHour = 22;
+    HeadlightBrightness = 0;
+    LocoSections = {};
   }
   // An object whose model (handle model) and texture are already resolved.
   static TWorldObject& Add(const std::string& name, double x, std::uint32_t model = 7, const std::string& tag = "") {
@@ -218,6 +226,75 @@ TEST_F(WorldDrawing, OriginShiftFrameDrawsNoObjects) {
   Add("house", 10, 1);
   DrawWorld(800);
   EXPECT_TRUE(Draws().empty());
+}
+
+TEST_F(WorldDrawing, DayFactorRisesFromSunriseAndFallsToSunset) {
+  struct Case {
+    double t, d;
+  };
+  const Case cases[] = {{5 * 3600, 0}, {5 * 3600 + 10, 10}, {50399, 50399 - 18000}, {50400, 79200 - 50400},
+                        {22 * 3600 - 1, 1}, {22 * 3600, 0}, {1000, 0}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(DayFactor(c.t), c.d) << c.t;
+}
+
+TEST_F(WorldDrawing, SunLightsAroundTheObjectAndVegetationLitFromThreeSides) {
+  Add("house", 100, 1);
+  Add("v_tree", 100, 2);
+  DrawWorld(800);
+  const auto lights = engine_.Calls("SetLight");
+  ASSERT_EQ(lights.size(), 6u);
+  // Noon: the sun stands at azimuth 90 - 180 = -90 degrees, 700 m off.
+  EXPECT_EQ(lights[0].Value<std::int32_t>(0), 5);
+  EXPECT_NEAR(lights[0].Value<float>(1), 100, 1e-3);
+  EXPECT_NEAR(lights[0].Value<float>(2), -700, 1e-3);
+  EXPECT_EQ(lights[0].Value<TEngineColor>(4), 255u | (230u << 8) | (std::uint32_t{115 + 101} << 16));  // D = 25200 s
+  EXPECT_NEAR(lights[0].Value<float>(5), 9000, 1e-2);
+  EXPECT_NEAR(lights[3].Value<float>(2), 1600, 1e-3);  // "v_": light 5 north
+  EXPECT_NEAR(lights[4].Value<float>(1), 100 + 1385, 1e-3);
+}
+
+TEST_F(WorldDrawing, LateSunsetKeepsTheSunColourInRange) {
+  SunsetHour = 24;
+  SimClock = 50400;  // 36000 s to sunset
+  Add("house", 100, 1);
+  DrawWorld(800);
+  EXPECT_EQ(engine_.Calls("SetLight")[0].Value<TEngineColor>(4) >> 16, 255u);
+}
+
+TEST_F(WorldDrawing, NightLampLightsReachObjectsWithoutNightTexture) {
+  IsNight = 1;
+  SimClock = 0;
+  LampLightLimit = 2;
+  Add("light", 10, 1, "40");
+  Add("lit_house", 20, 2).NightTexture = 5;
+  DrawWorld(800);
+  std::vector<std::int32_t> numbers;
+  for (const auto& c : engine_.Calls("SetLight")) numbers.push_back(c.Value<std::int32_t>(0));
+  // The lamp object gets the sun (dark at night), then slots 1 and 2; the self-lit house nothing.
+  EXPECT_EQ(numbers, (std::vector<std::int32_t>{5, 6, 7, 2, 3}));
+  EXPECT_EQ(engine_.Calls("SetLight")[3].Value<float>(5), 0);  // slot 1 was still empty then
+}
+
+TEST_F(WorldDrawing, HeadlightShinesAheadOfTheLocomotive) {
+  HeadlightBrightness = 0.5;
+  LocoSections[1].DrawX = 10;
+  LocoSections[1].Heading = 0;
+  ActiveCab = 1;  // driving from cab 2: the light points back
+  Add("house", 100, 1);
+  DrawWorld(800);
+  const auto lights = engine_.Calls("SetLight");
+  ASSERT_EQ(lights.size(), 4u);
+  EXPECT_EQ(lights[3].Value<std::int32_t>(0), 1);
+  EXPECT_NEAR(lights[3].Value<float>(1), 10 - 55, 1e-3);
+  EXPECT_FLOAT_EQ(lights[3].Value<float>(5), 50);
+  ActiveCab = 0;
+}
+
+TEST_F(WorldDrawing, NoLightsWhileLightingIsOff) {
+  Lighting = 0;
+  Add("house", 100, 1);
+  DrawWorld(800);
+  EXPECT_EQ(engine_.Count("SetLight"), 0);
 }
 
 }  // namespace
