@@ -76,6 +76,7 @@ void ResolveMast(TSvetofor& s) {
 
 void Resolve(TModelRef& ref, const std::string& name) {
   if (ref.Name != name) ref = TModelRef{name};
+  if (name.empty()) return;  // the route names no such model
   if (ref.ModelResolved == 0) LoadRefModel(ref, RefModeModel);
   if (ref.TextureResolved == 0) LoadRefModel(ref, RefModeTexture);
 }
@@ -89,7 +90,7 @@ void DrawTitlePlates(const std::string& title) {
   Vx.BeginObj3D();
   Vx.Position3D(-0.06f, 0.06f, 3.25f);
   for (const char c : title) {
-    Resolve(PlateRef, PlateRefName);
+    ResolvePlateRef();
     Vx.SetTexture(PlateRef.Texture);
     DrawModelIfAny(PlateRef.Model, 0, 0);
     Vx.BeginObj3D();
@@ -122,20 +123,26 @@ void DrawRouteIndicator(const TSvetofor& s, double d) {
         DrawSignalLamp(LampYellow, 255, x, z, 0.35f, d);
       }
     } else {
-      Vx.BeginObj3D();
-      Vx.Scale3D(0.75f);
-      Vx.Position3D(-0.35f, 0, 5.3f);
-      Vx.RotateX(-90);
-      Vx.SetTexture(0);
-      Vx.Color3D(Rgb(255, 255, 136), 255, 0, 0);
-      Vx.Write3D(Font3D, s.RouteFlag.c_str());
-      Vx.EndObj3D();
+      WriteRouteIndicatorText(s.RouteFlag);
     }
   }
   Vx.EndObj3D();
 }
 
 }  // namespace
+
+void ResolvePlateRef() { Resolve(PlateRef, PlateRefName); }
+
+void WriteRouteIndicatorText(const std::string& text) {
+  Vx.BeginObj3D();
+  Vx.Scale3D(0.75f);
+  Vx.Position3D(-0.35f, 0, 5.3f);
+  Vx.RotateX(-90);
+  Vx.SetTexture(0);
+  Vx.Color3D(Rgb(255, 255, 136), 255, 0, 0);
+  Vx.Write3D(Font3D, text.c_str());
+  Vx.EndObj3D();
+}
 
 bool RouteIndicatorLamp(char pattern, int i, float& x, float& z, int& count) {
   const float f = static_cast<float>(i);

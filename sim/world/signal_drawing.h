@@ -3,6 +3,7 @@
 // drawer with its glow, shared by lineside lamp objects and cab lamps.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "sim/world/world_object.h"
@@ -16,6 +17,8 @@ enum : std::int32_t { LampUnlit = 0, LampRed = 1, LampYellow = 2, LampGreen = 3,
 // names come from PlateRefName and SignalIndicatorRefName).
 inline TModelRef PlateRef;
 inline TModelRef SignalIndicatorRef;
+// Resolves PlateRef by PlateRefName (again when the name changed).
+void ResolvePlateRef();
 
 // One lamp at (x, 0, z) in the current object frame, its size growing with the distance.
 void DrawSignalLamp(std::int32_t colour, std::uint8_t alpha, float x, float z, float scale, double distance);
@@ -42,3 +45,6 @@ void ApplySideTrackRule(TSvetofor& signal);
 // The yellow lamps of a route indicator showing "|", "\", "/" or "-": count lamps at (x, z);
 // false for any other text (written as text).
 bool RouteIndicatorLamp(char pattern, int i, float& x, float& z, int& count);
+
+// A route indicator's text in its yellow 3D lettering, in the current object frame.
+void WriteRouteIndicatorText(const std::string& text);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/cp1251.h"
 #include "common/numtext.h"
 #include "sim/core/Track.h"
 #include "sim/core/cab_tables.h"
@@ -21,6 +22,7 @@
 #include "sim/world/object_placing.h"
 #include "sim/world/ref_files.h"
 #include "sim/world/signal_drawing.h"
+#include "sim/world/signals.h"
 #include "sim/world/world_object.h"
 #include "sim/world/world_origin.h"
 
@@ -34,6 +36,8 @@ constexpr double kPi = 3.14159265358979323846;
 
 constexpr int kEventPonab = 15;
 constexpr int kEventUgol = 55;
+constexpr int kEventBarrier = 71;
+constexpr TEngineColor kBlack = 0;
 
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 bool Contains(std::string_view s, std::string_view p) { return s.find(p) != std::string_view::npos; }
@@ -71,7 +75,8 @@ std::int32_t SwitchFrame(const TWorldObject& o) {
 
 void LoadObject(std::int32_t i, std::int16_t viewDistance, double d) {
   TWorldObject& o = WorldObjects[static_cast<std::size_t>(i - 1)];
-  if (o.Name.empty()) return;
+  // The station clock without a model shows its text alone.
+  if (o.Name.empty() || o.Name == "time_el") return;
   if (d < viewDistance + 300) {
     if (o.TextureResolved == 0) LoadRefModel(o, RefModeTexture);
     if (o.ModelResolved == 0) LoadRefModel(o, RefModeModel);
@@ -160,6 +165,157 @@ void DrawNearModel(const TWorldObject& o, double d) {
   }
 }
 
+// Texts are written with face culling off, so that both faces of a letter show.
+void WriteText(const std::string& text) {
+  if (CullFaceEnabled) Vx.CullFace(0);
+  Vx.Write3D(Font3D, text.c_str());
+  if (CullFaceEnabled) Vx.CullFace(CullFaceMode);
+}
+
+// One face of a kilometre post or picket: black text at (x, y, z), turned to its side.
+void WritePostFace(float x, float y, float z, bool back, const std::string& text) {
+  Vx.BeginObj3D();
+  Vx.Color3D(kBlack, 255, 0, 0);
+  Vx.SetTexture(0);
+  Vx.Position3D(x, y, z);
+  Vx.RotateX(-90);
+  if (back) Vx.RotateY(180);
+  Vx.Scale3D(0.45f);
+  WriteText(text);
+  Vx.EndObj3D();
+}
+
+void WritePost(const TWorldObject& o, float x, float y, float z) {
+  WritePostFace(-x, -y, z, false, o.Tag);
+  WritePostFace(x, y, z, true, std::to_string(orv::LeadingInt(o.Tag) + 1));
+}
+
+// Number plates of a signal-like object, one per character of its Tag.
+void DrawObjectPlates(const TWorldObject& o) {
+  const bool row = Contains(o.Name, "_k");
+  Vx.BeginObj3D();
+  if (row)
+    Vx.Position3D(-0.1f, -0.03f, 0.25f);
+  else
+    Vx.Position3D(-0.06f, 0.06f, 3.25f);
+  for (const char c : o.Tag) {
+    ResolvePlateRef();
+    Vx.SetTexture(PlateRef.Texture);
+    DrawModelIfAny(PlateRef.Model, 0, 0);
+    Vx.BeginObj3D();
+    Vx.Position3D(row ? -0.05f : 0.0f, -0.07f, 0);
+    Vx.RotateX(-90);
+    Vx.Scale3D(0.3f);
+    Vx.Color3D(kBlack, 255, 0, 0);
+    Vx.SetTexture(0);
+    WriteText(std::string(1, c));
+    Vx.EndObj3D();
+    if (row)
+      Vx.Position3D(0.25f, 0, 0);
+    else
+      Vx.Position3D(0, 0, -0.35f);
+  }
+  Vx.EndObj3D();
+}
+
+TEngineColor ClockColour(const std::string& tag) {
+  switch (tag.empty() ? '\0' : tag[0]) {
+    case 'R': return 0x0000FF;
+    case 'G': return 0x00FF00;
+    case 'B': return 0xFF0000;
+    case 'Y': return 0x00FFFF;
+    case 'W': return 0xFFFFFF;
+    default: return kBlack;
+  }
+}
+
+void DrawClock(const TWorldObject& o) {
+  Vx.RotateX(-90);
+  Vx.SetTexture(0);
+  Vx.Color3D(ClockColour(o.Tag), 255, 0, 0);
+  if (o.Tag.size() > 2) Vx.Scale3D(static_cast<float>(orv::LeadingInt(o.Tag.substr(1, 2)) / 10.0));
+  std::string text = HourText + ":" + MinuteText;
+  if (o.Tag.size() > 3 && o.Tag[3] == 's') text += ":" + SecondText;
+  WriteText(text);
+}
+
+// Step 6: boards, posts and plates with their texts; clocks.
+void DrawNearExtras(const TWorldObject& o) {
+  const std::string_view name = o.Name;
+  if (name == "plate_blue") {
+    Vx.BeginObj3D();
+    Vx.Color3D(kWhite, 255, 0, 0);
+    Vx.Position3D(-0.9f, -0.1f, 2.1f);
+    Vx.RotateX(-90);
+    Vx.Scale3D(0.5f);
+    Vx.SetTexture(o.Texture);
+    Vx.Write3D(Font3D, o.Tag.c_str());
+    Vx.EndObj3D();
+  } else if (name == "stolbik") {
+    WritePost(o, 0.4f, 0.2f, 1.55f);
+  } else if (name == "piket") {
+    WritePost(o, 0.08f, 0.2f, 0.15f);
+  } else if (StartsWith(name, "sig") && !o.Tag.empty() && name != "sig_ukaz") {
+    DrawObjectPlates(o);
+  }
+  Vx.DeactiveLight(-1);
+  if (StartsWith(name, "time")) DrawClock(o);
+}
+
+// Step 7: the lamps of signal-like world objects.
+void DrawObjectLamps(const TWorldObject& o, double d) {
+  const std::string& name = o.Name;
+  if (!Contains(name, "sig")) return;
+  const std::int32_t code = !NextSignalName.empty() && NextSignalName == o.Tag ? std::min(NextSignalAspect, 3) : 1;
+  const auto lamp = [](std::int32_t colour, float z, double distance) {
+    DrawSignalLamp(colour, 255, 0, z, 1.0f, distance);
+  };
+  Vx.BeginObj3D();
+  if (name == "sig_ukaz") {
+    if (!o.Tag.empty()) {
+      float x = 0, z = 0;
+      int count = 0;
+      if (o.Tag.size() == 1 && RouteIndicatorLamp(o.Tag[0], 0, x, z, count)) {
+        for (int i = 0; i < count; ++i) {
+          RouteIndicatorLamp(o.Tag[0], i, x, z, count);
+          DrawSignalLamp(LampYellow, 255, x, z, 0.35f, d);
+        }
+      } else {
+        WriteRouteIndicatorText(o.Tag.substr(0, 1));
+      }
+    }
+  } else {
+    if (StartsWith(name, "signal_line"))
+      lamp(code, 5.13f, d);
+    else if (StartsWith(name, "signal_enter") || StartsWith(name, "signal_exit"))
+      lamp(code, 6.4f, d);
+    else if (name == "sig_povt") {
+      if (!NextSignalTitle.empty() && Contains(o.Tag, NextSignalTitle) && NextSignalAspect > 1) lamp(LampGreen, 5.47f, d);
+    } else if (name == "sig_povt_k") {
+      if (CabSignalCode > 1) lamp(LampGreen, 1.12f, d);
+    } else if (name == "sig_zagr") {
+      if (TriggerEventActive(kEventBarrier) == 1) lamp(LampRed, 5.47f, d);
+    }
+    if (name.size() >= 7 && Contains(name, "sig_")) {
+      const bool shunting = scenery < 4 && d < 62 && WagonsAmount > 0 && TrainCoupled == 0;
+      const char c5 = name[4], c7 = name[6];
+      if (c5 == 'm' && c7 == 'm') {
+        lamp(shunting ? LampWhite : LampBlue, shunting ? 5.129f : 4.78f, d * 0.75);
+      } else if (c5 == 'k' && c7 == 'm') {
+        lamp(shunting ? LampWhite : LampBlue, shunting ? 1.05f : 0.8f, d * 0.75);
+      } else if (c5 == 'k' && c7 == 'p') {
+        if ((NextSignalName == ORV_CP1251("ЧД") || NextSignalName == ORV_CP1251("НД")) && code > 1) {
+          lamp(LampYellow, 0.8f, d);
+          lamp(LampYellow, 1.294f, d);
+        } else {
+          lamp(code, 1.047f, d);
+        }
+      }
+    }
+  }
+  Vx.EndObj3D();
+}
+
 void DrawNearObject(std::int32_t i, std::int16_t viewDistance, double d, int& lampSlot) {
   Vx.BeginObj3D();
   {
@@ -184,6 +340,8 @@ void DrawNearObject(std::int32_t i, std::int16_t viewDistance, double d, int& la
   TurnObject(o);
   BindDayOrNight(o);
   DrawNearModel(o, d);
+  DrawNearExtras(o);
+  DrawObjectLamps(o, d);
   Vx.EndObj3D();
 }
 

@@ -12,6 +12,9 @@
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/world/event_table.h"
+#include "sim/world/signal_drawing.h"
+#include "sim/world/signals.h"
+#include "common/cp1251.h"
 #include "sim/world/ref_files.h"
 #include "sim/world/world_drawing.h"
 #include "sim/world/world_object.h"
@@ -48,6 +51,11 @@ class WorldDrawing : public ::testing::Test {
     WhistleOn = 0;
     HornOn = 0;
     ConX = 0;
+    HourText = MinuteText = SecondText = "00";
+    NextSignalName.clear();
+    NextSignalAspect = 0;
+    PlateRef = {};
+    PlateRefName.clear();
     Lighting = 1;
     SceneLightsOff = 0;
     SimClock = 12 * 3600;
@@ -295,6 +303,90 @@ TEST_F(WorldDrawing, NoLightsWhileLightingIsOff) {
   Add("house", 100, 1);
   DrawWorld(800);
   EXPECT_EQ(engine_.Count("SetLight"), 0);
+}
+
+// Texts written in the order of the frame.
+std::vector<std::string> Texts(const orvtest::FakeEngine& e) {
+  std::vector<std::string> v;
+  for (const auto& c : e.Calls("Write3D")) v.push_back(c.args.at(1));
+  return v;
+}
+
+TEST_F(WorldDrawing, PostsShowTheirNumberAndTheNextWithTheOutlineFont) {
+  Font3D = 4;
+  Add("stolbik", 10, 1, "12");
+  Add("piket", 20, 2, "7");
+  DrawWorld(800);
+  EXPECT_EQ(Texts(engine_), (std::vector<std::string>{"12", "13", "7", "8"}));
+  for (const auto& c : engine_.Calls("Write3D")) EXPECT_EQ(c.Value<TFont3DHandle>(0), 4);
+  Font3D = 0;
+}
+
+TEST_F(WorldDrawing, ClockWritesTheTimeInItsColourAndSize) {
+  Font3D = 4;
+  HourText = "09";
+  MinuteText = "05";
+  SecondText = "30";
+  Add("time_big", 10, 1, "W15s");
+  DrawWorld(800);
+  EXPECT_EQ(Texts(engine_), (std::vector<std::string>{"09:05:30"}));
+  EXPECT_EQ(engine_.Calls("Write3D")[0].Value<TFont3DHandle>(0), 4);
+  EXPECT_EQ(engine_.Calls("Color3D").back().Value<TEngineColor>(0), 0xFFFFFFu);
+  EXPECT_FLOAT_EQ(engine_.Calls("Scale3D").back().Value<float>(0), 1.5f);
+  Font3D = 0;
+}
+
+TEST_F(WorldDrawing, StationClockNeedsNoRefEntry) {
+  AddWorldObject("time_el", 10, 0, 0, 0, 0);
+  DrawWorld(800);
+  EXPECT_EQ(Texts(engine_), (std::vector<std::string>{"00:00"}));
+  EXPECT_EQ(MissingFileCount, 0);
+}
+
+TEST_F(WorldDrawing, SignalObjectsShowTheirTagOnPlates) {
+  Add("sig_x", 10, 1, "AB");
+  Add("sig_ukaz", 10, 2, "AB");  // an indicator: no plates
+  DrawWorld(800);
+  const auto t = Texts(engine_);
+  ASSERT_GE(t.size(), 2u);
+  EXPECT_EQ(t[0], "A");
+  EXPECT_EQ(t[1], "B");
+}
+
+TEST_F(WorldDrawing, LineSignalObjectShowsTheNextSignalsAspectWhenItIsThatSignal) {
+  CommonTextures.Resize(53);
+  CommonTextures[42] = 42;  // red lens
+  CommonTextures[44] = 44;  // green lens
+  Add("signal_line1", 10, 1, "N2");
+  NextSignalName = "N2";
+  NextSignalAspect = 4;
+  DrawWorld(800);
+  NextSignalName = "N3";
+  DrawWorld(800);
+  std::vector<TTextureHandle> lenses;
+  for (const auto& c : engine_.Calls("SetTexture"))
+    if (c.Value<TTextureHandle>(0) == 42 || c.Value<TTextureHandle>(0) == 44) lenses.push_back(c.Value<TTextureHandle>(0));
+  EXPECT_EQ(lenses, (std::vector<TTextureHandle>{44, 42}));  // green (capped at 3), then red
+  NextSignalName.clear();
+  NextSignalAspect = 0;
+}
+
+TEST_F(WorldDrawing, ShuntingSignalWhiteOnlyWhileShuntingIsAllowed) {
+  CommonTextures.Resize(53);
+  CommonTextures[45] = 45;  // white
+  CommonTextures[46] = 46;  // blue
+  Add("sig_mam1", 30, 1);
+  scenery = 1;
+  WagonsAmount = 3;
+  TrainCoupled = 0;
+  DrawWorld(800);
+  TrainCoupled = 1;
+  DrawWorld(800);
+  std::vector<TTextureHandle> lenses;
+  for (const auto& c : engine_.Calls("SetTexture"))
+    if (c.Value<TTextureHandle>(0) == 45 || c.Value<TTextureHandle>(0) == 46) lenses.push_back(c.Value<TTextureHandle>(0));
+  EXPECT_EQ(lenses, (std::vector<TTextureHandle>{45, 46}));
+  WagonsAmount = 0;
 }
 
 }  // namespace
