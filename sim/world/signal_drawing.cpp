@@ -54,6 +54,7 @@ std::int32_t AspectOf(const TSvetofor& s) {
 
 // The mast model through the REF tables; TSvetofor keeps its handles in its own fields.
 void ResolveMast(TSvetofor& s) {
+  if (s.Name.empty()) return;  // a signal without a mast: plates and lamps only
   TModelRef ref;
   ref.Name = s.Name;
   ref.Model = s.Model;

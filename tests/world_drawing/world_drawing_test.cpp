@@ -389,4 +389,25 @@ TEST_F(WorldDrawing, ShuntingSignalWhiteOnlyWhileShuntingIsAllowed) {
   WagonsAmount = 0;
 }
 
+TEST_F(WorldDrawing, ObjectPlacedByAnEventWhileDrawingWaitsForTheNextFrame) {
+  auto& t = TrackSegments[1];
+  t.assign(11, TTrackSegment{});
+  for (int k = 1; k <= 10; ++k) {
+    t[k].X1 = (k - 1) * 100.0f;
+    t[k].X2 = k * 100.0f;
+    t[k].NextLink = k == 10 ? -2 : k + 1;
+    t[k].PrevLink = k == 1 ? -1 : k - 1;
+    t[k].Length2D = t[k].Length3D = 100.0f;
+  }
+  TrackSegmentCount = 10;
+  CurrentSegment = 1;
+  Add("house", 10, 1);
+  WorldObjects.shrink_to_fit();  // the placement has to move the list
+  SetTriggerEventActive(12, 1);  // "yellow_board"
+  DrawWorld(800);
+  ASSERT_EQ(WorldObjects.size(), 2u);
+  EXPECT_EQ(WorldObjects[1].Name, "yellow_board");
+  EXPECT_EQ(Draws(), (std::vector<Draw>{{1, 1}}));
+}
+
 }  // namespace
