@@ -412,6 +412,7 @@ void SceneLightSetup(const TWorldObject* object) {
 }
 
 void DrawWorld(std::int16_t viewDistance) {
+  if (ShowTrackDebug == 1) DrawTrackDebug(LocoSections[1].X, LocoSections[1].Y);
   bool drawObjects = true;
   if (TrackSegmentCount > 0 && Route >= 1 && Route <= 2 && CurrentSegment >= 1 && CurrentSegment <= TrackSegmentCount &&
       static_cast<std::size_t>(CurrentSegment) < TrackSegments[static_cast<std::size_t>(Route)].size()) {

@@ -37,6 +37,7 @@ inline std::uint8_t HornOn = 0;          // 1 while the horn sounds
 inline std::uint8_t Lighting = 1;        // 1 when the scene is lit per object
 inline std::uint8_t SceneLightsOff = 0;  // 1 switches the per-object lights off
 inline std::int32_t CullFaceMode = 0;    // the engine face-culling mode restored after texts
+inline std::uint8_t ShowTrackDebug = 0;  // 1 draws the track's debug view with the world
 
 // Draws the world for one view; a view distance of 301 is the mirror pass.
 void DrawWorld(std::int16_t viewDistance);

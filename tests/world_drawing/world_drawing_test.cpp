@@ -57,6 +57,7 @@ class WorldDrawing : public ::testing::Test {
     PlateRef = {};
     PlateRefName.clear();
     Lighting = 1;
+    ShowTrackDebug = 0;
     SceneLightsOff = 0;
     SimClock = 12 * 3600;
     SunriseHour = 5;
@@ -408,6 +409,14 @@ TEST_F(WorldDrawing, ObjectPlacedByAnEventWhileDrawingWaitsForTheNextFrame) {
   ASSERT_EQ(WorldObjects.size(), 2u);
   EXPECT_EQ(WorldObjects[1].Name, "yellow_board");
   EXPECT_EQ(Draws(), (std::vector<Draw>{{1, 1}}));
+}
+
+TEST_F(WorldDrawing, TrackDebugViewOnlyWhenAskedFor) {
+  DrawWorld(800);
+  const int plain = engine_.Count("BeginObj3D");
+  ShowTrackDebug = 1;
+  DrawWorld(800);
+  EXPECT_EQ(engine_.Count("BeginObj3D"), 2 * plain + 1);  // the debug view's own block
 }
 
 }  // namespace
