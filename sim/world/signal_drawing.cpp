@@ -236,7 +236,7 @@ void DrawSignals() {
   const auto flash = static_cast<std::uint8_t>(std::nearbyint(std::fabs(std::cos(3 * SimClock)) * 255));
   for (int i = 1; i <= count; ++i) {
     TSvetofor& s = Signals[static_cast<std::size_t>(i)];
-    const double d = std::hypot(s.X - ViewPointX, s.Y - ViewPointY);
+    const double d = std::hypot(s.X - ViewPoint.X, s.Y - ViewPoint.Y);
     if (d >= 1200) continue;
     Vx.BeginObj3D();
     SceneLightSetup(nullptr);

@@ -429,7 +429,7 @@ void DrawWorld(std::int16_t viewDistance) {
     int lampSlot = 1;
     for (std::int32_t i = 1; i <= count && static_cast<std::size_t>(i) <= WorldObjects.size(); ++i) {
       const TWorldObject& o = WorldObjects[static_cast<std::size_t>(i - 1)];
-      const double d = std::hypot(o.X - ViewPointX, o.Y - ViewPointY);
+      const double d = std::hypot(o.X - ViewPoint.X, o.Y - ViewPoint.Y);
       LoadObject(i, viewDistance, d);
       if (manyFarTextures && i % 100 == 0) FarTextureLoaded = 0;
       const TWorldObject& loaded = WorldObjects[static_cast<std::size_t>(i - 1)];

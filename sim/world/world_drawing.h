@@ -10,7 +10,10 @@
 inline std::uint8_t NearRouteFeature = 0;
 
 // The camera's ground point, set by the draw callback; world distances are measured from it.
-inline float ViewPointX = 0, ViewPointY = 0;
+struct TViewPoint {
+  float X = 0, Y = 0;
+};
+inline TViewPoint ViewPoint;
 // View distance of the main 3D pass, metres (set at start-up). The mirror pass draws with 301.
 inline std::int16_t ViewDistance = 800;
 inline constexpr std::int16_t MirrorViewDistance = 301;

@@ -44,7 +44,7 @@ class SignalDrawing : public ::testing::Test {
     TrackSegmentCount = 0;
     for (auto& t : TrackSegments) t.clear();
     Route = 1;
-    ViewPointX = ViewPointY = 0;
+    ViewPoint = {};
     IsNight = 0;
     Lighting = 0;
     TrafficTrain = {};

@@ -38,7 +38,7 @@ class WorldDrawing : public ::testing::Test {
     for (auto& t : TrackSegments) t.clear();
     CurrentSegment = 0;
     Route = 1;
-    ViewPointX = ViewPointY = 0;
+    ViewPoint = {};
     SpeedKmh = 0;
     IsNight = 0;
     NearRouteFeature = 0;
