@@ -1,0 +1,209 @@
+// Signal drawing: the lamps of every aspect, the side-track rule, which signals light lamps and
+// what a lamp costs the engine.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+#include "sim/core/Track.h"
+#include "sim/core/cab_tables.h"
+#include "sim/core/resources.h"
+#include "sim/core/settings.h"
+#include "sim/core/sim_state.h"
+#include "sim/world/event_table.h"
+#include "sim/world/ref_files.h"
+#include "sim/world/signal_drawing.h"
+#include "sim/world/signals.h"
+#include "sim/world/vehicles.h"
+#include "sim/world/world_drawing.h"
+#include "tests/support/fake_engine.h"
+
+namespace {
+
+using Lamp = std::tuple<std::int32_t, float, bool>;
+
+std::vector<Lamp> LampsOf(const TSvetofor& s) {
+  const TLitLamps l = SignalLamps(s);
+  std::vector<Lamp> v;
+  for (int k = 0; k < l.Count; ++k) v.emplace_back(l.Lamps[k].Colour, l.Lamps[k].Height, l.Lamps[k].Flashing);
+  return v;
+}
+
+class SignalDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Reset();
+    ResetCabTables();
+    FillEventTable();
+  }
+  void TearDown() override { Reset(); }
+  static void Reset() {
+    Signals = {};
+    SignalCount = Track1SignalCount = 0;
+    TrackSegmentCount = 0;
+    for (auto& t : TrackSegments) t.clear();
+    Route = 1;
+    ViewPoint = {};
+    IsNight = 0;
+    Lighting = 0;
+    TrafficTrain = {};
+    ClearRefTables();
+    ResetResourceLists();
+  }
+  // A track of 30 segments; segment 20 is shifted to a side track.
+  static void SideTrack() {
+    auto& t = TrackSegments[1];
+    t.assign(31, TTrackSegment{});
+    t[20].SideShift = 4.5f;
+    TrackSegmentCount = 30;
+  }
+  orvtest::FakeEngine engine_;
+};
+
+TEST_F(SignalDrawing, EveryAspectLightsItsLamps) {
+  constexpr float Y = 5.47f, Y2 = 5.14f, R = 4.78f, G = 5.13f;
+  struct Case {
+    std::int32_t aspect;
+    std::vector<Lamp> lamps;
+  };
+  const std::vector<Case> cases = {
+      {0, {}},
+      {1, {{LampRed, R, false}}},
+      {2, {{LampYellow, Y, false}}},
+      {3, {{LampGreen, G, false}}},
+      {4, {{LampGreen, G, false}}},
+      {11, {{LampWhite, Y2, false}}},
+      {20, {{LampYellow, Y, false}, {LampYellow, Y2, false}}},
+      {21, {{LampYellow, Y, true}, {LampYellow, Y2, false}}},
+      {22, {{LampYellow, Y, true}}},
+      {5, {}},
+  };
+  TSvetofor s;
+  s.Kind = "ab_line";
+  for (const auto& c : cases) {
+    s.Aspect = c.aspect;
+    EXPECT_EQ(LampsOf(s), c.lamps) << c.aspect;
+  }
+}
+
+TEST_F(SignalDrawing, RouteFlag4SwapsRedAndGreenAndAddsYellowToGreen) {
+  TSvetofor s;
+  s.RouteFlag = "4";
+  s.Aspect = 1;
+  EXPECT_EQ(LampsOf(s), (std::vector<Lamp>{{LampRed, 5.13f, false}}));
+  s.Aspect = 3;
+  EXPECT_EQ(LampsOf(s), (std::vector<Lamp>{{LampGreen, 4.78f, false}, {LampYellow, 5.47f, false}}));
+}
+
+TEST_F(SignalDrawing, EntryExitAndRouteSignalsUseTheirOwnHeights) {
+  TSvetofor s;
+  s.Kind = "ab_entr";
+  s.Aspect = 2;
+  EXPECT_EQ(LampsOf(s), (std::vector<Lamp>{{LampYellow, 6.7f, false}}));
+  s.Kind = "ab_rout";
+  s.Aspect = 1;
+  EXPECT_EQ(LampsOf(s), (std::vector<Lamp>{{LampRed, 6.4f, false}}));
+}
+
+TEST_F(SignalDrawing, AbnormalAndInvitationEventsAddLamps) {
+  TSvetofor s;
+  s.Kind = "ab_xn";  // character 5 "n"
+  s.Aspect = 2;
+  SetTriggerEventActive(59, 1);
+  SetTriggerEventActive(66, 1);
+  EXPECT_EQ(LampsOf(s), (std::vector<Lamp>{{LampRed, 4.78f, false},
+                                           {LampGreen, 5.13f, false},
+                                           {LampWhite, 4.4f, true},
+                                           {LampYellow, 5.47f, false}}));
+}
+
+TEST_F(SignalDrawing, SideTrackExitShowsRedUnlessTheTrafficTrainIsLetOut) {
+  SideTrack();
+  TSvetofor s;
+  s.Kind = "ab_exit";
+  s.SignalSegment = 20;
+  s.Aspect = 4;
+  ApplySideTrackRule(s);
+  EXPECT_EQ(s.Aspect, 1);
+  SetTriggerEventActive(58, 1);
+  TrafficTrain.Segment = 11;  // 9 segments before the signal
+  ApplySideTrackRule(s);
+  EXPECT_EQ(s.Aspect, 3);
+  TrafficTrain.Segment = 10;  // 10 before: too far
+  ApplySideTrackRule(s);
+  EXPECT_EQ(s.Aspect, 1);
+  TrafficTrain.Segment = 21;  // beyond the signal
+  ApplySideTrackRule(s);
+  EXPECT_EQ(s.Aspect, 1);
+}
+
+TEST_F(SignalDrawing, SideTrackRuleLeavesMainLineAndOutOfRangeSignalsAlone) {
+  SideTrack();
+  struct Case {
+    const char* kind;
+    std::int32_t segment;
+  };
+  for (const Case c : {Case{"ab_exit", 19}, Case{"ab_line", 20}, Case{"ab_exit", 0}, Case{"ab_exit", 31},
+                       Case{"ab_exit", -5}}) {
+    TSvetofor s;
+    s.Kind = c.kind;
+    s.SignalSegment = c.segment;
+    s.Aspect = 4;
+    ApplySideTrackRule(s);
+    EXPECT_EQ(s.Aspect, 4) << c.kind << " " << c.segment;
+  }
+}
+
+TEST_F(SignalDrawing, OnlyTheDrivenTrackSignalsLightLampsAndFarSignalsAreSkipped) {
+  SignalCount = 3;
+  Track1SignalCount = 2;
+  Signals[1].X = 100;
+  Signals[1].Aspect = 1;
+  Signals[2].X = 1300;  // beyond 1200 m
+  Signals[2].Aspect = 1;
+  Signals[3].X = 100;  // track 2
+  Signals[3].Aspect = 1;
+  DrawSignals();
+  EXPECT_EQ(engine_.Count("BeginObj3D"), engine_.Count("EndObj3D"));
+  // Signals 1 and 3 each open their block and their title-plate block; only signal 1 a lamp.
+  EXPECT_EQ(engine_.Count("BeginObj3D"), 2 + 2 + 1);
+  EXPECT_EQ(engine_.Count("Scale3D"), 2);  // the one lamp and its glow
+}
+
+TEST_F(SignalDrawing, RouteIndicatorPatterns) {
+  float x = 0, z = 0;
+  int n = 0;
+  ASSERT_TRUE(RouteIndicatorLamp('|', 6, x, z, n));
+  EXPECT_EQ(n, 7);
+  EXPECT_FLOAT_EQ(z, 4.48f - 0.6f);
+  ASSERT_TRUE(RouteIndicatorLamp('\\', 4, x, z, n));
+  EXPECT_FLOAT_EQ(x, 0.2f);
+  EXPECT_FLOAT_EQ(z, 3.98f);
+  ASSERT_TRUE(RouteIndicatorLamp('/', 0, x, z, n));
+  EXPECT_FLOAT_EQ(x, 0.2f);
+  ASSERT_TRUE(RouteIndicatorLamp('-', 2, x, z, n));
+  EXPECT_FLOAT_EQ(z, 4.18f);
+  EXPECT_FALSE(RouteIndicatorLamp('M', 0, x, z, n));
+}
+
+TEST_F(SignalDrawing, LampGlowScalesWithDistanceAndKeepsAlphaBelow255) {
+  CommonModels.Resize(40);
+  CommonModels[39] = 5;
+  CommonTextures.Resize(53);
+  CommonTextures[42] = 42;
+  CommonTextures[52] = 52;
+  DrawSignalLamp(LampRed, 255, 0, 4.78f, 1.0f, 120);
+  const auto scales = engine_.Calls("Scale3D");
+  ASSERT_EQ(scales.size(), 2u);
+  EXPECT_NEAR(scales[0].Value<float>(0), std::sqrt(10.0), 1e-5);  // by day: sqrt(120 / 12)
+  EXPECT_NEAR(scales[1].Value<float>(0), std::sqrt(12.0), 1e-5);  // red glow: sqrt(0.1 x 120)
+  const auto textures = engine_.Calls("SetTexture");
+  ASSERT_EQ(textures.size(), 2u);
+  EXPECT_EQ(textures[0].Value<TTextureHandle>(0), 42u);
+  EXPECT_EQ(textures[1].Value<TTextureHandle>(0), 52u);
+  EXPECT_EQ(engine_.Calls("Color3D")[1].Value<std::uint8_t>(1), 254);
+  EXPECT_EQ(engine_.Count("DrawModel"), 2);
+}
+
+}  // namespace
