@@ -2,23 +2,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/bytes.h"
 #include "engine/Advanced3D_avi.h"
 #include "engine/Textures_decode.h"
 
 namespace vx {
 
 namespace {
-
-uint32_t U32(const std::string& b, size_t at) {
-  uint32_t v = 0;
-  std::memcpy(&v, b.data() + at, 4);
-  return v;
-}
-uint16_t U16(const std::string& b, size_t at) {
-  uint16_t v = 0;
-  std::memcpy(&v, b.data() + at, 2);
-  return v;
-}
 
 struct Parser {
   const std::string& b;
@@ -34,21 +24,21 @@ struct Parser {
     if (++depth > 8) return false;
     size_t at = begin;
     while (at + 8 <= end) {
-      const uint32_t id = U32(b, at);
-      size_t size = U32(b, at + 4);
+      const uint32_t id = orv::LoadLe32(b, at);
+      size_t size = orv::LoadLe32(b, at + 4);
       const size_t data = at + 8;
       if (size > end - data) {
         // A cut-off file keeps the whole frames it has: a truncated last frame is dropped and the
         // frame list ends with the file. A cut anywhere else means a damaged file.
         if (inMovi) break;
-        if (id == FourCC('L', 'I', 'S', 'T') && end - data >= 4 && U32(b, data) == FourCC('m', 'o', 'v', 'i'))
+        if (id == FourCC('L', 'I', 'S', 'T') && end - data >= 4 && orv::LoadLe32(b, data) == FourCC('m', 'o', 'v', 'i'))
           size = end - data;
         else
           return false;
       }
       if (id == FourCC('L', 'I', 'S', 'T') || id == FourCC('R', 'I', 'F', 'F')) {
         if (size < 4) return false;
-        const uint32_t kind = U32(b, data);
+        const uint32_t kind = orv::LoadLe32(b, data);
         const bool movi = kind == FourCC('m', 'o', 'v', 'i');
         if (kind == FourCC('s', 't', 'r', 'l')) pendingVideo = false;
         if (!Walk(data + 4, data + size, inMovi || movi)) return false;
@@ -56,24 +46,24 @@ struct Parser {
       } else if (inMovi) {
         if (videoStream >= 0 && (id == frameChunkA || id == frameChunkB)) out.Frames.push_back({data, size});
       } else if (id == FourCC('s', 't', 'r', 'h')) {
-        if (size >= 36 && U32(b, data) == FourCC('v', 'i', 'd', 's') && videoStream < 0) {
+        if (size >= 36 && orv::LoadLe32(b, data) == FourCC('v', 'i', 'd', 's') && videoStream < 0) {
           videoStream = streamCount;
           pendingVideo = true;
-          out.Scale = U32(b, data + 20);
-          out.Rate = U32(b, data + 24);
+          out.Scale = orv::LoadLe32(b, data + 20);
+          out.Rate = orv::LoadLe32(b, data + 24);
           const char tens = char('0' + videoStream / 10), ones = char('0' + videoStream % 10);
           frameChunkA = FourCC(tens, ones, 'd', 'c');
           frameChunkB = FourCC(tens, ones, 'd', 'b');
         }
       } else if (id == FourCC('s', 't', 'r', 'f') && pendingVideo) {
         if (size < 40) return false;
-        const int32_t w = int32_t(U32(b, data + 4));
-        const int32_t h = int32_t(U32(b, data + 8));
+        const int32_t w = int32_t(orv::LoadLe32(b, data + 4));
+        const int32_t h = int32_t(orv::LoadLe32(b, data + 8));
         out.Width = w;
         out.Height = h < 0 ? (h == INT32_MIN ? 0 : -h) : h;
         out.TopDown = h < 0;
-        out.BitCount = U16(b, data + 14);
-        out.Compression = U32(b, data + 16);
+        out.BitCount = orv::LoadLe16(b, data + 14);
+        out.Compression = orv::LoadLe32(b, data + 16);
         pendingVideo = false;
       }
       at = data + size + (size & 1);  // chunks are padded to even sizes
@@ -105,12 +95,13 @@ bool ReadAvi(std::string bytes, AviVideo& out, std::string& why) {
   out = AviVideo{};
   out.Bytes = std::move(bytes);
   const std::string& b = out.Bytes;
-  if (b.size() < 12 || U32(b, 0) != FourCC('R', 'I', 'F', 'F') || U32(b, 8) != FourCC('A', 'V', 'I', ' ')) {
+  if (b.size() < 12 || orv::LoadLe32(b, 0) != FourCC('R', 'I', 'F', 'F') ||
+      orv::LoadLe32(b, 8) != FourCC('A', 'V', 'I', ' ')) {
     why = "not an AVI file";
     return false;
   }
   // The RIFF size may run past the end of a cut-off file: read what is there.
-  const size_t end = std::min<size_t>(b.size(), size_t(8) + U32(b, 4));
+  const size_t end = std::min<size_t>(b.size(), size_t(8) + orv::LoadLe32(b, 4));
   Parser p{b, out};
   if (!p.Walk(12, end, false)) {
     why = "damaged AVI file";

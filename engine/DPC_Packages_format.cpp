@@ -4,21 +4,12 @@
 
 #include <cstring>
 
+#include "common/bytes.h"
 #include "common/cp1251.h"
 #include "engine/DPC_Packages.h"
 
 namespace vx {
 namespace {
-
-std::uint32_t U32(std::string_view b, std::size_t at) {
-  auto p = reinterpret_cast<const unsigned char*>(b.data()) + at;
-  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
-
-std::uint16_t U16(std::string_view b, std::size_t at) {
-  auto p = reinterpret_cast<const unsigned char*>(b.data()) + at;
-  return std::uint16_t(p[0] | p[1] << 8);
-}
 
 // The stored data is a zlib stream whose two header bytes are not trusted, so it is inflated
 // raw from its third byte. Exactly `unpacked` bytes must come out.
@@ -62,8 +53,8 @@ std::optional<std::string> ExtractDpcEntry(std::string_view pkg, std::string_vie
   if (error) *error = DpcError::None;
   if (pkg.size() < 4 || std::memcmp(pkg.data(), "DPC\0", 4) != 0) return fail(DpcError::BadMagic);
   if (pkg.size() < kDpcHeaderSize) return fail(DpcError::Truncated);
-  const std::uint16_t count = U16(pkg, kDpcCountOffset);
-  const std::uint64_t dir = U32(pkg, kDpcDirectoryOffsetField);
+  const std::uint16_t count = orv::LoadLe16(pkg, kDpcCountOffset);
+  const std::uint64_t dir = orv::LoadLe32(pkg, kDpcDirectoryOffsetField);
   if (dir > pkg.size()) return fail(DpcError::Truncated);
   if (dir + std::uint64_t(count) * kDpcEntrySize > pkg.size()) return fail(DpcError::Truncated);
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -71,9 +62,9 @@ std::optional<std::string> ExtractDpcEntry(std::string_view pkg, std::string_vie
     const std::size_t len = static_cast<unsigned char>(pkg[at]);
     if (len > kDpcNameCapacity) return fail(DpcError::BadDirectory);
     if (!orv::Cp1251EqualNoCase(pkg.substr(at + 1, len), entry)) continue;
-    const std::uint64_t stored = U32(pkg, at + kDpcStoredSizeField);
-    const std::uint32_t unpacked = U32(pkg, at + kDpcUnpackedSizeField);
-    const std::uint64_t offset = U32(pkg, at + kDpcDataOffsetField);
+    const std::uint64_t stored = orv::LoadLe32(pkg, at + kDpcStoredSizeField);
+    const std::uint32_t unpacked = orv::LoadLe32(pkg, at + kDpcUnpackedSizeField);
+    const std::uint64_t offset = orv::LoadLe32(pkg, at + kDpcDataOffsetField);
     if (offset + stored > pkg.size()) return fail(DpcError::Truncated);
     auto data = Inflate(pkg.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(stored)), unpacked);
     if (!data) return fail(DpcError::BadData);

@@ -1,20 +1,12 @@
 // WAV reading for the engine's sound: fixed-offset format fields and a scan for the data chunk.
 #include <cstring>
 
+#include "common/bytes.h"
 #include "engine/Sound.h"
 
 namespace vx {
 
 namespace {
-
-uint32_t U32At(std::string_view s, std::size_t at) {
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data() + at);
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-uint16_t U16At(std::string_view s, std::size_t at) {
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data() + at);
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
 
 bool Fail(std::string* why, const char* text) {
   if (why) *why = text;
@@ -27,15 +19,15 @@ bool ParseWav(std::string_view file, WavInfo& info, std::string* why) {
   info = WavInfo{};
   // The bits field at 34 is the last fixed field read; the data chunk header cannot end before 44.
   if (file.size() < 44) return Fail(why, "file too short");
-  info.Channels = U16At(file, 22);
-  info.SampleRate = U32At(file, 24);
-  info.Bits = U16At(file, 34);
+  info.Channels = orv::LoadLe16(file, 22);
+  info.SampleRate = orv::LoadLe32(file, 24);
+  info.Bits = orv::LoadLe16(file, 34);
   if (info.Channels != 1 && info.Channels != 2) return Fail(why, "not mono or stereo");
   if (info.Bits != 8 && info.Bits != 16) return Fail(why, "not 8 or 16 bits per sample");
   if (info.SampleRate == 0) return Fail(why, "sample rate 0");
   for (std::size_t at = 24; at + 8 <= file.size(); ++at) {
     if (std::memcmp(file.data() + at, "data", 4) != 0) continue;
-    const uint64_t size = U32At(file, at + 4);
+    const uint64_t size = orv::LoadLe32(file, at + 4);
     const std::size_t start = at + 8;
     if (size > file.size() - start) return Fail(why, "data size beyond the end of the file");
     const uint32_t block = info.Channels * (info.Bits / 8u);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/bytes.h"
 #include "common/cp1251.h"
 #include "engine/Textures_decode.h"
 
@@ -128,21 +129,14 @@ std::size_t O3tcLevelSize(std::uint32_t width, std::uint32_t height, std::uint32
   return std::size_t((width + 3) / 4) * std::size_t((height + 3) / 4) * block;
 }
 
-namespace {
-std::uint32_t U32(std::string_view b, std::size_t at) {
-  auto p = reinterpret_cast<const unsigned char*>(b.data()) + at;
-  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
-}  // namespace
-
 O3tcStatus ParseO3tc(std::string_view file, O3tcImage& out) {
   out = {};
   if (file.size() < 8 || file.substr(4, 4) != "O3TC") return O3tcStatus::BadHeader;
   if (file.size() < kO3tcLevelsOffset) return O3tcStatus::Truncated;
-  const std::uint32_t format = U32(file, 32);
+  const std::uint32_t format = orv::LoadLe32(file, 32);
   if (format == 16) return O3tcStatus::Ati2n;
   if (format != 1 && format != 4) return O3tcStatus::UnknownFormat;
-  const std::uint32_t w = U32(file, 36), h = U32(file, 40), levels = U32(file, 48);
+  const std::uint32_t w = orv::LoadLe32(file, 36), h = orv::LoadLe32(file, 40), levels = orv::LoadLe32(file, 48);
   if (!PictureSizeSane(w, h) || levels == 0 || levels > 32) return O3tcStatus::BadSize;
   out.format = format;
   out.width = w;

@@ -5,19 +5,13 @@
 #include <bit>
 #include <cstring>
 
+#include "common/bytes.h"
 #include "engine/Textures_decode.h"
 
 namespace vx {
 namespace {
 
 constexpr std::uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiAlphaBitfields = 6;
-
-std::uint32_t U32(const unsigned char* p) {
-  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
-std::uint16_t U16(const unsigned char* p) {
-  return std::uint16_t(p[0] | p[1] << 8);
-}
 
 struct Rgb {
   std::uint8_t r = 0, g = 0, b = 0;
@@ -58,8 +52,8 @@ bool DecodeBmp(std::string_view file, Picture& out, std::string* why) {
   const auto* f = reinterpret_cast<const unsigned char*>(file.data());
   const std::size_t size = file.size();
   if (size < 14 + 12 || f[0] != 'B' || f[1] != 'M') return Fail(why, "not a bitmap");
-  const std::uint32_t bitsOffset = U32(f + 10);
-  const std::uint32_t hdr = U32(f + 14);
+  const std::uint32_t bitsOffset = orv::LoadLe32(f + 10);
+  const std::uint32_t hdr = orv::LoadLe32(f + 14);
   if (hdr < 12 || 14 + std::uint64_t(hdr) > size) return Fail(why, "bad header");
 
   std::int64_t width, height;
@@ -68,17 +62,17 @@ bool DecodeBmp(std::string_view file, Picture& out, std::string* why) {
   std::size_t paletteEntry = 4;
   const unsigned char* h = f + 14;
   if (hdr == 12) {  // core header
-    width = U16(h + 4);
-    height = U16(h + 6);
-    bpp = U16(h + 10);
+    width = orv::LoadLe16(h + 4);
+    height = orv::LoadLe16(h + 6);
+    bpp = orv::LoadLe16(h + 10);
     paletteEntry = 3;
   } else {
     if (hdr < 40) return Fail(why, "bad header");
-    width = std::int32_t(U32(h + 4));
-    height = std::int32_t(U32(h + 8));
-    bpp = U16(h + 14);
-    compression = U32(h + 16);
-    colorsUsed = U32(h + 32);
+    width = std::int32_t(orv::LoadLe32(h + 4));
+    height = std::int32_t(orv::LoadLe32(h + 8));
+    bpp = orv::LoadLe16(h + 14);
+    compression = orv::LoadLe32(h + 16);
+    colorsUsed = orv::LoadLe32(h + 32);
   }
   const bool topDown = height < 0;
   if (topDown) height = -height;
@@ -90,10 +84,10 @@ bool DecodeBmp(std::string_view file, Picture& out, std::string* why) {
   if (compression == kBiBitfields || compression == kBiAlphaBitfields) {
     if (bpp != 16 && bpp != 32) return Fail(why, "bit fields need 16 or 32 bits");
     if (hdr >= 52) {
-      for (int i = 0; i < 3; ++i) masks[i] = U32(h + 40 + 4 * i);
+      for (int i = 0; i < 3; ++i) masks[i] = orv::LoadLe32(h + 40 + 4 * i);
     } else {
       if (14 + std::uint64_t(hdr) + 12 > size) return Fail(why, "bad header");
-      for (int i = 0; i < 3; ++i) masks[i] = U32(h + hdr + 4 * i);
+      for (int i = 0; i < 3; ++i) masks[i] = orv::LoadLe32(h + hdr + 4 * i);
     }
   } else if (compression == kBiRgb) {
     if (bpp == 16) {
@@ -206,7 +200,7 @@ bool DecodeBmp(std::string_view file, Picture& out, std::string* why) {
           c = colourOf(s[i]);
           break;
         case 16: {
-          std::uint32_t v = U16(s + 2 * i);
+          std::uint32_t v = orv::LoadLe16(s + 2 * i);
           c = {fr.Get(v), fg.Get(v), fb.Get(v)};
           break;
         }
@@ -214,7 +208,7 @@ bool DecodeBmp(std::string_view file, Picture& out, std::string* why) {
           c = {s[3 * i + 2], s[3 * i + 1], s[3 * i]};
           break;
         default: {
-          std::uint32_t v = U32(s + 4 * i);
+          std::uint32_t v = orv::LoadLe32(s + 4 * i);
           c = {fr.Get(v), fg.Get(v), fb.Get(v)};
           break;
         }

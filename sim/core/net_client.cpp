@@ -1,4 +1,5 @@
 #include "sim/core/net_client.h"
+#include "common/bytes.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -20,9 +21,9 @@
 #include <thread>
 
 #include "sim/core/Track.h"
-#include "sim/world/signals.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
+#include "sim/world/signals.h"
 
 TNetHello NetHello;
 std::array<std::uint8_t, NetSignalBufferSize> NetSignalBuffer{};
@@ -174,10 +175,6 @@ ReadResult ReadExactly(int fd, std::uint8_t* data, std::size_t size, Clock::time
 void PutU16(std::uint8_t* p, std::uint32_t v) {
   p[0] = static_cast<std::uint8_t>(v & 0xFF);
   p[1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
-}
-
-std::uint16_t GetU16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
 
 std::string LogTimePrefix() {
@@ -352,10 +349,10 @@ std::array<std::uint8_t, 2> EncodeNetBye(std::uint16_t trainNum) {
 
 TNetPeerStatus DecodeNetPeerData(const TNetPeerData& d) {
   TNetPeerStatus s;
-  s.PeerTrainNumber = GetU16(&d[0]);
-  s.PeerLocomotiveType = GetU16(&d[2]);
+  s.PeerTrainNumber = orv::LoadLe16(&d[0]);
+  s.PeerLocomotiveType = orv::LoadLe16(&d[2]);
   s.PeerFreight = d[4];
-  s.PeerSegment = GetU16(&d[6]);
+  s.PeerSegment = orv::LoadLe16(&d[6]);
   const std::uint32_t bits = static_cast<std::uint32_t>(d[8]) | (static_cast<std::uint32_t>(d[9]) << 8) |
                              (static_cast<std::uint32_t>(d[10]) << 16) | (static_cast<std::uint32_t>(d[11]) << 24);
   std::memcpy(&s.PeerSpeed, &bits, sizeof bits);

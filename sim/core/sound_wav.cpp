@@ -4,20 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/bytes.h"
 #include "sim/core/sound_sink.h"
 
 namespace {
-
-std::uint32_t Le32(std::string_view b, std::size_t at) {
-  return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
-}
-
-std::uint16_t Le16(std::string_view b, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
-}
 
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint32_t kMinRate = 1000;
@@ -37,7 +27,7 @@ std::string DecodeWav(std::string_view bytes, PcmSound& out) {
   std::size_t pos = 12;
   while (bytes.size() - pos >= 8) {
     const std::string_view id = bytes.substr(pos, 4);
-    const std::uint32_t size = Le32(bytes, pos + 4);
+    const std::uint32_t size = orv::LoadLe32(bytes, pos + 4);
     pos += 8;
     if (size > bytes.size() - pos) {
       if (id == "data") return "data chunk runs past the end of the file";
@@ -45,11 +35,11 @@ std::string DecodeWav(std::string_view bytes, PcmSound& out) {
     }
     if (id == "fmt ") {
       if (size < 16) return "format chunk too short";
-      formatTag = Le16(bytes, pos);
-      channels = Le16(bytes, pos + 2);
-      rate = Le32(bytes, pos + 4);
-      blockAlign = Le16(bytes, pos + 12);
-      bits = Le16(bytes, pos + 14);
+      formatTag = orv::LoadLe16(bytes, pos);
+      channels = orv::LoadLe16(bytes, pos + 2);
+      rate = orv::LoadLe32(bytes, pos + 4);
+      blockAlign = orv::LoadLe16(bytes, pos + 12);
+      bits = orv::LoadLe16(bytes, pos + 14);
       haveFormat = true;
     } else if (id == "data" && !haveData) {
       data = bytes.substr(pos, size);

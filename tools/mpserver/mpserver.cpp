@@ -1,4 +1,5 @@
 #include "tools/mpserver/mpserver.h"
+#include "common/bytes.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -24,10 +25,6 @@ constexpr auto kHelloTimeout = std::chrono::seconds(10);
 
 constexpr std::uint8_t kHello = 1, kBye = 2, kStatus = 3;
 constexpr std::uint8_t kWrongSignals = 2, kWrongTrain = 3, kAccepted = 200;
-
-std::uint16_t U16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
 
 void PutU16(std::vector<std::uint8_t>& out, std::size_t at, std::uint16_t v) {
   out[at] = static_cast<std::uint8_t>(v & 0xFF);
@@ -100,10 +97,10 @@ struct Server::Impl {
   }
 
   void Greet(Player& p, const std::uint8_t* body) {
-    p.trainNum = U16(body + 0);
+    p.trainNum = orv::LoadLe16(body + 0);
     p.route = body[2];
-    p.signalCount = U16(body + 4);
-    p.locomotiveType = U16(body + 8);
+    p.signalCount = orv::LoadLe16(body + 4);
+    p.locomotiveType = orv::LoadLe16(body + 8);
     p.freight = body[10];
     p.wagons = body[11];
     if (p.trainNum == 0) return Refuse(p, kWrongTrain, "train number 0");
@@ -149,9 +146,9 @@ struct Server::Impl {
         report(Who(p) + " sent a message before its hello; dropped");
         p.dead = true;
       } else if (type == kStatus) {
-        if (U16(body) == p.trainNum) {  // another train's status is not this player's to send
-          p.segment = U16(body + 2);
-          p.tailSegment = U16(body + 4);
+        if (orv::LoadLe16(body) == p.trainNum) {  // another train's status is not this player's to send
+          p.segment = orv::LoadLe16(body + 2);
+          p.tailSegment = orv::LoadLe16(body + 4);
           std::memcpy(&p.speed, body + 8, sizeof p.speed);  // little-endian host
           p.placed = true;
         }
