@@ -160,3 +160,18 @@ inline std::int32_t GotoSegment = 0;
 inline double CouplingGap = 0;      // distance of the coupling logic, metres; the uncoupling spot reads it
 inline std::uint8_t WhistleOn = 0;  // 1 while the whistle sounds
 inline std::int32_t EndCockId = 0;  // the locomotive's brake-pipe end cock (0 none); set by each unit
+
+// ---- The eye and the view, set by the input and the locomotive's load, read by the camera of
+// the frame, the mirrors and the cab drawings ----
+inline double CabViewY = 0;                     // the eye's offset forward, metres
+inline double CabViewZ = 0;                     // the eye's offset downward, metres
+inline float CabViewTurn = 0;                   // look direction: degrees to the side (orbit azimuth outside)
+inline float CabViewPitch = 0;                  // degrees up (orbit elevation above 45 outside)
+inline std::int16_t ExternalViewDistance = 25;  // radius of the outside views, metres (20..50)
+// The locomotive's eye point in its cab: lateral, forward, height (metres); set by the unit's
+// load. Without a unit the eye stays at a cab's height above the rail, over the track's middle.
+inline float DriverEyeX = 0, DriverEyeY = 0, DriverEyeZ = 3.6f;
+// Render target of the rear-view mirrors, 0 while the setting "Mirrors" made none.
+inline std::uint32_t MirrorTexture = 0;
+// 0: the head-up display; else the diagnostic lines in its place (F9).
+inline std::uint8_t HudCompact = 0;

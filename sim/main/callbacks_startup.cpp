@@ -33,6 +33,7 @@
 #include "sim/main/callbacks.h"
 #include "sim/main/loco_dispatch.h"
 #include "sim/main/pending.h"
+#include "sim/main/train_placement.h"
 #include "sim/main/sim_thread.h"
 #include "sim/main/startup_loco.h"
 #include "sim/main/tape_file.h"
