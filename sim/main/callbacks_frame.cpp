@@ -10,13 +10,13 @@
 
 #include "sim/core/Train_Phisic_sway.h"
 #include "sim/core/cab_tables.h"
+#include "sim/core/direct_gl.h"
 #include "sim/core/engine_binding.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/main/callbacks.h"
 #include "sim/main/camera.h"
-#include "sim/main/frame_gl.h"
 #include "sim/main/lighting.h"
 #include "sim/main/loco_dispatch.h"
 #include "sim/main/pending_m6.h"
@@ -36,7 +36,7 @@ bool CabDisplayDue() {
 }
 
 void AlphaTestOff() {
-  FrameGl.Disable(FrameGlAlphaTest);
+  orv::Gl.AlphaTest(false);
 }
 
 // Step 15.3: every registered section in its own block and local frame, lit anew each time.
@@ -121,9 +121,9 @@ void EngineDrawProc() {
   DrawSky(CameraLook.EyeX, CameraLook.EyeY, CameraLook.EyeZ);
 
   Vx.BeginObj3D();  // block B
-  FrameGl.AlphaFunc(FrameGlGreater, 0.5f);
-  FrameGl.Enable(FrameGlAlphaTest);
-  FrameGl.Enable(FrameGlBlend);
+  orv::Gl.AlphaFuncGreater(0.5f);
+  orv::Gl.AlphaTest(true);
+  orv::Gl.Blend(true);
   if (CullFaceEnabled) Vx.CullFace(CullFaceMode);
   // The hidden cab's sway goes to the world instead.
   if (CabShown == 0) ApplyCabSway(LocomotiveType, 1, PathCoordinate, TrainSpeedAbs);

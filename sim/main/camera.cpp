@@ -5,10 +5,10 @@
 #include <string>
 
 #include "sim/core/Track.h"
+#include "sim/core/direct_gl.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
-#include "sim/main/frame_gl.h"
 #include "sim/main/train_placement.h"
 #include "sim/world/pending_w5.h"
 #include "sim/world/vehicles.h"
@@ -103,5 +103,5 @@ void ApplyCamera() {
   CameraLook = ComputeCameraLook();
   const TCameraLook& c = CameraLook;
   ViewPoint = {c.EyeX, c.EyeY};
-  FrameGl.LookAt(c.EyeX, c.EyeY, c.EyeZ, c.TargetX, c.TargetY, c.TargetZ, 0, 0, 1);
+  orv::Gl.LookAt(c.EyeX, c.EyeY, c.EyeZ, c.TargetX, c.TargetY, c.TargetZ, 0, 0, 1);
 }

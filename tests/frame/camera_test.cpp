@@ -167,9 +167,10 @@ TEST_F(Camera, TheCameraIsAppliedWithZUpAndSetsTheGroundPoint) {
   Lead(10, 20, 5);
   CameraMode = 1;
   ApplyCamera();
-  ASSERT_EQ(engine_.Count("gluLookAt"), 1);
-  const auto call = engine_.Calls("gluLookAt")[0];
-  EXPECT_EQ(call.args[6], "1.000000");
+  ASSERT_EQ(engine_.Count("gl.LookAt"), 1);
+  const auto call = engine_.Calls("gl.LookAt")[0];
+  EXPECT_EQ(call.args[6], "0");
+  EXPECT_EQ(call.args[8], "1");
   EXPECT_FLOAT_EQ(ViewPoint.X, CameraLook.EyeX);
   EXPECT_FLOAT_EQ(ViewPoint.Y, CameraLook.EyeY);
   EXPECT_NEAR(CameraLook.EyeX, 35, 1e-4);

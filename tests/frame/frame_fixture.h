@@ -1,6 +1,6 @@
 #pragma once
 // A hand-made driven track in memory and a clean view, lighting and train state for the frame
-// tests; the frame's own GL calls are recorded into the fake engine's call list.
+// tests.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +13,6 @@
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/main/camera.h"
-#include "sim/main/frame_gl.h"
 #include "sim/main/lighting.h"
 #include "sim/world/vehicles.h"
 #include "sim/world/world_drawing.h"
@@ -22,21 +21,6 @@
 namespace frametest {
 
 inline constexpr double kPi = 3.14159265358979323846;
-
-inline void RecordGl(const std::string& name, std::vector<std::string> args) {
-  if (auto* e = orvtest::FakeEngine::Current()) e->Record({name, std::move(args), {}});
-}
-inline TFrameGl RecordingFrameGl() {
-  return {[](std::uint32_t f, float r) {
-            RecordGl("glAlphaFunc", {std::to_string(f), std::to_string(r)});
-          },
-          [](std::uint32_t c) { RecordGl("glEnable", {std::to_string(c)}); },
-          [](std::uint32_t c) { RecordGl("glDisable", {std::to_string(c)}); },
-          [](double ex, double ey, double ez, double tx, double ty, double tz, double, double, double uz) {
-            RecordGl("gluLookAt", {std::to_string(ex), std::to_string(ey), std::to_string(ez), std::to_string(tx),
-                                   std::to_string(ty), std::to_string(tz), std::to_string(uz)});
-          }};
-}
 
 // Segments of `length` metres starting at the origin along +x, each turned `turn` degrees from
 // the one before and rising by `rise` metres: a curve (or a grade) on track 1.
@@ -150,17 +134,9 @@ inline void ResetFrameState() {
 
 class FrameTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetFrameState();
-    saved_ = FrameGl;
-    FrameGl = RecordingFrameGl();
-  }
-  void TearDown() override {
-    FrameGl = saved_;
-    ResetFrameState();
-  }
-  orvtest::FakeEngine engine_;
-  TFrameGl saved_{};
+  void SetUp() override { ResetFrameState(); }
+  void TearDown() override { ResetFrameState(); }
+  orvtest::FakeEngine engine_;  // records the direct GL calls too, as "gl.<Name>"
 };
 
 }  // namespace frametest

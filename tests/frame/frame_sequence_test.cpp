@@ -51,14 +51,16 @@ class Frame : public frametest::FrameTest {
   // The frame's structure: blocks, GL state, camera, lights, markers and 2D passes.
   std::vector<std::string> Sequence() const {
     static const std::set<std::string> kKept = {
-        "SetFog",        "BeginObj3D",  "EndObj3D", "RotateX",     "RotateZ",       "Position3D",
-        "gluLookAt",     "glAlphaFunc", "glEnable", "glDisable",   "CullFace",      "SetLight",
-        "DeactiveLight", "Begin2D",     "End2D",    "DrawConsole", "DrawTexture2D", "AddStringToConsole"};
+        "SetFog",        "BeginObj3D",        "EndObj3D",  "RotateX",
+        "RotateZ",       "Position3D",        "gl.LookAt", "gl.AlphaFuncGreater",
+        "gl.AlphaTest",  "gl.Blend",          "CullFace",  "SetLight",
+        "DeactiveLight", "Begin2D",           "End2D",     "DrawConsole",
+        "DrawTexture2D", "AddStringToConsole"};
     std::vector<std::string> v;
     for (const auto& c : engine_.Calls()) {
       if (!kKept.count(c.name)) continue;
       std::string s = c.name;
-      if (c.name == "AddStringToConsole" || (c.name.rfind("gl", 0) == 0 && c.name != "gluLookAt") ||
+      if (c.name == "AddStringToConsole" || (c.name.rfind("gl.", 0) == 0 && c.name != "gl.LookAt") ||
           c.name == "RotateZ" || c.name == "CullFace" || c.name == "DeactiveLight")
         s += " " + c.args.at(0);
       if (c.name == "SetLight") s += " " + c.args.at(0);
@@ -81,9 +83,6 @@ class Frame : public frametest::FrameTest {
   }
 };
 
-const std::string kAlpha = std::to_string(FrameGlAlphaTest);
-const std::string kBlend = std::to_string(FrameGlBlend);
-
 TEST_F(Frame, CabViewFrameDrawsNoExteriorAndTheCabLast) {
   TickCounter = 1;  // no cab display this tick
   EngineDrawProc();
@@ -91,14 +90,14 @@ TEST_F(Frame, CabViewFrameDrawsNoExteriorAndTheCabLast) {
       "SetFog",
       "BeginObj3D",  // A
       "RotateX",     // head tilt
-      "gluLookAt",
+      "gl.LookAt",
       "BeginObj3D",  // B
-      "glAlphaFunc " + std::to_string(FrameGlGreater),
-      "glEnable " + kAlpha,
-      "glEnable " + kBlend,
-      "glDisable " + kAlpha,  // the eye is in the cab: no exterior
+      "gl.AlphaFuncGreater 0.5",
+      "gl.AlphaTest 1",
+      "gl.Blend 1",
+      "gl.AlphaTest 0",  // the eye is in the cab: no exterior
       "EndObj3D",
-      "glDisable " + kAlpha,
+      "gl.AlphaTest 0",
       "BeginObj3D",
       "AddStringToConsole cab",
       "EndObj3D",
@@ -122,27 +121,21 @@ TEST_F(Frame, OrbitFrameDrawsEverySectionInItsOwnLitBlock) {
   EngineDrawProc();
   const auto seq = Sequence();
   const std::vector<std::string> section = {"BeginObj3D", "SetLight 5", "SetLight 6", "SetLight 7", "Position3D"};
-  std::vector<std::string> expected = {"SetFog",
-                                       "BeginObj3D",
-                                       "RotateX",
-                                       "gluLookAt",
-                                       "BeginObj3D",
-                                       "glAlphaFunc " + std::to_string(FrameGlGreater),
-                                       "glEnable " + kAlpha,
-                                       "glEnable " + kBlend,
-                                       "AddStringToConsole cars"};
+  std::vector<std::string> expected = {"SetFog",         "BeginObj3D", "RotateX",
+                                       "gl.LookAt",      "BeginObj3D", "gl.AlphaFuncGreater 0.5",
+                                       "gl.AlphaTest 1", "gl.Blend 1", "AddStringToConsole cars"};
   for (int s = 1; s <= 2; ++s) {
     expected.insert(expected.end(), section.begin(), section.end());
     expected.push_back(s == 1 ? "RotateZ 60" : "RotateZ 90");  // section 1 turns with the view heading
     expected.push_back("RotateX");
-    expected.push_back("glDisable " + kAlpha);
+    expected.push_back("gl.AlphaTest 0");
     expected.push_back("AddStringToConsole section " + std::to_string(s));
     expected.push_back("DeactiveLight -1");
     expected.push_back("EndObj3D");
   }
   for (const char* tail : {"EndObj3D", "", "BeginObj3D", "AddStringToConsole cab", "EndObj3D", "EndObj3D", "Begin2D",
                            "AddStringToConsole overlay", "DrawConsole", "End2D"})
-    expected.push_back(*tail ? tail : "glDisable " + kAlpha);
+    expected.push_back(*tail ? tail : "gl.AlphaTest 0");
   EXPECT_EQ(seq, expected);
   ExpectBalancedBlocks();
 }
@@ -227,7 +220,7 @@ TEST_F(Frame, CullingIsOnlyAroundTheWorld) {
   ASSERT_NE(on, seq.end());
   ASSERT_NE(off, seq.end());
   EXPECT_LT(on, off);
-  EXPECT_EQ(*(on - 1), "glEnable " + kBlend);
+  EXPECT_EQ(*(on - 1), "gl.Blend 1");
 }
 
 TEST_F(Frame, NearRouteFeatureIsClearedOnceASecond) {
@@ -244,7 +237,7 @@ TEST_F(Frame, NoHeadTiltWhileAnImpactShakesTheView) {
   TickCounter = 1;
   EngineDrawProc();
   const auto seq = Sequence();
-  EXPECT_EQ(seq[2], "gluLookAt");
+  EXPECT_EQ(seq[2], "gl.LookAt");
 }
 
 }  // namespace
