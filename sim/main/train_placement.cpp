@@ -97,6 +97,8 @@ void PlaceTrainOnTrack(bool smooth) {
 }
 
 double HeadTiltFor(double acceleration, float slack, float slackMax) {
+  // An acceleration that is no number would turn the whole view into nothing: the head stays.
+  if (!std::isfinite(acceleration)) return 0.0;
   double k = 1.0;
   if (acceleration > 0 && slack > 0.01f) k = slackMax / slack;
   if (acceleration < 0 && slack < slackMax - 0.01f) k = slackMax / (slackMax - slack);

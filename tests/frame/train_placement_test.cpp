@@ -152,12 +152,14 @@ TEST(HeadTilt, TargetFollowsAccelerationAndSlack) {
     double expected;
   };
   const Case cases[] = {
-      {0.0, 0.0f, 0.05f, 0.0},          {0.9, 0.0f, 0.05f, 1.7},  // k = 1
-      {0.9, 0.04f, 0.05f, 1.7 * 1.25},                            // stretching couplers
-      {0.9, 0.02f, 0.05f, 1.7 * 2.0},                             // ratio 2.5 capped at 2
-      {-0.9, 0.05f, 0.05f, -1.7},                                 // fully compressed: k = 1
-      {-0.9, 0.0f, 0.05f, -1.7},                                  // k = max / (max - 0)
-      {-0.9, 0.03f, 0.05f, -1.7 * 2.0},                           // 2.5 capped
+      {0.0, 0.0f, 0.05f, 0.0},           // standing
+      {0.9, 0.0f, 0.05f, 1.7},           // k = 1
+      {0.9, 0.04f, 0.05f, 1.7 * 1.25},   // stretching couplers
+      {0.9, 0.02f, 0.05f, 1.7 * 2.0},    // ratio 2.5 capped at 2
+      {-0.9, 0.05f, 0.05f, -1.7},        // fully compressed: k = 1
+      {-0.9, 0.0f, 0.05f, -1.7},         // k = max / (max - 0)
+      {-0.9, 0.03f, 0.05f, -1.7 * 2.0},  // 2.5 capped
+      {std::nan(""), 0.0f, 0.05f, 0.0},  // no number: the head stays level
   };
   for (const Case& c : cases)
     EXPECT_NEAR(HeadTiltFor(c.a, c.slack, c.slackMax), c.expected, 1e-6) << c.a << " " << c.slack;
