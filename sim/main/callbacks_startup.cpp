@@ -95,6 +95,7 @@ std::string RouteFolder() { return "routes\\" + RoutePath; }
 bool BuildRun(std::string& error) {
   SetStartValues();
   AddPauseMenuItems();
+  SetTrainMass();
   SetTrainConstants();
   SetLocoConstants();
   LoadSharedCabResources();
@@ -153,7 +154,7 @@ bool BuildRun(std::string& error) {
   CabViewX = 0;
   CabViewTurn = 0;
   CabViewPitch = 0;
-  if (GetSetting("Mirrors").IntValue != 0) {
+  if (GetSetting("Mirrors").IntValue != 0 && Vx.CreateTextureToRenderIn) {
     MirrorTexture = Vx.CreateTextureToRenderIn(196, 196);
     if (MirrorTexture != 0) RenderMirrorView();
   }

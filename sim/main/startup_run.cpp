@@ -38,10 +38,15 @@ void SetStartValues() {
   const std::string lang = GetSetting("Lang").Value;
   VersionText = "52.005  ";
   if (!lang.empty()) VersionText += lang.front();
-  if (GetSetting("TextureCompr").IntValue == 1) Vx.TextureCompression(1);
+  if (GetSetting("TextureCompr").IntValue == 1 && Vx.TextureCompression) Vx.TextureCompression(1);
   ViewDistance = 800;
   Lighting = 1;
   FrameScale = 100.0f;
+}
+
+void SetTrainMass() {
+  Freight = static_cast<std::uint8_t>(GetSetting("Freight").IntValue);
+  TrainMass = Freight == 1 ? GetSetting("FreightWeight").IntValue : WagonsAmount * 60;
 }
 
 void AddPauseMenuItems() {
@@ -56,8 +61,9 @@ void AddPauseMenuItems() {
 }
 
 void CreateSimConsole() {
+  if (!Vx.CreateConsole || !Vx.RegisterCommandProcedure || !Vx.RegisterCommandValue) return;
   Vx.CreateConsole(Font2D, 0.6, 0);
-  Vx.RegisterCommandProcedure("quit", Vx.QuitEngine);
+  if (Vx.QuitEngine) Vx.RegisterCommandProcedure("quit", Vx.QuitEngine);
   struct TValue {
     const char* name;
     std::int32_t* variable;

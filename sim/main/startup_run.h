@@ -9,6 +9,10 @@
 // Lighting and FrameScale.
 void SetStartValues();
 
+// Freight (setting "Freight") and TrainMass: "FreightWeight" for a freight train, 60 t a car
+// for a passenger train.
+void SetTrainMass();
+
 // The eight pause-menu items, in their fixed order.
 void AddPauseMenuItems();
 
