@@ -222,7 +222,10 @@ void EngineInitProc() {
 void EngineFreeProc() {
   // First: no step may run while anything is released.
   StopSimulationThread();
-  CloseTapeFile();
+  DecimalSeparator = '.';
+  if (!CloseTapeFile()) {
+    orv::ShowMessageBox("Kestrun", "Cannot write the end of the speed-recorder tape", orv::MessageKind::Error);
+  }
   WriteErrorsLog();
   if (Made.netConnected) NetDisconnect();
   if (Made.sounds) FreeSounds();
