@@ -141,6 +141,7 @@ bool BuildRun(std::string& error) {
     LocoSections[s].Charge = 0.99f * LocoSections[s].ChargeCapacity;
   }
   JumperCount = 0;
+  TimeSeparator = '.';
   if (IsWriteStrip == 1) {
     // A run without its tape is still a run: say why there is none and go on.
     const std::time_t now = std::time(nullptr);

@@ -29,7 +29,9 @@ Display* SdlDisplay() {
   return info.info.x11.display;
 }
 
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
 
 // Windows may vanish while they are looked at: their errors are ignored for the lookup's length
 // (the default handler would end the process).
@@ -125,13 +127,19 @@ bool ReadSdlClipboard(std::string& text) {
   return true;
 }
 
-bool WriteSdlClipboard(std::string_view text) { return SDL_SetClipboardText(orv::Cp1251ToUtf8(text).c_str()) == 0; }
+bool WriteSdlClipboard(std::string_view text) {
+  return SDL_SetClipboardText(orv::Cp1251ToUtf8(text).c_str()) == 0;
+}
 
-bool IsModeCode(std::string_view code) { return code == "d9" || code == "k2" || code == "kz"; }
+bool IsModeCode(std::string_view code) {
+  return code == "d9" || code == "k2" || code == "kz";
+}
 
 }  // namespace
 
-TReceiverPlatform SystemReceiverPlatform() { return {&FindOnX11, &ReadSdlClipboard, &WriteSdlClipboard}; }
+TReceiverPlatform SystemReceiverPlatform() {
+  return {&FindOnX11, &ReadSdlClipboard, &WriteSdlClipboard};
+}
 
 TReceiverPlatform ReceiverPlatform = SystemReceiverPlatform();
 

@@ -15,10 +15,14 @@
 
 namespace {
 
-std::string Lang(int entry) { return (entry >= 0 && entry <= LangTextMax) ? LangText[entry] : std::string(); }
+std::string Lang(int entry) {
+  return (entry >= 0 && entry <= LangTextMax) ? LangText[entry] : std::string();
+}
 
 // Halves go to the even neighbour, as everywhere the train is sized.
-int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+int RoundHalfEven(double v) {
+  return static_cast<int>(std::nearbyint(v));
+}
 
 std::vector<int> SplitIntoGroups(std::int32_t wagons, int groupSize) {
   const int count = std::max(1, RoundHalfEven(static_cast<double>(wagons) / groupSize));

@@ -16,7 +16,9 @@ std::string g_clipboard;
 std::vector<std::string> g_written;
 int g_reads = 0;
 
-bool FakeFind() { return g_present; }
+bool FakeFind() {
+  return g_present;
+}
 bool FakeRead(std::string& text) {
   ++g_reads;
   if (!g_readable) return false;
@@ -65,14 +67,14 @@ TEST_F(ReceiverLink, MessagesAreTakenByModeCodeAndLengthAndTheReplyIsAlwaysWritt
     const char* mode;  // mode afterwards, starting from "kz" / "kz 0123456789"
     bool taken;
   } const cases[] = {
-      {"d9123456789", "d9", true},                  // 11 characters
-      {"d912345678", "kz", false},                  // 10 characters
-      {ORV_CP1251("d9Приветик"), "kz", false},      // 10 characters, 18 bytes of UTF-8
-      {ORV_CP1251("k2Приветики"), "k2", true},      // 11 characters
+      {"d9123456789", "d9", true},              // 11 characters
+      {"d912345678", "kz", false},              // 10 characters
+      {ORV_CP1251("d9Приветик"), "kz", false},  // 10 characters, 18 bytes of UTF-8
+      {ORV_CP1251("k2Приветики"), "k2", true},  // 11 characters
       {"kz_second_message", "kz", true},
-      {"D9123456789", "kz", false},                 // case matters
+      {"D9123456789", "kz", false},  // case matters
       {" d9123456789", "kz", false},
-      {"", "kz", false},                            // no text (a picture)
+      {"", "kz", false},  // no text (a picture)
       {"d9" + std::string(ReceiverTextMaxLength - 2, 'x'), "d9", true},
       {"d9" + std::string(ReceiverTextMaxLength - 1, 'x'), "kz", false},  // longer than any message
   };

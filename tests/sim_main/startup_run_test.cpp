@@ -20,13 +20,13 @@ TEST(StartUpGroups, CarsPerGroupForPassengerAndFreightTrains) {
   } const cases[] = {
       {0, false, {}},
       {1, false, {1}},
-      {7, false, {7}},             // one group up to 7 passenger cars
-      {8, false, {5, 3}},          // 1.6 groups give 2
-      {12, false, {5, 7}},         // 2.4 give 2: the last takes the rest
-      {13, false, {5, 5, 3}},      // 2.6 give 3
-      {14, true, {14}},            // one group up to 14 freight cars
-      {25, true, {10, 15}},        // 2.5 gives 2 (halves to even)
-      {35, true, {10, 10, 10, 5}}, // 3.5 gives 4
+      {7, false, {7}},              // one group up to 7 passenger cars
+      {8, false, {5, 3}},           // 1.6 groups give 2
+      {12, false, {5, 7}},          // 2.4 give 2: the last takes the rest
+      {13, false, {5, 5, 3}},       // 2.6 give 3
+      {14, true, {14}},             // one group up to 14 freight cars
+      {25, true, {10, 15}},         // 2.5 gives 2 (halves to even)
+      {35, true, {10, 10, 10, 5}},  // 3.5 gives 4
       {60, true, {10, 10, 10, 10, 10, 10}},
       {61, true, {15, 15, 15, 16}},  // more than 60: by 15
       {100, true, {15, 15, 15, 15, 15, 15, 10}},

@@ -124,7 +124,8 @@ int main(int argc, char** argv) {
       waitingForText = true;
     } else if (e.type == SelectionNotify && waitingForText) {
       waitingForText = false;
-      const std::string reply = e.xselection.property == None ? std::string() : ReadProperty(d, w, e.xselection.property);
+      const std::string reply =
+          e.xselection.property == None ? std::string() : ReadProperty(d, w, e.xselection.property);
       std::printf("reply: %s\n", reply.c_str());
       std::fflush(stdout);
       if (++next >= messages.size()) {
