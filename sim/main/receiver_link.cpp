@@ -5,7 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "common/cp1251.h"
@@ -53,27 +53,29 @@ class TXErrorsIgnored {
   int (*previous_)(Display*, XErrorEvent*);
 };
 
-bool HasReceiverTitle(Display* d, Window w) {
-  char* name = nullptr;
-  if (XFetchName(d, w, &name) != 0 && name != nullptr) {
-    const bool match = std::strcmp(name, kReceiverTitle) == 0;
-    XFree(name);
-    if (match) return true;
-  }
-  const Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
-  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
-  Atom type = None;
+// A text property of a window read whole (up to 64 bytes); nullopt when the window has no such
+// property (or is gone).
+std::optional<std::string> TextProperty(Display* d, Window w, Atom property, Atom type) {
+  Atom actualType = None;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  bool match = false;
-  if (XGetWindowProperty(d, w, netName, 0, 16, False, utf8, &type, &format, &count, &after, &data) == Success &&
-      data != nullptr) {
-    match = type == utf8 && format == 8 && after == 0 &&
-            std::string_view(reinterpret_cast<const char*>(data), count) == kReceiverTitle;
+  std::optional<std::string> text;
+  if (XGetWindowProperty(d, w, property, 0, 16, False, type, &actualType, &format, &count, &after, &data) == Success &&
+      actualType != None) {
+    text.emplace();
+    // A longer or wider value is no title of ours.
+    if (format == 8 && after == 0 && data != nullptr) text->assign(reinterpret_cast<const char*>(data), count);
   }
   if (data != nullptr) XFree(data);
-  return match;
+  return text;
+}
+
+// The window's title (WM_NAME, or _NET_WM_NAME where only that is set) is the receiver's.
+bool HasReceiverTitle(Display* d, Window w) {
+  if (const auto name = TextProperty(d, w, XA_WM_NAME, AnyPropertyType)) return *name == kReceiverTitle;
+  const auto netName = TextProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), XInternAtom(d, "UTF8_STRING", False));
+  return netName && *netName == kReceiverTitle;
 }
 
 // The children of a window, bottom to top; empty when it has none or is gone.
@@ -89,8 +91,28 @@ std::vector<Window> ChildrenOf(Display* d, Window w) {
   return list;
 }
 
-// A top-level window with the receiver's title; a window manager's frame holds the client one
-// level further down.
+// The window manager's list of the top-level windows it manages; nullopt without one.
+std::optional<std::vector<Window>> ManagedWindows(Display* d, Window root) {
+  const Atom clientList = XInternAtom(d, "_NET_CLIENT_LIST", True);
+  if (clientList == None) return std::nullopt;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::optional<std::vector<Window>> list;
+  if (XGetWindowProperty(d, root, clientList, 0, 4096, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+          Success &&
+      type == XA_WINDOW && format == 32 && data != nullptr) {
+    const auto* ids = reinterpret_cast<const unsigned long*>(data);  // 32-bit items come as longs
+    list.emplace(ids, ids + count);
+  }
+  if (data != nullptr) XFree(data);
+  return list;
+}
+
+// A top-level window with the receiver's title. Under a window manager its list of clients is
+// asked (one request); without one the root's children are, and a frame's children one level
+// further down.
 bool FindOnX11() {
   Display* d = SdlDisplay();
   if (d == nullptr) return false;
@@ -98,7 +120,17 @@ bool FindOnX11() {
   if (FoundWindow != 0 && HasReceiverTitle(d, FoundWindow)) return true;
   FoundWindow = 0;
   for (int screen = 0; screen < ScreenCount(d); ++screen) {
-    for (Window top : ChildrenOf(d, RootWindow(d, screen))) {
+    const Window root = RootWindow(d, screen);
+    if (const auto managed = ManagedWindows(d, root)) {
+      for (Window w : *managed) {
+        if (HasReceiverTitle(d, w)) {
+          FoundWindow = w;
+          return true;
+        }
+      }
+      continue;
+    }
+    for (Window top : ChildrenOf(d, root)) {
       if (HasReceiverTitle(d, top)) {
         FoundWindow = top;
         return true;

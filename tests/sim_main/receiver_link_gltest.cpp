@@ -16,6 +16,10 @@
 #include "common/cp1251.h"
 #include "sim/main/receiver_link.h"
 
+// Last: Xlib defines macros (None, Bool) that the test framework's headers would trip over.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 extern char** environ;
 
 namespace {
@@ -139,7 +143,7 @@ TEST_F(ReceiverLinkX11, ExchangesMessagesAndRepliesWithTheReceiver) {
   while (Clock::now() < deadline && !ready) {
     SDL_Delay(20);
     lines = receiver.Lines();
-    ready = !lines.empty() && lines[0] == "ready";
+    ready = !lines.empty() && lines[0].starts_with("ready ");
   }
   ASSERT_TRUE(ready);
   std::string textAfterTwoReplies;
@@ -161,6 +165,36 @@ TEST_F(ReceiverLinkX11, ExchangesMessagesAndRepliesWithTheReceiver) {
   while (Clock::now() < deadline && !receiver.Exited()) SDL_Delay(20);
   Tick();
   EXPECT_EQ(ReceiverPresent.load(), 0);
+}
+
+// Under a window manager the receiver is looked for in the manager's list of its windows.
+TEST_F(ReceiverLinkX11, WindowManagersListIsAskedWhenThereIsOne) {
+  TReceiverProcess receiver({});
+  ASSERT_TRUE(receiver.Started());
+  unsigned long id = 0;
+  for (int i = 0; i < 500 && id == 0; ++i) {
+    SDL_Delay(20);
+    const auto lines = receiver.Lines();
+    if (!lines.empty() && lines[0].starts_with("ready ")) id = std::stoul(lines[0].substr(6));
+  }
+  ASSERT_NE(id, 0u);
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  const Window root = DefaultRootWindow(d);
+  const Atom clientList = XInternAtom(d, "_NET_CLIENT_LIST", False);
+  auto setList = [&](std::vector<unsigned long> ids) {
+    XChangeProperty(d, root, clientList, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(ids.data()), static_cast<int>(ids.size()));
+    XSync(d, False);
+  };
+  setList({root});  // a manager that does not manage the receiver's window
+  UpdateReceiverLink();
+  EXPECT_EQ(ReceiverPresent.load(), 0);
+  setList({root, id});
+  UpdateReceiverLink();
+  EXPECT_EQ(ReceiverPresent.load(), 1);
+  XDeleteProperty(d, root, clientList);
+  XCloseDisplay(d);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 //
 //   orvsreceiver [--timeout SECONDS] [MESSAGE ...]      (texts are UTF-8)
 //
-// It prints "ready" once its window exists. Ends with exit code 2 when the time runs out.
+// It prints "ready <window id>" once its window exists. Ends with exit code 2 when the time runs out.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   XSelectInput(d, w, PropertyChangeMask);
   XMapWindow(d, w);
   XSync(d, False);
-  std::printf("ready\n");
+  std::printf("ready %lu\n", static_cast<unsigned long>(w));
   std::fflush(stdout);
 
   std::size_t next = 0;
