@@ -5,18 +5,21 @@
 #include <filesystem>
 #include <string>
 
+#include "common/cp1251.h"
 #include "common/paths.h"
+#include "sim/core/Pneumatic.h"
+#include "sim/core/Stations.h"
+#include "sim/core/Track.h"
 #include "sim/core/circuits.h"
 #include "sim/core/resources.h"
+#include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
+#include "sim/core/widgets.h"
 #include "sim/main/Kestrun.h"
 #include "sim/main/callbacks.h"
-#include "sim/main/sim_thread.h"
-#include "sim/core/Pneumatic.h"
-#include "sim/core/widgets.h"
 #include "sim/main/process_tick.h"
-#include "common/cp1251.h"
+#include "sim/main/sim_thread.h"
 #include "tests/support/fake_engine.h"
 #include "tests/support/tempdir.h"
 
@@ -84,17 +87,18 @@ class StartUp : public ::testing::Test {
 };
 
 TEST_F(StartUp, ConfiguresTheEngineInOrderAndRunsIt) {
-  EXPECT_EQ(Run(std::string(kTinyRun) + "ScreenWidth=1024\r\nScreenHeight=768\r\nScreenDepth=32\r\nScreenFrequency=60\r\n"), 0);
+  EXPECT_EQ(
+      Run(std::string(kTinyRun) + "ScreenWidth=1024\r\nScreenHeight=768\r\nScreenDepth=32\r\nScreenFrequency=60\r\n"),
+      0);
   EXPECT_EQ(g_loadedName, "libVextrel.so");
   // The calls up to StartEngine configure the engine; the init callback's own follow it.
   std::vector<std::string> names = engine_.CallNames();
   const auto start = std::find(names.begin(), names.end(), "StartEngine");
   ASSERT_NE(start, names.end());
   names.erase(start + 1, names.end());
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"PleaseNoLogo", "SetViewAngle", "SetCutingPlanes", "SetGameProcessInterval",
-                                      "RegProcedure", "RegProcedure", "RegProcedure", "RegProcedure",
-                                      "SetEngineInitParametrs", "StartEngine"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"PleaseNoLogo", "SetViewAngle", "SetCutingPlanes",
+                                             "SetGameProcessInterval", "RegProcedure", "RegProcedure", "RegProcedure",
+                                             "RegProcedure", "SetEngineInitParametrs", "StartEngine"}));
   EXPECT_EQ(engine_.Calls("SetViewAngle")[0].args, (std::vector<std::string>{"60"}));
   EXPECT_EQ(engine_.Calls("SetCutingPlanes")[0].args, (std::vector<std::string>{"0.1", "1500"}));
   EXPECT_EQ(engine_.Calls("SetGameProcessInterval")[0].args, (std::vector<std::string>{"25"}));
@@ -174,7 +178,7 @@ TEST_F(StartUp, CompleteRunWithoutAUnitWritesItsTapeAndEndsInOrder) {
   ASSERT_EQ(tapes.size(), 1u);
   const std::string tape = orvtest::ReadFileBytes(tapes[0]);
   EXPECT_NE(tape.find("\r\n_______\r\n"), std::string::npos) << tape;  // no unit
-  EXPECT_FALSE(tape.ends_with("\r\n")) << tape;                     // the tape was closed
+  EXPECT_FALSE(tape.ends_with("\r\n")) << tape;                        // the tape was closed
 }
 
 TEST_F(StartUp, RunWithoutAUnitGetsItsValuesMenuConsoleAndCarGroups) {
@@ -213,6 +217,57 @@ TEST_F(StartUp, MirrorsGetTheirRenderTarget) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].args, (std::vector<std::string>{"196", "196"}));
   EXPECT_EQ(MirrorTexture, 42u);
+}
+
+// Ten straight segments of 50 m along x on both tracks, with a station list.
+void WriteLongRoute(const orvtest::TempDir& dir) {
+  std::string track;
+  for (int i = 0; i < 10; ++i) {
+    const int x = i * 50;
+    track += std::to_string(x) + ",0,0," + std::to_string(x + 50) + ",0,0," + std::to_string(i == 0 ? -1 : i) + "," +
+             std::to_string(i == 9 ? -2 : i + 2) + ",0,25," + std::to_string(x) + ",\r\n";
+  }
+  dir.Write("routes/long/route1.trk", track);
+  dir.Write("routes/long/route2.trk", track);
+  for (const char* name : {"route1.map", "objects.ref", "svetofor1.dat", "svetofor2.dat"}) {
+    dir.Write(std::string("routes/long/") + name, "");
+  }
+  dir.Write("routes/long/start_kilometers.dat", "[stations]\r\nA 3 3 A\r\nB 8 8 B\r\n");
+}
+
+TEST_F(StartUp, ShuntingStartStandsApartAheadAndDrivesFromTheSecondCab) {
+  WriteLongRoute(dir_);
+  struct Case {
+    int shunting;
+    int coupled, cab, segment;
+  } const cases[] = {
+      {7, 0, 1, 6},  // five segments ahead: the lead section stands 10 m back, in segment 6
+      {1, 1, 0, 1},  // behind the start on route 1: no effect
+      {0, 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shunting);
+    TrainCoupled = 1;
+    ActiveCab = 0;
+    ASSERT_EQ(Run("Route=1\r\nRoutePath=long\r\nStartMeter=2\r\nShunting=" + std::to_string(c.shunting) + "\r\n"), 0)
+        << stderr_;
+    EXPECT_EQ(TrainCoupled, c.coupled);
+    EXPECT_EQ(ActiveCab, c.cab);
+    EXPECT_EQ(CurrentSegment, c.segment);
+    EXPECT_EQ(LocoSections[1].DrawX, LocoSections[1].X);
+  }
+  TrainCoupled = 1;
+  ActiveCab = 0;
+}
+
+TEST_F(StartUp, SavedRunIsLoadedInsteadOfTheStationList) {
+  WriteLongRoute(dir_);
+  ASSERT_EQ(Run("Route=1\r\nRoutePath=long\r\nscenery=0\r\n"), 0) << stderr_;
+  EXPECT_EQ(StationCount, 2);
+  EXPECT_EQ(BriefingMode, 0);
+  StationCount = 0;
+  ASSERT_EQ(Run("Route=1\r\nRoutePath=long\r\nscenery=2\r\nSceneryName=run_saved_1\r\n"), 0) << stderr_;
+  EXPECT_EQ(StationCount, 0);
 }
 
 TEST_F(StartUp, TapeThatCannotBeCreatedIsReportedAndTheRunGoesOn) {
