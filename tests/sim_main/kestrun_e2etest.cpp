@@ -131,17 +131,26 @@ void LinkDemoWorld(const orvtest::TempDir& dir, const std::vector<std::pair<std:
   dir.Write("Settings.ini", settings);
 }
 
-// Shared files that other parts of the program bring into the demo world with their drawing
-// (the sky, the signal lights, the cab instruments, the wiper and the rain): until they are
-// there, errors.log may name these and nothing else.
+// Shared files that the sky, cab-instrument, wiper and rain drawings bring into the demo world
+// with them: until they are there, errors.log may name these and nothing else.
 bool MadeWithOtherDrawings(const std::string& line) {
   static const std::set<std::string> names = {
-      "routes\\demo\\models\\sky.dmd",        "Data\\loc\\strelka_skor.dmd", "Data\\loc\\strelka_skor_time.dmd",
-      "Data\\loc\\pisec1.dmd",                 "Data\\loc\\pisec2.dmd",       "Data\\loc\\skor_privod1.dmd",
-      "Data\\loc\\skor_privod2.dmd",           "Data\\loc\\ls.dmd",           "Data\\loc\\ls_b.dmd",
-      "Data\\loc\\ls_k.dmd",                   "Data\\loc\\ls_kzh.dmd",       "Data\\loc\\ls_zh.dmd",
-      "Data\\loc\\ls_z.dmd",                   "Data\\loc\\rb.dmd",           "Data\\global\\siglight\\siglight.dmd",
-      "Data\\global\\dvornik.dmd",             "Data\\global\\drop_on_glass.dmd",
+      "routes\\demo\\models\\sky.dmd",
+      "Data\\loc\\strelka_skor.dmd",
+      "Data\\loc\\strelka_skor_time.dmd",
+      "Data\\loc\\pisec1.dmd",
+      "Data\\loc\\pisec2.dmd",
+      "Data\\loc\\skor_privod1.dmd",
+      "Data\\loc\\skor_privod2.dmd",
+      "Data\\loc\\ls.dmd",
+      "Data\\loc\\ls_b.dmd",
+      "Data\\loc\\ls_k.dmd",
+      "Data\\loc\\ls_kzh.dmd",
+      "Data\\loc\\ls_zh.dmd",
+      "Data\\loc\\ls_z.dmd",
+      "Data\\loc\\rb.dmd",
+      "Data\\global\\dvornik.dmd",
+      "Data\\global\\drop_on_glass.dmd",
   };
   const std::string prefix = "Res model file not found ";
   return line.starts_with(prefix) && names.contains(line.substr(prefix.size()));
