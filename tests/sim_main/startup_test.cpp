@@ -164,8 +164,19 @@ std::vector<std::filesystem::path> TapeFiles(const std::filesystem::path& folder
 TEST_F(StartUp, CompleteRunWithoutAUnitWritesItsTapeAndEndsInOrder) {
   WriteTinyRoute(dir_);
   dir_.Write("strips/.keep", "");
+  // What has happened by the time the first shared texture is released.
+  int freedTextures = 0;
+  bool threadJoined = false, errorsLogWritten = false;
+  engine_.OnCall("FreeTexture", [&] {
+    if (freedTextures++ > 0) return;
+    threadJoined = !SimulationThreadRunning() && TickStepState.load() == 1;
+    errorsLogWritten = std::filesystem::exists(dir_.Path() / "errors.log");
+  });
   Run("Route=1\r\nRoutePath=tiny\r\nIsWriteStrip=1\r\nLocomotiveType=0\r\n");
   EXPECT_EQ(engine_.Count("QuitEngine"), 0) << stderr_;
+  ASSERT_GT(freedTextures, 0);
+  EXPECT_TRUE(threadJoined);
+  EXPECT_TRUE(errorsLogWritten);
   EXPECT_FALSE(SimulationThreadRunning());
   EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "errors.log"));
   // The two elements every circuit may refer to are there even without a unit.
@@ -182,6 +193,7 @@ TEST_F(StartUp, CompleteRunWithoutAUnitWritesItsTapeAndEndsInOrder) {
 }
 
 TEST_F(StartUp, RunWithoutAUnitGetsItsValuesMenuConsoleAndCarGroups) {
+  dir_.Write("strips/.keep", "");
   ASSERT_EQ(Run(std::string(kTinyRun) + "LocomotiveType=0\r\nWagonsAmount=12\r\nTMPressure=5.0\r\n"), 0) << stderr_;
   EXPECT_EQ(VersionText, "52.005  t");
   EXPECT_EQ(MenuItemCount, 8);
@@ -208,6 +220,9 @@ TEST_F(StartUp, RunWithoutAUnitGetsItsValuesMenuConsoleAndCarGroups) {
   EXPECT_EQ(values[14].Value<std::int32_t*>(1), &TrainMass);
   EXPECT_EQ(values[17].args[0], "bshift");
   EXPECT_EQ(engine_.Count("CreateTextureToRenderIn"), 0);  // "Mirrors" not set
+  // No tape without "IsWriteStrip"; errors.log is written all the same.
+  EXPECT_EQ(TapeFiles(dir_.Path()).size(), 1u);  // only .keep
+  EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "errors.log"));
 }
 
 TEST_F(StartUp, MirrorsGetTheirRenderTarget) {
