@@ -146,6 +146,8 @@ bool FindOnX11() {
   return false;
 }
 
+// SDL asks the clipboard's owner for its text and waits for the answer (at most a second, for
+// an owner that never answers: then the text is empty).
 bool ReadSdlClipboard(std::string& text) {
   char* utf8 = SDL_GetClipboardText();
   if (utf8 == nullptr) return false;
