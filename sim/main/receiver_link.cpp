@@ -195,6 +195,10 @@ void UpdateReceiverLink() {
   ReceiverPlatform.WriteClipboard(ReceiverReply.Get());
 }
 
+bool ReceiverWindowExists() {
+  return ReceiverPlatform.FindReceiverWindow();
+}
+
 std::string TextCopy(std::string_view text, std::size_t first, std::size_t count) {
   if (first < 1 || first > text.size()) return {};
   return std::string(text.substr(first - 1, count));

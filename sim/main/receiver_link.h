@@ -27,6 +27,9 @@ inline constexpr std::size_t ReceiverTextMaxLength = 1024;
 
 void UpdateReceiverLink();
 
+// Whether a top-level window titled "ORVSReceiver" exists now (the 2TE10U unit asks at its load).
+bool ReceiverWindowExists();
+
 // Characters `first` (1-based) .. first + count - 1 of a text, cut at its end: empty when
 // `first` lies outside it. The units take the fields of a received message with it.
 std::string TextCopy(std::string_view text, std::size_t first, std::size_t count);

@@ -190,9 +190,11 @@ TEST_F(ReceiverLinkX11, WindowManagersListIsAskedWhenThereIsOne) {
   setList({root});  // a manager that does not manage the receiver's window
   UpdateReceiverLink();
   EXPECT_EQ(ReceiverPresent.load(), 0);
+  EXPECT_FALSE(ReceiverWindowExists());
   setList({root, id});
   UpdateReceiverLink();
   EXPECT_EQ(ReceiverPresent.load(), 1);
+  EXPECT_TRUE(ReceiverWindowExists());
   XDeleteProperty(d, root, clientList);
   XCloseDisplay(d);
 }
