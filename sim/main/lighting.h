@@ -7,19 +7,11 @@
 
 #include "engine/include/vextrel_exports.h"
 
-// The scene fog, moved every tick toward its targets by the keypad-code step and applied first
-// in every frame. Colour 0x00BBGGRR: the day colour at start.
+// The scene fog colour (0x00BBGGRR), moved every tick toward the day or night colour by the
+// keypad-code step and applied first in every frame; the day colour at start. FogDistance and
+// FogTarget are in sim/core/sim_state.h; Lighting, SceneLightsOff and CullFaceMode in
+// sim/world/world_drawing.h.
 inline TEngineColor FogColour = 0xffffdd;
-inline double FogDistance = 4500.0;  // metres, end of the linear fog
-inline double FogTarget = 4500.0;
-
-// 1 while the scene is lit per object (console value "lighting").
-inline std::uint8_t Lighting = 1;
-// 1 while the locomotive's output step keeps every light off (written by the simulation thread
-// every tick: read it through std::atomic_ref).
-inline std::uint8_t SceneLightsOff = 0;
-// The engine's face-culling mode used while culling is on.
-inline std::int32_t CullFaceMode = 0;
 // Dimming of the equipment pages' lamp at night, 0..3 (set by the locomotive's equipment step).
 inline std::uint8_t ScreenDimLevel = 0;
 

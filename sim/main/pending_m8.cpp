@@ -1,6 +1,8 @@
-// Empty stand-ins; the on-screen texts, panels and pointer, the HUD and the circuit-diagram
-// viewer are built by m8.
+// Empty stand-ins: m8 builds the saved-run loader, the on-screen texts, panels and pointer, the
+// HUD and the circuit-diagram viewer.
 #include "sim/main/pending_m8.h"
+
+void LoadSavedScenario() {}
 
 void DrawHud() {}
 void DrawParameterBox() {}

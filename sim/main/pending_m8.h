@@ -1,8 +1,13 @@
 #pragma once
-// The frame's 2D texts and panels, built on branch m8; empty stand-ins until then
-// (pending_m8.cpp). Each is one step of the frame's 2D pass, called inside Begin2D .. End2D, and
-// tests its own conditions unless the frame's order names the gate (noted below).
+// Built by m8; empty stand-ins until then (pending_m8.cpp) keep the start-up and the frame
+// linking.
 
+// Saved runs (sim/main/saved_run*): reads the saved run named by SceneryName, its base
+// scenario, then the saved values.
+void LoadSavedScenario();
+
+// The frame's 2D texts and panels. Each is one step of the frame's 2D pass, called inside
+// Begin2D .. End2D, and tests its own conditions unless the frame's order names the gate (noted).
 void DrawHud();                   // head-up display (the frame calls it while HudCompact is 0)
 void DrawParameterBox();          // the parameter box of HudMode 1..6 at the mouse
 void DrawInfoPanel();             // briefing or station timetable by BriefingMode

@@ -1,4 +1,4 @@
-// Empty stand-ins; the sky and mirror drawing is built by w5.
+// Empty stand-ins: w5 builds the sky and the rear-view mirrors.
 #include "sim/world/pending_w5.h"
 
 void DrawSky(float, float, float) {}
