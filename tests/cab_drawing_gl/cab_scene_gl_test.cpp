@@ -246,7 +246,6 @@ int main(int argc, char** argv) {
   }
   if (Screen.width > 0) WriteBmp(here / "cab_scene.bmp", Screen);
   if (Mirror.width > 0) WriteBmp(here / "cab_mirror.bmp", Mirror);
-  const int result = RUN_ALL_TESTS();
-  FreeEngineLibrary(false);
-  return result;
+  // The library stays loaded: the GL driver's threads may still be inside it at exit.
+  return RUN_ALL_TESTS();
 }
