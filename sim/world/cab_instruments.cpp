@@ -51,12 +51,18 @@ void Model(int slot, std::int32_t mesh = 0, std::uint8_t smooth = 1) {
   const std::uint32_t m = SharedModel(slot);
   if (m != 0) Vx.DrawModel(static_cast<TModelHandle>(m), mesh, smooth);
 }
-void Texture(int slot) { Vx.SetTexture(SharedTexture(slot)); }
+void Texture(int slot) {
+  Vx.SetTexture(SharedTexture(slot));
+}
 
 // 1 - Active of the drive row: 0 while the drive is broken.
-double DriveFactor() { return 1 - TriggerEventActive(kEventSpeedometerDrive); }
+double DriveFactor() {
+  return 1 - TriggerEventActive(kEventSpeedometerDrive);
+}
 
-std::int64_t Mod(std::int64_t a, std::int64_t m) { return ((a % m) + m) % m; }
+std::int64_t Mod(std::int64_t a, std::int64_t m) {
+  return ((a % m) + m) % m;
+}
 
 void BlockPlacedTurnedTilted(float x, float y, float z, float angleZ, float tilt) {
   Vx.BeginObj3D();
@@ -65,7 +71,9 @@ void BlockPlacedTurnedTilted(float x, float y, float z, float angleZ, float tilt
   Vx.RotateX(-tilt);
 }
 
-bool IsCabLamp(int lamp) { return lamp >= 1 && lamp <= 5; }
+bool IsCabLamp(int lamp) {
+  return lamp >= 1 && lamp <= 5;
+}
 
 void Pen(int model, double px, double pz) {
   Vx.BeginObj3D();
@@ -130,8 +138,7 @@ void DrawLampGlow(TEngineColor colour, std::int32_t alpha, float x, float y, flo
   Vx.EndObj3D();
 }
 
-void DrawWiper(bool mirrored, float x, float y, float z, float dropScale, float bladeLength, float tiltX,
-               float turnZ) {
+void DrawWiper(bool mirrored, float x, float y, float z, float dropScale, float bladeLength, float tiltX, float turnZ) {
   if (WeakComputer) return;
   Vx.BeginObj3D();
   Vx.Position3D(x, y, z);
@@ -223,9 +230,8 @@ void DrawSpeedRecorder(bool wideDial, float x, float y, float z, float angleZ, f
   ClockHand(0.9f, -(Minute + ClockSecond / 60.0) * 6);
   ClockHand(0.7f, -(Hour + Minute / 60.0) * 15);
 
-  const TSpeedRecorderPens p =
-      SpeedRecorderPens(wideDial, SpeedometerNeedle, LocoSections[1].Brake.BrakePipe.Pressure, Minute,
-                        CabSignalLamp, EpkArmed == 1);
+  const TSpeedRecorderPens p = SpeedRecorderPens(wideDial, SpeedometerNeedle, LocoSections[1].Brake.BrakePipe.Pressure,
+                                                 Minute, CabSignalLamp, EpkArmed == 1);
   Pen(kModelPen, 0.004, p.Speed);
   if (LocoSectionCount > 0) Pen(kModelPen, 0.027, p.BrakePipe);
   Pen(kModelPen, -0.012, p.Time);

@@ -24,8 +24,7 @@ void DrawCabModel(std::uint32_t model, std::uint32_t texture, std::int32_t mesh,
 void DrawLampGlow(TEngineColor colour, std::int32_t alpha, float x, float y, float z, float angleX, float angleZ,
                   float scale);
 // Nothing on a weak computer; smooths WiperDrawAngle toward WiperAngle once per call.
-void DrawWiper(bool mirrored, float x, float y, float z, float dropScale, float bladeLength, float tiltX,
-               float turnZ);
+void DrawWiper(bool mirrored, float x, float y, float z, float dropScale, float bladeLength, float tiltX, float turnZ);
 // wideDial: the 225 km/h dial instead of the 150 km/h one.
 void DrawSpeedRecorder(bool wideDial, float x, float y, float z, float angleZ, float driveTilt);
 void DrawKlubSignalLamps(std::int8_t lamp, float x, float y, float z, float angleZ, float tilt);

@@ -51,7 +51,9 @@ void Model(int slot, std::int32_t mesh = 0, std::uint8_t smooth = 1) {
   const std::uint32_t m = SharedModel(slot);
   if (m != 0) Vx.DrawModel(static_cast<TModelHandle>(m), mesh, smooth);
 }
-void Texture(int slot) { Vx.SetTexture(SharedTexture(slot)); }
+void Texture(int slot) {
+  Vx.SetTexture(SharedTexture(slot));
+}
 
 void Place(float x, float y, float z, float angleZ) {
   Vx.Position3D(x, y, z);
@@ -111,8 +113,8 @@ void Arm(int slot, float y, float z, double degrees) {
   Vx.EndObj3D();
 }
 
-void PantographCommon(const TPantographGeometry& g, const PantographModels& m, float x, float y, float z,
-                      float angleZ, float raise, float scale) {
+void PantographCommon(const TPantographGeometry& g, const PantographModels& m, float x, float y, float z, float angleZ,
+                      float raise, float scale) {
   const double deg = PantographArmDegrees(g, raise);
   const double phi = deg * kPi / 180;
   const float h = std::clamp(raise, -g.Reach, g.Reach);
@@ -217,8 +219,7 @@ void DrawEpkValve(std::int32_t mesh, std::int8_t cock1, std::int8_t cock2, float
   Vx.EndObj3D();
 }
 
-void DrawDriverBrakeValve(std::int8_t cock1, std::int8_t cock2, float x, float y, float z, float angleZ,
-                          float handle) {
+void DrawDriverBrakeValve(std::int8_t cock1, std::int8_t cock2, float x, float y, float z, float angleZ, float handle) {
   Vx.BeginObj3D();
   Place(x, y, z, angleZ);
   Texture(kTextureValves);

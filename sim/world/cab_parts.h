@@ -24,8 +24,7 @@ void DrawBrakeDevice367(std::int32_t mesh, float x, float y, float z, float angl
 void DrawKonModel(float x, float y, float z, float angleZ);
 // A negative cock state draws no cock.
 void DrawEpkValve(std::int32_t mesh, std::int8_t cock1, std::int8_t cock2, float x, float y, float z, float angleZ);
-void DrawDriverBrakeValve(std::int8_t cock1, std::int8_t cock2, float x, float y, float z, float angleZ,
-                          float handle);
+void DrawDriverBrakeValve(std::int8_t cock1, std::int8_t cock2, float x, float y, float z, float angleZ, float handle);
 // kind 254 or 215; the cock shows only for a state above 0.
 void DrawIndependentBrakeValve(std::int16_t kind, std::int8_t cock, float x, float y, float z, float angleZ,
                                float handle);

@@ -23,8 +23,8 @@ void DrawRearMirror(float x, float y, float z, float angleZ);
 // ---- The arithmetic, for the drawing and its tests ----
 
 struct TSkyLayer {
-  int TextureSlot;      // CommonTextures slot: 1 night, 32 sunrise, 33 day, 34 sunset
-  std::uint8_t Alpha;   // 240 full, rising or falling by 4 a minute in a transition hour
+  int TextureSlot;     // CommonTextures slot: 1 night, 32 sunrise, 33 day, 34 sunset
+  std::uint8_t Alpha;  // 240 full, rising or falling by 4 a minute in a transition hour
 };
 // The layers drawn at hour:minute with the day's sunrise and sunset hours, in drawing order.
 std::vector<TSkyLayer> SkyLayers(std::int32_t hour, std::int32_t minute, int sunriseHour, int sunsetHour);

@@ -20,8 +20,12 @@
 
 namespace cabtest {
 
-inline constexpr int ModelOf(int slot) { return 100 + slot; }
-inline constexpr int TextureOf(int slot) { return 200 + slot; }
+inline constexpr int ModelOf(int slot) {
+  return 100 + slot;
+}
+inline constexpr int TextureOf(int slot) {
+  return 200 + slot;
+}
 
 class CabDrawing : public ::testing::Test {
  protected:

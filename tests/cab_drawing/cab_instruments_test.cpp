@@ -33,13 +33,9 @@ TEST_F(SpeedRecorder, NeedleAimsAtTheSampleWithItsFlicker) {
     float target;
   };
   const Case cases[] = {
-      {1000, 1, 65},  // first tenth of a second: one wear step up
-      {1001, 1, 60},
-      {1041, 1, 55},  // t mod 80 = 1 .. 7: one step down
-      {1047, 1, 55},
-      {1048, 1, 60},
-      {1040, 1, 65},
-      {1000, 0, 0},  // the drive is broken: the needle sinks
+      {1000, 1, 65},                                              // first tenth of a second: one wear step up
+      {1001, 1, 60}, {1041, 1, 55},                               // t mod 80 = 1 .. 7: one step down
+      {1047, 1, 55}, {1048, 1, 60}, {1040, 1, 65}, {1000, 0, 0},  // the drive is broken: the needle sinks
   };
   for (const auto& c : cases) {
     SpeedometerCountdown = 0;
@@ -216,11 +212,11 @@ TEST_F(CabDrawing, PantographSymbolRisesWithTheRaise) {
   DrawPantographIcon2D(100, 200, 1, 1);
   DrawPantographIcon2D(0, 0, 0, 0.5f);
   ASSERT_EQ(polygons.size(), 15u);
-  EXPECT_EQ(xy(polygons[0][2]), std::pair(70, 190));    // lowered: elbow 10 above the feet
-  EXPECT_EQ(xy(polygons[4][0]), std::pair(115, 180));   // apex
-  EXPECT_EQ(xy(polygons[5][2]), std::pair(70, 170));    // raised: elbows up by 20 ...
-  EXPECT_EQ(xy(polygons[9][0]), std::pair(115, 140));   // ... the apex by 40
-  EXPECT_EQ(xy(polygons[10][0]), std::pair(2, 0));      // 2.5 rounds to even
+  EXPECT_EQ(xy(polygons[0][2]), std::pair(70, 190));   // lowered: elbow 10 above the feet
+  EXPECT_EQ(xy(polygons[4][0]), std::pair(115, 180));  // apex
+  EXPECT_EQ(xy(polygons[5][2]), std::pair(70, 170));   // raised: elbows up by 20 ...
+  EXPECT_EQ(xy(polygons[9][0]), std::pair(115, 140));  // ... the apex by 40
+  EXPECT_EQ(xy(polygons[10][0]), std::pair(2, 0));     // 2.5 rounds to even
   EXPECT_EQ(xy(polygons[10][1]), std::pair(0, 2));
 }
 

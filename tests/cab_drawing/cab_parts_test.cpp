@@ -18,14 +18,10 @@ TEST(PantographLinkage, ArmAngleForRaisesClampedAtTheLimits) {
   };
   const double dHalf = 30;  // arcsin(1/2)
   const Case cases[] = {
-      {&kDiamondPantograph, 0, 3},
-      {&kDiamondPantograph, 2.97f / 2, dHalf + 3},
-      {&kDiamondPantograph, 2.97f, 93},
-      {&kDiamondPantograph, 50, 93},       // beyond the reach: upright, not NaN
-      {&kDiamondPantograph, -50, -87},
-      {&kL13uPantograph, 0, 4},
-      {&kL13uPantograph, 2.65f, 94},
-      {&kL13uPantograph, 1e30f, 94},
+      {&kDiamondPantograph, 0, 3},      {&kDiamondPantograph, 2.97f / 2, dHalf + 3},
+      {&kDiamondPantograph, 2.97f, 93}, {&kDiamondPantograph, 50, 93},  // beyond the reach: upright, not NaN
+      {&kDiamondPantograph, -50, -87},  {&kL13uPantograph, 0, 4},
+      {&kL13uPantograph, 2.65f, 94},    {&kL13uPantograph, 1e30f, 94},
       {&kL13uPantograph, -1e30f, -86},
   };
   for (const auto& c : cases) {
@@ -194,7 +190,7 @@ TEST_F(CabDrawing, SceneLightsByDay) {
   const Case cases[] = {
       {14 * 3600.0, 22 * 3600.0 - 14 * 3600.0},  // 14:00 exactly: the afternoon rule
       {10 * 3600.0, 5 * 3600.0},
-      {5 * 3600.0, 0},  // at sunrise
+      {5 * 3600.0, 0},   // at sunrise
       {22 * 3600.0, 0},  // at sunset
   };
   for (const auto& c : cases) {
@@ -226,7 +222,8 @@ TEST_F(CabDrawing, SceneLightsAtNightTakeTheLampLightsAndNoSun) {
   LocoSections[1].X = 100;
   LocoSections[1].Y = 200;
   LocoSections[1].Z = 5;
-  for (int i = 1; i <= 5; ++i) LampLights[static_cast<std::size_t>(i)] = {100.0f + i, 200, 16, static_cast<std::int16_t>(10 * i)};
+  for (int i = 1; i <= 5; ++i)
+    LampLights[static_cast<std::size_t>(i)] = {100.0f + i, 200, 16, static_cast<std::int16_t>(10 * i)};
   SetSceneLights(0, 0, 0, 0xFFFFFF, 1, 0);
   const auto lights = engine_.Calls("SetLight");
   ASSERT_EQ(lights.size(), 6u);

@@ -158,7 +158,8 @@ TEST_F(Mirrors, RearMirrorGlassShowsTheRenderedViewInABlackHousing) {
 
 TEST_F(CabDrawing, SmokePuffsAreUnlitBillboardsNarrowAtBothEnds) {
   SmokeColors[2] = 0x404040;
-  for (int k = 1; k <= SmokePuffCount; ++k) SmokeParticles[2][static_cast<std::size_t>(k)] = {0.1f * k, 0, 1, 3, 127.5f};
+  for (int k = 1; k <= SmokePuffCount; ++k)
+    SmokeParticles[2][static_cast<std::size_t>(k)] = {0.1f * k, 0, 1, 3, 127.5f};
   SmokeParticles[2][5].Alpha = 0;
   SmokeParticles[2][6].Alpha = 255;
   DrawExhaustSmoke(2, 10, 20, 30);

@@ -95,7 +95,8 @@ void SetScene() {
   WiperAngle = WiperDrawAngle = 60;
   RainIntensity = 1;
   Fps = 60;
-  for (int i = 0; i < 200; ++i) RainDrops[static_cast<std::size_t>(i)] = {float(100 + (i * 37) % 800), float(50 + (i * 53) % 650), 3, 0, 0, 200};
+  for (int i = 0; i < 200; ++i)
+    RainDrops[static_cast<std::size_t>(i)] = {float(100 + (i * 37) % 800), float(50 + (i * 53) % 650), 3, 0, 0, 200};
   SmokeColors[1] = 0x505050;
   for (int k = 1; k <= SmokePuffCount; ++k)
     SmokeParticles[1][static_cast<std::size_t>(k)] = {0.05f * k, 0, 0.35f * k, 0.4f + 0.12f * k, 230.0f - 18 * k};
@@ -173,7 +174,8 @@ void WriteBmp(const std::filesystem::path& path, const Frame& f) {
   b[28] = 24;
   for (int y = 0; y < f.height; ++y)  // bottom row first, as BMP stores them
     for (int x = 0; x < f.width; ++x) {
-      const std::size_t s = (static_cast<std::size_t>(y) * f.width + x) * 4, d = 54 + static_cast<std::size_t>(y) * row + x * 3;
+      const std::size_t s = (static_cast<std::size_t>(y) * f.width + x) * 4,
+                        d = 54 + static_cast<std::size_t>(y) * row + x * 3;
       b[d] = static_cast<char>(f.rgba[s + 2]);
       b[d + 1] = static_cast<char>(f.rgba[s + 1]);
       b[d + 2] = static_cast<char>(f.rgba[s]);
@@ -181,7 +183,9 @@ void WriteBmp(const std::filesystem::path& path, const Frame& f) {
   std::ofstream(path, std::ios::binary) << b;
 }
 
-TEST(CabScene, DemoWorldFilesLoaded) { EXPECT_TRUE(Loaded) << "sky, pantograph or smoke picture missing"; }
+TEST(CabScene, DemoWorldFilesLoaded) {
+  EXPECT_TRUE(Loaded) << "sky, pantograph or smoke picture missing";
+}
 
 TEST(CabScene, FrameWasDrawn) {
   ASSERT_EQ(Screen.width, kWidth);
@@ -196,8 +200,8 @@ TEST(CabScene, NoonSkyFillsTheTop) {
 
 TEST(CabScene, GreenCabSignalLampGlows) {
   ASSERT_EQ(Screen.width, kWidth);
-  const int green =
-      Screen.Count(0, 0, kWidth / 2, kHeight, [](Frame::Rgb c) { return c.g > 150 && c.g > c.r + 50 && c.g > c.b + 50; });
+  const int green = Screen.Count(0, 0, kWidth / 2, kHeight,
+                                 [](Frame::Rgb c) { return c.g > 150 && c.g > c.r + 50 && c.g > c.b + 50; });
   EXPECT_GT(green, 15);
 }
 

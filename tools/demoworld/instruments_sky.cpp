@@ -18,7 +18,9 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 const Uv kAll{0, 0, 1, 1};
 
-void Model(Out& out, const std::string& rel, const DmdModel& m) { out.Text(rel, WriteDmd(m)); }
+void Model(Out& out, const std::string& rel, const DmdModel& m) {
+  out.Text(rel, WriteDmd(m));
+}
 
 // A flat rectangle in the x-z plane at depth y, seen from both sides (cab faces look toward -y).
 void FaceXZ(MeshBuilder& b, float x0, float x1, float y, float z0, float z1, const Uv& uv) {
@@ -50,7 +52,9 @@ DmdModel SkyDome(float r) {
     const float e0 = low + (kPi / 2 - low) * j / up, e1 = low + (kPi / 2 - low) * (j + 1) / up;
     for (int i = 0; i < around; ++i) {
       const float a0 = 2 * kPi * i / around, a1 = 2 * kPi * (i + 1) / around;
-      const auto p = [r](float a, float e) { return Vec3{r * std::cos(e) * std::cos(a), r * std::cos(e) * std::sin(a), r * std::sin(e)}; };
+      const auto p = [r](float a, float e) {
+        return Vec3{r * std::cos(e) * std::cos(a), r * std::cos(e) * std::sin(a), r * std::sin(e)};
+      };
       const Uv uv{static_cast<float>(i) / around, static_cast<float>(j) / up, static_cast<float>(i + 1) / around,
                   static_cast<float>(j + 1) / up};
       // Counter-clockwise seen from the centre. One face only: two coplanar faces of the
@@ -113,8 +117,10 @@ Picture DialPicture() {
   p.Ring(s / 2, c, 84, 3, 0x303030);
   for (int v = 0; v <= 150; v += 10) {
     const double a = (119 - 1.56 * v) * std::numbers::pi / 180;
-    const int x0 = s / 2 + static_cast<int>(std::lround(72 * std::cos(a))), y0 = c - static_cast<int>(std::lround(72 * std::sin(a)));
-    const int x1 = s / 2 + static_cast<int>(std::lround(82 * std::cos(a))), y1 = c - static_cast<int>(std::lround(82 * std::sin(a)));
+    const int x0 = s / 2 + static_cast<int>(std::lround(72 * std::cos(a))),
+              y0 = c - static_cast<int>(std::lround(72 * std::sin(a)));
+    const int x1 = s / 2 + static_cast<int>(std::lround(82 * std::cos(a))),
+              y1 = c - static_cast<int>(std::lround(82 * std::sin(a)));
     p.Line(x0, y0, x1, y1, 0x101010, v % 50 == 0 ? 3 : 1);
     if (v % 30 == 0) {
       const std::string t = std::to_string(v);
@@ -123,10 +129,10 @@ Picture DialPicture() {
     }
   }
   p.Text(s / 2 - 11, c + 30, "KM/H", 0x404040);
-  p.Ring(s / 2, c - 27, 14, 1, 0x606060);  // the small clock
+  p.Ring(s / 2, c - 27, 14, 1, 0x606060);    // the small clock
   p.Fill(s / 2 - 60, 8, 120, 40, 0xF8F4E0);  // the recorder's paper tape
   for (int i = 0; i < 8; ++i) p.Line(s / 2 - 60, 12 + i * 5, s / 2 + 60, 12 + i * 5, 0xC8C0A0);
-  p.Fill(0, 240, 16, 16, 0x101010);  // black hands and pens
+  p.Fill(0, 240, 16, 16, 0x101010);   // black hands and pens
   p.Fill(16, 240, 16, 16, 0xE0C020);  // the yellow lamp pen
   p.Fill(32, 240, 16, 16, 0x808890);  // drive metal
   return p;
@@ -275,8 +281,7 @@ using namespace demoworld;
 
 DEMOWORLD_STEP(46, SkyAndInstruments) {
   Model(out, "routes/demo/models/sky.dmd", SkyDome(1000));
-  out.Bytes("routes/demo/textures/sky_night.bmp",
-            SkyPicture(0x050814, 0x141C34, 0x080808, 0, -1, true, false).Bmp());
+  out.Bytes("routes/demo/textures/sky_night.bmp", SkyPicture(0x050814, 0x141C34, 0x080808, 0, -1, true, false).Bmp());
   out.Bytes("routes/demo/textures/sky_sunrise.bmp",
             SkyPicture(0x3A5A98, 0xF0A070, 0x302820, 0xFFD080, 0.25, false, false).Bmp());
   out.Bytes("routes/demo/textures/sky_day.bmp",
