@@ -36,6 +36,7 @@ namespace {
 
 constexpr int kWidth = 320, kHeight = 240;
 constexpr int kCaptureFrame = 4;
+constexpr int kNightFrame = 6;  // the same scene at midnight
 
 struct Frame {
   int width = 0, height = 0;
@@ -56,7 +57,7 @@ struct Frame {
   }
 };
 
-Frame Screen, Mirror;
+Frame Screen, Mirror, Night;
 int FrameNumber = 0;
 bool Loaded = false;
 
@@ -75,14 +76,14 @@ void Init() {
   Loaded = SharedModel(1) != 0 && SharedModel(20) != 0 && SharedTexture(57) != 0;
 }
 
-void SetScene() {
-  SimClock = 12 * 3600;
-  Hour = 12;
+void SetScene(bool night) {
+  SimClock = night ? 0 : 12 * 3600;
+  Hour = night ? 0 : 12;
   Minute = 0;
   SunriseHour = 5;
   SunsetHour = 22;
   Lighting = 1;
-  IsNight = 0;
+  IsNight = night ? 1 : 0;
   CabSignalLamp = 5;
   Wheelsets[1].WheelSpeedKmh = 80;
   SpeedometerWearFactor = 1;
@@ -129,7 +130,7 @@ void Capture(Frame& f, int w, int h, bool texture) {
 
 void Draw() {
   ++FrameNumber;
-  SetScene();
+  SetScene(FrameNumber > kCaptureFrame);
   if (MirrorTexture != 0) RenderMirrorView();
   const float eye[3] = {0, -3.2f, 1.6f};
   Vx.SetCamera(eye[0], eye[1], eye[2], 0, 0, 1.1f);
@@ -153,6 +154,8 @@ void Draw() {
   if (FrameNumber == kCaptureFrame) {
     Capture(Screen, kWidth, kHeight, false);
     if (MirrorTexture != 0) Capture(Mirror, MirrorTextureSize, MirrorTextureSize, true);
+  } else if (FrameNumber == kNightFrame) {
+    Capture(Night, kWidth, kHeight, false);
     Vx.QuitEngine();
   }
 }
@@ -196,6 +199,23 @@ TEST(CabScene, NoonSkyFillsTheTop) {
   ASSERT_EQ(Screen.width, kWidth);
   const int blue = Screen.Count(0, 0, kWidth, 12, [](Frame::Rgb c) { return c.b > 120 && c.b > c.r + 20; });
   EXPECT_GT(blue, kWidth * 12 * 6 / 10);
+}
+
+// The mean brightness of the top rows, where only the sky shows.
+double SkyBrightness(const Frame& f) {
+  double sum = 0;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < f.width; ++x) {
+      const auto c = f.At(x, y);
+      sum += c.r + c.g + c.b;
+    }
+  return sum / (12.0 * f.width * 3);
+}
+
+TEST(CabScene, MidnightSkyIsDark) {
+  ASSERT_EQ(Night.width, kWidth);
+  EXPECT_LT(SkyBrightness(Night), 60);
+  EXPECT_LT(SkyBrightness(Night), SkyBrightness(Screen) / 3);
 }
 
 TEST(CabScene, GreenCabSignalLampGlows) {
@@ -250,6 +270,7 @@ int main(int argc, char** argv) {
   }
   if (Screen.width > 0) WriteBmp(here / "cab_scene.bmp", Screen);
   if (Mirror.width > 0) WriteBmp(here / "cab_mirror.bmp", Mirror);
+  if (Night.width > 0) WriteBmp(here / "cab_night.bmp", Night);
   // The library stays loaded: the GL driver's threads may still be inside it at exit.
   return RUN_ALL_TESTS();
 }
