@@ -178,7 +178,7 @@ void DrawWiper(bool mirrored, float x, float y, float z, float dropScale, float 
 
 void StepSpeedometer(double wheelSpeedKmh, std::int64_t tenths, double driveFactor) {
   const double w = std::max<std::int32_t>(SpeedometerWearFactor, 1);
-  const double v = std::abs(wheelSpeedKmh);
+  const double v = std::isfinite(wheelSpeedKmh) ? std::abs(wheelSpeedKmh) : 0;
   if (SpeedometerCountdown <= 0) {
     SpeedometerCountdown = static_cast<std::int32_t>(std::nearbyint(1.5 * TicksPerSecond));
     SpeedometerSample = static_cast<float>(w * std::nearbyint(v / w));

@@ -69,7 +69,7 @@ double WheelRollDistance(std::int32_t index) {
 TEngineColor ShoeColour(std::int32_t index) {
   double heat = 0;
   if (index >= 1 && index <= MaxWheelsets) heat = Wheelsets[static_cast<std::size_t>(index)].ShoeHeat;
-  const double add = std::clamp(std::nearbyint(2 * heat), 0.0, 255.0 - 0x32);
+  const double add = std::isfinite(heat) ? std::clamp(std::nearbyint(2 * heat), 0.0, 255.0 - 0x32) : 0;
   return kShoeColour + static_cast<TEngineColor>(add);
 }
 
@@ -117,7 +117,7 @@ void PantographCommon(const TPantographGeometry& g, const PantographModels& m, f
                       float raise, float scale) {
   const double deg = PantographArmDegrees(g, raise);
   const double phi = deg * kPi / 180;
-  const float h = std::clamp(raise, -g.Reach, g.Reach);
+  const float h = PantographRaiseInReach(g, raise);
   const double lc = g.Length * std::cos(phi), ls = g.Length * std::sin(phi);
   Vx.BeginObj3D();
   Place(x, y, z, angleZ);
@@ -151,8 +151,13 @@ void Cock(float x, float y, float z, float turnZ, float turnY, float scale, bool
 
 }  // namespace
 
+float PantographRaiseInReach(const TPantographGeometry& g, float raise) {
+  if (std::isnan(raise)) return 0;  // a broken value lowers the pantograph
+  return std::clamp(raise, -g.Reach, g.Reach);
+}
+
 double PantographArmDegrees(const TPantographGeometry& g, float raise) {
-  const double h = std::clamp<double>(raise, -g.Reach, g.Reach);
+  const double h = PantographRaiseInReach(g, raise);
   return (std::asin(h / g.Reach) + g.Base) * 180 / kPi;
 }
 
@@ -169,7 +174,7 @@ bool WheelsetShoesApplied(std::int32_t index) {
 }
 
 TEngineColor SunColor(double e) {
-  const double blue = std::clamp(115 + std::nearbyint(115 * e / 28800), 0.0, 255.0);
+  const double blue = std::isfinite(e) ? std::clamp(115 + std::nearbyint(115 * e / 28800), 0.0, 255.0) : 115;
   return (static_cast<TEngineColor>(blue) << 16) + 0xE6FF;
 }
 

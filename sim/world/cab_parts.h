@@ -47,8 +47,10 @@ struct TPantographGeometry {
 inline constexpr TPantographGeometry kDiamondPantograph{1.18f, 0.61f, 2.97f, 3.14159265358979323846 / 60};
 inline constexpr TPantographGeometry kL13uPantograph{1.07f, 0.5f, 2.65f, 3.14159265358979323846 / 45};
 
-// The lower arms' angle in degrees for a raise: arcsin(raise / D) + phi0. A raise beyond +-D (a
-// unit's bad value) counts as +-D, so the transforms stay finite.
+// The raise the linkage draws: a unit's bad value beyond +-D counts as +-D, and NaN as 0, so
+// that the arcsine and the transforms stay finite.
+float PantographRaiseInReach(const TPantographGeometry& g, float raise);
+// The lower arms' angle in degrees for a raise: arcsin(raise / D) + phi0.
 double PantographArmDegrees(const TPantographGeometry& g, float raise);
 
 // Whether wheelset `index` presses its shoes (0 and indexes out of range never do).

@@ -1,6 +1,7 @@
 // Shared cab parts: pantograph linkages, wheelsets and shoes, brake valves and cocks, and the
 // cab and scene lights.
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "sim/world/cab_parts.h"
@@ -18,15 +19,22 @@ TEST(PantographLinkage, ArmAngleForRaisesClampedAtTheLimits) {
   };
   const double dHalf = 30;  // arcsin(1/2)
   const Case cases[] = {
-      {&kDiamondPantograph, 0, 3},      {&kDiamondPantograph, 2.97f / 2, dHalf + 3},
-      {&kDiamondPantograph, 2.97f, 93}, {&kDiamondPantograph, 50, 93},  // beyond the reach: upright, not NaN
-      {&kDiamondPantograph, -50, -87},  {&kL13uPantograph, 0, 4},
-      {&kL13uPantograph, 2.65f, 94},    {&kL13uPantograph, 1e30f, 94},
+      {&kDiamondPantograph, 0, 3},
+      {&kDiamondPantograph, 2.97f / 2, dHalf + 3},
+      {&kDiamondPantograph, 2.97f, 93},
+      {&kDiamondPantograph, 50, 93},  // beyond the reach: upright, not NaN
+      {&kDiamondPantograph, -50, -87},
+      {&kL13uPantograph, 0, 4},
+      {&kL13uPantograph, 2.65f, 94},
+      {&kL13uPantograph, 1e30f, 94},
       {&kL13uPantograph, -1e30f, -86},
+      {&kL13uPantograph, std::numeric_limits<float>::infinity(), 94},
+      {&kL13uPantograph, std::numeric_limits<float>::quiet_NaN(), 4},  // lowered
   };
   for (const auto& c : cases) {
     const double a = PantographArmDegrees(*c.g, c.raise);
     EXPECT_TRUE(std::isfinite(a)) << c.raise;
+    EXPECT_LE(std::abs(PantographRaiseInReach(*c.g, c.raise)), c.g->Reach);
     EXPECT_NEAR(a, c.degrees, 1e-4) << c.raise;
   }
 }
