@@ -46,6 +46,9 @@ TEST_F(SpeedRecorder, NeedleAimsAtTheSampleWithItsFlicker) {
 }
 
 TEST_F(SpeedRecorder, FirstCallSamplesAtOnceThenEverySixtyCalls) {
+  StepSpeedometer(std::nan(""), 1001, 1);
+  EXPECT_EQ(SpeedometerSample, 0) << "a broken speed reads as standstill";
+  SpeedometerCountdown = 0;
   StepSpeedometer(62, 1001, 1);
   EXPECT_EQ(SpeedometerSample, 60);
   EXPECT_EQ(SpeedometerCountdown, 60);

@@ -122,6 +122,10 @@ TEST_F(CabDrawing, HotShoesReddenWithinTheRedByte) {
   Wheelsets[2].ShoeHeat = 1000;
   DrawWheelset(2, 0, 0, 0, 0);
   EXPECT_EQ(engine_.Calls("Color3D")[0].Value<TEngineColor>(0), 0x3232FFu);
+  engine_.ClearCalls();
+  Wheelsets[2].ShoeHeat = std::numeric_limits<float>::quiet_NaN();
+  DrawWheelset(2, 0, 0, 0, 0);
+  EXPECT_EQ(engine_.Calls("Color3D")[0].Value<TEngineColor>(0), 0x323232u);
 }
 
 TEST_F(CabDrawing, DriverBrakeValveHandleAndCocks) {
@@ -222,6 +226,7 @@ TEST_F(CabDrawing, SceneLightsByDay) {
   EXPECT_EQ(SunColor(0), 0x73E6FFu);
   EXPECT_EQ(SunColor(28800), 0xE6E6FFu);
   EXPECT_EQ(SunColor(1e6), 0xFFE6FFu);
+  EXPECT_EQ(SunColor(std::numeric_limits<double>::quiet_NaN()), 0x73E6FFu);
 }
 
 TEST_F(CabDrawing, SceneLightsAtNightTakeTheLampLightsAndNoSun) {
