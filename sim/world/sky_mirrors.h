@@ -6,11 +6,9 @@
 #include <vector>
 
 #include "engine/include/vextrel_exports.h"
+#include "sim/core/sim_state.h"  // MirrorTexture, the render target made at start-up
 
 inline constexpr int MirrorTextureSize = 196;
-// Render target of the rear view (0: no mirrors). Made at start-up when "Mirrors" is not 0 and
-// kept for the whole run.
-inline TTextureHandle MirrorTexture = 0;
 
 // The sky dome centred at (x, y, z), normally the camera; turns 15 degrees an hour.
 void DrawSky(float x, float y, float z);
