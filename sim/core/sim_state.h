@@ -73,6 +73,8 @@ inline std::int16_t MessageTimer = 0;
 // ---- View state set by the input and read by the frame and the cab drawings ----
 inline std::uint8_t CameraMode = 0;  // 0 driver's cab, 1 orbit around the locomotive, 2 around the last car
 inline double CabViewX = 0;          // the eye's walking offset along the cab, metres
+inline double CabViewY = 0;          // the user's other two offsets of the eye in the cab, metres
+inline double CabViewZ = 0;          // (a positive CabViewZ lowers the eye)
 
 // Set by the process tick from the train speed and the path travelled; read by the sounds.
 inline double TrainSpeedAbs = 0;   // train speed magnitude, m/s
@@ -173,10 +175,7 @@ inline float DriverEyeX = 0, DriverEyeY = 0, DriverEyeZ = 0;
 inline double CabViewTurn = 0, CabViewPitch = 0;  // the user's turn of the cab view
 // Console tuning values beside ConX (in sim/world/world_drawing.h).
 inline std::int32_t ConY = 0, ConZ = 0, ConA = 0, ConB = 0, ConC = 0;
-// ---- The eye and the view, set by the input, read by the camera of the frame, the mirrors and
-// the cab drawings ----
-inline double CabViewY = 0;                     // the eye's offset forward, metres
-inline double CabViewZ = 0;                     // the eye's offset downward, metres
+// ---- The view, set by the input, read by the camera of the frame ----
 inline std::int16_t ExternalViewDistance = 25;  // radius of the outside views, metres (20..50)
 // 0: the head-up display; else the diagnostic lines in its place (F9).
 inline std::uint8_t HudCompact = 0;

@@ -22,7 +22,7 @@
 #include "sim/main/pending_m6.h"
 #include "sim/main/pending_m8.h"
 #include "sim/main/train_placement.h"
-#include "sim/world/pending_w5.h"
+#include "sim/world/sky_mirrors.h"
 #include "sim/world/pending_w6.h"
 #include "sim/world/world_drawing.h"
 

@@ -10,7 +10,7 @@
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/main/train_placement.h"
-#include "sim/world/pending_w5.h"
+#include "sim/world/sky_mirrors.h"
 #include "sim/world/vehicles.h"
 #include "sim/world/world_drawing.h"
 

@@ -1,4 +1,4 @@
-// Empty stand-ins; the train and pause-menu drawing is built by w6.
+// Empty stand-ins: helper w6 builds the train and pause-menu drawing.
 #include "sim/world/pending_w6.h"
 
 void DrawTrainCars() {}

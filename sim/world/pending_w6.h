@@ -1,6 +1,6 @@
 #pragma once
-// Train and pause-menu drawing that the frame calls, built on branch w6; empty stand-ins until
-// then (pending_w6.cpp).
+// Train and pause-menu drawing that the frame and the mirror view call, built on branch w6;
+// empty stand-ins until then (pending_w6.cpp).
 #include <cstdint>
 
 // Section 2's body and the own train's cars at their drawing positions.

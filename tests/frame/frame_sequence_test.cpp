@@ -83,6 +83,15 @@ class Frame : public frametest::FrameTest {
   }
 };
 
+// The sky dome's own block at the eye, turned with the clock (noon here).
+const std::vector<std::string> kSky = {"BeginObj3D", "DeactiveLight -1", "Position3D", "RotateZ 0", "EndObj3D"};
+
+std::vector<std::string> WithSkyAfterCamera(std::vector<std::string> v) {
+  const auto camera = std::find(v.begin(), v.end(), "gl.LookAt");
+  if (camera != v.end()) v.insert(camera + 1, kSky.begin(), kSky.end());
+  return v;
+}
+
 TEST_F(Frame, CabViewFrameDrawsNoExteriorAndTheCabLast) {
   TickCounter = 1;  // no cab display this tick
   EngineDrawProc();
@@ -107,7 +116,7 @@ TEST_F(Frame, CabViewFrameDrawsNoExteriorAndTheCabLast) {
       "DrawConsole",
       "End2D",
   };
-  EXPECT_EQ(Sequence(), expected);
+  EXPECT_EQ(Sequence(), WithSkyAfterCamera(expected));
   ExpectBalancedBlocks();
 }
 
@@ -136,7 +145,7 @@ TEST_F(Frame, OrbitFrameDrawsEverySectionInItsOwnLitBlock) {
   for (const char* tail : {"EndObj3D", "", "BeginObj3D", "AddStringToConsole cab", "EndObj3D", "EndObj3D", "Begin2D",
                            "AddStringToConsole overlay", "DrawConsole", "End2D"})
     expected.push_back(*tail ? tail : "gl.AlphaTest 0");
-  EXPECT_EQ(seq, expected);
+  EXPECT_EQ(seq, WithSkyAfterCamera(expected));
   ExpectBalancedBlocks();
 }
 
@@ -237,7 +246,7 @@ TEST_F(Frame, NoHeadTiltWhileAnImpactShakesTheView) {
   TickCounter = 1;
   EngineDrawProc();
   const auto seq = Sequence();
-  EXPECT_EQ(seq[2], "gl.LookAt");
+  EXPECT_EQ(seq[2], "gl.LookAt");  // no head tilt before the camera
 }
 
 }  // namespace
