@@ -281,7 +281,7 @@ void DrawContent(const KlubLayout& l, std::uint8_t showDevicePart, std::int8_t d
       const float z = l.lampZ[lamp];
       DrawModelAt({l.lampX, l.lampY, z}, l.lampScale, SharedModel(kFirstLampModelSlot + lamp - 1),
                   SharedTexture(kDisplayTextureSlot), 255, true);
-      DrawLampGlow(static_cast<std::int32_t>(kGlowColours[lamp]), 254, l.glowX, l.glowY, z, 0, 0, 0.45f);
+      DrawLampGlow(kGlowColours[lamp], 254, l.glowX, l.glowY, z, 0, 0, 0.45f);
     }
     Dot(ArcPoint(l, permitted, l.dotRx, l.dotRz, l.arcCentre.y), kRed);
     const std::uint16_t target = Load(KlubTargetSpeed);

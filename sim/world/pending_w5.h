@@ -3,6 +3,8 @@
 // in pending_w5.cpp and removed when that work is merged.
 #include <cstdint>
 
+#include "engine/include/vextrel_exports.h"
+
 // The glow of a lit lamp at (X, Y, Z) in the caller's frame.
-void DrawLampGlow(std::int32_t Color, std::int32_t Alpha, float X, float Y, float Z, float AngleX, float AngleZ,
-                  float Scale);
+void DrawLampGlow(TEngineColor colour, std::int32_t alpha, float x, float y, float z, float angleX, float angleZ,
+                  float scale);

@@ -87,7 +87,7 @@ class KlubDisplay : public klubtest::KlubFixture {
         cur.colour = c.Value<TEngineColor>(0);
         cur.alpha = c.Value<std::uint8_t>(1);
       } else if (c.name == "Write3D") {
-        cur.text = c.Value<const char*>(1);
+        cur.text = c.args[1];  // the recorded copy: the pointer was to a temporary
         out.push_back(cur);
       }
     }
@@ -178,13 +178,13 @@ TEST_F(KlubDisplay, SpeedDigitsAndTheBarInFiveKilometreSteps) {
 TEST_F(KlubDisplay, SpeedDigitsBlinkNearThePermittedSpeed) {
   KlubPermittedSpeed = 0;
   SimClock = 0;  // |cos| = 1
-  Draw1();
+  Draw1(0);  // without the permitted digits, which read 000 too
   EXPECT_TRUE(Find("000"));
   SimClock = std::numbers::pi / 8;  // |cos| = 0
-  Draw1();
+  Draw1(0);  // without the permitted digits, which read 000 too
   EXPECT_FALSE(Find("000"));
   KlubPermittedSpeed = 4;  // more than 3 above: steady
-  Draw1();
+  Draw1(0);  // without the permitted digits, which read 000 too
   EXPECT_TRUE(Find("000"));
 }
 
