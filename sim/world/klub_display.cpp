@@ -189,7 +189,8 @@ long long Nearest(double v) {
 
 Vec3 ArcPoint(const KlubLayout& l, float speed, float rx, float rz, float cy) {
   const double a = (l.arcStart - l.map(speed)) * (std::numbers::pi / 180.0);
-  return {static_cast<float>(l.arcCentre.x + rx * std::cos(a)), cy, static_cast<float>(l.arcCentre.z + rz * std::sin(a))};
+  return {static_cast<float>(l.arcCentre.x + rx * std::cos(a)), cy,
+          static_cast<float>(l.arcCentre.z + rz * std::sin(a))};
 }
 
 void Dot(Vec3 at, TEngineColor colour) {
@@ -242,7 +243,8 @@ void DrawValues(const KlubLayout& l, float thirdPressure, double acceleration) {
   at = at + l.accelerationStep;
   if (acceleration < -0.1) at.x += l.accelerationNegativeShift;
   const bool still = acceleration >= -0.1 && acceleration <= 0.1;
-  Text(at, kScale, kGreen, still || !std::isfinite(acceleration) ? std::string("0.0") : orv::FormatFixed(acceleration, 1));
+  Text(at, kScale, kGreen,
+       still || !std::isfinite(acceleration) ? std::string("0.0") : orv::FormatFixed(acceleration, 1));
 }
 
 void DrawTextLine(const KlubLayout& l) {
@@ -303,7 +305,8 @@ void DrawContent(const KlubLayout& l, std::uint8_t showDevicePart, std::int8_t d
   if (IsWriteStrip != 0) Text(l.clock + l.tapeOffset, 0.01f, kGreen, "oo");
 
   DrawValues(l, thirdPressure, Load(TrainAcceleration));
-  if (KlubTrackDataValid == 1) Text(l.routeCoordinate, 0.011f, kGreen, orv::FormatFixed(Load(RouteCoordinate) / 1000.0, 3));
+  if (KlubTrackDataValid == 1)
+    Text(l.routeCoordinate, 0.011f, kGreen, orv::FormatFixed(Load(RouteCoordinate) / 1000.0, 3));
 
   if (Load(VigilanceAlarm) == 1) {
     std::uint8_t alpha = 255;
@@ -335,8 +338,8 @@ float MapKlubSpeedToScale2(float v) {
   return static_cast<float>(1.9 * q);
 }
 
-void DrawKlubDisplay(std::uint8_t ShowDevicePart, std::uint8_t Power, std::int8_t Direction, float X, float Y,
-                     float Z, float Angle, float ThirdPressure) {
+void DrawKlubDisplay(std::uint8_t ShowDevicePart, std::uint8_t Power, std::int8_t Direction, float X, float Y, float Z,
+                     float Angle, float ThirdPressure) {
   ProcessKlubKeypad();
   Vx.BeginObj3D();
   Vx.Position3D(X, Y, Z);
@@ -345,8 +348,8 @@ void DrawKlubDisplay(std::uint8_t ShowDevicePart, std::uint8_t Power, std::int8_
   Vx.EndObj3D();
 }
 
-void DrawKlubDisplay2(std::uint8_t ShowDevicePart, std::uint8_t Power, std::int8_t Direction, float X, float Y,
-                      float Z, float Tilt, float Angle, float ThirdPressure) {
+void DrawKlubDisplay2(std::uint8_t ShowDevicePart, std::uint8_t Power, std::int8_t Direction, float X, float Y, float Z,
+                      float Tilt, float Angle, float ThirdPressure) {
   ProcessKlubKeypad();
   Vx.BeginObj3D();
   Vx.Position3D(X, Y, Z);

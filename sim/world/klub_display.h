@@ -15,10 +15,10 @@
 // ShowDevicePart 1 adds the permitted speed, the lamp with its glow and the permitted and
 // target dots; nothing but the keypad runs unless Power is 1. Direction is the reverser (1, 0,
 // -1); ThirdPressure is the unit's second pressure line.
-void DrawKlubDisplay(std::uint8_t ShowDevicePart, std::uint8_t Power, std::int8_t Direction, float X, float Y,
-                     float Z, float Angle, float ThirdPressure);
-void DrawKlubDisplay2(std::uint8_t ShowDevicePart, std::uint8_t Power, std::int8_t Direction, float X, float Y,
-                      float Z, float Tilt, float Angle, float ThirdPressure);
+void DrawKlubDisplay(std::uint8_t ShowDevicePart, std::uint8_t Power, std::int8_t Direction, float X, float Y, float Z,
+                     float Angle, float ThirdPressure);
+void DrawKlubDisplay2(std::uint8_t ShowDevicePart, std::uint8_t Power, std::int8_t Direction, float X, float Y, float Z,
+                      float Tilt, float Angle, float ThirdPressure);
 
 // A speed in km/h as degrees along the speed arc of the first and of the second layout. The
 // speed is taken to the nearest multiple of 5 (halves to even) first.

@@ -62,16 +62,26 @@ bool WhiteFlagSet() {
 const std::string& PromptOf(int step) {
   static const std::string none;
   switch (step) {
-    case 10: return ORV_CP1251("номер машиниста");
-    case 11: return ORV_CP1251("номер поезда");
-    case 12: return ORV_CP1251("количество осей");
-    case 13: return ORV_CP1251("количество вагонов");
-    case 14: return ORV_CP1251("масса поезда");
-    case 20: return ORV_CP1251("номер пути");
-    case 21: return ORV_CP1251("признак прав.");
-    case 30: return ORV_CP1251("введите команду");
-    case 31: return WhiteFlagSet() ? ORV_CP1251("Скорость на белый") : none;
-    default: return none;
+    case 10:
+      return ORV_CP1251("номер машиниста");
+    case 11:
+      return ORV_CP1251("номер поезда");
+    case 12:
+      return ORV_CP1251("количество осей");
+    case 13:
+      return ORV_CP1251("количество вагонов");
+    case 14:
+      return ORV_CP1251("масса поезда");
+    case 20:
+      return ORV_CP1251("номер пути");
+    case 21:
+      return ORV_CP1251("признак прав.");
+    case 30:
+      return ORV_CP1251("введите команду");
+    case 31:
+      return WhiteFlagSet() ? ORV_CP1251("Скорость на белый") : none;
+    default:
+      return none;
   }
 }
 
@@ -115,14 +125,23 @@ void Enter() {
   const std::int32_t v = KlubEntryValue(KlubEntryText);
   // Every entered value keeps the low bits of its field.
   switch (KlubEntryStep) {
-    case 13: KlubTrainLength = static_cast<std::int16_t>(static_cast<std::uint16_t>(24 * v)); break;
-    case 20: KlubTrackNumber = static_cast<std::uint8_t>(v); break;
-    case 21: KlubEntryState = static_cast<std::uint8_t>(v); break;
-    case 30: RunCommand(KlubEntryText); break;
+    case 13:
+      KlubTrainLength = static_cast<std::int16_t>(static_cast<std::uint16_t>(24 * v));
+      break;
+    case 20:
+      KlubTrackNumber = static_cast<std::uint8_t>(v);
+      break;
+    case 21:
+      KlubEntryState = static_cast<std::uint8_t>(v);
+      break;
+    case 30:
+      RunCommand(KlubEntryText);
+      break;
     case 31:
       if (WhiteFlagSet()) KlubWhiteSpeed = static_cast<std::uint16_t>(v);
       break;
-    default: break;
+    default:
+      break;
   }
   KlubEntryText.clear();
   int step = KlubEntryStep + 1;

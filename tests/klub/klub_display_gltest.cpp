@@ -25,9 +25,9 @@
 #include "sim/world/klub_display.h"
 #include "sim/world/klub_keypad.h"
 #include "sim/world/signals.h"
-#include "tools/demoworld/dmd_writer.h"
 #include "tests/support/e2e.h"
 #include "tests/support/tempdir.h"
+#include "tools/demoworld/dmd_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -83,8 +83,7 @@ void DrawProc() {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, kW, kH, GL_RGB, GL_UNSIGNED_BYTE, px.data());
     Frame.assign(px.size(), 0);
-    for (int y = 0; y < kH; ++y)
-      std::copy_n(&px[size_t(kH - 1 - y) * kW * 3], kW * 3, &Frame[size_t(y) * kW * 3]);
+    for (int y = 0; y < kH; ++y) std::copy_n(&px[size_t(kH - 1 - y) * kW * 3], kW * 3, &Frame[size_t(y) * kW * 3]);
     Vx.QuitEngine();
   }
 }
@@ -113,10 +112,10 @@ TEST(KlubDisplayGl, BothLayoutsWithFixedValues) {
   const fs::path shot = fs::current_path() / "klub_displays.ppm";
   orvtest::TempDir dir;
   orvtest::ScopedCwd cwd(dir.Path());
-  dir.Write("lamp.dmd", demoworld::WriteDmd(demoworld::Translated(demoworld::MakeBox(0.01f, 0.004f, 0.008f),
-                                                                   -0.005f, -0.004f, -0.004f)));
+  dir.Write("lamp.dmd", demoworld::WriteDmd(demoworld::Translated(demoworld::MakeBox(0.01f, 0.004f, 0.008f), -0.005f,
+                                                                  -0.004f, -0.004f)));
   dir.Write("vigilance.dmd", demoworld::WriteDmd(demoworld::Translated(demoworld::MakeBox(0.012f, 0.002f, 0.012f),
-                                                                        -0.006f, -0.003f, 0.1f)));
+                                                                       -0.006f, -0.003f, 0.1f)));
   ASSERT_TRUE(LoadEngineLibrary((orvtest::DistDir() / "libVextrel.so").string()));
   SetFixedValues();
   Vx.SetEngineInitParametrs(kW, kH, 32, 60, 0, 0, 0, 1);

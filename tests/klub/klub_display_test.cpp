@@ -137,12 +137,24 @@ TEST(KlubSpeedScale, BothMappings) {
     float v, first, second;
   };
   const std::vector<Case> cases = {
-      {0, 0, 0},          {2.4f, 0, 0},          {2.6f, 6, 9.75f},  // nearest multiple of 5
-      {42.4f, 48, 78.8f}, {42.5f, 48, 78.8f},    {47.5f, 61.5f, 98.5f},  // halves go to the even multiple
-      {30, 36, 58.5f},    {35, 42, 68.95f},      {60, 1.2f * 63.75f, 118.2f},
-      {65, 1.2f * 70, 124.15f},  {95, 129, 178.6f}, {100, 133.5f, 188},
-      {120, 1.2f * 126.25f, 225.6f}, {125, 1.2f * 130, 237.5f}, {140, 169.5f, 266},
-      {145, 174, 275.5f}, {200, 240, 380},       {-100, 133.5f, 188},
+      {0, 0, 0},
+      {2.4f, 0, 0},
+      {2.6f, 6, 9.75f},  // nearest multiple of 5
+      {42.4f, 48, 78.8f},
+      {42.5f, 48, 78.8f},
+      {47.5f, 61.5f, 98.5f},  // halves go to the even multiple
+      {30, 36, 58.5f},
+      {35, 42, 68.95f},
+      {60, 1.2f * 63.75f, 118.2f},
+      {65, 1.2f * 70, 124.15f},
+      {95, 129, 178.6f},
+      {100, 133.5f, 188},
+      {120, 1.2f * 126.25f, 225.6f},
+      {125, 1.2f * 130, 237.5f},
+      {140, 169.5f, 266},
+      {145, 174, 275.5f},
+      {200, 240, 380},
+      {-100, 133.5f, 188},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(MapKlubSpeedToScale(c.v), c.first, 1e-4) << c.v;
@@ -178,13 +190,13 @@ TEST_F(KlubDisplay, SpeedDigitsAndTheBarInFiveKilometreSteps) {
 TEST_F(KlubDisplay, SpeedDigitsBlinkNearThePermittedSpeed) {
   KlubPermittedSpeed = 0;
   SimClock = 0;  // |cos| = 1
-  Draw1(0);  // without the permitted digits, which read 000 too
+  Draw1(0);      // without the permitted digits, which read 000 too
   EXPECT_TRUE(Find("000"));
   SimClock = std::numbers::pi / 8;  // |cos| = 0
-  Draw1(0);  // without the permitted digits, which read 000 too
+  Draw1(0);                         // without the permitted digits, which read 000 too
   EXPECT_FALSE(Find("000"));
   KlubPermittedSpeed = 4;  // more than 3 above: steady
-  Draw1(0);  // without the permitted digits, which read 000 too
+  Draw1(0);                // without the permitted digits, which read 000 too
   EXPECT_TRUE(Find("000"));
 }
 
@@ -216,7 +228,7 @@ TEST_F(KlubDisplay, TargetDotOnlyForALowerTargetAhead) {
     std::int32_t coordinate;
     bool shown;
   };
-  const std::vector<Case> cases = {{40, 1200, true}, {6, 1200, true},   {5, 1200, false},
+  const std::vector<Case> cases = {{40, 1200, true},  {6, 1200, true},   {5, 1200, false},
                                    {80, 1200, false}, {90, 1200, false}, {40, 0, false}};
   for (const Case& c : cases) {
     KlubTargetSpeed = c.target;
@@ -325,8 +337,8 @@ TEST_F(KlubDisplay, TrackNumberSignAndAcceleration) {
     double a;
     const char* text;
   };
-  for (const Accel& c : {Accel{-0.1, "0.0"}, Accel{0.1, "0.0"}, Accel{0.04, "0.0"}, Accel{0.26, "0.3"},
-                         Accel{-0.14, "-0.1"}}) {
+  for (const Accel& c :
+       {Accel{-0.1, "0.0"}, Accel{0.1, "0.0"}, Accel{0.04, "0.0"}, Accel{0.26, "0.3"}, Accel{-0.14, "-0.1"}}) {
     TrainAcceleration = c.a;
     Draw1(1, 0, third);
     EXPECT_TRUE(Find(c.text)) << c.a;

@@ -20,9 +20,9 @@ TEST_F(KlubKeypad, ModeKeyOnlyAtStandstillAndNotUnderRedOrRedYellow) {
     std::int8_t before, after;
   };
   const std::vector<Case> cases = {
-      {0, 5, 0, 1},   {0.9f, 4, 1, 0}, {-0.5f, 1, 0, 1},  // reversing slowly still counts as standstill
-      {1.0f, 5, 0, 0}, {-3, 5, 1, 1},  {0, 2, 0, 0},  {0, 3, 1, 1},
-      {0, 5, 4, 0},   {20, 5, 3, 0},  // a start-up value above 1 becomes train mode on the first release
+      {0, 5, 0, 1},    {0.9f, 4, 1, 0}, {-0.5f, 1, 0, 1},  // reversing slowly still counts as standstill
+      {1.0f, 5, 0, 0}, {-3, 5, 1, 1},   {0, 2, 0, 0},     {0, 3, 1, 1},
+      {0, 5, 4, 0},    {20, 5, 3, 0},  // a start-up value above 1 becomes train mode on the first release
   };
   for (const Case& c : cases) {
     Wheelsets[1].WheelSpeedKmh = c.speed;
@@ -162,8 +162,8 @@ TEST_F(KlubKeypad, TrackDataEntryAndItsValidity) {
     std::uint8_t number, state, valid;
   };
   const std::vector<Case> cases = {
-      {"1", "1", 1, 1, 1}, {"2", "1", 2, 1, 1}, {"2", "0", 2, 0, 0}, {"3", "1", 3, 1, 0},
-      {"0", "", 0, 255, 0},  // track 0 ends the entry at once; the sign stays not entered
+      {"1", "1", 1, 1, 1}, {"2", "1", 2, 1, 1},  {"2", "0", 2, 0, 0},
+      {"3", "1", 3, 1, 0}, {"0", "", 0, 255, 0},  // track 0 ends the entry at once; the sign stays not entered
   };
   for (const Case& c : cases) {
     KlubEntryState = 7;
@@ -205,9 +205,14 @@ TEST_F(KlubKeypad, CommandsAndTheirMessages) {
     std::uint8_t cylinder, pascal;
   };
   const std::vector<Case> cases = {
-      {"81", "Давление ТЦ", 1, 0},       {"80", "Давление ТМ", 0, 0},      {"122", "давление в Паск", 0, 1},
-      {"123", "давление в КгС/см", 0, 0}, {"45", "Кабина 1", 0, 0},         {"46", "Рестарт 1", 0, 0},
-      {"777", "", 0, 0},                  {"0081", "", 0, 0},  // compared as exact texts
+      {"81", "Давление ТЦ", 1, 0},
+      {"80", "Давление ТМ", 0, 0},
+      {"122", "давление в Паск", 0, 1},
+      {"123", "давление в КгС/см", 0, 0},
+      {"45", "Кабина 1", 0, 0},
+      {"46", "Рестарт 1", 0, 0},
+      {"777", "", 0, 0},
+      {"0081", "", 0, 0},  // compared as exact texts
   };
   for (const Case& c : cases) {
     KlubMessage.Clear();
