@@ -126,7 +126,7 @@ void Enter() {
   // Every entered value keeps the low bits of its field.
   switch (KlubEntryStep) {
     case 13:
-      KlubTrainLength = static_cast<std::int16_t>(static_cast<std::uint16_t>(24 * v));
+      KlubTrainLength = static_cast<std::int16_t>(static_cast<std::uint16_t>(24 * std::int64_t{v}));
       break;
     case 20:
       KlubTrackNumber = static_cast<std::uint8_t>(v);
