@@ -18,9 +18,9 @@
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
+#include "sim/world/cab_instruments.h"
 #include "sim/world/klub_keypad.h"
 #include "sim/world/klub_state.h"
-#include "sim/world/pending_w5.h"
 #include "sim/world/shared_resources.h"
 
 namespace {

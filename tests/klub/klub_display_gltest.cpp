@@ -95,6 +95,14 @@ void InitProc() {
   CommonModelCount = 14;
   CommonModels[3] = static_cast<std::uint16_t>(Vx.LoadModel("vigilance.dmd", 0, 0));
   CommonModels[13] = static_cast<std::uint16_t>(Vx.LoadModel("lamp.dmd", 0, 0));
+  // The demo world's lamp glow.
+  const fs::path glow = orvtest::DistDir() / "data" / "global" / "siglight";
+  CommonModels.Resize(40);
+  CommonModelCount = 39;
+  CommonModels[39] = static_cast<std::uint16_t>(Vx.LoadModel((glow / "siglight.dmd").c_str(), 0, 0));
+  CommonTextures.Resize(55);
+  CommonTextureCount = 54;
+  CommonTextures[54] = static_cast<std::uint16_t>(LoadTextureByExt((glow / "flare2.tga").string(), 0, NoColorKey));
 }
 
 // Pixels of the half [x0, x1) near the colour (R, G, B).
@@ -151,6 +159,8 @@ TEST(KlubDisplayGl, BothLayoutsWithFixedValues) {
   StationCount = 0;
   CommonModels.Resize(1);
   CommonModelCount = 0;
+  CommonTextures.Resize(1);
+  CommonTextureCount = 0;
   ResetKlubKeypadState();
   ResetSafetyDevices();
   LocoSections[1] = TLocoSection{};

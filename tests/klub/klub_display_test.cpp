@@ -246,7 +246,15 @@ TEST_F(KlubDisplay, LitLampAndVigilanceIndicator) {
   ASSERT_EQ(models.size(), 1u);
   EXPECT_EQ(models[0].model, 103);
   EXPECT_FLOAT_EQ(models[0].z, 0.209f);
-  EXPECT_EQ(engine_.Calls("SetTexture").size() > 0, true);
+  // The glow over it: red-yellow, always blended, at the glow's place.
+  bool glow = false;
+  for (const auto& c : engine_.Calls("Color3D"))
+    if (c.Value<TEngineColor>(0) == 0x33AAFF && c.Value<std::uint8_t>(1) == 254) glow = true;
+  EXPECT_TRUE(glow);
+  bool glowPlace = false;
+  for (const auto& c : engine_.Calls("Position3D"))
+    if (c.Value<float>(0) == -0.0865f && c.Value<float>(1) == 0.002f && c.Value<float>(2) == 0.209f) glowPlace = true;
+  EXPECT_TRUE(glowPlace);
   CabSignalLamp = 0;
   Draw1();
   EXPECT_TRUE(Models().empty());
