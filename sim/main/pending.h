@@ -9,8 +9,6 @@
 // ---- Main program: input (pending_input.cpp) ----
 void ProcessInput();  // the first work of every process tick
 
-// ---- Main program: receiver link (pending_receiver_link.cpp) ----
-void UpdateReceiverLink();  // ten times a second
 
 // ---- Main program: train placement (pending_train_placement.cpp) ----
 void PlaceTrainOnTrack(bool smooth);
