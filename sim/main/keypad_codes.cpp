@@ -366,7 +366,8 @@ void FaultCodeTyping() {
     if (fits)
       ScheduleFault(static_cast<std::uint32_t>(*id), FaultCodeKind == 10 ? 0 : FaultCodeKind, 0);
     else
-      ConsoleLine("Fault " + FaultCodeText + " refused: " + (airVolume ? "air volume ids are 1..200000" : "element ids go up to 9900000"));
+      ConsoleLine("Fault " + FaultCodeText +
+                  " refused: " + (airVolume ? "air volume ids are 1..200000" : "element ids go up to 9900000"));
   }
   FaultCodeKind = 0;
   FaultCodeText.clear();

@@ -302,7 +302,8 @@ void RemovalTrafficStep() {
     }
   }
   RemovalTrafficState = static_cast<std::uint16_t>(k + 1);
-  if (static_cast<std::size_t>(k + 1) < RemovalTraffic.size() && RemovalTraffic[static_cast<std::size_t>(k + 1)].VehicleCount > 0)
+  if (static_cast<std::size_t>(k + 1) < RemovalTraffic.size() &&
+      RemovalTraffic[static_cast<std::size_t>(k + 1)].VehicleCount > 0)
     t.VehicleCount = 0;  // the next pass rebuilds the train from the new entry
 }
 

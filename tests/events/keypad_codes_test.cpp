@@ -13,7 +13,9 @@ namespace {
 using eventstest::EventsFixture;
 
 constexpr int kCtrl = 17, kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36, kDelete = 46;
-constexpr int Digit(char c) { return 0x60 + (c - '0'); }
+constexpr int Digit(char c) {
+  return 0x60 + (c - '0');
+}
 
 class Keypad : public EventsFixture {
  protected:
@@ -138,7 +140,7 @@ TEST_F(Keypad, FaultIdsBeyondTheTablesAreRefused) {
     int key;
     const char* digits;
   } cases[] = {
-      {kPageUp, "9900001"}, {kEnd, "99999999999"}, {kHome, "4294967297"},
+      {kPageUp, "9900001"},  {kEnd, "99999999999"}, {kHome, "4294967297"},
       {kPageDown, "200001"}, {kPageDown, "0"},      {kPageDown, "4294967296"},
   };
   for (const Case& c : cases) Type(c.key, c.digits);
@@ -215,7 +217,7 @@ TEST_F(Effects, Rain) {
     std::int16_t from, to;
     double fog;
   } cases[] = {
-      {EventRainLess, 40, -40, 4500}, {EventRainLess, 0, 0, 4500},   {EventRainLess, -40, 0, 4500},
+      {EventRainLess, 40, -40, 4500}, {EventRainLess, 0, 0, 4500},     {EventRainLess, -40, 0, 4500},
       {EventRainMore, 0, 80, 2000},   {EventRainMore, 200, 280, 2000}, {EventRainMore, 240, 240, 2000},
   };
   for (const Case& c : cases) {
@@ -233,8 +235,11 @@ TEST_F(Effects, CatenaryVoltageSteps) {
   struct Case {
     int row;
     double from, to;
-  } cases[] = {{EventVoltageDown, 27.5, 26.5}, {EventVoltageDown, 3.3, 3.0}, {EventVoltageDown, 0.0, 0.0},
-               {EventVoltageUp, 27.5, 28.5},   {EventVoltageUp, 3.3, 3.6}};
+  } cases[] = {{EventVoltageDown, 27.5, 26.5},
+               {EventVoltageDown, 3.3, 3.0},
+               {EventVoltageDown, 0.0, 0.0},
+               {EventVoltageUp, 27.5, 28.5},
+               {EventVoltageUp, 3.3, 3.6}};
   for (const Case& c : cases) {
     CatenaryVoltage = c.from;
     SetTriggerEventActive(c.row, 1);
@@ -321,7 +326,9 @@ class SideTrack : public Keypad {
     BuildTracks(100);
   }
   static float Y(int s) { return TrackSegments[static_cast<std::size_t>(Route)][static_cast<std::size_t>(s)].Y1; }
-  static std::string Code(int s) { return TrackSegments[static_cast<std::size_t>(Route)][static_cast<std::size_t>(s)].Code; }
+  static std::string Code(int s) {
+    return TrackSegments[static_cast<std::size_t>(Route)][static_cast<std::size_t>(s)].Code;
+  }
 };
 
 TEST_F(SideTrack, StrelkaShiftsTheTrackBetweenTheNextSwitchPair) {

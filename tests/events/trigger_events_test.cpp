@@ -157,13 +157,14 @@ TEST_F(ScenarioEvents, MultipleUnitWithOpenDoorSwitchesRecordsNoArrivalNorAnUnco
 
 TEST_F(ScenarioEvents, ClockHour24CountsAsMidnight) {
   AddStation(10);
+  AddStation(20);
   Hour = 24;
-  Minute = 0;
+  Minute = 1;
   CurrentSegment = 11;
   SpeedKmh = 50.0;
   ProcessTriggerEvents();
-  EXPECT_EQ(Stations[1].ActualDeparture, 0.0);
-  EXPECT_EQ(NextStationIndex, 1) << "recorded as 00:00";
+  EXPECT_DOUBLE_EQ(Stations[1].ActualDeparture, DayFraction(0, 1));
+  EXPECT_EQ(NextStationIndex, 2);
 }
 
 // ---- Service types ----
@@ -331,9 +332,9 @@ TEST_F(ScenarioEvents, TroublePositionsByRouteAndCoupling) {
     int route, position, segment, uncoupled;
     bool due;
   } cases[] = {
-      {1, 500, 499, 0, false}, {1, 500, 501, 0, true},  {2, 500, 501, 0, false}, {2, 500, 500, 0, true},
-      {1, -120, 120, 0, false}, {1, -120, 120, 1, true}, {2, -120, 121, 1, false}, {1, 500, 600, 1, false},
-      {1, 0, 600, 0, false},
+      {1, 500, 499, 0, false},  {1, 500, 501, 0, true},   {2, 500, 501, 0, false},
+      {2, 500, 500, 0, true},   {1, -120, 120, 0, false}, {1, -120, 120, 1, true},
+      {2, -120, 121, 1, false}, {1, 500, 600, 1, false},  {1, 0, 600, 0, false},
   };
   BuildTracks(1000);
   for (const Case& c : cases) {
