@@ -7,11 +7,8 @@
 
 #include "engine/include/vextrel_exports.h"
 
-// The scene fog colour (0x00BBGGRR), moved every tick toward the day or night colour by the
-// keypad-code step and applied first in every frame; the day colour at start. FogDistance and
-// FogTarget are in sim/core/sim_state.h; Lighting, SceneLightsOff and CullFaceMode in
-// sim/world/world_drawing.h.
-inline TEngineColor FogColour = 0xffffdd;
+// FogColour, FogDistance and FogTarget are in sim/core/sim_state.h; Lighting, SceneLightsOff and
+// CullFaceMode in sim/world/world_drawing.h.
 // Dimming of the equipment pages' lamp at night, 0..3 (set by the locomotive's equipment step).
 inline std::uint8_t ScreenDimLevel = 0;
 
