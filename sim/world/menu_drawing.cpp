@@ -30,8 +30,12 @@ struct MenuLayout {
   std::vector<MenuRow> Rows;  // Rows[i - 1] is item i
 };
 
-std::int32_t TextWidth(const std::string& s) { return Vx.GetTextWidth(Font2D, s.c_str(), 1.0); }
-std::int32_t TextHeight(const std::string& s) { return Vx.GetTextHeight(Font2D, s.c_str(), 1.0); }
+std::int32_t TextWidth(const std::string& s) {
+  return Vx.GetTextWidth(Font2D, s.c_str(), 1.0);
+}
+std::int32_t TextHeight(const std::string& s) {
+  return Vx.GetTextHeight(Font2D, s.c_str(), 1.0);
+}
 
 std::int32_t ItemCount() {
   return std::clamp<std::int32_t>(MenuItemCount, 0, static_cast<std::int32_t>(MenuItems.size()) - 1);
@@ -89,9 +93,7 @@ void DrawPauseMenu(std::int16_t alpha) {
     } else {
       DrawTextBox(item.Caption, x, y, kWhite, kPlainBox, a, 0, 1.0);
     }
-    if (item.State > 0)
-      Vx.DrawRectangle2D(l.X + 5, r.Top + 5, r.TickBox - 10, r.TickBox - 10, kWhite, a, 0);
-    if (item.State == 2)
-      Vx.DrawRectangle2D(l.X + 9, r.Top + 9, r.TickBox - 18, r.TickBox - 18, kWhite, a, 1);
+    if (item.State > 0) Vx.DrawRectangle2D(l.X + 5, r.Top + 5, r.TickBox - 10, r.TickBox - 10, kWhite, a, 0);
+    if (item.State == 2) Vx.DrawRectangle2D(l.X + 9, r.Top + 9, r.TickBox - 18, r.TickBox - 18, kWhite, a, 1);
   }
 }

@@ -40,9 +40,13 @@ constexpr std::int64_t kGentleCurveRadius = 250;
 // The profile leaves the strip above this line.
 constexpr double kProfileTop = -25;
 
-std::uint8_t Opacity(std::int64_t alpha) { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(alpha, 0, 255)); }
+std::uint8_t Opacity(std::int64_t alpha) {
+  return static_cast<std::uint8_t>(std::clamp<std::int64_t>(alpha, 0, 255));
+}
 
-std::int32_t Px(double v) { return static_cast<std::int32_t>(std::nearbyint(v)); }
+std::int32_t Px(double v) {
+  return static_cast<std::int32_t>(std::nearbyint(v));
+}
 
 TEngineColor Lighter(TEngineColor c) {
   const std::uint64_t sum = static_cast<std::uint64_t>(c) + kBevelLift;
@@ -141,12 +145,12 @@ void DrawRouteMap(std::int16_t width, std::int16_t height, std::int16_t startX) 
   const auto& track = TrackSegments[static_cast<std::size_t>(Route)];
   const auto& firstTrack = TrackSegments[1];
   // The walk stays strictly below the last segment, so the next segment's coordinate is there.
-  const auto last = static_cast<std::int32_t>(
-      std::min<std::int64_t>(TrackSegmentCount, static_cast<std::int64_t>(track.size()) - 1));
+  const auto last =
+      static_cast<std::int32_t>(std::min<std::int64_t>(TrackSegmentCount, static_cast<std::int64_t>(track.size()) - 1));
   const std::int32_t step = RouteDirection < 0 ? -1 : 1;
   const std::int32_t trafficSegment = TrafficTrainSegment();
-  const auto stations = static_cast<std::int32_t>(
-      std::min<std::int64_t>(StationCount, static_cast<std::int64_t>(Stations.size()) - 1));
+  const auto stations =
+      static_cast<std::int32_t>(std::min<std::int64_t>(StationCount, static_cast<std::int64_t>(Stations.size()) - 1));
 
   double x = startX, y = H / 2.0;
   std::uint16_t lastLimit = 0;
@@ -162,8 +166,7 @@ void DrawRouteMap(std::int16_t width, std::int16_t height, std::int16_t startX) 
       if (seg.PlatformNear) Line(px, py - 3, px2, py2 - 3, kPlatformGrey, 200, 2.0);
       if (!Professional && trafficSegment == n) Vx.DrawCircle2D_Fill(px, py - 6, 3, kTrainBlue, 128);
     }
-    if (seg.Coordinate % 1000 == 0 && seg.Coordinate != track[static_cast<std::size_t>(n) + 1].Coordinate &&
-        y + 18 < H)
+    if (seg.Coordinate % 1000 == 0 && seg.Coordinate != track[static_cast<std::size_t>(n) + 1].Coordinate && y + 18 < H)
       Text(px, py, std::to_string(seg.Coordinate / 1000), kGreen, 128, 0.6);
     if (n == CurrentSegment) Vx.DrawCircle2D_Fill(px, py - 6, 3, kTrainBlue, 200);
     if ((Route == 1 && n < CurrentSegment) || (Route == 2 && n > CurrentSegment))

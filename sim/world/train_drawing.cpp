@@ -28,15 +28,17 @@ constexpr TEngineColor kFlashColour = 0xDDFFFF;
 constexpr int kFlashModelSlot = 47;
 
 // Instructor event rows by their fixed numbers.
-constexpr int kEventTrafficSparks = 42;    // "traf_iskrenie"
-constexpr int kEventOncomingTrain = 43;    // "mvps_navstrechu": 2 while the second train runs
-constexpr int kEventOwnTrainSparks = 60;   // "poezd_iskren"
+constexpr int kEventTrafficSparks = 42;   // "traf_iskrenie"
+constexpr int kEventOncomingTrain = 43;   // "mvps_navstrechu": 2 while the second train runs
+constexpr int kEventOwnTrainSparks = 60;  // "poezd_iskren"
 constexpr std::int16_t kOncomingRunning = 2;
 
 // The traffic train is drawn only this close to the locomotive, in segments.
 constexpr std::int32_t kTrafficDrawSegments = 50;
 
-float F(double v) { return static_cast<float>(v); }
+float F(double v) {
+  return static_cast<float>(v);
+}
 
 void DrawModelIfAny(std::uint32_t model, std::int32_t frame) {
   if (model != 0) Vx.DrawModel(static_cast<TModelHandle>(model), frame, 1);

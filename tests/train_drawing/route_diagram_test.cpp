@@ -108,9 +108,8 @@ TEST(RouteProfileColour, ByCurveCode) {
     TEngineColor colour;
   };
   const Case cases[] = {
-      {"0", kGreen},    {"", kGreen},     {"251", kYellow},  {"-251", kYellow}, {"1000", kYellow},
-      {"250", kOrange}, {"-250", kOrange}, {"-100", kOrange}, {"b", kOrange},    {"00", kOrange},
-      {"300b", kYellow}, {"12a", kOrange},
+      {"0", kGreen},     {"", kGreen},      {"251", kYellow}, {"-251", kYellow}, {"1000", kYellow}, {"250", kOrange},
+      {"-250", kOrange}, {"-100", kOrange}, {"b", kOrange},   {"00", kOrange},   {"300b", kYellow}, {"12a", kOrange},
   };
   for (const auto& c : cases) EXPECT_EQ(RouteProfileColour(c.code), c.colour) << '"' << c.code << '"';
 }
@@ -165,7 +164,8 @@ TEST_F(RouteDiagram, RouteTwoWalksTowardsLowerSegmentsWithItsHeightsTurned) {
   // On route 2 the train stretches over the segments above the locomotive's.
   EXPECT_EQ(Lines(200, 2.0), (std::vector<Line>{{275, 69, 285, 69, kBlue, 200, 2.0}}));
   ASSERT_EQ(engine_.Count("DrawCircle2D_Fill"), 1);  // the locomotive's dot on segment 2
-  EXPECT_EQ(engine_.Calls("DrawCircle2D_Fill")[0].args, (std::vector<std::string>{"285", "69", "3", std::to_string(kBlue), "200"}));
+  EXPECT_EQ(engine_.Calls("DrawCircle2D_Fill")[0].args,
+            (std::vector<std::string>{"285", "69", "3", std::to_string(kBlue), "200"}));
 }
 
 TEST_F(RouteDiagram, SpeedSignsKilometrePostsStationsAndTheTrafficDot) {
@@ -220,9 +220,9 @@ TEST_F(RouteDiagram, FrameHasAGradientAnOutlineAndLighterEdges) {
   DrawFrame2D(10, 20, 100, 50, 0x888888, 0xCCCCCC, 230);
   const auto fill = engine_.Calls("DrawRectangle2D_Fill_VertexColor");
   ASSERT_EQ(fill.size(), 1u);
-  EXPECT_EQ(fill[0].args, (std::vector<std::string>{"10", "20", "100", "50", std::to_string(0x888888),
-                                                    std::to_string(0x888888), std::to_string(0xCCCCCC),
-                                                    std::to_string(0xCCCCCC), "230", "230", "230", "230"}));
+  EXPECT_EQ(fill[0].args,
+            (std::vector<std::string>{"10", "20", "100", "50", std::to_string(0x888888), std::to_string(0x888888),
+                                      std::to_string(0xCCCCCC), std::to_string(0xCCCCCC), "230", "230", "230", "230"}));
   const auto lines = Lines(-1, -1, true);
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0], (Line{10, 20, 110, 20, 0, 255, 0.5}));  // the outline's alpha stops at 255

@@ -57,7 +57,8 @@ struct Screenshot {
     put(22, kH);
     b[26] = 1;
     b[28] = 24;
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) b += {static_cast<char>(rgba[i + 2]), static_cast<char>(rgba[i + 1]), static_cast<char>(rgba[i])};
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+      b += {static_cast<char>(rgba[i + 2]), static_cast<char>(rgba[i + 1]), static_cast<char>(rgba[i])};
     std::ofstream(path, std::ios::binary) << b;
   }
 };

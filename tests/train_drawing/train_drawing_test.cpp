@@ -129,8 +129,7 @@ TEST_F(TrainDrawing, SecondTrainIsDrawnOnlyWhileItsEventRuns) {
     engine_.ClearCalls();
     SetTriggerEventActive(43, c.row43);
     DrawTrafficTrains();
-    const std::vector<Draw> expected =
-        c.drawn ? std::vector<Draw>(3, {kSecondModel, 0}) : std::vector<Draw>{};
+    const std::vector<Draw> expected = c.drawn ? std::vector<Draw>(3, {kSecondModel, 0}) : std::vector<Draw>{};
     EXPECT_EQ(Draws(), expected) << "row 43 = " << c.row43;
   }
   SecondTrain.VehicleCount = 0;
@@ -143,8 +142,9 @@ TEST_F(TrainDrawing, TrafficSparksOnVehicleThreeInItsOwnBlock) {
   Consist(TrafficTrain, 4, kTrafficModel, 100);
   SetTriggerEventActive(42, 1);
   DrawTrafficTrains();
-  EXPECT_EQ(Draws(), (std::vector<Draw>{
-                         {kTrafficModel, 1}, {kTrafficModel, 1}, {kTrafficModel, 1}, {kFlashModel, 0}, {kTrafficModel, 1}}));
+  EXPECT_EQ(Draws(),
+            (std::vector<Draw>{
+                {kTrafficModel, 1}, {kTrafficModel, 1}, {kTrafficModel, 1}, {kFlashModel, 0}, {kTrafficModel, 1}}));
   ExpectBalancedBlocks();
   // Four vehicle blocks and the flash's own.
   EXPECT_EQ(engine_.Count("BeginObj3D"), 5);
@@ -190,8 +190,13 @@ TEST_F(TrainDrawing, OwnCarsSwayDerailAndSpark) {
   SetTriggerEventActive(60, 1);
   DrawTrainCars();
   // Car 2 (= 6 - 4) carries the flash.
-  EXPECT_EQ(Draws(), (std::vector<Draw>{{kCarModel, 0}, {kCarModel, 0}, {kFlashModel, 0}, {kCarModel, 0},
-                                        {kCarModel, 0}, {kCarModel, 0}, {kCarModel, 0}}));
+  EXPECT_EQ(Draws(), (std::vector<Draw>{{kCarModel, 0},
+                                        {kCarModel, 0},
+                                        {kFlashModel, 0},
+                                        {kCarModel, 0},
+                                        {kCarModel, 0},
+                                        {kCarModel, 0},
+                                        {kCarModel, 0}}));
   // Section 2 and each car sway while coupled.
   const std::vector<float> sway = Floats("RotateY");
   ASSERT_EQ(sway.size(), 7u);
