@@ -4,6 +4,7 @@
 #include "sim/world/train_drawing.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -40,6 +41,14 @@ float F(double v) {
   return static_cast<float>(v);
 }
 
+// Bytes that the simulation thread writes (the units' output step, the once-a-second step).
+std::uint8_t Shared(std::uint8_t& value) {
+  return std::atomic_ref<std::uint8_t>(value).load(std::memory_order_relaxed);
+}
+bool Night() {
+  return Shared(IsNight) == 1;
+}
+
 void DrawModelIfAny(std::uint32_t model, std::int32_t frame) {
   if (model != 0) Vx.DrawModel(static_cast<TModelHandle>(model), frame, 1);
 }
@@ -48,7 +57,7 @@ void DrawModelIfAny(std::uint32_t model, std::int32_t frame) {
 // headlight and, at night, the lamps the world drawing collected near the train. Switched off
 // again with DeactiveLight(-1) once the vehicle is drawn.
 void VehicleLights() {
-  if (Lighting != 1 || SceneLightsOff != 0) return;
+  if (Lighting != 1 || Shared(SceneLightsOff) != 0) return;
   const TLocoSection& loco = LocoSections[1];
   const double t = DayFactor(SimClock);
   const double a = (90 - SimClock * 15 / 3600) * kPi / 180;
@@ -67,7 +76,7 @@ void VehicleLights() {
     Vx.SetLight(1, F(loco.DrawX + 55 * std::cos(h)), F(loco.DrawY + 55 * std::sin(h)), F(loco.Z + 10), kLampColour,
                 F(100 * HeadlightBrightness), 0, 0.1f);
   }
-  if (IsNight != 1) return;
+  if (!Night()) return;
   // Lamps take lights 2.. upwards; the table holds no more than GL has lights for.
   const int lamps = std::min<int>(LampLightLimit, MaxLampLights);
   for (int k = 1; k <= lamps; ++k) {
@@ -79,7 +88,7 @@ void VehicleLights() {
 // Binds the night texture of a vehicle that has one at night (drawn unlit), else sets the
 // vehicle lights and binds its day texture. Returns true for the night texture.
 bool BindVehicleTexture(const TModelRef& ref) {
-  if (IsNight == 1 && ref.NightTexture > 0) {
+  if (Night() && ref.NightTexture > 0) {
     Vx.SetTexture(ref.NightTexture);
     return true;
   }
