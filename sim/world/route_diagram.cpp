@@ -44,8 +44,11 @@ std::uint8_t Opacity(std::int64_t alpha) {
   return static_cast<std::uint8_t>(std::clamp<std::int64_t>(alpha, 0, 255));
 }
 
+// A screen coordinate; a broken track file's absurd heights or lengths give a far-off pixel, not
+// an out-of-range conversion.
 std::int32_t Px(double v) {
-  return static_cast<std::int32_t>(std::nearbyint(v));
+  if (!std::isfinite(v)) return 0;
+  return static_cast<std::int32_t>(std::nearbyint(std::clamp(v, -1e9, 1e9)));
 }
 
 TEngineColor Lighter(TEngineColor c) {

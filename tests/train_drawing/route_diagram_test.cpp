@@ -149,6 +149,18 @@ TEST_F(RouteDiagram, WalkStopsAtTheRightEdgeAndBeforeTheLastSegment) {
   EXPECT_EQ(engine_.Count("DrawRectangle2D_Fill_VertexColor"), 1);
 }
 
+TEST_F(RouteDiagram, AbsurdGeometryGivesFarPixelsAndEndsTheWalk) {
+  std::vector<Seg> segs(4);
+  segs[1].length = 1e30;  // from a broken track file
+  segs[1].drop = 1e25;
+  Track(segs);
+  DrawRouteMap(1000, 150, 275);
+  // The huge segment's line runs off the screen (its fall wraps the profile to the top), and the
+  // walk ends after it.
+  EXPECT_EQ(Profile(),
+            (std::vector<Line>{{275, 75, 285, 75, kGreen, 128, 2.0}, {285, 75, 1000000000, -25, kGreen, 128, 2.0}}));
+}
+
 TEST_F(RouteDiagram, RouteTwoWalksTowardsLowerSegmentsWithItsHeightsTurned) {
   Track({{0}, {-2}, {0}, {0}}, 2);
   Route = 2;
