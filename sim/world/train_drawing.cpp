@@ -15,7 +15,7 @@
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
-#include "sim/world/pending_w5.h"
+#include "sim/world/cab_parts.h"
 #include "sim/world/ref_files.h"
 #include "sim/world/shared_resources.h"
 #include "sim/world/vehicles.h"

@@ -106,15 +106,18 @@ TEST_F(TrainDrawing, TrafficTrainIsDrawnWithin50SegmentsOfTheLocomotive) {
   const Case cases[] = {
       {100, 2, true}, {149, 2, true}, {51, 2, true}, {150, 2, false}, {50, 2, false}, {120, 0, false},
   };
+  // Vehicle 1 carries a raised pantograph (shared models 20..25), the second one a lowered one.
+  std::vector<Draw> both = {{kTrafficModel, 1}};
+  for (std::uint32_t m = 20; m <= 25; ++m) both.emplace_back(m, 0);
+  both.emplace_back(kTrafficModel, 1);
   for (const auto& c : cases) {
     engine_.ClearCalls();
     TrafficTrain = {};
     Consist(TrafficTrain, c.vehicles, kTrafficModel, c.segment);
     TrafficTrain.Vehicles[1].Pantographs[1] = {0, 4.4f, 1.0f};
+    TrafficTrain.Vehicles[2].Pantographs[1] = {0, 4.4f, 0.0f};
     DrawTrafficTrains();
-    const std::vector<Draw> expected =
-        c.drawn ? std::vector<Draw>(static_cast<std::size_t>(c.vehicles), {kTrafficModel, 1}) : std::vector<Draw>{};
-    EXPECT_EQ(Draws(), expected) << "segment " << c.segment;
+    EXPECT_EQ(Draws(), c.drawn ? both : std::vector<Draw>{}) << "segment " << c.segment;
     ExpectBalancedBlocks();
   }
 }
