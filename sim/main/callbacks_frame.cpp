@@ -23,7 +23,8 @@
 #include "sim/main/pending_m8.h"
 #include "sim/main/train_placement.h"
 #include "sim/world/sky_mirrors.h"
-#include "sim/world/pending_w6.h"
+#include "sim/world/menu_drawing.h"
+#include "sim/world/train_drawing.h"
 #include "sim/world/world_drawing.h"
 
 namespace {

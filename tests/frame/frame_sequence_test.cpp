@@ -128,7 +128,13 @@ TEST_F(Frame, OrbitFrameDrawsEverySectionInItsOwnLitBlock) {
   LocoSections[1].Heading = 50;
   LocoSections[2].Heading = 0;  // where the placement keeps it on this empty track
   EngineDrawProc();
-  const auto seq = Sequence();
+  auto seq = Sequence();
+  // The train drawing's own blocks (section 2's body, the cars) come first, each closed again.
+  const auto blend = std::find(seq.begin(), seq.end(), "gl.Blend 1");
+  const auto cars = std::find(seq.begin(), seq.end(), "AddStringToConsole cars");
+  ASSERT_LT(blend, cars);
+  EXPECT_EQ(std::count(blend + 1, cars, "BeginObj3D"), std::count(blend + 1, cars, "EndObj3D"));
+  seq.erase(blend + 1, cars);
   const std::vector<std::string> section = {"BeginObj3D", "SetLight 5", "SetLight 6", "SetLight 7", "Position3D"};
   std::vector<std::string> expected = {"SetFog",         "BeginObj3D", "RotateX",
                                        "gl.LookAt",      "BeginObj3D", "gl.AlphaFuncGreater 0.5",
