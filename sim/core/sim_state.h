@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "sim/core/shared_text.h"
+
 inline double TicksPerSecond = 40.0;  // process ticks per second; per-tick rates are divided by it
 inline double SpeedKmh = 0;           // train speed, km/h
 inline double CatenaryVoltage = 0;    // line voltage seen by the locomotive, kV
@@ -69,6 +71,8 @@ inline std::int16_t RainTarget = 0;
 // Opacity (255 when posted, fading) of the message in the middle of the screen. Written by both
 // threads: access it through std::atomic_ref.
 inline std::int16_t MessageTimer = 0;
+// The message in the middle of the screen (events, troubles, the saved-run confirmation).
+inline SharedText MessageText;
 
 // ---- View state set by the input and read by the frame and the cab drawings ----
 inline std::uint8_t CameraMode = 0;  // 0 driver's cab, 1 orbit around the locomotive, 2 around the last car
@@ -160,3 +164,4 @@ inline std::int32_t GotoSegment = 0;
 inline double CouplingGap = 0;      // distance of the coupling logic, metres; the uncoupling spot reads it
 inline std::uint8_t WhistleOn = 0;  // 1 while the whistle sounds
 inline std::int32_t EndCockId = 0;  // the locomotive's brake-pipe end cock (0 none); set by each unit
+inline std::int32_t KeyCockId = 0;  // the locomotive's key cock (0 none); set by each unit
