@@ -71,7 +71,7 @@ inline std::int16_t RainTarget = 0;
 // Opacity (255 when posted, fading) of the message in the middle of the screen. Written by both
 // threads: access it through std::atomic_ref.
 inline std::int16_t MessageTimer = 0;
-// The message in the middle of the screen (events, troubles, the saved-run confirmation).
+// The message in the middle of the screen (empty for none); posted by both threads.
 inline SharedText MessageText;
 
 // ---- View state set by the input and read by the frame and the cab drawings ----
@@ -164,4 +164,3 @@ inline std::int32_t GotoSegment = 0;
 inline double CouplingGap = 0;      // distance of the coupling logic, metres; the uncoupling spot reads it
 inline std::uint8_t WhistleOn = 0;  // 1 while the whistle sounds
 inline std::int32_t EndCockId = 0;  // the locomotive's brake-pipe end cock (0 none); set by each unit
-inline std::int32_t KeyCockId = 0;  // the locomotive's key cock (0 none); set by each unit

@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <string>
 
-// 0 no panel, 1 briefing and restrictions, 2 station timetable (F2 cycles it).
-inline std::uint8_t BriefingMode = 0;
 // Left edge of the timetable's time columns; it only ever moves right during a run.
 inline std::int32_t StationColumnX = 0;
 // Text scale of the message in the middle of the screen.

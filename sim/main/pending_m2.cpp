@@ -3,4 +3,5 @@
 
 std::int32_t ConY = 0, ConZ = 0, ConA = 0, ConB = 0, ConC = 0;
 std::string VersionText;
-std::uint8_t ReceiverPresent = 0;
+std::uint8_t BriefingMode = 0;
+std::atomic<std::uint8_t> ReceiverPresent{0};

@@ -22,6 +22,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/main/hud_format.h"
 #include "sim/main/loco_dispatch.h"
+#include "sim/main/pending_m6.h"
 #include "sim/main/process_tick.h"
 #include "sim/world/scenario.h"
 #include "sim/world/vehicles.h"
