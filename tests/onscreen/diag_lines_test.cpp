@@ -10,9 +10,11 @@
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
 #include "sim/core/settings.h"
+#include "sim/core/sim_state.h"
 #include "sim/main/pending_m7.h"
 #include "sim/world/event_table.h"
 #include "sim/world/scenario.h"
+#include "sim/world/vehicles.h"
 #include "tests/onscreen/draw_calls.h"
 
 namespace {
@@ -74,6 +76,38 @@ TEST_F(Diag, TheEventListStopsOnceItReaches250Characters) {
   EventCodeText = std::string(230, '9');
   const std::string longer = DiagnosticTroublesLine();
   EXPECT_EQ(longer, "Troubles:" + EventCodeText + " 1, 2, 3, 4,  Loc.troubles: ");
+}
+
+TEST_F(Diag, OncomingTrafficLines) {
+  OncomingTraffic.resize(3);
+  OncomingTraffic[1].FirstValue = 6001;
+  OncomingTraffic[1].Speed = 12.5f;
+  OncomingTraffic[1].Elapsed = 10.0;
+  OncomingTraffic[2].FirstValue = 6003;
+  OncomingTraffic[2].Speed = 13.5f;
+  OncomingTrafficCount = 2;
+  TrafficPathIndex = 1;
+  PathCoordinate = 2.5;
+  SecondTrain.Segment = 44;
+  SetTriggerEventActive(43, 2);
+  DrawDiagnosticLines();
+  const auto texts = m8test::Texts(engine_);
+  const auto* path = m8test::FindText(texts, "OnComing traffic=");
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(path->text, "OnComing traffic=2 track=44 traf path=125 my path=2");
+  EXPECT_EQ(path->y, 95);
+  const auto* first = m8test::FindText(texts, ORV_CP1251("п.6001"));
+  const auto* second = m8test::FindText(texts, ORV_CP1251("п.6003"));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->text, ORV_CP1251("п.6001 V=12.00"));  // speeds round halves to even
+  EXPECT_EQ(second->text, ORV_CP1251("п.6003 V=14.00"));
+  EXPECT_EQ(first->y, 110);
+  EXPECT_EQ(first->alpha, 227);
+  EXPECT_EQ(second->alpha, 128);
+  SecondTrain = TTrainConsist{};
+  PathCoordinate = 0;
+  TrafficPathIndex = 0;
 }
 
 TEST_F(Diag, TroubleEntriesContinueInASecondColumn) {
