@@ -9,9 +9,6 @@
 // ---- Main program: input (pending_input.cpp) ----
 void ProcessInput();  // the first work of every process tick
 
-// ---- Main program: receiver link (pending_receiver_link.cpp) ----
-void UpdateReceiverLink();  // ten times a second
-
 // ---- Main program: keypad codes and side tracks (pending_keypad.cpp) ----
 void KeypadCodeEntry();                                                       // every tick, menu closed
 void ShiftTrackSegments(std::int32_t first, std::int32_t last, float shift);  // shift in metres
