@@ -18,7 +18,6 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/widgets.h"
 #include "sim/main/hud_format.h"
-#include "sim/main/pending_m2.h"
 #include "sim/main/pending_m6.h"
 #include "sim/world/pending_w6.h"
 #include "sim/world/scenario.h"

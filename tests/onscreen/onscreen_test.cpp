@@ -11,7 +11,6 @@
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/widgets.h"
-#include "sim/main/pending_m2.h"
 #include "sim/main/pending_m6.h"
 #include "sim/world/scenario.h"
 #include "sim/world/world_drawing.h"

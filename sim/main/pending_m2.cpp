@@ -1,7 +1,0 @@
-// Empty stand-ins: the start-up and receiver-link branch (m2) sets these.
-#include "sim/main/pending_m2.h"
-
-std::int32_t ConY = 0, ConZ = 0, ConA = 0, ConB = 0, ConC = 0;
-std::string VersionText;
-std::uint8_t BriefingMode = 0;
-std::atomic<std::uint8_t> ReceiverPresent{0};
