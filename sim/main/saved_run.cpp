@@ -257,6 +257,8 @@ void LoadSavedScenario() {
   }
   if (!run.BaseScenario.empty()) {
     if (!LoadScenario(run.BaseScenario, error)) {
+      // Nothing of a scenario that stopped half-way is kept.
+      ClearScenario();
       Refuse(file, error);
       return;
     }
