@@ -15,7 +15,7 @@
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/main/hud_format.h"
-#include "sim/main/pending_m7.h"
+#include "sim/main/keypad_codes.h"
 #include "sim/main/startup_loco.h"
 #include "sim/world/scenario.h"
 #include "sim/world/vehicles.h"

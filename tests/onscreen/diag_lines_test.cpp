@@ -11,7 +11,7 @@
 #include "sim/core/circuits.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
-#include "sim/main/pending_m7.h"
+#include "sim/main/keypad_codes.h"
 #include "sim/world/event_table.h"
 #include "sim/world/scenario.h"
 #include "sim/world/vehicles.h"
@@ -114,7 +114,7 @@ TEST_F(Diag, TroubleEntriesContinueInASecondColumn) {
   SceneryTroubles.emplace_back();
   for (int i = 1; i <= 14; ++i) {
     TSceneryTrouble t;
-    t.Segment = static_cast<std::uint16_t>(100 + i);
+    t.Segment = static_cast<std::int16_t>(100 + i);
     t.EventIndex = 20;
     t.EventValue = -1;
     t.Delay = i;
