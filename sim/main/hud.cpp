@@ -17,10 +17,10 @@
 #include "sim/core/widgets.h"
 #include "sim/main/circuit_viewer.h"
 #include "sim/main/hud_format.h"
-#include "sim/main/receiver_link.h"
 #include "sim/main/pending_m6.h"
 #include "sim/main/process_tick.h"
-#include "sim/world/pending_w6.h"
+#include "sim/main/receiver_link.h"
+#include "sim/world/route_diagram.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "sim/core/widgets.h"
 #include "sim/main/hud_format.h"
 #include "sim/main/pending_m6.h"
-#include "sim/world/pending_w6.h"
+#include "sim/world/menu_drawing.h"
 #include "sim/world/scenario.h"
 #include "sim/world/world_drawing.h"
 
