@@ -188,5 +188,3 @@ inline double CabViewTurn = 0, CabViewPitch = 0;  // the user's turn of the cab 
 inline std::int32_t ConY = 0, ConZ = 0, ConA = 0, ConB = 0, ConC = 0;
 // ---- The view, set by the input, read by the camera of the frame ----
 inline std::int16_t ExternalViewDistance = 25;  // radius of the outside views, metres (20..50)
-// 0: the head-up display; else the diagnostic lines in its place (F9).
-inline std::uint8_t HudCompact = 0;

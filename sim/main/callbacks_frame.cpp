@@ -17,13 +17,16 @@
 #include "sim/core/sim_state.h"
 #include "sim/main/callbacks.h"
 #include "sim/main/camera.h"
+#include "sim/main/circuit_viewer.h"
+#include "sim/main/diag_lines.h"
+#include "sim/main/hud.h"
 #include "sim/main/lighting.h"
 #include "sim/main/loco_dispatch.h"
+#include "sim/main/onscreen.h"
 #include "sim/main/pending_m6.h"
-#include "sim/main/pending_m8.h"
+#include "sim/main/screen_panels.h"
 #include "sim/main/train_placement.h"
 #include "sim/world/sky_mirrors.h"
-#include "sim/world/menu_drawing.h"
 #include "sim/world/train_drawing.h"
 #include "sim/world/world_drawing.h"
 
@@ -86,20 +89,16 @@ void Draw2DLayer() {
   LocoDrawOverlay();
   if (CurrentPage > 0) {
     DrawEquipmentFire();
-    DrawElementTemperatures();
+    DrawThermalTemperatures();
     DrawNightLamp();
   }
   DrawCabSmoke();
   DrawSchemeViewer();
   if (HudCompact != 0) DrawDiagnosticLines();
   Vx.DrawConsole();
-  DrawScreenMessages();
-  if (MenuState.load(std::memory_order_relaxed) == 1) {
-    SetPauseMenuOptionStates();
-    // Fades in while the key delay counts down after the menu opened.
-    const std::int32_t delay = std::atomic_ref<std::int32_t>(KeyRepeatDelay).load(std::memory_order_relaxed);
-    DrawPauseMenu(static_cast<std::int16_t>((10 - delay) * 16));
-  }
+  DrawScreenMessage();
+  DrawScore();
+  if (MenuState.load(std::memory_order_relaxed) == 1) DrawPauseMenuWithOptions();
   if (CurrentPage == 0) DrawScreenPanels();
   DrawLoadingProgress();
   DrawMousePointer();
