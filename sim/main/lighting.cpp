@@ -13,6 +13,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/world/shared_resources.h"
 #include "sim/world/world_drawing.h"
+#include "sim/core/shared_value.h"
 
 namespace {
 
@@ -20,11 +21,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr TEngineColor kWhite = 0xffffff;
 constexpr TEngineColor kLampColour = 0xcceeff;
 
-// Written by the simulation thread while the frame reads it; the last value written is good.
-template <class T>
-T Shared(T& value) {
-  return std::atomic_ref<T>(value).load(std::memory_order_relaxed);
-}
+using orv::Shared;
 
 float F(double v) {
   return static_cast<float>(v);
@@ -50,12 +47,6 @@ void SetSunLight(int k, const TLocoSection& s, double d, TEngineColor colour, do
 
 void ApplyFog() {
   Vx.SetFog(FogColour, 0.0f, F(FogDistance));
-}
-
-TEngineColor SunColour(double daylight) {
-  // A long afternoon (sunset after 22:00) would carry the blue into the next byte: it stays full.
-  const double blue = std::min(255.0, 115.0 + std::nearbyint(115.0 * daylight / 28800.0));
-  return 0x00e6ffu + (static_cast<TEngineColor>(blue) << 16);
 }
 
 void SetSectionLights() {

@@ -21,9 +21,6 @@ inline constexpr int WeatherTextureSlot = 21;
 // Step 1 of the frame: linear fog from the eye to FogDistance.
 void ApplyFog();
 
-// Sun colour for t daylight seconds: red 255, green 230, blue 115 rising to full at 8 hours.
-TEngineColor SunColour(double daylight);
-
 // The lights of one drawn section: three sun lights, the headlight, and the route lamps at
 // night; nothing while Lighting is 0 or SceneLightsOff is 1.
 void SetSectionLights();

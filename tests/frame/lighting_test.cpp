@@ -8,6 +8,7 @@
 #include "sim/core/circuits.h"
 #include "sim/core/resources.h"
 #include "sim/main/lighting.h"
+#include "sim/world/world_drawing.h"
 #include "tests/frame/frame_fixture.h"
 
 namespace {
