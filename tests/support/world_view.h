@@ -2,20 +2,58 @@
 // The demo route loaded for drawing, and a fixed camera on track 1 a little before a block
 // signal: shared by the world's screenshot test and its drawing benchmark. Call with the
 // engine started (GL context current) and the working folder in dist/.
+#include <unistd.h>
+
 #include <array>
+#include <cstdio>
 #include <string>
 
 #include "sim/core/Track.h"
 #include "sim/core/direct_gl.h"
 #include "sim/core/running_gear.h"
+#include "sim/core/engine_binding.h"
 #include "sim/core/settings.h"
+#include "sim/core/sim_state.h"
 #include "sim/world/event_table.h"
 #include "sim/world/shared_resources.h"
 #include "sim/world/signals.h"
 #include "sim/world/world_drawing.h"
 #include "sim/world/world_map.h"
+#include "tests/support/e2e.h"
 
 namespace orvtest {
+
+// Starts the engine library of dist/ in a width x height window, working in dist/, at noon on
+// route 1, with these init and draw procedures, and returns when the engine quits. False when
+// dist/ or the engine cannot be used (the reason is on standard error).
+inline bool RunEngineInDist(int width, int height, TEngineProc init, TEngineProc draw) {
+  if (chdir(DistDir().c_str()) != 0) {
+    std::fprintf(stderr, "cannot enter %s\n", DistDir().c_str());
+    return false;
+  }
+  try {
+    LoadSettings();
+  } catch (const SettingsFileError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return false;
+  }
+  Route = 1;
+  SimClock = 12 * 3600;
+  IsNight = 0;
+  if (!LoadEngineLibrary("libVextrel.so")) return false;
+  static constexpr TEngineProc kNothing = [] {};
+  Vx.PleaseNoLogo();
+  Vx.SetViewAngle(60.0f);
+  Vx.SetCutingPlanes(0.1f, 1500.0f);
+  Vx.SetGameProcessInterval(25);
+  Vx.RegProcedure(pkDraw, draw);
+  Vx.RegProcedure(pkProcess, kNothing);
+  Vx.RegProcedure(pkInit, init);
+  Vx.RegProcedure(pkFree, kNothing);
+  Vx.SetEngineInitParametrs(width, height, 32, 60, 0, 0, 0, 1);
+  Vx.StartEngine();
+  return true;
+}
 
 inline bool LoadDemoRouteForDrawing(std::string& error) {
   LoadSharedCabResources();

@@ -147,9 +147,6 @@ void Draw() {
   }
 }
 
-void Process() {}
-void Free() {}
-
 }  // namespace
 
 TEST(TrainGl, OwnCarsAreDrawnFromTheSharedWagonModels) {
@@ -170,25 +167,7 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Listing the tests (test discovery) needs no window.
   if (!::testing::GTEST_FLAG(list_tests)) {
-    if (chdir(orvtest::DistDir().c_str()) != 0) {
-      std::fprintf(stderr, "cannot enter %s\n", orvtest::DistDir().c_str());
-      return 1;
-    }
-    LoadSettings();
-    Route = 1;
-    SimClock = 12 * 3600;
-    IsNight = 0;
-    if (!LoadEngineLibrary("libVextrel.so")) return 1;
-    Vx.PleaseNoLogo();
-    Vx.SetViewAngle(60.0f);
-    Vx.SetCutingPlanes(0.1f, 1500.0f);
-    Vx.SetGameProcessInterval(25);
-    Vx.RegProcedure(pkDraw, &Draw);
-    Vx.RegProcedure(pkProcess, &Process);
-    Vx.RegProcedure(pkInit, &Init);
-    Vx.RegProcedure(pkFree, &Free);
-    Vx.SetEngineInitParametrs(kWidth, kHeight, 32, 60, 0, 0, 0, 1);
-    Vx.StartEngine();
+    if (!orvtest::RunEngineInDist(kWidth, kHeight, &Init, &Draw)) return 1;
   }
   return RUN_ALL_TESTS();
 }
