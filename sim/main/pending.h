@@ -6,9 +6,6 @@
 #include <cstdint>
 
 
-// ---- Main program: input (pending_input.cpp) ----
-void ProcessInput();  // the first work of every process tick
-
 // ---- Main program: receiver link (pending_receiver_link.cpp) ----
 void UpdateReceiverLink();  // ten times a second
 

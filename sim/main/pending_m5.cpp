@@ -1,0 +1,10 @@
+// Stand-ins: the camera and frame branch (m5) builds these values.
+#include "sim/main/pending_m5.h"
+
+double CabViewY = 0;
+double CabViewZ = 0;
+float CabViewTurn = 0;
+float CabViewPitch = 0;
+std::int16_t ExternalViewDistance = 25;
+float DriverEyeY = 0;
+std::uint8_t CabShown = 1;
