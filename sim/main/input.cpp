@@ -106,8 +106,8 @@ void FastForward() {
   for (std::size_t t = 1; t < count; ++t) {
     TSceneryTrouble& trouble = SceneryTroubles[t];
     const auto position = static_cast<std::int16_t>(trouble.Segment);
-    const bool reached = Route == 2 ? position > 0 && position >= CurrentSegment
-                                    : position > 0 && position <= CurrentSegment;
+    const bool reached =
+        Route == 2 ? position > 0 && position >= CurrentSegment : position > 0 && position <= CurrentSegment;
     if (trouble.Done == 0 && trouble.Delay > 0 && reached) trouble.Delay = std::max(trouble.Delay - 10, 0);
   }
 }
@@ -265,8 +265,8 @@ void ScrollPicture(std::int16_t& x, std::int16_t& y, double width, double height
 
 void ScrollSheetAndPage(TScreenPoint m) {
   if (TSchemeSheet* s = OpenSheet())
-    ScrollPicture(s->OriginX, s->OriginY, s->Width * static_cast<double>(s->Zoom), s->Height * static_cast<double>(s->Zoom),
-                  m);
+    ScrollPicture(s->OriginX, s->OriginY, s->Width * static_cast<double>(s->Zoom),
+                  s->Height * static_cast<double>(s->Zoom), m);
   if (TCabPage* p = ShownPage()) ScrollPicture(p->OriginX, p->OriginY, p->Width, p->Height, m);
 }
 
@@ -364,13 +364,26 @@ void WalkInCab(bool rightHeld) {
 // The tuning value that Up and Down change in HudMode 1..6.
 void ChangeTuningValue(std::int32_t by) {
   switch (HudMode) {
-    case 1: ConX += static_cast<float>(by); break;
-    case 2: ConY += by; break;
-    case 3: ConZ += by; break;
-    case 4: ConA += by; break;
-    case 5: ConB += by; break;
-    case 6: ConC += by; break;
-    default: break;
+    case 1:
+      ConX += static_cast<float>(by);
+      break;
+    case 2:
+      ConY += by;
+      break;
+    case 3:
+      ConZ += by;
+      break;
+    case 4:
+      ConA += by;
+      break;
+    case 5:
+      ConB += by;
+      break;
+    case 6:
+      ConC += by;
+      break;
+    default:
+      break;
   }
 }
 
@@ -539,9 +552,15 @@ void ToggleMenuOption(int item) {
   const bool on = entry.State == 2;
   if (entry.State != 1 && entry.State != 2) return;
   switch (item) {
-    case 4: Lighting = on ? 0 : 1; break;
-    case 5: CullFaceEnabled = !on; break;
-    case 6: ShowTrackDebug = on ? 0 : 1; break;
+    case 4:
+      Lighting = on ? 0 : 1;
+      break;
+    case 5:
+      CullFaceEnabled = !on;
+      break;
+    case 6:
+      ShowTrackDebug = on ? 0 : 1;
+      break;
     case 7:
       if (on) {
         MakeLocoReady();
@@ -550,8 +569,11 @@ void ToggleMenuOption(int item) {
         Professional = false;
       }
       break;
-    case 8: SunShading = on ? 0 : 1; break;
-    default: return;
+    case 8:
+      SunShading = on ? 0 : 1;
+      break;
+    default:
+      return;
   }
   // The draw callback refreshes the item from its value while the menu is shown; this keeps
   // the next click right even before that.
@@ -577,7 +599,9 @@ void PauseMenu(bool leftHeld, bool rightHeld) {
   if (!leftHeld) return;
   switch (MenuHoverItem) {
     case 1:
-    case 0: MenuState.store(0, std::memory_order_relaxed); break;
+    case 0:
+      MenuState.store(0, std::memory_order_relaxed);
+      break;
     case 2:
       if (scenery > 3) {
         SaveScenario();
@@ -587,8 +611,12 @@ void PauseMenu(bool leftHeld, bool rightHeld) {
         MessageScale = 1.0f;
       }
       break;
-    case 3: MenuState.store(2, std::memory_order_relaxed); break;
-    default: ToggleMenuOption(MenuHoverItem); break;
+    case 3:
+      MenuState.store(2, std::memory_order_relaxed);
+      break;
+    default:
+      ToggleMenuOption(MenuHoverItem);
+      break;
   }
 }
 
@@ -599,31 +627,31 @@ void ProcessInput() {
   const bool leftHeld = LeftButton();
   const bool rightHeld = RightButton();
 
-  FastForward();                                     // 1
+  FastForward();                                                     // 1
   Store(ReleaseKeyHeld, static_cast<std::uint8_t>(Key(vk::Slash)));  // 2
-  KeyCock();                                         // 3
-  CullFaceKeys();                                    // 4
-  CountDownDelays();                                 // 5
-  InstructorKeys();                                  // 6 to 9
-  SheetKeys();                                       // 10, 11
-  MouseWheel();                                      // 12
-  EaseFieldOfView();                                 // 13
-  CycleCameraMode();                                 // 14
-  ScrollSheetAndPage(mouse);                         // 15, 16
-  FunctionKeys();                                    // 17 to 20
-  VigilanceButtons();                                // 21
-  HandlePanelMouse();                                // 22
+  KeyCock();                                                         // 3
+  CullFaceKeys();                                                    // 4
+  CountDownDelays();                                                 // 5
+  InstructorKeys();                                                  // 6 to 9
+  SheetKeys();                                                       // 10, 11
+  MouseWheel();                                                      // 12
+  EaseFieldOfView();                                                 // 13
+  CycleCameraMode();                                                 // 14
+  ScrollSheetAndPage(mouse);                                         // 15, 16
+  FunctionKeys();                                                    // 17 to 20
+  VigilanceButtons();                                                // 21
+  HandlePanelMouse();                                                // 22
   HandlePanelSwitches();
   if (MenuState.load(std::memory_order_relaxed) == 0) LocoHandleInput();  // 23
-  WalkInCab(rightHeld);                              // 24
-  UpDownKeys();                                      // 25
-  MouseInCab(mouse, leftHeld, rightHeld);            // 26
-  WalkView();                                        // 27
-  WiperKeys();                                       // 28
-  IndependentValveKeys();                            // 29
-  BrakeValveKeys();                                  // 30
-  PauseMenu(leftHeld, rightHeld);                    // 31
-  if (Key(vk::Tab) && Delay() == 0) {                // 32
+  WalkInCab(rightHeld);                                                   // 24
+  UpDownKeys();                                                           // 25
+  MouseInCab(mouse, leftHeld, rightHeld);                                 // 26
+  WalkView();                                                             // 27
+  WiperKeys();                                                            // 28
+  IndependentValveKeys();                                                 // 29
+  BrakeValveKeys();                                                       // 30
+  PauseMenu(leftHeld, rightHeld);                                         // 31
+  if (Key(vk::Tab) && Delay() == 0) {                                     // 32
     SetDelay(kRepeatTicks);
     TapePositionOffset += 500;
     Store(TapeLineRequest, std::uint8_t{1});

@@ -120,8 +120,9 @@ void DrawValves(std::int32_t page, Origin o, TScreenPoint m) {
   for (std::int32_t i = 1; i <= SolenoidValveCount && static_cast<std::size_t>(i) < SolenoidValves.size(); ++i) {
     const TSolenoidValve& v = SolenoidValves[static_cast<std::size_t>(i)];
     if (v.Page != page) continue;
-    const std::uint32_t texture =
-        v.ManualOpen == 2 ? CommonTexture(kValveLatched) : CommonTexture(kValveClosed + (Load(const_cast<std::uint8_t&>(v.Open)) ? 1 : 0));
+    const std::uint32_t texture = v.ManualOpen == 2
+                                      ? CommonTexture(kValveLatched)
+                                      : CommonTexture(kValveClosed + (Load(const_cast<std::uint8_t&>(v.Open)) ? 1 : 0));
     Sprite(texture, o.X + v.X, o.Y + v.Y, Nearest(size.W * v.Scale), Nearest(size.H * v.Scale), v.Angle, 255,
            Hover(ValveUnderPointer(v, o, m)));
   }
@@ -258,8 +259,8 @@ void DrawPanelPage() {
         for (int n = 0; n < 2; ++n) {
           const TPantographSymbol& p = s.PantographSymbols[static_cast<std::size_t>(n)];
           if (!fitted[n] || p.X <= 0) continue;
-          DrawPantographIcon2D(static_cast<std::int16_t>(plan->OriginX + p.X), static_cast<std::int16_t>(plan->OriginY + p.Y),
-                               p.Raised, p.Scale);
+          DrawPantographIcon2D(static_cast<std::int16_t>(plan->OriginX + p.X),
+                               static_cast<std::int16_t>(plan->OriginY + p.Y), p.Raised, p.Scale);
         }
       }
     }
@@ -324,7 +325,8 @@ void DrawWheelsets2D(std::int16_t originX, std::int16_t originY) {
       braked = Load(AirVolumes[static_cast<std::size_t>(volume)].Pressure) > 0.2f;
     if (k <= MaxHandbrakeId) {
       const int h = HandbrakeIndex[static_cast<std::size_t>(k)];
-      if (h >= 1 && h <= std::min<int>(HandbrakeCount, MaxHandbrakes) && Handbrakes[static_cast<std::size_t>(h)].Applied == 1)
+      if (h >= 1 && h <= std::min<int>(HandbrakeCount, MaxHandbrakes) &&
+          Handbrakes[static_cast<std::size_t>(h)].Applied == 1)
         braked = true;
     }
     const std::int32_t shift = braked ? 4 : 0;

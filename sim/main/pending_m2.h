@@ -5,6 +5,6 @@
 #include <string>
 
 extern std::int32_t ConY, ConZ, ConA, ConB, ConC;  // tuning values beside ConX (HudMode 2..6)
-extern std::uint8_t BriefingMode;                 // F2: 0 none, 1 briefing, 2 timetable
-extern std::uint8_t ReceiverPresent;              // 1 while the receiver window exists
-extern std::string ReceiverMode;                  // "d9", "k2" or "kz"; empty before the first text
+extern std::uint8_t BriefingMode;                  // F2: 0 none, 1 briefing, 2 timetable
+extern std::uint8_t ReceiverPresent;               // 1 while the receiver window exists
+extern std::string ReceiverMode;                   // "d9", "k2" or "kz"; empty before the first text

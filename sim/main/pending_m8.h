@@ -6,8 +6,8 @@
 
 #include "sim/core/shared_text.h"
 
-extern SharedText MessageText;        // the message in the middle of the screen
-extern float MessageScale;            // its text scale
+extern SharedText MessageText;          // the message in the middle of the screen
+extern float MessageScale;              // its text scale
 extern std::int32_t SchemeViewerSheet;  // diagram sheet shown, 0 = viewer closed
 extern std::int8_t ScreenPanelHover;    // screen panel under the pointer, 0 none
 

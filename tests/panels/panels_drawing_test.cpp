@@ -115,7 +115,7 @@ TEST_F(PanelDrawingTest, ATrippedBreakerShowsItsFlagUntilSwitchedOff) {
   DrawPanelPage();
   const auto on = Sprites(CommonTextures[16]);
   ASSERT_EQ(on.size(), 1u);
-  EXPECT_EQ(Arg(on[0], 3), 64);   // the fixed box whatever the picture's size
+  EXPECT_EQ(Arg(on[0], 3), 64);  // the fixed box whatever the picture's size
   EXPECT_EQ(Arg(on[0], 4), 159);
   EXPECT_EQ(Sprites(CommonTextures[17]).size(), 1u);
   Breakers[1].State = 0;

@@ -32,8 +32,7 @@ struct Rgb {
   std::uint8_t r, g, b;
 };
 // Colours without blue survive the yellow hover tint wherever the pointer happens to be.
-constexpr Rgb kGrey{128, 128, 128}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kOrange{255, 128, 0},
-    kYellowish{255, 255, 0};
+constexpr Rgb kGrey{128, 128, 128}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kOrange{255, 128, 0}, kYellowish{255, 255, 0};
 
 std::uint16_t g_frames = 0;
 std::uint8_t g_lampOn = 1;
@@ -73,8 +72,9 @@ void BuildPage() {
   CurrentPage = 1;
 
   IndicatorLampCount = 1;
-  IndicatorLamps[1] = {&g_lampOn, 20, 20, 1.0f, 1, SolidTexture(20, 20, kRed), SolidTexture(20, 20, kRed),
-                       SolidTexture(20, 20, kRed), 10, 255};
+  IndicatorLamps[1] = {
+      &g_lampOn, 20, 20, 1.0f, 1, SolidTexture(20, 20, kRed), SolidTexture(20, 20, kRed), SolidTexture(20, 20, kRed),
+      10,        255};
   RegisterGauge(&g_gaugeValue, 2, 1, 60, 20, 4.0f, 1.0f);  // 8 x 8 pictures at scale 4: 32 x 32
   Gauges[1].Needle = 5;
   RegisterCircuitElement(700, 0, 0, 1, 0, 0, 0, 0);

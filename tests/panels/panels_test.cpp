@@ -26,8 +26,8 @@ class PanelsTest : public paneltest::PanelTest {
  protected:
   PanelsTest() {
     LoadCommonPictures();
-    RegisterCabPage(0, 700, 0, 800, 100, "plan_800x600.bmp", "plan");   // 1: from the 3D cab
-    RegisterCabPage(1, 100, 100, 200, 200, "cab_600x400.bmp", "cabinet");  // 2: on the plan
+    RegisterCabPage(0, 700, 0, 800, 100, "plan_800x600.bmp", "plan");                          // 1: from the 3D cab
+    RegisterCabPage(1, 100, 100, 200, 200, "cab_600x400.bmp", "cabinet");                      // 2: on the plan
     RegisterCabPage(static_cast<std::uint8_t>(-1), 0, 0, 0, 0, "popup_200x100.bmp", "popup");  // 3
     PlanCabZone1 = {0, 300, 80, 380};
     PlanCabZone2 = {120, 340, 150, 450};
@@ -37,17 +37,17 @@ class PanelsTest : public paneltest::PanelTest {
     RegisterCircuitElement(kDoorLockId, 0, 0, 1, 0, 0, 0, 0);
     RegisterPanelSwitch(kSwitchId, 2, 1, 1, 0, 100, 50, 1.0f);
     for (auto& t : PanelSwitches[1].Textures) t = Picture(40, 40);  // at 100..140 x 50..90
-    RegisterBreaker(kBreakerId, 200, 50, 0, 2, 1, 0.5f);               // box 200..232 x 50..129.5
+    RegisterBreaker(kBreakerId, 200, 50, 0, 2, 1, 0.5f);            // box 200..232 x 50..129.5
     RegisterDoor(1, 2, 300, 50, 400, 150, kDoorLockId, 1);
     Doors[1].Texture = Picture(100, 100);
-    RegisterAirCock(77, 450, 50, 0, 0, 2, 1.0, 1);                    // icon 16 x 16
+    RegisterAirCock(77, 450, 50, 0, 0, 2, 1.0, 1);  // icon 16 x 16
     RegisterHandbrake(0, 1, 500, 50, 1.0f, 2);
     Handbrakes[1].TextureOff = Picture(30, 30);
     Handbrakes[1].TextureOn = Picture(30, 60);
     RegisterCabControl(1001, 0, 'K', 3, 2, 100, 200, 1.0f);
     for (auto& t : CabControls[1].PositionTextures) t = Picture(20, 20);  // at 100..120 x 200..220
     CabControls[1].ClickSound = 1;
-    RegisterSolenoidValve(9001, 0, 0, 2, 200, 200, 0, 1.0);             // 200..220 x 200..220
+    RegisterSolenoidValve(9001, 0, 0, 2, 200, 200, 0, 1.0);  // 200..220 x 200..220
     AddTerminalPin(300, 300, kPinElementA, 2, 5);
     AddTerminalPin(400, 300, kPinElementB, 2, 5);
     AddTerminalPin(100, 300, kPinElementA, 1, 5);  // on the plan page
@@ -180,7 +180,7 @@ TEST_F(PanelsTest, AClosedDoorIsHitEverywhereAnOpenOneOnlyAtItsHinge) {
   ClickAt(320, 100);
   EXPECT_EQ(Doors[1].Closed, 0);
   EXPECT_EQ(ElementById(kDoorLockId).Contact, 0);  // the interlock opens with the door
-  ClickAt(320, 100);  // the open door is only its right 20-pixel strip now
+  ClickAt(320, 100);                               // the open door is only its right 20-pixel strip now
   EXPECT_EQ(Doors[1].Closed, 0);
   ClickAt(390, 100);
   EXPECT_EQ(Doors[1].Closed, 1);
