@@ -6,6 +6,7 @@
 #include "sim/core/Track.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
+#include "sim/core/net_client.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
@@ -339,7 +340,15 @@ TEST_F(InputTest, F6ShowsOrHidesTheCabAndF7SwitchesTheDeskOff) {
 TEST_F(InputTest, F11ConnectsOnlyInMultiplayer) {
   Press(vk::F11);
   Ticks(1);
-  EXPECT_EQ(KeyRepeatDelay, 0);  // nothing to connect to
+  EXPECT_EQ(KeyRepeatDelay, 0);  // single play: nothing to connect to
+  MultiPlayer = true;            // no server named: the attempt fails at once and says so
+  Ticks(1);
+  EXPECT_EQ(KeyRepeatDelay, 10);
+  bool reported = false;
+  for (const std::string& line : GetNetLog()) reported = reported || line.find("ERROR_CONNECT") != std::string::npos;
+  EXPECT_TRUE(reported);
+  NetDisconnect();
+  MultiPlayer = false;
 }
 
 TEST_F(InputTest, TabAsksTheTapeForALine) {

@@ -211,4 +211,37 @@ TEST_F(PanelDrawingTest, WheelsetShoesCloseWhenBrakedByAirOrHandbrake) {
   EXPECT_EQ(Arg(shoes[1], 5), 180);
 }
 
+TEST_F(PanelDrawingTest, APopUpPageHasNoPlanBehindItAndNoWireButtonsOutsideAddMode) {
+  RegisterCabPage(static_cast<std::uint8_t>(-1), 0, 0, 0, 0, "popup_200x100.bmp", "popup");
+  CurrentPage = 3;
+  DrawPanelPage();
+  EXPECT_TRUE(Sprites(CabPages[1].Texture).empty());
+  EXPECT_EQ(Sprites(CabPages[3].Texture).size(), 1u);
+  EXPECT_TRUE(Sprites(CommonTextures[5]).empty());
+  EXPECT_TRUE(Sprites(CommonTextures[6]).empty());
+  JumperMode = 1;
+  engine_.ClearCalls();
+  DrawPanelPage();
+  EXPECT_EQ(Sprites(CommonTextures[5]).size(), 1u);
+  EXPECT_TRUE(Sprites(CommonTextures[6]).empty());
+}
+
+TEST_F(PanelDrawingTest, TheExtinguisherShowsOnlyWhenHotAndOverAThermalElementOfThePage) {
+  RegisterThermalElement(2, 100, 100, 200, 200, 1.0f, 1.0f, 0, nullptr);
+  Point(150, 150);
+  OverheatLevel = 90;
+  DrawPanelPage();
+  EXPECT_TRUE(Sprites(CommonTextures[13]).empty());
+  OverheatLevel = 91;
+  engine_.ClearCalls();
+  DrawPanelPage();
+  const auto e = Sprites(CommonTextures[13]);
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(Arg(e[0], 1), 150);
+  Point(250, 150);
+  engine_.ClearCalls();
+  DrawPanelPage();
+  EXPECT_TRUE(Sprites(CommonTextures[13]).empty());
+}
+
 }  // namespace

@@ -103,6 +103,14 @@ TEST_F(PanelsTest, TheBottomLeftCornerOpensThePopUpPageAtTheBottom) {
   EXPECT_EQ(CurrentPage, 0);
 }
 
+TEST_F(PanelsTest, TheCornerDoesNothingWithoutAPopUpPage) {
+  CabPages[3].PlanPage = 1;
+  CurrentPage = 2;
+  Point(1, 500);
+  MousePasses(3);
+  EXPECT_EQ(CurrentPage, 2);
+}
+
 TEST_F(PanelsTest, ARightClickOpensThePlanOrGoesUpButADragOnlyTurnsTheView) {
   Point(400, 300);
   Right(true);
