@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "sim/core/LPTIO.h"
+#include "sim/core/Pneumatic.h"
 #include "sim/core/Track.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
@@ -226,6 +227,21 @@ TEST_F(InputTest, DeskSwitchesSetTheValvesWhileTheDeskIsOn) {
   EXPECT_FLOAT_EQ(IndependentValvePosition, 4);
   PanelInputs[4][7] = 0;
   PanelScanEnabled = 0;
+}
+
+TEST_F(InputTest, ShiftLOpensTheValvesIsolatingCockAndLClosesIt) {
+  RegisterAirCock(12, 0, 0, 0, 0, 2, 1.0, 1);
+  Press(vk::Shift);
+  Press(vk::L);
+  Ticks(1);  // no cock named yet
+  EXPECT_EQ(AirCocks[1].Open, 0);
+  KeyCockId = 12;
+  Ticks(1);
+  EXPECT_EQ(AirCocks[1].Open, 1);
+  Release(vk::Shift);
+  Ticks(1);
+  EXPECT_EQ(AirCocks[1].Open, 0);
+  KeyCockId = 0;
 }
 
 // ---- Wiper ----

@@ -127,6 +127,7 @@ PanelTest::PanelTest() {
   TrackSegmentCount = 0;
   PlanCabZone1 = PlanCabZone2 = {};
   MouseOverControl = 0;
+  KeyCockId = 0;
   Lighting = 1;
   CullFaceEnabled = false;
   ShowTrackDebug = 0;
