@@ -9,6 +9,7 @@
 
 #include "sim/core/Track.h"
 #include "sim/core/cab_tables.h"
+#include "sim/core/direct_gl.h"
 #include "sim/core/engine_binding.h"
 #include "sim/core/resources.h"
 #include "sim/core/settings.h"
@@ -171,9 +172,12 @@ void DrawSignalLamp(std::int32_t colour, std::uint8_t alpha, float x, float z, f
   DrawModelIfAny(lamp, 0, 1);
   Vx.Scale3D(static_cast<float>(std::sqrt((c == 1 ? 0.1 : 0.2) * d) * scale));
   Vx.Position3D(0, static_cast<float>(c / 100.0 + 0.01), 0);
+  // The flare is a soft sprite: with the alpha test on its faint rim would be cut off.
+  orv::Gl.AlphaTest(false);
   Vx.Color3D(kGlow[c], std::min<std::uint8_t>(alpha, 254), 0, 0);
   Vx.SetTexture(CommonTexture(52));
   DrawModelIfAny(lamp, 0, 1);
+  orv::Gl.AlphaTest(true);
   Vx.EndObj3D();
 }
 

@@ -75,16 +75,40 @@ VextrelApi MakeStubTable() {
   return api;
 }
 
+// The simulator's own OpenGL calls are recorded too, as "gl.<Name>", in the same order list.
+#define FAKE_GL_TAG(name)                            \
+  struct Gl##name##_Tag {                            \
+    static constexpr const char* kName = "gl." #name; \
+  };
+FAKE_GL_TAG(AlphaTest)
+FAKE_GL_TAG(MatrixMode)
+FAKE_GL_TAG(LoadIdentity)
+FAKE_GL_TAG(Perspective)
+FAKE_GL_TAG(LookAt)
+#undef FAKE_GL_TAG
+
+orv::DirectGl MakeGlStubTable() {
+  orv::DirectGl gl;
+  gl.AlphaTest = &Stub<GlAlphaTest_Tag, decltype(gl.AlphaTest)>::Call;
+  gl.MatrixMode = &Stub<GlMatrixMode_Tag, decltype(gl.MatrixMode)>::Call;
+  gl.LoadIdentity = &Stub<GlLoadIdentity_Tag, decltype(gl.LoadIdentity)>::Call;
+  gl.Perspective = &Stub<GlPerspective_Tag, decltype(gl.Perspective)>::Call;
+  gl.LookAt = &Stub<GlLookAt_Tag, decltype(gl.LookAt)>::Call;
+  return gl;
+}
+
 }  // namespace
 
-FakeEngine::FakeEngine() : saved_(Vx) {
+FakeEngine::FakeEngine() : saved_(Vx), savedGl_(orv::Gl) {
   if (g_current) throw std::logic_error("FakeEngine: only one at a time");
   g_current = this;
   Vx = MakeStubTable();
+  orv::Gl = MakeGlStubTable();
 }
 
 FakeEngine::~FakeEngine() {
   Vx = saved_;
+  orv::Gl = savedGl_;
   g_current = nullptr;
 }
 

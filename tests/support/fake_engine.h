@@ -1,7 +1,8 @@
 #pragma once
 // A recording fake of the engine for simulator tests. While a FakeEngine exists, every slot of
 // Vx points to a stub that records the call (name, arguments as text and as values) and
-// returns the result the test gave for that export (zero, or "" for text, by default).
+// returns the result the test gave for that export (zero, or "" for text, by default). The
+// simulator's direct OpenGL calls (orv::Gl) are recorded in the same list as "gl.AlphaTest" etc.
 //
 //   orvtest::FakeEngine engine;
 //   engine.SetResult("LoadTextureFromFile", TTextureHandle{7});
@@ -20,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/core/direct_gl.h"
 #include "sim/core/engine_binding.h"
 
 namespace orvtest {
@@ -74,6 +76,7 @@ class FakeEngine {
 
  private:
   VextrelApi saved_;
+  orv::DirectGl savedGl_;
   mutable std::mutex mutex_;
   std::vector<EngineCall> calls_;
   std::map<std::string, std::any, std::less<>> results_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -204,6 +205,11 @@ TEST_F(SignalDrawing, LampGlowScalesWithDistanceAndKeepsAlphaBelow255) {
   EXPECT_EQ(textures[1].Value<TTextureHandle>(0), 52u);
   EXPECT_EQ(engine_.Calls("Color3D")[1].Value<std::uint8_t>(1), 254);
   EXPECT_EQ(engine_.Count("DrawModel"), 2);
+  // The flare is drawn with the alpha test off, and the test is on again after it.
+  std::vector<std::string> order;
+  for (const auto& c : engine_.Calls())
+    if (c.name == "DrawModel" || c.name == "gl.AlphaTest") order.push_back(c.name + (c.name == "gl.AlphaTest" ? c.args[0] : ""));
+  EXPECT_EQ(order, (std::vector<std::string>{"DrawModel", "gl.AlphaTest0", "DrawModel", "gl.AlphaTest1"}));
 }
 
 }  // namespace

@@ -226,22 +226,6 @@ Picture Needle() {
   return p;
 }
 
-Picture Sprite(int size, std::uint32_t inner, std::uint32_t outer, double softness) {
-  Picture p(size, size, outer, 0);
-  const double c = (size - 1) / 2.0;
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      const double d = std::hypot(x - c, y - c) / c;
-      if (d >= 1) continue;
-      const double k = std::pow(1 - d, softness);
-      auto mix = [&](int s) {
-        return static_cast<std::uint32_t>(((inner >> s) & 0xFF) * k + ((outer >> s) & 0xFF) * (1 - k));
-      };
-      p.Set(x, y, (mix(16) << 16) | (mix(8) << 8) | mix(0), static_cast<std::uint8_t>(255 * k));
-    }
-  return p;
-}
-
 Picture Flame(int phase) {
   Picture p(32, 32, 0, 0);
   for (int y = 0; y < 32; ++y)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -254,6 +255,22 @@ std::string Picture::Jpeg() const {
   std::string out(reinterpret_cast<const char*>(buffer), size);
   std::free(buffer);
   return out;
+}
+
+Picture Sprite(int size, std::uint32_t inner, std::uint32_t outer, double softness) {
+  Picture p(size, size, outer, 0);
+  const double c = (size - 1) / 2.0;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const double d = std::hypot(x - c, y - c) / c;
+      if (d >= 1) continue;
+      const double k = std::pow(1 - d, softness);
+      auto mix = [&](int s) {
+        return static_cast<std::uint32_t>(((inner >> s) & 0xFF) * k + ((outer >> s) & 0xFF) * (1 - k));
+      };
+      p.Set(x, y, (mix(16) << 16) | (mix(8) << 8) | mix(0), static_cast<std::uint8_t>(255 * k));
+    }
+  return p;
 }
 
 }  // namespace demoworld

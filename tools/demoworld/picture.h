@@ -42,4 +42,8 @@ class Picture {
   std::vector<std::uint8_t> px_;  // RGBA, top row first
 };
 
+// A round glow of `size` pixels: `inner` at the centre fading to `outer` and to transparent at
+// the rim; softness > 1 narrows the bright core.
+Picture Sprite(int size, std::uint32_t inner, std::uint32_t outer, double softness);
+
 }  // namespace demoworld

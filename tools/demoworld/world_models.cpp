@@ -507,6 +507,7 @@ ObjectKind RouteIndicator() {
 
 std::vector<ObjectKind> ObjectKinds() {
   std::vector<ObjectKind> kinds;
+  kinds.push_back(TrackBed());
   kinds.push_back(Pine());
   kinds.push_back(Birch());
   kinds.push_back(Bush());

@@ -25,6 +25,9 @@ struct ObjectKind {
   bool tga = false;            // pictures as TGA, else BMP
 };
 
+// The permanent way of one 25 m segment of both main tracks, ground included.
+ObjectKind TrackBed();
+
 // All kinds, in the order of the REF file.
 std::vector<ObjectKind> ObjectKinds();
 

@@ -84,10 +84,12 @@ class MapWriter {
     const double angle = 90.0 - p.heading * kRadToDeg + (mirror ? 180.0 : 0.0) + turn;
     Add(name, x, y, p.z + up, angle, tag);
   }
-  void Add(const std::string& name, double x, double y, double z, double angleZ, const std::string& tag = "") {
+  // angleX tilts the object's +y up (negative) or down (positive), as the track's gradient.
+  void Add(const std::string& name, double x, double y, double z, double angleZ, const std::string& tag = "",
+           double angleX = 0) {
     auto n = [](double v) { return orv::FormatFixed(v, 2); };
-    text_ +=
-        name + "," + n(x) + "," + n(y) + "," + n(z) + ",0,0," + n(std::remainder(angleZ, 360.0)) + "\n" + tag + "\n";
+    text_ += name + "," + n(x) + "," + n(y) + "," + n(z) + "," + n(angleX) + ",0," + n(std::remainder(angleZ, 360.0)) +
+             "\n" + tag + "\n";
     ++count_;
   }
   const std::string& Text() const { return text_; }
@@ -163,6 +165,17 @@ void Catenary(MapWriter& map, const Line& line) {
       const double heading = std::atan2(qy - py, qx - px) * kRadToDeg;
       map.Add(right == 0.0 ? "wire_r" : "wire_l", px, py, p.z, 90.0 - heading);
     }
+  }
+}
+
+// One track-bed piece on every segment of track 1, pitched with the segment so the rails meet.
+void TrackBeds(MapWriter& map, const Line& line) {
+  for (double s = 0; s + 1 < line.Length(); s += r::kSegmentLength) {
+    const TrackPoint p = line.Point(s + 0.5 * r::kSegmentLength);
+    const r::Segment& g = *p.segment;
+    const double rise = g.end.z - g.start.z;
+    const double pitch = -std::atan2(rise, r::kSegmentLength) * kRadToDeg;
+    map.Add("ptrac", g.start.x, g.start.y, g.start.z, 90.0 - p.heading * kRadToDeg, "", pitch);
   }
 }
 
@@ -264,6 +277,7 @@ DEMOWORLD_STEP(30, WorldObjects) {
   Dice dice(20261217);
   MapWriter map(line);
   // The "sig" objects of the signals come from their own files; everything here is lineside.
+  TrackBeds(map, line);
   Stations(map, dice);
   LevelCrossing(map);
   KilometrePosts(map, line);

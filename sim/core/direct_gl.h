@@ -1,0 +1,24 @@
+#pragma once
+// The few OpenGL calls the simulator makes itself, around what it draws through the engine:
+// the alpha test, the matrix mode, the perspective and the look-at of the mirror and cab
+// views. They act on the window thread's current context. Tests swap the table for a recorder
+// (no context is current in a unit test).
+
+namespace orv {
+
+struct DirectGl {
+  void (*AlphaTest)(bool on);                 // GL_ALPHA_TEST on or off
+  void (*MatrixMode)(int mode);               // 0 modelview, 1 projection
+  void (*LoadIdentity)();
+  void (*Perspective)(double fovyDegrees, double aspect, double zNear, double zFar);
+  void (*LookAt)(double eyeX, double eyeY, double eyeZ, double atX, double atY, double atZ, double upX,
+                 double upY, double upZ);
+};
+
+// The table every caller goes through; starts with the real OpenGL calls.
+extern DirectGl Gl;
+
+// The real table, for tests that swap and restore.
+const DirectGl& RealDirectGl();
+
+}  // namespace orv
