@@ -14,6 +14,7 @@
 #include "sim/core/Track.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
+#include "sim/core/direct_gl.h"
 #include "sim/core/engine_binding.h"
 #include "sim/core/net_client.h"
 #include "sim/core/random.h"
@@ -226,10 +227,11 @@ void MouseWheel() {
 void EaseFieldOfView() {
   if (std::fabs(ViewAngle - ViewAngleTarget) <= 0.1) return;
   ViewAngle += (ViewAngleTarget - ViewAngle) * 5.0 / TicksPerSecond;
-  if (Vx.SetViewAngle) Vx.SetViewAngle(static_cast<float>(ViewAngle));
-  // Rebuilds the projection (identity, perspective at the screen's aspect, near 0.1, far 1500)
-  // and returns to the model-view matrix.
-  if (Vx.UpdateRenderRect) Vx.UpdateRenderRect(ScreenWidth, ScreenHeight);
+  const double aspect = ScreenHeight > 0 ? static_cast<double>(ScreenWidth) / ScreenHeight : 1.0;
+  orv::Gl.MatrixMode(1);
+  orv::Gl.LoadIdentity();
+  orv::Gl.Perspective(ViewAngle, aspect, 0.1, 1500.0);
+  orv::Gl.MatrixMode(0);
 }
 
 void CycleCameraMode() {

@@ -382,8 +382,12 @@ TEST_F(InputTest, TheWheelChangesTheFieldOfViewWithinItsBoundsOrZoomsAnOpenSheet
   paneltest::Input().wheel = -1;
   Ticks(1);
   EXPECT_EQ(ViewAngleTarget, 65);
-  EXPECT_GT(ViewAngle, 60);  // eases toward the target and rebuilds the projection
-  EXPECT_GE(engine_.Count("UpdateRenderRect"), 1);
+  EXPECT_DOUBLE_EQ(ViewAngle, 60.625);  // a fifth of the difference per second
+  const std::vector<std::string> projection{"gl.MatrixMode", "gl.LoadIdentity", "gl.Perspective", "gl.MatrixMode"};
+  EXPECT_EQ(engine_.CallNames(), projection);
+  const auto perspective = engine_.Calls("gl.Perspective");
+  ASSERT_EQ(perspective.size(), 1u);
+  EXPECT_EQ(perspective[0].args, (std::vector<std::string>{"60.625", "1.3333333333333333", "0.1", "1500"}));
   ViewAngleTarget = 120;
   KeyRepeatDelay = 0;
   Ticks(1);
