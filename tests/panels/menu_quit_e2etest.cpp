@@ -29,16 +29,17 @@ TEST(MenuQuitE2E, EscThenEnterQuitsTheSimulator) {
   o.terminate = false;  // it must end by itself
   auto next = std::chrono::steady_clock::now();
   int attempts = 0;
-  // The keys are held for several process ticks, since the input reads held states. Until the
-  // run is loaded no tick reads them, so the pair is sent again until the program ends; a
-  // lost Enter leaves the menu open, and the next Esc closes it before the pair repeats.
+  // The input reads held keys once per process tick, and a slow frame lets several ticks pass on
+  // one key state. So Esc stays down while Enter is pressed: whichever tick first sees the menu
+  // open (Esc toggles it every ten ticks while held) also sees Enter and quits. Until the run is
+  // loaded no tick reads the keys, so the keys are sent again until the program ends.
   o.until = [&] {
     if (orvtest::ReadFileBytes(log).find("Engine created.") == std::string::npos) return false;
     if (std::chrono::steady_clock::now() < next) return false;
     ++attempts;
     std::system(
         "xdotool search --onlyvisible --name Vextrel windowfocus --sync "
-        "keydown Escape sleep 0.2 keyup Escape sleep 0.6 keydown Return sleep 0.2 keyup Return "
+        "keydown Escape sleep 0.15 keydown Return sleep 0.6 keyup Return keyup Escape "
         ">/dev/null 2>&1");
     next = std::chrono::steady_clock::now() + 2s;
     return false;
