@@ -128,8 +128,8 @@ inline double LocoNetForce = 0;          // kN
 inline double WagonsNetForce = 0;        // kN
 inline float CouplerSlack = 0;           // metres, 0..CouplerSlackMax
 inline float CouplerSlackMax = 0.05f;    // 0.05 x (WagonsAmount + 1), set at start-up
-inline std::uint8_t CollisionsOff = 0;   // console "d"
-inline std::int16_t ConsoleSpeed = 0;    // console "speed", km/h; 0 = none
+inline std::int32_t CollisionsOff = 0;   // console "d"
+inline std::int32_t ConsoleSpeed = 0;    // console "speed", km/h; 0 = none
 inline double EptLineCurrent = 0;        // electro-pneumatic brake line, A
 inline double ControlVoltmeterValue = 0;
 inline std::uint8_t EptSwitch = 0;       // 1 while the electro-pneumatic brake is switched on
@@ -145,7 +145,7 @@ inline std::uint8_t SunriseHour = 5;
 inline std::uint8_t SunsetHour = 22;
 inline std::uint8_t LastElectrification = 0;
 inline double RouteCoordinate = 0;              // metres along the route
-inline std::int8_t PendingChargingPressure = 0;  // requested charging pressure in tenths of a bar; 0 none
+inline std::int32_t PendingChargingPressure = 0; // requested charging pressure in tenths of a bar; 0 none
 // ---- Equipment step ----
 // Sum of the working loads of the last equipment step (at most 150) plus the battery charging
 // current of section 1; the units and the dynamics read it.
@@ -161,6 +161,19 @@ inline std::int32_t GotoSegment = 0;
 inline double CouplingGap = 0;      // distance of the coupling logic, metres; the uncoupling spot reads it
 inline std::uint8_t WhistleOn = 0;  // 1 while the whistle sounds
 inline std::int32_t EndCockId = 0;  // the locomotive's brake-pipe end cock (0 none); set by each unit
+
+// ---- Set once by the start-up, read by the frame, the drawings and the HUD ----
+inline std::string VersionText;          // "52.005  " and the first letter of the language file
+inline double FogDistance = 4500.0;      // metres; follows FogTarget
+inline double FogTarget = 4500.0;        // metres
+inline std::uint8_t BriefingMode = 0;    // 1 while the scenario briefing is shown
+inline std::uint32_t MirrorTexture = 0;  // render target of the rear-view mirrors (0 none)
+// The driver's eye in the cab (lateral, forward, height, metres), set by the unit's Load; a run
+// without a unit gets a fixed one.
+inline float DriverEyeX = 0, DriverEyeY = 0, DriverEyeZ = 0;
+inline double CabViewTurn = 0, CabViewPitch = 0;  // the user's turn of the cab view
+// Console tuning values beside ConX (in sim/world/world_drawing.h).
+inline std::int32_t ConY = 0, ConZ = 0, ConA = 0, ConB = 0, ConC = 0;
 
 // ---- Input values that the locomotive units, the air brakes and the safety devices read; set by
 // the input step of the window thread and read by the simulation thread: access them across

@@ -17,6 +17,7 @@ double ViewAngleTarget = 60.0;
 double ViewAngle = 60.0;
 std::string EngineLibraryFile;
 bool EngineInitRan = false;
+bool StartUpStopped = false;
 
 namespace {
 
@@ -84,9 +85,15 @@ int RunStartUp(EngineLibraryLoader loadEngine) {
   Vx.SetEngineInitParametrs(ScreenWidth, ScreenHeight, ScreenDepth, ScreenFrequency, FullScreen == 1 ? 1 : 0,
                             GetSetting("Vsync").IntValue != 0 ? 1 : 0, /*useIni=*/0, /*log=*/1);
   EngineInitRan = false;
+  StartUpStopped = false;
   Vx.StartEngine();
-  // An engine that returns without having called the init procedure never started.
-  return EngineInitRan ? 0 : kExitStartFailed;
+  // An engine that returns without having called the init procedure never started; a start-up
+  // that stopped half way built no run.
+  if (!EngineInitRan) {
+    orv::ShowMessageBox("Kestrun", "The engine ended before the run was started.", orv::MessageKind::Error);
+    return kExitStartFailed;
+  }
+  return StartUpStopped ? kExitStartFailed : 0;
 }
 
 void RunSimulator() {

@@ -11,6 +11,9 @@ extern double ViewAngle;
 extern std::string EngineLibraryFile;
 // Set by the init callback: StartEngine returning without it means the engine never started.
 extern bool EngineInitRan;
+// Set by the init callback when a step of the start-up failed and the run was not built; the
+// program then ends with a failure code.
+extern bool StartUpStopped;
 
 // The program's entry: never returns (the process ends when the engine's loop does).
 [[noreturn]] void RunSimulator();

@@ -35,6 +35,8 @@
 #include "sim/main/pending.h"
 #include "sim/main/sim_thread.h"
 #include "sim/main/startup_loco.h"
+#include "sim/main/startup_run.h"
+#include "sim/main/pending_m8.h"
 #include "sim/main/tape_file.h"
 #include "sim/world/event_table.h"
 #include "sim/world/ref_files.h"
@@ -43,6 +45,7 @@
 #include "sim/world/signals.h"
 #include "sim/world/vehicles.h"
 #include "sim/world/world_map.h"
+#include "sim/world/pending_w5.h"
 
 namespace {
 
@@ -57,7 +60,8 @@ TMadeParts Made;
 
 // Shows why the run cannot start and lets the engine end its loop; the free callback follows.
 void StopStartUp(std::string_view error) {
-  orv::ShowMessageBox("Kestrun", error, orv::MessageKind::Error);
+  StartUpStopped = true;
+  orv::ShowMessageBox("Kestrun", "The run cannot start: " + std::string(error), orv::MessageKind::Error);
   if (Vx.QuitEngine != nullptr) Vx.QuitEngine();
 }
 
@@ -89,6 +93,9 @@ std::string RouteFolder() { return "routes\\" + RoutePath; }
 
 // The steps of the start-up; false (with error set) stops it.
 bool BuildRun(std::string& error) {
+  SetStartValues();
+  AddPauseMenuItems();
+  SetTrainMass();
   SetTrainConstants();
   SetLocoConstants();
   LoadSharedCabResources();
@@ -103,6 +110,7 @@ bool BuildRun(std::string& error) {
   if (CurrentSegment > TrackSegmentCount) CurrentSegment = TrackSegmentCount - 1;
   if (!LoadWorldMap(RouteFolder(), error)) return false;
   SetAlsnFrequency();
+  CreateSimConsole();
   AssignTrainCarModels();
   CouplerSlackMax = static_cast<float>((WagonsAmount + 1) * 0.05);
   CurrentSegment = 1;
@@ -111,11 +119,16 @@ bool BuildRun(std::string& error) {
   Made.sounds = true;
   LoadSoundSlot("data\\sound\\coupling.wav", 0, false);
   LoadSoundSlot("data\\sound\\svistok.wav", 17, true);
+  FogTarget = 4500.0;
+  FogDistance = 4500.0;
+  if (WagonsAmount != 0) MakeWagonGroups();
   // Once, before the unit's Load: the run keeps this unit whatever names a type later.
   SelectLocoUnit(LocomotiveType);
   // Two elements every circuit may refer to, registered before the unit's own.
   RegisterCircuitElement(100, 100, 0, 1, 0, 0, 0, 0);
   RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
+  // No unit's Load sets an eye point then: the run looks out of a ChS4's cab.
+  if (CurrentLocoUnit().Load == nullptr) SetFixedEyePoint();
   LoadLocoUnit();
   Made.locoUnit = true;
   CheckCircuitElementIds();
@@ -128,20 +141,33 @@ bool BuildRun(std::string& error) {
     LocoSections[s].Charge = 0.99f * LocoSections[s].ChargeCapacity;
   }
   JumperCount = 0;
-  CabViewX = 0;
+  TimeSeparator = '.';
   if (IsWriteStrip == 1) {
     // A run without its tape is still a run: say why there is none and go on.
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     std::string tapeError;
-    if (!OpenTapeFile(local, tapeError)) orv::ShowMessageBox("Kestrun", tapeError, orv::MessageKind::Warning);
+    if (!OpenTapeFile(local, tapeError)) {
+      orv::ShowMessageBox("Kestrun", tapeError + "; the run goes on without a tape", orv::MessageKind::Warning);
+    }
   }
-  if (scenery > 3 && !MultiPlayer && SceneryName.find("saved") == std::string::npos) {
+  CabViewX = 0;
+  CabViewTurn = 0;
+  CabViewPitch = 0;
+  if (GetSetting("Mirrors").IntValue != 0 && Vx.CreateTextureToRenderIn) {
+    MirrorTexture = Vx.CreateTextureToRenderIn(196, 196);
+    if (MirrorTexture != 0) RenderMirrorView();
+  }
+  const bool savedRun = SceneryName.find("saved") != std::string::npos;
+  if (scenery > 3 && !MultiPlayer && !savedRun) {
     if (!LoadScenario(SceneryName, error)) return false;
-  } else if (SceneryName.find("saved") == std::string::npos) {
+  } else if (savedRun) {
+    LoadSavedScenario();
+  } else {
     LoadStationList(RouteFolder() + "\\start_kilometers.dat");
   }
+  if (scenery > 3 && !MultiPlayer) BriefingMode = 1;
   PlaceTrainOnTrack(true);
   // Shunting start: the locomotive stands apart from its train, ahead of it, driven from cab 2.
   const std::int32_t shunting = GetSetting("Shunting").IntValue;
@@ -186,6 +212,7 @@ void WriteErrorsLog() {
 void EngineInitProc() {
   // Start-up tells a real engine start from a failed one by this flag: keep it first.
   EngineInitRan = true;
+  StartUpStopped = false;
   Made = {};
   // Before anything sizes the train by it: the car table holds 100.
   LimitWagonsAmount();
@@ -196,7 +223,10 @@ void EngineInitProc() {
 void EngineFreeProc() {
   // First: no step may run while anything is released.
   StopSimulationThread();
-  CloseTapeFile();
+  DecimalSeparator = '.';
+  if (!CloseTapeFile()) {
+    orv::ShowMessageBox("Kestrun", "Cannot write the end of the speed-recorder tape", orv::MessageKind::Error);
+  }
   WriteErrorsLog();
   if (Made.netConnected) NetDisconnect();
   if (Made.sounds) FreeSounds();

@@ -27,9 +27,9 @@
 #include "sim/main/Kestrun.h"
 #include "sim/main/loco_dispatch.h"
 #include "sim/main/panels_2d.h"
-#include "sim/main/pending_m2.h"
 #include "sim/main/pending_m5.h"
 #include "sim/main/pending_m8.h"
+#include "sim/main/receiver_link.h"
 #include "sim/world/object_placing.h"
 #include "sim/world/pending_w6.h"
 #include "sim/world/scenario.h"
@@ -333,7 +333,7 @@ void FunctionKeys() {
 }
 
 void VigilanceButtons() {
-  if (ReceiverMode == "k2") return;  // the receiver supplies them
+  if (ReceiverMode.Get() == "k2") return;  // the receiver supplies them
   const bool desk = PanelScanEnabled == 1;
   Store(VigilanceButton1, static_cast<std::int32_t>(desk ? DeskInput(kDeskVigilance1) : Key(vk::Z)));
   Store(VigilanceButton2, static_cast<std::int32_t>(desk ? DeskInput(kDeskVigilance2) : Key(vk::M)));

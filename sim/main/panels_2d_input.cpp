@@ -14,9 +14,9 @@
 #include "sim/main/input.h"
 #include "sim/main/panels_2d.h"
 #include "sim/main/panels_2d_shared.h"
-#include "sim/main/pending_m2.h"
 #include "sim/main/pending_m5.h"
 #include "sim/main/pending_m8.h"
+#include "sim/main/receiver_link.h"
 
 namespace panels {
 
@@ -103,7 +103,7 @@ constexpr std::int32_t kRepeatTicks = 10;
 struct ViewDrag {
   bool Active = false;
   float StartX = 0, StartY = 0;
-  float StartTurn = 0, StartPitch = 0;
+  double StartTurn = 0, StartPitch = 0;
 };
 ViewDrag Drag;
 
@@ -382,8 +382,9 @@ void HandlePanelSwitches() {
     TCabControl& c = CabControls[static_cast<std::size_t>(i)];
     const bool pointed = CabPageCount > 0 && c.Page == page && ControlUnderPointer(c, o, m);
     const bool pushButton = c.MaxPosition == 0;
-    if (pointed && pushButton && ReceiverPresent == 0) Store(c.Position, static_cast<std::int8_t>(left ? 1 : 0));
-    if (c.Key > 0 && pushButton && ReceiverPresent == 0)
+    if (pointed && pushButton && ReceiverPresent.load(std::memory_order_relaxed) == 0)
+      Store(c.Position, static_cast<std::int8_t>(left ? 1 : 0));
+    if (c.Key > 0 && pushButton && ReceiverPresent.load(std::memory_order_relaxed) == 0)
       Store(c.Position, static_cast<std::int8_t>(KeyHeld(c.Key) || (left && pointed) ? 1 : 0));
     if (c.Key > 0 && !pushButton && c.RepeatTimer == 0 && !ctrl && KeyHeld(c.Key)) {
       const int max = std::abs(static_cast<int>(c.MaxPosition));

@@ -6,8 +6,6 @@
 #include <cstdint>
 
 
-// ---- Main program: receiver link (pending_receiver_link.cpp) ----
-void UpdateReceiverLink();  // ten times a second
 
 // ---- Main program: keypad codes and side tracks (pending_keypad.cpp) ----
 void KeypadCodeEntry();                                                       // every tick, menu closed

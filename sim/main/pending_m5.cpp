@@ -3,8 +3,5 @@
 
 double CabViewY = 0;
 double CabViewZ = 0;
-float CabViewTurn = 0;
-float CabViewPitch = 0;
 std::int16_t ExternalViewDistance = 25;
-float DriverEyeY = 0;
 std::uint8_t CabShown = 1;

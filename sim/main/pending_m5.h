@@ -6,8 +6,5 @@
 
 extern double CabViewY;                    // the eye's offset forward in the cab, metres
 extern double CabViewZ;                    // the eye's offset downward, metres
-extern float CabViewTurn;                  // degrees to the side (orbit azimuth outside)
-extern float CabViewPitch;                 // degrees up
 extern std::int16_t ExternalViewDistance;  // radius of the outside views, metres (25 at start)
-extern float DriverEyeY;                   // the locomotive's eye point, forward (set by the unit)
 extern std::uint8_t CabShown;              // F6: 1 the cab is drawn, Ctrl+F6: 0 the world sways

@@ -1,4 +1,4 @@
-// Stand-ins: the on-screen texts and saved-runs branch (m8) builds these.
+// Empty stand-ins: m8 builds the saved runs, the on-screen texts and the circuit viewer.
 #include "sim/main/pending_m8.h"
 
 SharedText MessageText;
@@ -6,4 +6,5 @@ float MessageScale = 0.75f;
 std::int32_t SchemeViewerSheet = 0;
 std::int8_t ScreenPanelHover = 0;
 
+void LoadSavedScenario() {}
 void SaveScenario() {}

@@ -23,6 +23,7 @@
 #include "sim/main/event_rows.h"
 #include "sim/main/input.h"
 #include "sim/main/pending.h"
+#include "sim/main/receiver_link.h"
 #include "sim/main/train_dynamics.h"
 #include "sim/world/signals.h"
 

@@ -12,7 +12,7 @@ inline std::int32_t SecondTickCounter = 0;
 inline std::int32_t FiveSecondTickCounter = 0;
 
 // Console values consumed by the tick.
-inline std::int16_t ConsoleHour = 0;         // "hour" 1..24: set the clock to that hour
+inline std::int32_t ConsoleHour = 0;         // "hour" 1..24: set the clock to that hour
 inline std::int32_t InspectElementId = 0;    // "elem": print that circuit element's state once
 inline std::int32_t BranchStartSegment = 0;  // "bstrack", "betrack", "bshift" (tenths of a metre):
 inline std::int32_t BranchEndSegment = 0;    // make a side track from those segments

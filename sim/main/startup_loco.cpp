@@ -104,6 +104,8 @@ void PlaceLeadSection(std::int32_t segment) {
   MoveAlongTrack(lead.X, lead.Y, lead.Z, -10.0 * RouteDirection, lead.Heading, lead.Pitch, CurrentSegment,
                  static_cast<std::int8_t>(Route));
   ViewHeading = lead.Heading;
+  lead.DrawX = lead.X;
+  lead.DrawY = lead.Y;
 }
 
 void PlaceRainDrops() {

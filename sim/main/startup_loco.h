@@ -23,7 +23,7 @@ void SetAlsnFrequency();
 
 // Puts section 1 at the start point of `segment` (limited to 1 .. TrackSegmentCount) of the
 // driven track, then 10 m back against the direction of travel; sets CurrentSegment, the
-// section's heading and pitch, and ViewHeading. Needs a loaded track.
+// section's heading and pitch, ViewHeading and its drawn position. Needs a loaded track.
 void PlaceLeadSection(std::int32_t segment);
 
 // Scatters the rain drops over the 1000 x 750 windscreen: each new drop is drawn again once for

@@ -105,8 +105,8 @@ bool OpenTapeFile(const std::tm& when, std::string& error) {
   return true;
 }
 
-void CloseTapeFile() {
-  if (!TapeFile) return;
+bool CloseTapeFile() {
+  if (!TapeFile) return true;
   std::string text = Lang(85) + " ";
   for (int s = 1; s <= std::min<int>(LocoSectionCount, MaxLocoSections); ++s) {
     text += std::to_string(std::llrint(LocoSections[s].EnergyMeter)) + " ";
@@ -130,7 +130,8 @@ void CloseTapeFile() {
     const std::uint32_t b = TerminalPins[w.PinB].ElementId;
     if (a != b) text += std::to_string(a) + "x" + std::to_string(b) + ";";
   }
-  WriteRaw(text);
-  std::fclose(TapeFile);
+  const bool written = WriteRaw(text);
+  const bool closed = std::fclose(TapeFile) == 0;
   TapeFile = nullptr;
+  return written && closed;
 }

@@ -12,5 +12,6 @@ std::string TapeDateTime(const std::tm& when);
 // the file cannot be created or written; no tape is open then.
 bool OpenTapeFile(const std::tm& when, std::string& error);
 
-// Writes the closing lines and closes the tape. Nothing happens while no tape is open.
-void CloseTapeFile();
+// Writes the closing lines and closes the tape. Nothing happens while no tape is open. False
+// when the closing lines could not be written.
+bool CloseTapeFile();

@@ -27,8 +27,10 @@ bool TypeIn(std::initializer_list<int> types) {
   return std::find(types.begin(), types.end(), static_cast<int>(LocomotiveType)) != types.end();
 }
 
-// A file in the locomotive number's folder.
+// A file in the locomotive number's folder; none for a run without a locomotive unit, which has
+// no folder (its slot stays empty and is not reported missing).
 std::string LocoFile(std::string_view name) {
+  if (LocoFolder.empty()) return {};
   return "Data\\" + LocoFolder + "\\" + std::string(name);
 }
 

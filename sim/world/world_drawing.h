@@ -35,12 +35,12 @@ inline std::int16_t WorldLoadPercent = 0;
 inline float CrossingCarX = 100, CrossingCarY = 0;
 
 // Inputs of the drawing that the main program drives (until its own modules declare them here).
-inline float ConX = 0;                   // switch-frame offset of the animated points
+inline std::int32_t ConX = 0;                  // switch-frame offset of the animated points
 inline std::uint8_t HornOn = 0;          // 1 while the horn sounds
-inline std::uint8_t Lighting = 1;        // 1 when the scene is lit per object
+inline std::int32_t Lighting = 1;        // 1 when the scene is lit per object
 inline std::uint8_t SceneLightsOff = 0;  // 1 switches the per-object lights off
 inline std::int32_t CullFaceMode = 0;    // the engine face-culling mode restored after texts
-inline std::uint8_t ShowTrackDebug = 0;  // 1 draws the track's debug view with the world
+inline std::int32_t ShowTrackDebug = 0;  // 1 draws the track's debug view with the world
 
 // Draws the world for one view; a view distance of 301 is the mirror pass.
 void DrawWorld(std::int16_t viewDistance);

@@ -16,9 +16,9 @@
 #include "sim/core/widgets.h"
 #include "sim/main/Kestrun.h"
 #include "sim/main/input.h"
-#include "sim/main/pending_m2.h"
 #include "sim/main/pending_m5.h"
 #include "sim/main/pending_m8.h"
+#include "sim/main/receiver_link.h"
 #include "sim/world/pending_w6.h"
 #include "sim/world/scenario.h"
 #include "sim/world/vehicles.h"
@@ -553,11 +553,11 @@ TEST_F(InputTest, VigilanceButtonsFollowZAndM) {
   Ticks(1);
   EXPECT_EQ(VigilanceButton1, 1);
   EXPECT_EQ(VigilanceButton2, 0);
-  ReceiverMode = "k2";  // the receiver supplies them
+  ReceiverMode.Set("k2");  // the receiver supplies them
   Release(vk::Z);
   Ticks(1);
   EXPECT_EQ(VigilanceButton1, 1);
-  ReceiverMode.clear();
+  ReceiverMode.Clear();
   Ticks(1);
   EXPECT_EQ(VigilanceButton1, 0);
 }

@@ -18,9 +18,9 @@
 #include "sim/main/Kestrun.h"
 #include "sim/main/input.h"
 #include "sim/main/panels_2d.h"
-#include "sim/main/pending_m2.h"
 #include "sim/main/pending_m5.h"
 #include "sim/main/pending_m8.h"
+#include "sim/main/receiver_link.h"
 #include "sim/world/pending_w6.h"
 #include "sim/world/scenario.h"
 #include "sim/world/world_drawing.h"
@@ -118,7 +118,7 @@ PanelTest::PanelTest() {
   MenuHoverItem = 0;
   ScreenPanelHover = 0;
   ReceiverPresent = 0;
-  ReceiverMode.clear();
+  ReceiverMode.Clear();
   SpeedKmh = 0;
   WagonsAmount = 0;
   SimClock = 0;

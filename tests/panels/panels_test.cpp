@@ -12,9 +12,9 @@
 #include "sim/main/equipment_step.h"
 #include "sim/main/input.h"
 #include "sim/main/panels_2d.h"
-#include "sim/main/pending_m2.h"
 #include "sim/main/pending_m5.h"
 #include "sim/main/pending_m8.h"
+#include "sim/main/receiver_link.h"
 #include "tests/panels/panel_fixture.h"
 
 namespace {

@@ -4,7 +4,10 @@
 
 #include <csignal>
 #include <filesystem>
+#include <set>
+#include <sstream>
 
+#include "common/cp1251.h"
 #include "common/paths.h"
 #include "sim/core/settings.h"
 #include "tests/support/e2e.h"
@@ -96,6 +99,118 @@ TEST(KestrunE2E, RunsTheDemoWorldUntilClosed) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(text.find("Vextrel Version 1.1 RC2 Started..."), std::string::npos) << text;
   EXPECT_NE(text.find("Engine Closed."), std::string::npos) << text;
+}
+
+// A folder that holds the demo world of dist/ by links, with settings of its own and an empty
+// strips folder, so that a run leaves only its own files there.
+void LinkDemoWorld(const orvtest::TempDir& dir, const std::vector<std::pair<std::string, std::string>>& changes) {
+  const fs::path dist = orvtest::DistDir();
+  for (const auto& entry : fs::directory_iterator(dist)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "Settings.ini" || name == "strips" || name == "errors.log" || name == "Vextrel_Log.txt") continue;
+    fs::create_directory_symlink(entry.path(), dir / name);
+  }
+  fs::create_directory(dir / "strips");
+  std::istringstream in(orvtest::ReadFileBytes(dist / "Settings.ini"));
+  std::string settings, line;
+  std::set<std::string> done;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string key = line.substr(0, line.find('='));
+    for (const auto& [k, v] : changes) {
+      if (k == key) {
+        line = k + "=" + v;
+        done.insert(k);
+      }
+    }
+    settings += line + "\r\n";
+  }
+  for (const auto& [k, v] : changes) {
+    if (!done.contains(k)) settings += k + "=" + v + "\r\n";
+  }
+  dir.Write("Settings.ini", settings);
+}
+
+// Shared files that the sky, cab-instrument, wiper and rain drawings bring into the demo world
+// with them: until they are there, errors.log may name these and nothing else.
+bool MadeWithOtherDrawings(const std::string& line) {
+  static const std::set<std::string> names = {
+      "routes\\demo\\models\\sky.dmd",
+      "Data\\loc\\strelka_skor.dmd",
+      "Data\\loc\\strelka_skor_time.dmd",
+      "Data\\loc\\pisec1.dmd",
+      "Data\\loc\\pisec2.dmd",
+      "Data\\loc\\skor_privod1.dmd",
+      "Data\\loc\\skor_privod2.dmd",
+      "Data\\loc\\ls.dmd",
+      "Data\\loc\\ls_b.dmd",
+      "Data\\loc\\ls_k.dmd",
+      "Data\\loc\\ls_kzh.dmd",
+      "Data\\loc\\ls_zh.dmd",
+      "Data\\loc\\ls_z.dmd",
+      "Data\\loc\\rb.dmd",
+      "Data\\global\\dvornik.dmd",
+      "Data\\global\\drop_on_glass.dmd",
+  };
+  const std::string prefix = "Res model file not found ";
+  return line.starts_with(prefix) && names.contains(line.substr(prefix.size()));
+}
+
+TEST(KestrunE2E, ScenarioRunWithoutAUnitLeavesItsTapeAndEndsInOrder) {
+  orvtest::TempDir dir;
+  LinkDemoWorld(dir, {{"LocomotiveType", "0"},
+                      {"scenery", "4"},
+                      {"SceneryName", "demo_run.sc1"},
+                      {"IsWriteStrip", "1"},
+                      {"MultiPlayer", "0"}});
+  const fs::path log = dir.Path() / "Vextrel_Log.txt";
+  orvtest::RunOptions o;
+  o.program = orvtest::DistDir() / "Kestrun";
+  o.workdir = dir.Path();
+  o.timeout = 60s;
+  std::chrono::steady_clock::time_point createdAt{};
+  o.until = [&] {
+    if (orvtest::ReadFileBytes(log).find("Engine created.") == std::string::npos) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (createdAt == std::chrono::steady_clock::time_point{}) createdAt = now;
+    return now - createdAt >= 4s;  // some seconds of the run: ticks, steps, tape lines
+  };
+  const auto r = orvtest::RunProgram(o);
+  const std::string engineLog = orvtest::ReadFileBytes(log);
+  ASSERT_TRUE(r.conditionMet) << engineLog << "\nstderr:\n" << r.err;
+  EXPECT_TRUE(r.exited) << r.err;
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(engineLog.find("Engine Closed."), std::string::npos) << engineLog;
+
+  // errors.log was rewritten at the end and names no file the demo world should have.
+  ASSERT_TRUE(fs::exists(dir.Path() / "errors.log"));
+  std::istringstream errors(orvtest::ReadFileBytes(dir.Path() / "errors.log"));
+  std::string line;
+  while (std::getline(errors, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    EXPECT_TRUE(MadeWithOtherDrawings(line)) << orv::Cp1251ToUtf8(line);
+  }
+
+  // One tape: its header names no unit and the scenario, and the closing lines end it.
+  std::vector<fs::path> tapes;
+  for (const auto& e : fs::directory_iterator(dir.Path() / "strips")) tapes.push_back(e.path());
+  ASSERT_EQ(tapes.size(), 1u);
+  EXPECT_EQ(tapes[0].extension(), ".dat");
+  const std::string tape = orvtest::ReadFileBytes(tapes[0]);
+  EXPECT_NE(tape.find("\r\n_______\r\n"), std::string::npos) << orv::Cp1251ToUtf8(tape);
+  EXPECT_NE(tape.find("demo_run.sc1\r\n"), std::string::npos) << orv::Cp1251ToUtf8(tape);
+  EXPECT_FALSE(tape.ends_with("\n"));
+  EXPECT_EQ(tape.substr(0, 19), tapes[0].stem().string().replace(10, 1, " "));
+}
+
+TEST(KestrunE2E, StartUpThatCannotReadItsScenarioEndsWithAFailureCode) {
+  orvtest::TempDir dir;
+  LinkDemoWorld(dir, {{"LocomotiveType", "0"}, {"scenery", "4"}, {"SceneryName", "no_such.sc1"}, {"MultiPlayer", "0"}});
+  const auto r = RunKestrunIn(dir.Path(), 60s);
+  ASSERT_TRUE(r.exited) << r.err;
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.err.find("The run cannot start"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("no_such.sc1"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -5,19 +5,38 @@
 #include <filesystem>
 #include <string>
 
+#include "common/cp1251.h"
 #include "common/paths.h"
+#include "sim/core/Pneumatic.h"
+#include "sim/core/Stations.h"
+#include "sim/core/Track.h"
 #include "sim/core/circuits.h"
 #include "sim/core/resources.h"
+#include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
+#include "sim/core/widgets.h"
 #include "sim/main/Kestrun.h"
 #include "sim/main/callbacks.h"
+#include "sim/main/process_tick.h"
 #include "sim/main/sim_thread.h"
-#include "common/cp1251.h"
 #include "tests/support/fake_engine.h"
 #include "tests/support/tempdir.h"
 
 namespace {
+
+// The smallest route the start-up accepts: two straight segments, no objects, no signals.
+void WriteTinyRoute(const orvtest::TempDir& dir) {
+  const std::string track = "0,0,0,50,0,0,-1,2,0,25,0,\r\n50,0,0,100,0,0,1,-2,0,25,50,\r\n";
+  dir.Write("routes/tiny/route1.trk", track);
+  dir.Write("routes/tiny/route2.trk", track);
+  for (const char* name : {"route1.map", "objects.ref", "svetofor1.dat", "svetofor2.dat"}) {
+    dir.Write(std::string("routes/tiny/") + name, "");
+  }
+}
+
+// Settings of a run on that route.
+constexpr const char* kTinyRun = "Route=1\r\nRoutePath=tiny\r\n";
 
 std::string g_loadedName;
 bool g_loadResult = true;
@@ -36,6 +55,9 @@ class StartUp : public ::testing::Test {
     g_loadResult = true;
     g_loadCalls = 0;
     IsWriteStrip = 0;
+    ResetWidgets();
+    MirrorTexture = 0;
+    DriverEyeX = DriverEyeY = DriverEyeZ = 0;
     ViewAngle = ViewAngleTarget = 0;
     TicksPerSecond = 0;
     // A working engine calls the init procedure from StartEngine, and the free procedure when
@@ -48,6 +70,7 @@ class StartUp : public ::testing::Test {
   void TearDown() override { orv::ForgetResolvedFolders(); }
 
   int Run(const std::string& settings) {
+    WriteTinyRoute(dir_);
     dir_.Write("Settings.ini", "Lang=t.lng\r\n" + settings);
     dir_.Write("lang/t.lng", "1.one\r\n");
     orv::ForgetResolvedFolders();
@@ -64,17 +87,18 @@ class StartUp : public ::testing::Test {
 };
 
 TEST_F(StartUp, ConfiguresTheEngineInOrderAndRunsIt) {
-  EXPECT_EQ(Run("ScreenWidth=1024\r\nScreenHeight=768\r\nScreenDepth=32\r\nScreenFrequency=60\r\n"), 0);
+  EXPECT_EQ(
+      Run(std::string(kTinyRun) + "ScreenWidth=1024\r\nScreenHeight=768\r\nScreenDepth=32\r\nScreenFrequency=60\r\n"),
+      0);
   EXPECT_EQ(g_loadedName, "libVextrel.so");
   // The calls up to StartEngine configure the engine; the init callback's own follow it.
   std::vector<std::string> names = engine_.CallNames();
   const auto start = std::find(names.begin(), names.end(), "StartEngine");
   ASSERT_NE(start, names.end());
   names.erase(start + 1, names.end());
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"PleaseNoLogo", "SetViewAngle", "SetCutingPlanes", "SetGameProcessInterval",
-                                      "RegProcedure", "RegProcedure", "RegProcedure", "RegProcedure",
-                                      "SetEngineInitParametrs", "StartEngine"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"PleaseNoLogo", "SetViewAngle", "SetCutingPlanes",
+                                             "SetGameProcessInterval", "RegProcedure", "RegProcedure", "RegProcedure",
+                                             "RegProcedure", "SetEngineInitParametrs", "StartEngine"}));
   EXPECT_EQ(engine_.Calls("SetViewAngle")[0].args, (std::vector<std::string>{"60"}));
   EXPECT_EQ(engine_.Calls("SetCutingPlanes")[0].args, (std::vector<std::string>{"0.1", "1500"}));
   EXPECT_EQ(engine_.Calls("SetGameProcessInterval")[0].args, (std::vector<std::string>{"25"}));
@@ -109,7 +133,7 @@ TEST_F(StartUp, FullScreenVsyncAndTapeSettings) {
     SCOPED_TRACE(c.settings);
     IsWriteStrip = 0;
     engine_.ClearCalls();
-    ASSERT_EQ(Run(c.settings), 0);
+    ASSERT_EQ(Run(std::string(kTinyRun) + c.settings), 0);
     const auto params = engine_.Calls("SetEngineInitParametrs");
     ASSERT_EQ(params.size(), 1u);
     EXPECT_EQ(params[0].args[4], c.fullscreen);
@@ -119,7 +143,8 @@ TEST_F(StartUp, FullScreenVsyncAndTapeSettings) {
 }
 
 TEST_F(StartUp, RouteWithoutTrackStopsWithTheLoadersMessage) {
-  Run("Route=1\r\nRoutePath=nowhere\r\n");
+  EXPECT_NE(Run("Route=1\r\nRoutePath=nowhere\r\n"), 0);
+  EXPECT_NE(stderr_.find("The run cannot start"), std::string::npos) << stderr_;
   // The track loader names the file it could not read; the engine is asked to end its loop
   // and no simulation thread was started.
   EXPECT_NE(stderr_.find("route1.trk"), std::string::npos) << stderr_;
@@ -127,16 +152,6 @@ TEST_F(StartUp, RouteWithoutTrackStopsWithTheLoadersMessage) {
   EXPECT_FALSE(SimulationThreadRunning());
   // The free callback still rewrote errors.log (it held nothing before).
   EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "errors.log"));
-}
-
-// The smallest route the start-up accepts: two straight segments, no objects, no signals.
-void WriteTinyRoute(const orvtest::TempDir& dir) {
-  const std::string track = "0,0,0,50,0,0,-1,2,0,25,0,\r\n50,0,0,100,0,0,1,-2,0,25,50,\r\n";
-  dir.Write("routes/tiny/route1.trk", track);
-  dir.Write("routes/tiny/route2.trk", track);
-  for (const char* name : {"route1.map", "objects.ref", "svetofor1.dat", "svetofor2.dat"}) {
-    dir.Write(std::string("routes/tiny/") + name, "");
-  }
 }
 
 std::vector<std::filesystem::path> TapeFiles(const std::filesystem::path& folder) {
@@ -149,8 +164,19 @@ std::vector<std::filesystem::path> TapeFiles(const std::filesystem::path& folder
 TEST_F(StartUp, CompleteRunWithoutAUnitWritesItsTapeAndEndsInOrder) {
   WriteTinyRoute(dir_);
   dir_.Write("strips/.keep", "");
+  // What has happened by the time the first shared texture is released.
+  int freedTextures = 0;
+  bool threadJoined = false, errorsLogWritten = false;
+  engine_.OnCall("FreeTexture", [&] {
+    if (freedTextures++ > 0) return;
+    threadJoined = !SimulationThreadRunning() && TickStepState.load() == 1;
+    errorsLogWritten = std::filesystem::exists(dir_.Path() / "errors.log");
+  });
   Run("Route=1\r\nRoutePath=tiny\r\nIsWriteStrip=1\r\nLocomotiveType=0\r\n");
   EXPECT_EQ(engine_.Count("QuitEngine"), 0) << stderr_;
+  ASSERT_GT(freedTextures, 0);
+  EXPECT_TRUE(threadJoined);
+  EXPECT_TRUE(errorsLogWritten);
   EXPECT_FALSE(SimulationThreadRunning());
   EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "errors.log"));
   // The two elements every circuit may refer to are there even without a unit.
@@ -163,7 +189,100 @@ TEST_F(StartUp, CompleteRunWithoutAUnitWritesItsTapeAndEndsInOrder) {
   ASSERT_EQ(tapes.size(), 1u);
   const std::string tape = orvtest::ReadFileBytes(tapes[0]);
   EXPECT_NE(tape.find("\r\n_______\r\n"), std::string::npos) << tape;  // no unit
-  EXPECT_FALSE(tape.ends_with("\r\n")) << tape;                     // the tape was closed
+  EXPECT_FALSE(tape.ends_with("\r\n")) << tape;                        // the tape was closed
+}
+
+TEST_F(StartUp, RunWithoutAUnitGetsItsValuesMenuConsoleAndCarGroups) {
+  dir_.Write("strips/.keep", "");
+  ASSERT_EQ(Run(std::string(kTinyRun) + "LocomotiveType=0\r\nWagonsAmount=12\r\nTMPressure=5.0\r\n"), 0) << stderr_;
+  EXPECT_EQ(VersionText, "52.005  t");
+  EXPECT_EQ(MenuItemCount, 8);
+  EXPECT_EQ(MenuItems[5].Caption, "CULL FACE");
+  EXPECT_EQ(MenuItems[8].State, 2);
+  // The ChS4's eye point, since no unit's Load sets one.
+  EXPECT_FLOAT_EQ(DriverEyeX, 0.6f);
+  EXPECT_FLOAT_EQ(DriverEyeY, 7.8f);
+  EXPECT_FLOAT_EQ(DriverEyeZ, 3.6f);
+  EXPECT_EQ(TrainMass, 720);
+  EXPECT_EQ(WagonCount, 2);
+  EXPECT_EQ(FogDistance, 4500.0);
+  // The console: "quit" and the values in their order, each bound to its variable with its range.
+  ASSERT_EQ(engine_.Count("CreateConsole"), 1);
+  EXPECT_EQ(engine_.Calls("RegisterCommandProcedure")[0].args[0], "quit");
+  const auto values = engine_.Calls("RegisterCommandValue");
+  ASSERT_EQ(values.size(), 18u);
+  EXPECT_EQ(values[0].args[0], "elem");
+  EXPECT_EQ(values[0].Value<std::int32_t*>(1), &InspectElementId);
+  EXPECT_EQ(values[0].args[2], "9900000");
+  EXPECT_EQ(values[1].args[0], "speed");
+  EXPECT_EQ(values[1].args[3], "-2000");
+  EXPECT_EQ(values[14].args[0], "weight");
+  EXPECT_EQ(values[14].Value<std::int32_t*>(1), &TrainMass);
+  EXPECT_EQ(values[17].args[0], "bshift");
+  EXPECT_EQ(engine_.Count("CreateTextureToRenderIn"), 0);  // "Mirrors" not set
+  // No tape without "IsWriteStrip"; errors.log is written all the same.
+  EXPECT_EQ(TapeFiles(dir_.Path()).size(), 1u);  // only .keep
+  EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "errors.log"));
+}
+
+TEST_F(StartUp, MirrorsGetTheirRenderTarget) {
+  engine_.SetResult("CreateTextureToRenderIn", TTextureHandle{42});
+  ASSERT_EQ(Run(std::string(kTinyRun) + "Mirrors=1\r\n"), 0) << stderr_;
+  const auto calls = engine_.Calls("CreateTextureToRenderIn");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].args, (std::vector<std::string>{"196", "196"}));
+  EXPECT_EQ(MirrorTexture, 42u);
+}
+
+// Ten straight segments of 50 m along x on both tracks, with a station list.
+void WriteLongRoute(const orvtest::TempDir& dir) {
+  std::string track;
+  for (int i = 0; i < 10; ++i) {
+    const int x = i * 50;
+    track += std::to_string(x) + ",0,0," + std::to_string(x + 50) + ",0,0," + std::to_string(i == 0 ? -1 : i) + "," +
+             std::to_string(i == 9 ? -2 : i + 2) + ",0,25," + std::to_string(x) + ",\r\n";
+  }
+  dir.Write("routes/long/route1.trk", track);
+  dir.Write("routes/long/route2.trk", track);
+  for (const char* name : {"route1.map", "objects.ref", "svetofor1.dat", "svetofor2.dat"}) {
+    dir.Write(std::string("routes/long/") + name, "");
+  }
+  dir.Write("routes/long/start_kilometers.dat", "[stations]\r\nA 3 3 A\r\nB 8 8 B\r\n");
+}
+
+TEST_F(StartUp, ShuntingStartStandsApartAheadAndDrivesFromTheSecondCab) {
+  WriteLongRoute(dir_);
+  struct Case {
+    int shunting;
+    int coupled, cab, segment;
+  } const cases[] = {
+      {7, 0, 1, 6},  // five segments ahead: the lead section stands 10 m back, in segment 6
+      {1, 1, 0, 1},  // behind the start on route 1: no effect
+      {0, 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shunting);
+    TrainCoupled = 1;
+    ActiveCab = 0;
+    ASSERT_EQ(Run("Route=1\r\nRoutePath=long\r\nStartMeter=2\r\nShunting=" + std::to_string(c.shunting) + "\r\n"), 0)
+        << stderr_;
+    EXPECT_EQ(TrainCoupled, c.coupled);
+    EXPECT_EQ(ActiveCab, c.cab);
+    EXPECT_EQ(CurrentSegment, c.segment);
+    EXPECT_EQ(LocoSections[1].DrawX, LocoSections[1].X);
+  }
+  TrainCoupled = 1;
+  ActiveCab = 0;
+}
+
+TEST_F(StartUp, SavedRunIsLoadedInsteadOfTheStationList) {
+  WriteLongRoute(dir_);
+  ASSERT_EQ(Run("Route=1\r\nRoutePath=long\r\nscenery=0\r\n"), 0) << stderr_;
+  EXPECT_EQ(StationCount, 2);
+  EXPECT_EQ(BriefingMode, 0);
+  StationCount = 0;
+  ASSERT_EQ(Run("Route=1\r\nRoutePath=long\r\nscenery=2\r\nSceneryName=run_saved_1\r\n"), 0) << stderr_;
+  EXPECT_EQ(StationCount, 0);
 }
 
 TEST_F(StartUp, TapeThatCannotBeCreatedIsReportedAndTheRunGoesOn) {
@@ -204,7 +323,7 @@ TEST_F(StartUp, ErrorsLogHoldsTheCollectedTextsOnceEach) {
 }
 
 TEST_F(StartUp, WeakComputerLoadsTheSecondLibraryName) {
-  EXPECT_EQ(Run("WeakComputer=1\r\n"), 0);
+  EXPECT_EQ(Run(std::string(kTinyRun) + "WeakComputer=1\r\n"), 0);
   EXPECT_EQ(g_loadedName, "libVextrel_comp.so");
   EXPECT_EQ(EngineLibraryFile, "libVextrel_comp.so");
 }
