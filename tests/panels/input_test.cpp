@@ -483,6 +483,21 @@ TEST_F(InputTest, CtrlInsertSchedulesTheOnlyCandidateAtOnce) {
   EXPECT_EQ(PendingFaults[1].Delay, 0);
 }
 
+TEST_F(InputTest, APageLargerThanTheScreenScrollsByKeysAndAtTheScreenEdgesWithinItsSize) {
+  RegisterCabPage(0, 0, 0, 0, 0, "wide_1000x700.bmp", "wide");
+  CurrentPage = 1;
+  Press(vk::Right);
+  Ticks(30);
+  EXPECT_EQ(CabPages[1].OriginX, -200);  // stops once past 800 + 10 - 1000
+  Release(vk::Right);
+  Point(799, 599);  // the bottom right corner scrolls down to 600 + 10 - 700
+  Ticks(30);
+  EXPECT_EQ(CabPages[1].OriginY, -100);
+  Point(0, 300);
+  Ticks(30);
+  EXPECT_EQ(CabPages[1].OriginX, 0);
+}
+
 // ---- Mouse look and walking in the cab ----
 
 TEST_F(InputTest, ThePointerAtTheLeftEdgeWalksBackAndTurnsTheEye) {
