@@ -30,10 +30,11 @@ constexpr TEngineColor kRed = Rgb(255, 0, 0);
 constexpr TEngineColor kGrey = Rgb(85, 85, 85);
 constexpr TEngineColor kBlack = 0;
 
-// Taken to the nearest integer, halves to the even neighbour.
+// Taken to the nearest integer, halves to the even neighbour; symmetric range, so the result
+// can be negated.
 std::int32_t Nearest(double v) {
   if (!std::isfinite(v)) return 0;
-  return static_cast<std::int32_t>(std::clamp(std::nearbyint(v), double{INT32_MIN}, double{INT32_MAX}));
+  return static_cast<std::int32_t>(std::clamp(std::nearbyint(v), -double{INT32_MAX}, double{INT32_MAX}));
 }
 
 TEngineColor Hover(bool under) {
@@ -315,7 +316,9 @@ void DrawWheelsets2D(std::int16_t originX, std::int16_t originY) {
     const TWheelset& w = Wheelsets[static_cast<std::size_t>(k)];
     const std::int32_t r = w.Radius;
     const std::int32_t cx = originX + w.X, cy = originY + w.Y;
-    Sprite(w.Texture, cx - r, cy - r, 2 * r, 2 * r, -Nearest(90.0 * w.Rotation), 255, kWhite);
+    // A quarter turn per metre rolled; whole turns are taken off first (the rolled distance only
+    // grows, and the same picture results).
+    Sprite(w.Texture, cx - r, cy - r, 2 * r, 2 * r, -Nearest(std::fmod(90.0 * w.Rotation, 360.0)), 255, kWhite);
     // Dark grey shoes redden with heat; as a packed colour the red byte carries into the green.
     const std::int64_t n = std::max<std::int64_t>(Nearest(2.0 * w.ShoeHeat), 0);
     const auto shoeColor = static_cast<TEngineColor>(Rgb(50, 50, 50) + n);

@@ -209,6 +209,13 @@ TEST_F(PanelDrawingTest, WheelsetShoesCloseWhenBrakedByAirOrHandbrake) {
   EXPECT_EQ(Arg(shoes[0], 1), 100 - 20 - 16 + 4);  // braked: 4 pixels toward the wheel
   EXPECT_EQ(Arg(shoes[1], 1), 100 + 20 - 4);
   EXPECT_EQ(Arg(shoes[1], 5), 180);
+  const auto wheel = Sprites(Wheelsets[1].Texture);
+  ASSERT_EQ(wheel.size(), 1u);
+  EXPECT_EQ(Arg(wheel[0], 5), 0);
+  Wheelsets[1].Rotation = 1e12 + 0.5;  // a very long run still turns the wheel by a quarter per metre
+  engine_.ClearCalls();
+  DrawPanelPage();
+  EXPECT_EQ(Arg(Sprites(Wheelsets[1].Texture).at(0), 5), -45);
 }
 
 TEST_F(PanelDrawingTest, APopUpPageHasNoPlanBehindItAndNoWireButtonsOutsideAddMode) {
