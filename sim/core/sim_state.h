@@ -74,6 +74,8 @@ inline std::int16_t MessageTimer = 0;
 // ---- View state set by the input and read by the frame and the cab drawings ----
 inline std::uint8_t CameraMode = 0;  // 0 driver's cab, 1 orbit around the locomotive, 2 around the last car
 inline double CabViewX = 0;          // the eye's walking offset along the cab, metres
+inline double CabViewY = 0;          // the user's other two offsets of the eye in the cab, metres
+inline double CabViewZ = 0;          // (a positive CabViewZ lowers the eye)
 
 // Set by the process tick from the train speed and the path travelled; read by the sounds.
 inline double TrainSpeedAbs = 0;   // train speed magnitude, m/s

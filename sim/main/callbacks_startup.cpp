@@ -43,9 +43,9 @@
 #include "sim/world/scenario.h"
 #include "sim/world/shared_resources.h"
 #include "sim/world/signals.h"
+#include "sim/world/sky_mirrors.h"
 #include "sim/world/vehicles.h"
 #include "sim/world/world_map.h"
-#include "sim/world/pending_w5.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "sim/main/input.h"
 #include "sim/main/panels_2d.h"
 #include "sim/main/panels_2d_shared.h"
-#include "sim/world/pending_w5.h"
+#include "sim/world/cab_instruments.h"
 
 using namespace panels;
 

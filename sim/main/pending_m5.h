@@ -4,7 +4,5 @@
 // that branch lands.
 #include <cstdint>
 
-extern double CabViewY;                    // the eye's offset forward in the cab, metres
-extern double CabViewZ;                    // the eye's offset downward, metres
 extern std::int16_t ExternalViewDistance;  // radius of the outside views, metres (25 at start)
 extern std::uint8_t CabShown;              // F6: 1 the cab is drawn, Ctrl+F6: 0 the world sways

@@ -30,8 +30,8 @@ class DemoSharedFiles : public ::testing::Test {
   static void SetUpTestSuite() {
     dir_ = new orvtest::TempDir();
     demoworld::Out out(dir_->Path());
-    ASSERT_TRUE(
-        demoworld::RunSteps(out, {"CabPartModels", "CabPartPictures", "KlubKeypad", "WagonSets", "TrafficCars"}));
+    ASSERT_TRUE(demoworld::RunSteps(
+        out, {"CabPartModels", "CabPartPictures", "KlubKeypad", "WagonSets", "TrafficCars", "SkyAndInstruments"}));
   }
   static void TearDownTestSuite() {
     delete dir_;
@@ -72,11 +72,10 @@ class DemoSharedFiles : public ::testing::Test {
 };
 orvtest::TempDir* DemoSharedFiles::dir_ = nullptr;
 
-// Files of the shared slots that come with the sky, the signals, the smoke and the cab
-// instruments, not with the files checked here.
+// Files of the shared slots that come with the signals, the safety-device display and the
+// frame's screen effects, not with the files checked here.
 bool ComesWithOtherDrawings(const std::string& name) {
-  for (const char* part : {"sky", "siglight", "smoke", "_skor", "_pss", "pisec", "skor_privod", "\\ls", "klub_ls",
-                           "rb.", "dvornik", "drop_on_glass", "paper", "flare"})
+  for (const char* part : {"siglight", "_pss", "flare", "loc\\smoke.bmp"})
     if (name.find(part) != std::string::npos) return true;
   return false;
 }
