@@ -89,6 +89,8 @@ struct TLocoSection {
   std::uint8_t Sanding;       // 1 while the section sands the rails
   std::uint8_t TractionMode;  // power-circuit mode of the VL82 (1 or 2; 0 off)
   float DieselPower;          // generator power of the TEP70's last force call
+  // Metres run with each pantograph raised while its wear event is on; worn through above 2000.
+  float PantographWear1, PantographWear2;
 };
 inline constexpr int MaxLocoSections = 4;
 inline std::array<TLocoSection, MaxLocoSections + 1> LocoSections{};

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "sim/core/shared_text.h"
+
 inline double TicksPerSecond = 40.0;  // process ticks per second; per-tick rates are divided by it
 inline double SpeedKmh = 0;           // train speed, km/h
 inline double CatenaryVoltage = 0;    // line voltage seen by the locomotive, kV
@@ -70,6 +72,15 @@ inline std::int16_t RainTarget = 0;
 // Opacity (255 when posted, fading) of the message in the middle of the screen. Written by both
 // threads: access it through std::atomic_ref.
 inline std::int16_t MessageTimer = 0;
+// The message in the middle of the screen (empty for none); posted by both threads.
+inline SharedText MessageText;
+// The scene fog's colour (0x00BBGGRR), following day and night; FogDistance and FogTarget are
+// below. FogTarget is written by both threads (the instructor events and the scenario events):
+// access it through std::atomic_ref.
+inline std::uint32_t FogColour = 0xffffdd;
+// The two door switches of the multiple units (1 closed); 0 on every other locomotive.
+inline std::uint8_t EmuDoorSwitch1 = 0;
+inline std::uint8_t EmuDoorSwitch2 = 0;
 
 // ---- View state set by the input and read by the frame and the cab drawings ----
 inline std::uint8_t CameraMode = 0;  // 0 driver's cab, 1 orbit around the locomotive, 2 around the last car

@@ -19,6 +19,7 @@
 #include "sim/main/loco_dispatch.h"
 #include "sim/main/pending.h"
 #include "sim/main/train_dynamics.h"
+#include "sim/main/trigger_events.h"
 
 namespace {
 

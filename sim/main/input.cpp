@@ -291,6 +291,7 @@ void ResetAfterIncident() {
     TLocoSection& s = LocoSections[static_cast<std::size_t>(k)];
     if (Load(s.PantographCommand1) < 0) Store(s.PantographCommand1, 0.0);
     if (Load(s.PantographCommand2) < 0) Store(s.PantographCommand2, 0.0);
+    s.PantographWear1 = s.PantographWear2 = 0;
     for (TPantographSymbol& p : s.PantographSymbols)
       if (p.Raised < 0) p.Raised = 0;
   }

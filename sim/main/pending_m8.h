@@ -4,10 +4,7 @@
 // Declared with their real names and defined in pending_m8.cpp until that branch lands.
 #include <cstdint>
 
-#include "sim/core/shared_text.h"
-
-extern SharedText MessageText;          // the message in the middle of the screen
-extern float MessageScale;              // its text scale
+extern float MessageScale;              // text scale of the message in the middle of the screen
 extern std::int32_t SchemeViewerSheet;  // diagram sheet shown, 0 = viewer closed
 extern std::int8_t ScreenPanelHover;    // screen panel under the pointer, 0 none
 

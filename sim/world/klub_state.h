@@ -23,7 +23,8 @@ inline std::uint8_t KlubPressureInPascal = 0;
 inline std::uint8_t KlubClockHold = 0;
 inline std::uint8_t KlubForcedWhite = 0;
 inline std::uint8_t KlubWhiteSpeedEnabled = 0;
-inline std::uint16_t KlubWhiteSpeed = 40;  // km/h allowed on the white lamp
+inline std::uint16_t KlubWhiteSpeed = 40;   // km/h allowed on the white lamp
+inline std::uint16_t KlubBrightness = 255;  // alpha of the display texts: 63, 127, 191 or 255
 // Carrier frequency of the cab-signal receiver in Hz (25, 50 or 75).
 inline std::int8_t AlsnFrequency = 25;
 // Path coordinate of the last step of the white-lamp countdown of the device logic, metres.

@@ -464,7 +464,7 @@ bool LoadScenario(std::string_view Name, std::string& Error) {
       } else {
         TSceneryTrouble t;
         const auto num = [&f](std::size_t i) { return i < f.size() ? orv::LeadingInt(Trim(f[i])) : 0; };
-        t.Segment = static_cast<std::uint16_t>(num(0));
+        t.Segment = static_cast<std::int16_t>(num(0));
         t.EventIndex = static_cast<std::uint8_t>(num(1));
         t.EventValue = static_cast<std::int8_t>(num(2));
         t.Delay = num(3);

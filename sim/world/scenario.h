@@ -23,7 +23,9 @@ struct TSceneryTraffic {
 };
 
 struct TSceneryTrouble {
-  std::uint16_t Segment = 0;  // due once CurrentSegment reaches it (0 never)
+  // Above 0 due once CurrentSegment reaches it; below 0 due while the wagons are uncoupled and
+  // the locomotive stands on segment -Segment exactly; 0 never.
+  std::int16_t Segment = 0;
   std::uint8_t EventIndex = 0;
   std::int8_t EventValue = 0;
   std::int32_t Delay = 0;  // seconds after becoming due

@@ -26,6 +26,7 @@ inline constexpr int MaxConsistVehicles = 50;
 inline std::array<TVehicle, MaxTrainCars + 1> TrainCars{};
 
 struct TTrainConsist {
+  std::uint16_t TrainNumber = 0;  // multiplayer: the other player's train it was built for, 0 none
   std::array<TVehicle, MaxConsistVehicles + 1> Vehicles{};  // 1..50; element 0 unused
   std::uint8_t VehicleCount = 0;                            // at most 50
   std::int32_t Segment = 0;                                 // segment of the first vehicle

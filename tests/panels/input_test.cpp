@@ -324,6 +324,7 @@ TEST_F(InputTest, F5ClearsTheIncidentOutsideMultiplayer) {
   ImpactLatch = 1;
   ObstacleX = 10;
   LocoSections[1].PantographCommand1 = -1;
+  LocoSections[1].PantographWear1 = 2500;
   LocoSections[1].Heading = 33;
   MultiPlayer = true;
   Press(vk::F5);
@@ -335,6 +336,7 @@ TEST_F(InputTest, F5ClearsTheIncidentOutsideMultiplayer) {
   EXPECT_EQ(ImpactLatch, 0);
   EXPECT_EQ(ObstacleX, 0);
   EXPECT_EQ(LocoSections[1].PantographCommand1, 0);
+  EXPECT_EQ(LocoSections[1].PantographWear1, 0);
   EXPECT_EQ(ViewHeading, 33);
   EXPECT_FLOAT_EQ(LocoSections[1].Brake.BrakePipe.Pressure, 5.0f);
 }

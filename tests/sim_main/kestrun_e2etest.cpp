@@ -131,31 +131,6 @@ void LinkDemoWorld(const orvtest::TempDir& dir, const std::vector<std::pair<std:
   dir.Write("Settings.ini", settings);
 }
 
-// Shared files that the sky, cab-instrument, wiper and rain drawings bring into the demo world
-// with them: until they are there, errors.log may name these and nothing else.
-bool MadeWithOtherDrawings(const std::string& line) {
-  static const std::set<std::string> names = {
-      "routes\\demo\\models\\sky.dmd",
-      "Data\\loc\\strelka_skor.dmd",
-      "Data\\loc\\strelka_skor_time.dmd",
-      "Data\\loc\\pisec1.dmd",
-      "Data\\loc\\pisec2.dmd",
-      "Data\\loc\\skor_privod1.dmd",
-      "Data\\loc\\skor_privod2.dmd",
-      "Data\\loc\\ls.dmd",
-      "Data\\loc\\ls_b.dmd",
-      "Data\\loc\\ls_k.dmd",
-      "Data\\loc\\ls_kzh.dmd",
-      "Data\\loc\\ls_zh.dmd",
-      "Data\\loc\\ls_z.dmd",
-      "Data\\loc\\rb.dmd",
-      "Data\\global\\dvornik.dmd",
-      "Data\\global\\drop_on_glass.dmd",
-  };
-  const std::string prefix = "Res model file not found ";
-  return line.starts_with(prefix) && names.contains(line.substr(prefix.size()));
-}
-
 TEST(KestrunE2E, ScenarioRunWithoutAUnitLeavesItsTapeAndEndsInOrder) {
   orvtest::TempDir dir;
   LinkDemoWorld(dir, {{"LocomotiveType", "0"},
@@ -182,14 +157,10 @@ TEST(KestrunE2E, ScenarioRunWithoutAUnitLeavesItsTapeAndEndsInOrder) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(engineLog.find("Engine Closed."), std::string::npos) << engineLog;
 
-  // errors.log was rewritten at the end and names no file the demo world should have.
+  // errors.log was rewritten at the end, empty: the demo world has every file the run names.
   ASSERT_TRUE(fs::exists(dir.Path() / "errors.log"));
-  std::istringstream errors(orvtest::ReadFileBytes(dir.Path() / "errors.log"));
-  std::string line;
-  while (std::getline(errors, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    EXPECT_TRUE(MadeWithOtherDrawings(line)) << orv::Cp1251ToUtf8(line);
-  }
+  const std::string errors = orvtest::ReadFileBytes(dir.Path() / "errors.log");
+  EXPECT_EQ(errors, "") << orv::Cp1251ToUtf8(errors);
 
   // One tape: its header names no unit and the scenario, and the closing lines end it.
   std::vector<fs::path> tapes;

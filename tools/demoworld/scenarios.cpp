@@ -21,7 +21,9 @@ std::string Time(int minutes) {
 // settings' 10:30; the launcher's fields: number and wagon set from its lists, passenger train,
 // its weight, no shunting start.
 constexpr const char* kHeader = "*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t10\t30\t*\t*\t0\t3000\t0\n";
-// Departure at 10:32, no random events, faults may be cleared by the driver.
+// Departure at 10:32; faults may be cleared by the driver. The ten event rates are no chances:
+// each pass compares rate k with a fixed value (10000 for the first, then 1000, 2000, ..., 9000)
+// and a rate above its value acts every second, so the demo runs keep them all at 0 (no event).
 constexpr const char* kSecondLine = "10\t32\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n";
 
 std::string Timetable(int track) {
@@ -42,7 +44,7 @@ std::string Scenario(int track) {
   const bool forward = track == 1;
   std::string text = "; Demo run on main track " + std::to_string(track) + "\n";
   text += kHeader;
-  text += "; departure hour, minute, ten event values, fault lock\n";
+  text += "; departure hour, minute, ten event rates (0 = never), fault lock\n";
   text += kSecondLine;
   text += Timetable(track);
   text += "[restrictions]\n";
