@@ -95,6 +95,7 @@ struct TSchemeLine {
   std::uint8_t Kind;  // 0/1 contact blade open/closed, 2 wire, 3..6 symbols
   std::uint8_t Sheet;
   std::uint16_t X1, Y1, X2, Y2;
+  std::uint32_t Color;  // state colour of the last settled frame; written only by the diagram viewer
 };
 inline RegTable<TSchemeLine> SchemeLines;
 inline std::int32_t SchemeLineCount = 0;

@@ -11,12 +11,15 @@
 #include "sim/core/resources.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
+#include "sim/main/circuit_viewer.h"
 #include "sim/main/input.h"
+#include "sim/main/onscreen.h"
 #include "sim/main/panels_2d.h"
 #include "sim/main/panels_2d_shared.h"
 #include "sim/main/pending_m5.h"
-#include "sim/main/pending_m8.h"
 #include "sim/main/receiver_link.h"
+#include "sim/main/saved_run.h"
+#include "sim/main/screen_panels.h"
 
 namespace panels {
 

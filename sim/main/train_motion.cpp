@@ -16,6 +16,7 @@
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/main/process_tick.h"
+#include "sim/main/saved_run.h"
 #include "sim/main/train_dynamics.h"
 #include "sim/world/vehicles.h"
 
@@ -168,6 +169,11 @@ void UpdateTrainSpeed() {
   if (ConsoleSpeed != 0) {
     speed = ConsoleSpeed / 3.6;
     ConsoleSpeed = 0;
+  }
+  // A saved run's speed, once.
+  if (RestoredSpeedKmh != 0) {
+    speed = RestoredSpeedKmh / 3.6;
+    RestoredSpeedKmh = 0;
   }
   std::atomic_ref<double>(TrainSpeed).store(speed, std::memory_order_relaxed);
   TickDistance = speed / TicksPerSecond;

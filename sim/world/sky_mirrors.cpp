@@ -10,8 +10,8 @@
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/world/cab_instruments.h"
-#include "sim/world/pending_w6.h"
 #include "sim/world/shared_resources.h"
+#include "sim/world/train_drawing.h"
 #include "sim/world/world_drawing.h"
 
 namespace {

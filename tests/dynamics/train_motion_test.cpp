@@ -6,6 +6,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "sim/main/saved_run.h"
 #include "tests/dynamics/dynamics_fixture.h"
 
 namespace {
@@ -30,6 +31,13 @@ TEST_F(TrainMotion, FixedTractiveForceAcceleratesByTheNetForceOverTheMass) {
   // The locomotive moved by every tick's distance but the last, which the next tick moves.
   EXPECT_NEAR(LocoSections[1].X - 250.0, PathCoordinate - TickDistance, 1e-6);
   EXPECT_EQ(CurrentSegment, static_cast<int>(LocoSections[1].X / kSegmentLength) + 1);
+}
+
+TEST_F(TrainMotion, ASavedRunsSpeedIsTakenOnce) {
+  RestoredSpeedKmh = -18;
+  Tick();
+  EXPECT_NEAR(TrainSpeed, -5.0, 1e-9);
+  EXPECT_EQ(RestoredSpeedKmh, 0);
 }
 
 TEST_F(TrainMotion, StandingTrainWithoutForcesStaysExactlyAtRest) {

@@ -15,11 +15,14 @@
 #include "sim/core/tape.h"
 #include "sim/core/widgets.h"
 #include "sim/main/Kestrun.h"
+#include "sim/main/circuit_viewer.h"
 #include "sim/main/input.h"
+#include "sim/main/onscreen.h"
 #include "sim/main/pending_m5.h"
-#include "sim/main/pending_m8.h"
 #include "sim/main/receiver_link.h"
-#include "sim/world/pending_w6.h"
+#include "sim/main/saved_run.h"
+#include "sim/main/screen_panels.h"
+#include "sim/world/menu_drawing.h"
 #include "sim/world/scenario.h"
 #include "sim/world/vehicles.h"
 #include "sim/world/world_drawing.h"
@@ -98,8 +101,9 @@ TEST_F(InputTest, MenuItemsResumeSaveAndQuit) {
 
   MessageText.Clear();
   scenery = 4;
-  ClickMenuItem(2);
-  EXPECT_EQ(MessageText.Get(), "");
+  ClickMenuItem(2);  // a scenario run is saved (here it cannot be: no route folder)
+  EXPECT_NE(MessageText.Get(), "E82");
+  MenuState = 1;
 
   ClickMenuItem(3);
   EXPECT_EQ(MenuState.load(), 2);

@@ -13,6 +13,7 @@
 #include "sim/core/circuits.h"
 #include "sim/core/resources.h"
 #include "sim/core/running_gear.h"
+#include "sim/core/score.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/widgets.h"
@@ -283,6 +284,26 @@ TEST_F(StartUp, SavedRunIsLoadedInsteadOfTheStationList) {
   StationCount = 0;
   ASSERT_EQ(Run("Route=1\r\nRoutePath=long\r\nscenery=2\r\nSceneryName=run_saved_1\r\n"), 0) << stderr_;
   EXPECT_EQ(StationCount, 0);
+}
+
+TEST_F(StartUp, SavedRunRestoresItsStateAndADamagedOneIsRefused) {
+  WriteLongRoute(dir_);
+  // No base scenario: the clock, the position and the score of the saved run.
+  dir_.Write("routes/long/scenaries/saved.sc1",
+             "\r\n7\t8\t9\r\n5\r\n0\r\n0\r\n0\t12.00\r\n4\r\n0.00\r\n42\r\n\r\n\r\n");
+  ASSERT_EQ(Run("Route=1\r\nRoutePath=long\r\nSceneryName=saved.sc1\r\n"), 0) << stderr_;
+  EXPECT_EQ(stderr_.find("is not used"), std::string::npos) << stderr_;
+  EXPECT_DOUBLE_EQ(SimClock, 7 * 3600 + 8 * 60 + 9);
+  EXPECT_EQ(Score, 42);
+  EXPECT_DOUBLE_EQ(PathCoordinate, 12.0);
+  // A segment beyond the track: refused with a message, and the run starts all the same.
+  dir_.Write("routes/long/scenaries/saved.sc1",
+             "\r\n7\t8\t9\r\n500\r\n0\r\n0\r\n0\t12.00\r\n4\r\n0.00\r\n42\r\n\r\n\r\n");
+  Score = 0;
+  ASSERT_EQ(Run("Route=1\r\nRoutePath=long\r\nSceneryName=saved.sc1\r\n"), 0) << stderr_;
+  EXPECT_NE(stderr_.find("is not used"), std::string::npos) << stderr_;
+  EXPECT_EQ(Score, 0);
+  PathCoordinate = 0;
 }
 
 TEST_F(StartUp, TapeThatCannotBeCreatedIsReportedAndTheRunGoesOn) {
