@@ -18,8 +18,16 @@ void RealPerspective(double fovy, double aspect, double zNear, double zFar) { gl
 void RealLookAt(double ex, double ey, double ez, double ax, double ay, double az, double ux, double uy, double uz) {
   gluLookAt(ex, ey, ez, ax, ay, az, ux, uy, uz);
 }
+void RealAlphaFuncGreater(float ref) { glAlphaFunc(GL_GREATER, ref); }
+void RealBlend(bool on) {
+  if (on)
+    glEnable(GL_BLEND);
+  else
+    glDisable(GL_BLEND);
+}
 
-constexpr DirectGl kReal{RealAlphaTest, RealMatrixMode, RealLoadIdentity, RealPerspective, RealLookAt};
+constexpr DirectGl kReal{RealAlphaTest, RealMatrixMode, RealLoadIdentity, RealPerspective, RealLookAt,
+                         RealAlphaFuncGreater, RealBlend};
 
 }  // namespace
 

@@ -13,6 +13,8 @@ struct DirectGl {
   void (*Perspective)(double fovyDegrees, double aspect, double zNear, double zFar);
   void (*LookAt)(double eyeX, double eyeY, double eyeZ, double atX, double atY, double atZ, double upX,
                  double upY, double upZ);
+  void (*AlphaFuncGreater)(float ref);  // the alpha test passes above ref (0..1)
+  void (*Blend)(bool on);               // GL_BLEND on or off
 };
 
 // The table every caller goes through; starts with the real OpenGL calls.

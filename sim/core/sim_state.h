@@ -187,6 +187,8 @@ inline float DriverEyeX = 0, DriverEyeY = 0, DriverEyeZ = 0;
 inline double CabViewTurn = 0, CabViewPitch = 0;  // the user's turn of the cab view
 // Console tuning values beside ConX (in sim/world/world_drawing.h).
 inline std::int32_t ConY = 0, ConZ = 0, ConA = 0, ConB = 0, ConC = 0;
+// ---- The view, set by the input, read by the camera of the frame ----
+inline std::int16_t ExternalViewDistance = 25;  // radius of the outside views, metres (20..50)
 
 // ---- Input values that the locomotive units, the air brakes and the safety devices read; set by
 // the input step of the window thread and read by the simulation thread: access them across

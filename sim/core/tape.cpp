@@ -13,6 +13,7 @@
 #include "sim/core/score.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
+#include "sim/core/shared_value.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ const TTrackSegment* DrivenSegment() {
   return &track[static_cast<std::size_t>(CurrentSegment)];
 }
 
-template <class T>
-T Shared(T& value) {
-  return std::atomic_ref<T>(value).load(std::memory_order_relaxed);
-}
+using orv::Shared;
 
 }  // namespace
 

@@ -34,6 +34,7 @@
 #include "sim/main/loco_dispatch.h"
 #include "sim/main/pending.h"
 #include "sim/main/saved_run.h"
+#include "sim/main/train_placement.h"
 #include "sim/main/sim_thread.h"
 #include "sim/main/startup_loco.h"
 #include "sim/main/startup_run.h"

@@ -10,6 +10,7 @@
 
 #include "sim/core/circuits.h"
 #include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/widgets.h"
 #include "sim/main/hud_format.h"
@@ -19,14 +20,11 @@
 
 namespace {
 
-template <class T>
-T Peek(const T& v) {
-  return std::atomic_ref<T>(const_cast<T&>(v)).load(std::memory_order_relaxed);
-}
+using orv::Shared;
 
 std::int16_t TimerCountOf(std::uint32_t id) {
   if (id > static_cast<std::uint32_t>(MaxCircuitId)) return 0;
-  return Peek(ElementTimers[id].Counter);
+  return Shared(ElementTimers[id].Counter);
 }
 
 // The open sheet with its screen mapping.
@@ -109,7 +107,7 @@ void DrawSheet(std::int32_t s) {
     for (std::int32_t i = 1; i <= lines; ++i) {
       const TSchemeLine& l = SchemeLines[static_cast<std::size_t>(i)];
       if (l.Sheet != s || l.Kind > 1) continue;
-      const std::uint8_t contact = Peek(ElementById(l.OwnerId).Contact);
+      const std::uint8_t contact = Shared(ElementById(l.OwnerId).Contact);
       if ((l.Kind == 0 && contact == 1) || (l.Kind == 1 && contact == 0))
         hud::Line(v.X(l.X1), v.Y(l.Y1), v.X(l.X2), v.Y(l.Y2), SchemePaper, 255, paperWidth);
     }
@@ -120,7 +118,7 @@ void DrawSheet(std::int32_t s) {
       const TCircuitElement& owner = ElementById(l.OwnerId);
       if (settled) l.Color = SchemeStateColour(owner);
       const bool blade = l.Kind <= 1;
-      if (!blade || Peek(owner.Contact) == l.Kind) DrawPrimitive(v, l, l.Color);
+      if (!blade || Shared(owner.Contact) == l.Kind) DrawPrimitive(v, l, l.Color);
       const std::int16_t count = TimerCountOf(l.OwnerId);
       if (count != 0)
         hud::Text(v.X(l.X1), v.Y(l.Y1), std::to_string(hud::RoundEven(std::abs(count / 10.0))), SchemeIdText, 255,
@@ -178,8 +176,8 @@ std::int16_t Clamp16(double v) {
 
 TEngineColor SchemeStateColour(const TCircuitElement& element) {
   TEngineColor c = SchemeUnpowered;
-  if (Peek(element.Potential) == 1) c = SchemeEnergised;
-  const std::uint8_t flow = Peek(element.Flow);
+  if (Shared(element.Potential) == 1) c = SchemeEnergised;
+  const std::uint8_t flow = Shared(element.Flow);
   if (flow == 1) c = SchemeLoadCurrent;
   if (flow == 2) c = SchemeCurrentPath;
   return c;

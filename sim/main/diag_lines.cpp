@@ -20,13 +20,11 @@
 #include "sim/world/scenario.h"
 #include "sim/world/vehicles.h"
 #include "sim/world/world_drawing.h"
+#include "sim/core/shared_value.h"
 
 namespace {
 
-template <class T>
-T Peek(const T& v) {
-  return std::atomic_ref<T>(const_cast<T&>(v)).load(std::memory_order_relaxed);
-}
+using orv::Shared;
 
 constexpr TEngineColor kWhite = 0xffffff;
 constexpr int kOncomingEvent = 43;  // "mvps_navstrechu"
@@ -41,11 +39,11 @@ std::string P(float v) {
 }
 
 std::string DistributorLine(std::string_view head, const TWagon& w) {
-  return std::string(head) + P(Peek(w.BrakePipe.Pressure)) + ORV_CP1251(" ЗР=") + P(Peek(w.AuxReservoir.Pressure)) +
-         ORV_CP1251(" РК=") + P(Peek(w.WorkingChamber.Pressure)) + ORV_CP1251(" РКгр=") +
-         P(Peek(w.ReferenceChamber.Pressure)) + ORV_CP1251(" ЗК=") + P(Peek(w.AccelerationChamber.Pressure)) +
-         ORV_CP1251(" ТЦ=") + P(Peek(w.BrakeCylinder.Pressure)) + ORV_CP1251(" КДР=") +
-         P(Peek(w.DischargeChamber.Pressure)) + ORV_CP1251(" Порш=") + std::to_string(Peek(w.DistributorState));
+  return std::string(head) + P(Shared(w.BrakePipe.Pressure)) + ORV_CP1251(" ЗР=") + P(Shared(w.AuxReservoir.Pressure)) +
+         ORV_CP1251(" РК=") + P(Shared(w.WorkingChamber.Pressure)) + ORV_CP1251(" РКгр=") +
+         P(Shared(w.ReferenceChamber.Pressure)) + ORV_CP1251(" ЗК=") + P(Shared(w.AccelerationChamber.Pressure)) +
+         ORV_CP1251(" ТЦ=") + P(Shared(w.BrakeCylinder.Pressure)) + ORV_CP1251(" КДР=") +
+         P(Shared(w.DischargeChamber.Pressure)) + ORV_CP1251(" Порш=") + std::to_string(Shared(w.DistributorState));
 }
 
 std::string TrackLine() {
@@ -75,7 +73,7 @@ void DrawOncomingLines() {
       second = SecondTrain.Segment;
     }
     Line(95, "OnComing traffic=" + std::to_string(TriggerEventActive(kOncomingEvent)) +
-                 " track=" + std::to_string(second) + " traf path=" + hud::Int(Peek(t.Elapsed) * t.Speed) +
+                 " track=" + std::to_string(second) + " traf path=" + hud::Int(Shared(t.Elapsed) * t.Speed) +
                  " my path=" + hud::Int(PathCoordinate));
   }
   for (int i = 1; i <= count; ++i) {
@@ -94,9 +92,9 @@ void DrawTroubleLines() {
     const TSceneryTrouble& t = SceneryTroubles[static_cast<std::size_t>(i)];
     std::string text = "tr=" + std::to_string(t.Segment) + ORV_CP1251("  № ") + std::to_string(t.EventIndex) +
                        " status=" + std::to_string(static_cast<int>(t.EventValue)) +
-                       " delay=" + std::to_string(Peek(t.Delay));
+                       " delay=" + std::to_string(Shared(t.Delay));
     if (t.Message.size() >= 2) text += " text=" + t.Message.substr(0, 2);
-    const std::uint8_t alpha = Peek(t.Done) != 0 ? 128 : 227;
+    const std::uint8_t alpha = Shared(t.Done) != 0 ? 128 : 227;
     const std::int32_t y = y0 + 15 * i;
     if (y < bottom)
       hud::Text(5, y, text, kWhite, alpha, 0.675);
@@ -139,14 +137,14 @@ void DrawDiagnosticLines() {
   }
   Line(5, "Time " + std::to_string(Hour) + ":" + std::to_string(Minute) + ":" + std::to_string(ClockSecond) +
               " Removal Traffic V=" + hud::Int(3.6 * trafficSpeed) + " track=" + std::to_string(trafficSegment) +
-              " whistle=" + std::to_string(Peek(NearRouteFeature)));
+              " whistle=" + std::to_string(Shared(NearRouteFeature)));
   if (WagonsAmount > 0) {
     Line(20, DistributorLine(ORV_CP1251("Данные ВР головы: ТМ="), LocoSections[1].Brake));
     const int last = hud::UsableRows(WagonCount, Wagons.size());
     Line(35, DistributorLine(ORV_CP1251("Данные ВР хвоста: ТМ="), Wagons[static_cast<std::size_t>(last)]));
   }
-  EngineDataText = "Udy=" + P(Peek(RectifierUdy)) + " Udrt=" + P(Peek(RectifierUdrt)) +
-                   " Udr=" + P(Peek(RectifierUdr)) + " Ud=" + P(Peek(RectifiedVoltage));
+  EngineDataText = "Udy=" + P(Shared(RectifierUdy)) + " Udrt=" + P(Shared(RectifierUdrt)) +
+                   " Udr=" + P(Shared(RectifierUdr)) + " Ud=" + P(Shared(RectifiedVoltage));
   Line(50, "sum elem=" + std::to_string(CircuitElementCount) + ORV_CP1251(" Repeats elem № ") +
                std::to_string(RepeatedElementId) + ORV_CP1251(" exceeded a maximum elem № ") +
                std::to_string(ExceededElementId) + " Engine data " + EngineDataText);

@@ -18,6 +18,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/main/circuit_eval.h"
 #include "sim/main/loco_dispatch.h"
+#include "sim/core/shared_value.h"
 
 namespace {
 
@@ -34,23 +35,17 @@ constexpr int kBreakerTripHeat = 120;
 constexpr int kBreakerSwitchOnHeat = 40;
 constexpr std::uint8_t kBreakerClickPasses = 3;
 
-template <class T>
-T LoadShared(T& v) {
-  return std::atomic_ref<T>(v).load(std::memory_order_relaxed);
-}
-template <class T>
-void StoreShared(T& v, T value) {
-  std::atomic_ref<T>(v).store(value, std::memory_order_relaxed);
-}
+using orv::Shared;
+using orv::SetShared;
 
 void StorePressure(TAirVolume& v, double p) {
-  StoreShared(v.Pressure, static_cast<float>(p));
+  SetShared(v.Pressure, static_cast<float>(p));
 }
 
 // A volume losing air through an opening of the given size for one pass; it stays at 0 once
 // empty. Volumes without size (and pressures that are no number) are left alone.
 void LeakAirVolume(TAirVolume& v, double opening) {
-  const double p = LoadShared(v.Pressure);
+  const double p = Shared(v.Pressure);
   if (!(v.Volume > 0) || !(p > 0)) return;
   double next = p - std::sqrt(6e-6 * p) * opening * 20.0 / v.Volume;
   if (next < 0) next = 0;
@@ -110,7 +105,7 @@ void ApplyPanelSwitches(bool registeredOnly) {
   for (std::int32_t i = 1; i <= PanelSwitchCount && static_cast<std::size_t>(i) < PanelSwitches.size(); ++i) {
     TPanelSwitch& s = PanelSwitches[static_cast<std::size_t>(i)];
     if (registeredOnly && !NamesElement(s.Id)) continue;
-    const std::uint8_t position = LoadShared(s.Position);  // the panel input moves it
+    const std::uint8_t position = Shared(s.Position);  // the panel input moves it
     if (position == 1)
       ElementById(s.Id).Contact = static_cast<std::uint8_t>(1 - s.Inverted);
     else if (position == 2)
@@ -138,10 +133,10 @@ void ResetCircuitStates() {
 }
 
 bool ContactWireLive() {
-  const std::int32_t segment = LoadShared(CurrentSegment);
+  const std::int32_t segment = Shared(CurrentSegment);
   const auto& track = TrackSegments[1];
   if (segment < 0 || static_cast<std::size_t>(segment) >= track.size()) return false;
-  return track[static_cast<std::size_t>(segment)].Electrification > 0 && LoadShared(CatenaryVoltage) > 1.0 &&
+  return track[static_cast<std::size_t>(segment)].Electrification > 0 && Shared(CatenaryVoltage) > 1.0 &&
          TriggerEventActive(EventKsNull) == 0;
 }
 
@@ -152,7 +147,7 @@ void SeedBatteries() {
     // A section without a battery capacity has no voltage (rather than 0/0).
     double voltage = section.ChargeCapacity > 0 ? 56.0 * section.Charge / section.ChargeCapacity : 0.0;
     if (section.ChargeRate < 0) voltage += section.ChargeRate / 5.0;
-    StoreShared(section.BatteryVoltage, voltage);
+    SetShared(section.BatteryVoltage, voltage);
     if (voltage > 24.0) Energise(ElementById(section.SectionParam2));  // the battery's element
   }
 }
@@ -161,7 +156,7 @@ void UpdateValveCoils() {
   for (std::int32_t i = 1; i <= SolenoidValveCount && static_cast<std::size_t>(i) < SolenoidValves.size(); ++i) {
     TSolenoidValve& v = SolenoidValves[static_cast<std::size_t>(i)];
     const bool open = ElementById(std::llabs(std::int64_t{v.Id})).Flow >= 1 || v.ManualOpen > 0;
-    StoreShared(v.Open, static_cast<std::uint8_t>(open ? 1 : 0));
+    SetShared(v.Open, static_cast<std::uint8_t>(open ? 1 : 0));
   }
 }
 
@@ -170,7 +165,7 @@ void UpdatePressureSwitches() {
     TAirVolume& v = AirVolumes[static_cast<std::size_t>(i)];
     if (v.SwitchElementId == 0 || !NamesElement(v.SwitchElementId)) continue;
     TCircuitElement& e = ElementById(v.SwitchElementId);
-    const float pressure = LoadShared(v.Pressure);
+    const float pressure = Shared(v.Pressure);
     e.Contact = pressure >= v.SwitchPressure ? 1 : 0;
     if (v.SwitchOffPressure > 0 && pressure >= v.SwitchOffPressure) e.Contact = 0;
   }
@@ -184,12 +179,12 @@ void ChargeBatteries() {
       double current =
           section.Charge < section.ChargeCapacity ? (section.ChargeCapacity - section.Charge) / 800.0 : 0.0;
       if (current > 40.0) current = 40.0;
-      StoreShared(section.ChargeRate, current);
-      StoreShared(section.Charge, static_cast<float>(section.Charge + current * 8.0));
+      SetShared(section.ChargeRate, current);
+      SetShared(section.Charge, static_cast<float>(section.Charge + current * 8.0));
       if (s == 1) ElectricalLoad = static_cast<float>(ElectricalLoad + current);
     } else {
-      StoreShared(section.ChargeRate, -static_cast<double>(ElectricalLoad));
-      if (section.Charge > 0) StoreShared(section.Charge, section.Charge - ElectricalLoad);
+      SetShared(section.ChargeRate, -static_cast<double>(ElectricalLoad));
+      if (section.Charge > 0) SetShared(section.Charge, section.Charge - ElectricalLoad);
     }
   }
 }
@@ -213,9 +208,9 @@ void MoveValveAir() {
 
 // The jump of the train to another segment of the driven track.
 void JumpToSegment() {
-  const std::int32_t target = LoadShared(GotoSegment);
+  const std::int32_t target = Shared(GotoSegment);
   if (target <= 0) return;
-  StoreShared(GotoSegment, 0);
+  SetShared(GotoSegment, 0);
   const int route = Route;
   if (route < 1 || route > 2 || target > TrackSegmentCount ||
       static_cast<std::size_t>(target) >= TrackSegments[static_cast<std::size_t>(route)].size()) {
@@ -229,15 +224,15 @@ void JumpToSegment() {
   double x = seg.X1, y = seg.Y1, z = seg.Z1;
   double heading = route == 1 ? seg.Heading : -seg.Heading;
   double pitch = s1.Pitch;
-  StoreShared(ViewHeading, heading);
+  SetShared(ViewHeading, heading);
   std::int32_t segment = target;
   MoveAlongTrack(x, y, z, 1.0, heading, pitch, segment, static_cast<std::int8_t>(route));
-  StoreShared(s1.X, x);
-  StoreShared(s1.Y, y);
-  StoreShared(s1.Z, z);
-  StoreShared(s1.Heading, heading);
-  StoreShared(s1.Pitch, pitch);
-  StoreShared(CurrentSegment, segment);
+  SetShared(s1.X, x);
+  SetShared(s1.Y, y);
+  SetShared(s1.Z, z);
+  SetShared(s1.Heading, heading);
+  SetShared(s1.Pitch, pitch);
+  SetShared(CurrentSegment, segment);
 }
 
 }  // namespace
@@ -275,11 +270,11 @@ void HandleBreakerClicks() {
     pressed = Vx.IsLeftMouseButtonPressed() != 0;
     if (pressed) mouse = Vx.GetMousePos();
   }
-  const std::int32_t page = LoadShared(CurrentPage);
+  const std::int32_t page = Shared(CurrentPage);
   const bool pageKnown = page >= 0 && static_cast<std::size_t>(page) < CabPages.size();
   const double originX = pageKnown ? CabPages[static_cast<std::size_t>(page)].OriginX : 0.0;
   const double originY = pageKnown ? CabPages[static_cast<std::size_t>(page)].OriginY : 0.0;
-  const bool keysIdle = LoadShared(KeyRepeatDelay) == 0;
+  const bool keysIdle = Shared(KeyRepeatDelay) == 0;
 
   for (std::int32_t i = 1; i <= BreakerCount && static_cast<std::size_t>(i) < Breakers.size(); ++i) {
     TBreaker& b = Breakers[static_cast<std::size_t>(i)];

@@ -20,13 +20,11 @@
 #include "sim/main/pending.h"
 #include "sim/main/train_dynamics.h"
 #include "sim/main/trigger_events.h"
+#include "sim/core/shared_value.h"
 
 namespace {
 
-template <class T>
-T Shared(T& value) {
-  return std::atomic_ref<T>(value).load(std::memory_order_relaxed);
-}
+using orv::Shared;
 
 void CountDownFaults() {
   std::lock_guard<std::mutex> lock(PendingFaultsMutex);

@@ -22,13 +22,11 @@
 #include "sim/main/process_tick.h"
 #include "sim/main/receiver_link.h"
 #include "sim/world/route_diagram.h"
+#include "sim/core/shared_value.h"
 
 namespace {
 
-template <class T>
-T Peek(const T& v) {
-  return std::atomic_ref<T>(const_cast<T&>(v)).load(std::memory_order_relaxed);
-}
+using orv::Shared;
 
 constexpr TEngineColor kWhite = 0xffffff, kGreen = 0x00ff00, kYellow = 0x00ffff, kRed = 0x0000ff;
 
@@ -51,8 +49,8 @@ void DrawForceTable() {
       {99, CouplerSlack * 100.0 * coupled, 1, kWhite, 128},
       {100, coupled * WagonsResistance + LocoResistance, -1, kWhite, 128},
       {101, coupled * WagonsGradeForce + LocoGradeForce, 1, kWhite, 128},
-      {102, Peek(TotalTractionForce), 1, 0x33ff33, 128},
-      {103, coupled * WagonsBrakeForce + Peek(TotalBrakeForce), -1, 0x3366ff, 196},
+      {102, Shared(TotalTractionForce), 1, 0x33ff33, 128},
+      {103, coupled * WagonsBrakeForce + Shared(TotalBrakeForce), -1, 0x3366ff, 196},
       {104, coupled * WagonsNetForce + LocoNetForce, 1, kWhite, 128},
   };
   for (int i = 0; i < 6; ++i) {
@@ -68,7 +66,7 @@ void DrawForceTable() {
 void DrawTextLines() {
   const double pitch = LocoSectionCount >= 1 ? LocoSections[1].Pitch : 0.0;
   hud::Text(0, 85, hud::Lang(105) + "= " + hud::Fixed(pitch * 1000.0, 1) + ORV_CP1251("‰"), kWhite, 128, 0.75);
-  hud::Text(0, 100, hud::Lang(106) + "= " + hud::Int(Peek(SpeedKmh)) + hud::Lang(108), kWhite, 128, 0.75);
+  hud::Text(0, 100, hud::Lang(106) + "= " + hud::Int(Shared(SpeedKmh)) + hud::Lang(108), kWhite, 128, 0.75);
   hud::Text(0, 115, hud::Lang(107) + "= " + hud::Fixed(TrainAcceleration, 3) + hud::Lang(109), kWhite, 128, 0.75);
   hud::Text(0, 130,
             hud::Int(RouteCoordinate) + "  " + std::to_string(CurrentSegment) + "  " + HourText + ":" + MinuteText,
@@ -85,29 +83,29 @@ void DrawBrakeChart() {
   const std::int32_t right = 33 + 20 * WagonCount;
   for (int k = 1; k <= 8; ++k) hud::Line(23, 10 * k, right, 10 * k, kWhite, 64, 1.0);
   const TWagon& loco = LocoSections[1].Brake;
-  const std::int32_t locoAux = BrakeChartY(Peek(loco.AuxReservoir.Pressure));
+  const std::int32_t locoAux = BrakeChartY(Shared(loco.AuxReservoir.Pressure));
   hud::Line(23, locoAux, 33, locoAux, kGreen, 128, 2.0);
   if (WagonsAmount <= 0) return;
 
   for (int i = 1; i <= groups; ++i) {
-    const std::int32_t y = BrakeChartY(Peek(Wagons[static_cast<std::size_t>(i)].AuxReservoir.Pressure));
+    const std::int32_t y = BrakeChartY(Shared(Wagons[static_cast<std::size_t>(i)].AuxReservoir.Pressure));
     hud::Line(13 + 20 * i, y, 33 + 20 * i, y, kGreen, 128, 2.0);
   }
   // Both readings of the locomotive's cylinder in one place: the higher shows.
   if (WheelsetCount >= 1) {
     const std::int32_t volume = AirVolumeIndexOf(Wheelsets[1].BrakeVolumeId);
-    CylinderBar(23, 10, volume > 0 ? Peek(AirVolumes[static_cast<std::size_t>(volume)].Pressure) : 0.0, 255);
+    CylinderBar(23, 10, volume > 0 ? Shared(AirVolumes[static_cast<std::size_t>(volume)].Pressure) : 0.0, 255);
   } else {
     CylinderBar(23, 10, 0.0, 255);
   }
-  CylinderBar(23, 10, Peek(loco.BrakeCylinder.Pressure), 255);
+  CylinderBar(23, 10, Shared(loco.BrakeCylinder.Pressure), 255);
   for (int i = 1; i <= groups; ++i)
-    CylinderBar(13 + 20 * i, 20, Peek(Wagons[static_cast<std::size_t>(i)].BrakeCylinder.Pressure), 128);
+    CylinderBar(13 + 20 * i, 20, Shared(Wagons[static_cast<std::size_t>(i)].BrakeCylinder.Pressure), 128);
 
-  std::int32_t level = BrakeChartY(Peek(loco.BrakePipe.Pressure));
+  std::int32_t level = BrakeChartY(Shared(loco.BrakePipe.Pressure));
   hud::Line(23, level, 33, level, kRed, 255, 2.0);
   for (int i = 1; i <= groups; ++i) {
-    const std::int32_t y = BrakeChartY(Peek(Wagons[static_cast<std::size_t>(i)].BrakePipe.Pressure));
+    const std::int32_t y = BrakeChartY(Shared(Wagons[static_cast<std::size_t>(i)].BrakePipe.Pressure));
     hud::Line(13 + 20 * i, level, 13 + 20 * i, y, kRed, 196, 1.0);
     hud::Line(13 + 20 * i, y, 33 + 20 * i, y, kRed, 196, 2.0);
     level = y;
@@ -119,8 +117,8 @@ void DrawBrakeChart() {
 void DrawFrameRateLine() {
   float energy = 0, lastSecond = 0;
   for (int s = 1; s <= std::min<int>(LocoSectionCount, MaxLocoSections); ++s) {
-    energy += Peek(LocoSections[static_cast<std::size_t>(s)].EnergyMeter);
-    lastSecond += Peek(LocoSections[static_cast<std::size_t>(s)].EnergyLastSecond);
+    energy += Shared(LocoSections[static_cast<std::size_t>(s)].EnergyMeter);
+    lastSecond += Shared(LocoSections[static_cast<std::size_t>(s)].EnergyLastSecond);
   }
   hud::Text(2, 2,
             "FPS=" + std::to_string(Fps) + "  " + hud::Lang(85) + "=" + hud::Fixed(energy, 0) + "  " +

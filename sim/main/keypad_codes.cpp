@@ -30,6 +30,7 @@
 #include "sim/world/signals.h"
 #include "sim/world/world_drawing.h"
 #include "sim/world/world_object.h"
+#include "sim/core/shared_value.h"
 
 namespace {
 
@@ -55,14 +56,8 @@ void ConsoleLine(const std::string& text) {
   if (Vx.AddStringToConsole) Vx.AddStringToConsole(text.c_str());
 }
 
-template <class T>
-T Shared(T& value) {
-  return std::atomic_ref<T>(value).load(std::memory_order_relaxed);
-}
-template <class T>
-void SetShared(T& value, T v) {
-  std::atomic_ref<T>(value).store(v, std::memory_order_relaxed);
-}
+using orv::Shared;
+using orv::SetShared;
 
 bool Active(int row) {
   return TriggerEventActive(row) == 1;

@@ -8,5 +8,3 @@
 
 
 
-// ---- Main program: train placement (pending_train_placement.cpp) ----
-void PlaceTrainOnTrack(bool smooth);

@@ -26,8 +26,10 @@
 #include "sim/main/pending.h"
 #include "sim/main/receiver_link.h"
 #include "sim/main/traffic.h"
+#include "sim/main/train_placement.h"
 #include "sim/main/train_dynamics.h"
 #include "sim/world/signals.h"
+#include "sim/core/shared_value.h"
 
 namespace {
 
@@ -43,11 +45,7 @@ bool MenuClosed() {
   return MenuState.load(std::memory_order_relaxed) == 0;
 }
 
-// A value the simulation thread may be writing in this moment; the last value written is good.
-template <class T>
-T SharedValue(T& value) {
-  return std::atomic_ref<T>(value).load(std::memory_order_relaxed);
-}
+using orv::Shared;
 
 // The code of the segment under the locomotive on the driven track; nullptr while there is none.
 const std::string* DrivenSegmentCode() {
@@ -84,7 +82,7 @@ double BrakeValveHandleTarget() {
 void SmoothGauges() {
   for (std::int32_t i = 1; i <= GaugeCount && static_cast<std::size_t>(i) < Gauges.size(); ++i) {
     TGauge& g = Gauges[static_cast<std::size_t>(i)];
-    if (g.Value) FollowTarget(g.Needle, SharedValue(*g.Value), g.Rate);
+    if (g.Value) FollowTarget(g.Needle, Shared(*g.Value), g.Rate);
   }
 }
 
@@ -92,8 +90,8 @@ void SmoothPantographs() {
   const int sections = LocoSectionCount < MaxLocoSections ? LocoSectionCount : MaxLocoSections;
   for (int k = 1; k <= sections; ++k) {
     TLocoSection& s = LocoSections[static_cast<std::size_t>(k)];
-    if (s.SectionParam5 > 0) FollowTarget(s.PantographSymbols[0].Raised, SharedValue(s.PantographCommand1), 1.0);
-    if (s.SectionParam6 > 0) FollowTarget(s.PantographSymbols[1].Raised, SharedValue(s.PantographCommand2), 1.0);
+    if (s.SectionParam5 > 0) FollowTarget(s.PantographSymbols[0].Raised, Shared(s.PantographCommand1), 1.0);
+    if (s.SectionParam6 > 0) FollowTarget(s.PantographSymbols[1].Raised, Shared(s.PantographCommand2), 1.0);
   }
 }
 
@@ -102,7 +100,7 @@ void TurnWheels() {
   const int count = WheelsetCount < MaxWheelsets ? WheelsetCount : MaxWheelsets;
   for (int i = 1; i <= count; ++i) {
     TWheelset& w = Wheelsets[static_cast<std::size_t>(i)];
-    w.Rotation += SharedValue(w.WheelSpeed) / TicksPerSecond;
+    w.Rotation += Shared(w.WheelSpeed) / TicksPerSecond;
   }
 }
 
@@ -152,7 +150,7 @@ void TenPerSecondBlock() {
   if (CabViewX > -1.0 && CabViewX < 2.2 && CameraMode == 0) PlaceTrainOnTrack(false);
   // The cab-signal receiver drops out on a weak, discharging battery.
   TLocoSection& s = LocoSections[1];
-  if (Random(10) + SharedValue(s.BatteryVoltage) < 31.0 && SharedValue(s.ChargeRate) < 0) CabSignalCode = 0;
+  if (Random(10) + Shared(s.BatteryVoltage) < 31.0 && Shared(s.ChargeRate) < 0) CabSignalCode = 0;
 }
 
 void UpdatePointerAlpha() {

@@ -15,15 +15,13 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/main/train_dynamics.h"
+#include "sim/core/shared_value.h"
 
 const float Vl80tReverserFactors[3] = {1.0f, 0.0f, 1.0f};
 
 namespace {
 
-template <class T>
-T Shared(T& value) {
-  return std::atomic_ref<T>(value).load(std::memory_order_relaxed);
-}
+using orv::Shared;
 
 // Pressure of the air volume with this id; 0 for none.
 float VolumePressure(std::int64_t id) {

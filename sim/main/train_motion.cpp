@@ -19,13 +19,11 @@
 #include "sim/main/saved_run.h"
 #include "sim/main/train_dynamics.h"
 #include "sim/world/vehicles.h"
+#include "sim/core/shared_value.h"
 
 namespace {
 
-template <class T>
-T Shared(T& value) {
-  return std::atomic_ref<T>(value).load(std::memory_order_relaxed);
-}
+using orv::Shared;
 
 bool MenuClosed() { return MenuState.load(std::memory_order_relaxed) == 0; }
 

@@ -21,6 +21,7 @@
 #include "sim/main/traffic.h"
 #include "sim/world/scenario.h"
 #include "sim/world/vehicles.h"
+#include "sim/core/shared_value.h"
 
 namespace {
 
@@ -28,14 +29,8 @@ constexpr int kVkCtrl = 17;
 constexpr int kVkUp = 38;
 constexpr std::size_t kModelNameMaxLength = 20;
 
-template <class T>
-T Shared(T& value) {
-  return std::atomic_ref<T>(value).load(std::memory_order_relaxed);
-}
-template <class T>
-void SetShared(T& value, T v) {
-  std::atomic_ref<T>(value).store(v, std::memory_order_relaxed);
-}
+using orv::Shared;
+using orv::SetShared;
 
 bool KeyHeld(int vk) {
   return Vx.IsKeyPressed && Vx.IsKeyPressed(vk) != 0;

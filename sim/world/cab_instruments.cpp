@@ -47,13 +47,6 @@ enum : int {
   kTextureFlare = 54,
 };
 
-void Model(int slot, std::int32_t mesh = 0, std::uint8_t smooth = 1) {
-  const std::uint32_t m = SharedModel(slot);
-  if (m != 0) Vx.DrawModel(static_cast<TModelHandle>(m), mesh, smooth);
-}
-void Texture(int slot) {
-  Vx.SetTexture(SharedTexture(slot));
-}
 
 // 1 - Active of the drive row: 0 while the drive is broken.
 double DriveFactor() {
@@ -77,9 +70,9 @@ bool IsCabLamp(int lamp) {
 
 void Pen(int model, double px, double pz) {
   Vx.BeginObj3D();
-  Texture(kTextureDial);
+  BindSharedTexture(kTextureDial);
   Vx.Position3D(static_cast<float>(px), 0, static_cast<float>(pz));
-  Model(model);
+  DrawSharedModel(model);
   Vx.EndObj3D();
 }
 
@@ -88,8 +81,8 @@ void ClockHand(float scale, double degrees) {
   Vx.Position3D(0.001f, 0, 0.027f);
   Vx.Scale3D(scale);
   Vx.RotateY(static_cast<float>(degrees));
-  Texture(kTextureDial);
-  Model(kModelClockHand);
+  BindSharedTexture(kTextureDial);
+  DrawSharedModel(kModelClockHand);
   Vx.EndObj3D();
 }
 
@@ -133,8 +126,8 @@ void DrawLampGlow(TEngineColor colour, std::int32_t alpha, float x, float y, flo
   Vx.RotateZ(angleZ);
   Vx.Color3D(colour, static_cast<std::uint8_t>(std::clamp(alpha, 0, 254)), 0, 0);
   Vx.Scale3D(scale);
-  Texture(kTextureFlare);
-  Model(kModelLamp);
+  BindSharedTexture(kTextureFlare);
+  DrawSharedModel(kModelLamp);
   Vx.EndObj3D();
 }
 
@@ -154,22 +147,22 @@ void DrawWiper(bool mirrored, float x, float y, float z, float dropScale, float 
   }
   Vx.BeginObj3D();
   Vx.RotateY(static_cast<float>(WiperDrawAngle));
-  Texture(kTextureBlade);
+  BindSharedTexture(kTextureBlade);
   Vx.Color3D(0x111111, 255, 0, 0);
   Vx.Scale3D(WiperLength);
-  Model(kModelWiper);
+  DrawSharedModel(kModelWiper);
   Vx.EndObj3D();
   if (RainIntensity > 0 && Fps > 20) {
     const float k = WiperRadiusScale;
     Vx.Position3D(-500 * k, 0, 0);
-    Texture(kTextureDrop);
+    BindSharedTexture(kTextureDrop);
     for (const TRainDrop& drop : RainDrops) {
       if (drop.Alpha == 0) continue;
       Vx.BeginObj3D();
       Vx.Color3D(kWhite, drop.Alpha, 0, 0);
       Vx.Position3D(drop.X * k, 0, drop.Y * k);
       Vx.Scale3D(drop.Size * k * 500);
-      Model(kModelDrop);
+      DrawSharedModel(kModelDrop);
       Vx.EndObj3D();
     }
   }
@@ -217,15 +210,15 @@ void DrawSpeedRecorder(bool wideDial, float x, float y, float z, float angleZ, f
   Vx.BeginObj3D();
   Vx.Position3D(x, y, z);
   Vx.RotateZ(angleZ);
-  Texture(kTextureDial);
-  Model(kModelDial, 0, 0);
+  BindSharedTexture(kTextureDial);
+  DrawSharedModel(kModelDial, 0, 0);
 
   const double drive = DriveFactor();
   StepSpeedometer(Wheelsets[1].WheelSpeedKmh, static_cast<std::int64_t>(std::nearbyint(SimClock * 10)), drive);
 
   Vx.BeginObj3D();
   Vx.RotateY(static_cast<float>(119 - (wideDial ? 1.05 : 1.56) * SpeedometerNeedle));
-  Model(kModelNeedle);
+  DrawSharedModel(kModelNeedle);
   Vx.EndObj3D();
   ClockHand(0.9f, -(Minute + ClockSecond / 60.0) * 6);
   ClockHand(0.7f, -(Hour + Minute / 60.0) * 15);
@@ -243,17 +236,17 @@ void DrawSpeedRecorder(bool wideDial, float x, float y, float z, float angleZ, f
   // Ten degrees per metre travelled; standing still while the drive is broken.
   const auto r = static_cast<float>(drive * PathCoordinate * 10);
   Vx.BeginObj3D();
-  Texture(kTextureDial);
+  BindSharedTexture(kTextureDial);
   Vx.Position3D(-0.063f, 0.087f, -0.053f);
   Vx.RotateZ(r);
-  Model(kModelDrive1);
+  DrawSharedModel(kModelDrive1);
   Vx.EndObj3D();
   Vx.BeginObj3D();
-  Texture(kTextureDial);
+  BindSharedTexture(kTextureDial);
   Vx.RotateX(-driveTilt);
   Vx.Position3D(-0.063f, 0.087f, -0.183f);
   Vx.RotateZ(r);
-  Model(kModelDrive2);
+  DrawSharedModel(kModelDrive2);
   Vx.EndObj3D();
   Vx.EndObj3D();
 }
@@ -261,13 +254,13 @@ void DrawSpeedRecorder(bool wideDial, float x, float y, float z, float angleZ, f
 void DrawKlubSignalLamps(std::int8_t lamp, float x, float y, float z, float angleZ, float tilt) {
   static constexpr std::array<float, 6> kHeight{0, 0.022f, 0.037f, 0.053f, 0.07f, 0.085f};
   BlockPlacedTurnedTilted(x, y, z, angleZ, tilt);
-  Texture(kTextureKlub);
-  Model(kModelLampBox);
+  BindSharedTexture(kTextureKlub);
+  DrawSharedModel(kModelLampBox);
   Vx.DeactiveLight(-1);
   Vx.BeginObj3D();
   if (IsCabLamp(lamp)) {
     Vx.Position3D(0, 0, kHeight[static_cast<std::size_t>(lamp)]);
-    Model(kModelLampBox + lamp);
+    DrawSharedModel(kModelLampBox + lamp);
   }
   Vx.EndObj3D();
   const int lit = CabSignalLamp;
@@ -281,15 +274,15 @@ void DrawCabSignalLamps(std::int8_t lamp, float x, float y, float z, float angle
   static constexpr std::array<float, 6> kHeight{0, 0.049f, 0.091f, 0.133f, 0.176f, 0.219f};
   static constexpr std::array<float, 6> kScale{0, 0.35f, 0.35f, 0.25f, 0.25f, 0.35f};
   BlockPlacedTurnedTilted(x, y, z, angleZ, tilt);
-  Texture(kTextureLampBox);
-  Model(kModelLampBox, 0, 0);
+  BindSharedTexture(kTextureLampBox);
+  DrawSharedModel(kModelLampBox, 0, 0);
   Vx.DeactiveLight(-1);
   Vx.BeginObj3D();
   if (IsCabLamp(lamp)) {
-    Model(kModelLampBox + lamp);
+    DrawSharedModel(kModelLampBox + lamp);
   } else if (lamp == 6) {
-    Model(kModelLampBox + 1);
-    Model(kModelLampBox + 3);
+    DrawSharedModel(kModelLampBox + 1);
+    DrawSharedModel(kModelLampBox + 3);
   }
   Vx.EndObj3D();
   const int lit = CabSignalLamp;
@@ -337,8 +330,8 @@ void DrawLampBlock(float x, float y, float z, float angleZ, float angleX, float 
 void DrawVigilanceButton(std::int8_t mesh, float x, float y, float z, float angleZ, float tilt, float scale) {
   BlockPlacedTurnedTilted(x, y, z, angleZ, tilt);
   if (scale != 1.0f) Vx.Scale3D(scale);
-  Texture(kTextureVigilance);
-  Model(kModelVigilance, mesh);
+  BindSharedTexture(kTextureVigilance);
+  DrawSharedModel(kModelVigilance, mesh);
   Vx.EndObj3D();
 }
 

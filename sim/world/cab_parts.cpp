@@ -46,14 +46,6 @@ enum : int {
   kTextureKon = 55,
 };
 
-// An empty slot draws nothing; the engine would skip handle 0 anyway.
-void Model(int slot, std::int32_t mesh = 0, std::uint8_t smooth = 1) {
-  const std::uint32_t m = SharedModel(slot);
-  if (m != 0) Vx.DrawModel(static_cast<TModelHandle>(m), mesh, smooth);
-}
-void Texture(int slot) {
-  Vx.SetTexture(SharedTexture(slot));
-}
 
 void Place(float x, float y, float z, float angleZ) {
   Vx.Position3D(x, y, z);
@@ -76,7 +68,7 @@ TEngineColor ShoeColour(std::int32_t index) {
 void Shoe(std::int32_t index, bool move, float offset) {
   if (move) Vx.Position3D(0, offset, 0);
   Vx.Color3D(ShoeColour(index), 255, 0, 0);
-  Model(kModelShoe);
+  DrawSharedModel(kModelShoe);
 }
 
 void WheelsetCommon(std::int32_t index, float x, float y, float z, float angleZ, bool low) {
@@ -84,10 +76,10 @@ void WheelsetCommon(std::int32_t index, float x, float y, float z, float angleZ,
   Place(x, y, z, angleZ);
   Vx.BeginObj3D();
   Vx.RotateX(static_cast<float>(91.67 * WheelRollDistance(index)));
-  Texture(kTextureWheelset);
-  Model(kModelWheelset);
+  BindSharedTexture(kTextureWheelset);
+  DrawSharedModel(kModelWheelset);
   Vx.EndObj3D();
-  Texture(kTextureShoe);
+  BindSharedTexture(kTextureShoe);
   const bool applied = WheelsetShoesApplied(index);
   if (low) {
     Shoe(index, true, applied ? -0.2f : -0.15f);
@@ -109,7 +101,7 @@ void Arm(int slot, float y, float z, double degrees) {
   Vx.BeginObj3D();
   Vx.Position3D(0, y, z);
   Vx.RotateX(static_cast<float>(degrees));
-  Model(slot);
+  DrawSharedModel(slot);
   Vx.EndObj3D();
 }
 
@@ -122,11 +114,11 @@ void PantographCommon(const TPantographGeometry& g, const PantographModels& m, f
   Vx.BeginObj3D();
   Place(x, y, z, angleZ);
   Vx.Scale3D(scale);
-  Texture(kTexturePantograph);
-  Model(m.Base);
+  BindSharedTexture(kTexturePantograph);
+  DrawSharedModel(m.Base);
   Vx.BeginObj3D();
   Vx.Position3D(0, 0, h + 0.515f);
-  Model(m.Head);
+  DrawSharedModel(m.Head);
   Vx.EndObj3D();
   if (m.Lower1 != 0) {
     Arm(m.Lower1, -g.Pivot, 0.312f, deg);
@@ -140,12 +132,12 @@ void PantographCommon(const TPantographGeometry& g, const PantographModels& m, f
 // A cock in its own block: placed, turned about z by `turnZ` (none when 0), about y by `turnY`.
 void Cock(float x, float y, float z, float turnZ, float turnY, float scale, bool bindTexture = false) {
   Vx.BeginObj3D();
-  if (bindTexture) Texture(kTextureValves);
+  if (bindTexture) BindSharedTexture(kTextureValves);
   Vx.Position3D(x, y, z);
   if (turnZ != 0) Vx.RotateZ(turnZ);
   Vx.RotateY(turnY);
   if (scale != 1) Vx.Scale3D(scale);
-  Model(kModelCock);
+  DrawSharedModel(kModelCock);
   Vx.EndObj3D();
 }
 
@@ -173,11 +165,6 @@ bool WheelsetShoesApplied(std::int32_t index) {
   return hb >= 1 && hb <= MaxHandbrakes && Handbrakes[hb].Applied == 1;
 }
 
-TEngineColor SunColor(double e) {
-  const double blue = std::isfinite(e) ? std::clamp(115 + std::nearbyint(115 * e / 28800), 0.0, 255.0) : 115;
-  return (static_cast<TEngineColor>(blue) << 16) + 0xE6FF;
-}
-
 void DrawWheelset(std::int32_t index, float x, float y, float z, float angleZ) {
   WheelsetCommon(index, x, y, z, angleZ, false);
 }
@@ -201,24 +188,24 @@ void DrawPantographSingleArm(float x, float y, float z, float angleZ, float rais
 void DrawBrakeDevice367(std::int32_t mesh, float x, float y, float z, float angleZ) {
   Vx.BeginObj3D();
   Place(x, y, z, angleZ);
-  Texture(kTexture367);
-  Model(kModel367, mesh);
+  BindSharedTexture(kTexture367);
+  DrawSharedModel(kModel367, mesh);
   Vx.EndObj3D();
 }
 
 void DrawKonModel(float x, float y, float z, float angleZ) {
   Vx.BeginObj3D();
   Place(x, y, z, angleZ);
-  Texture(kTextureKon);
-  Model(kModelKon);
+  BindSharedTexture(kTextureKon);
+  DrawSharedModel(kModelKon);
   Vx.EndObj3D();
 }
 
 void DrawEpkValve(std::int32_t mesh, std::int8_t cock1, std::int8_t cock2, float x, float y, float z, float angleZ) {
   Vx.BeginObj3D();
   Place(x, y, z, angleZ);
-  Texture(kTextureEpk);
-  Model(kModelEpk, mesh);
+  BindSharedTexture(kTextureEpk);
+  DrawSharedModel(kModelEpk, mesh);
   if (cock1 >= 0) Cock(-0.13f, 0.02f, -0.49f, 0, static_cast<float>((1 - cock1) * 90), 0.7f, true);
   if (cock2 >= 0) Cock(-0.003f, 0.03f, -0.5f, 0, static_cast<float>((1 - cock2) * 90), 1.5f, true);
   Vx.EndObj3D();
@@ -227,13 +214,13 @@ void DrawEpkValve(std::int32_t mesh, std::int8_t cock1, std::int8_t cock2, float
 void DrawDriverBrakeValve(std::int8_t cock1, std::int8_t cock2, float x, float y, float z, float angleZ, float handle) {
   Vx.BeginObj3D();
   Place(x, y, z, angleZ);
-  Texture(kTextureValves);
-  Model(kModelValve395Base);
+  BindSharedTexture(kTextureValves);
+  DrawSharedModel(kModelValve395Base);
   if (cock1 >= 0) Cock(0.014f, 0.046f, -0.517f, -50, static_cast<float>((1 - cock1) * 90 + 180), 1.5f);
   if (cock2 >= 0) Cock(-0.073f, -0.027f, -0.5f, -82, static_cast<float>((cock2 - 1) * 90 + 180), 1.5f);
   Vx.RotateZ(-20 - 12.5f * handle);
-  Texture(kTextureValves);
-  Model(kModelValve395Handle);
+  BindSharedTexture(kTextureValves);
+  DrawSharedModel(kModelValve395Handle);
   Vx.EndObj3D();
 }
 
@@ -245,7 +232,7 @@ void DrawIndependentBrakeValve(std::int16_t kind, std::int8_t cock, float x, flo
   Vx.BeginObj3D();
   Place(x, y, z, angleZ);
   bind();
-  Model(kModelValve254Base);
+  DrawSharedModel(kModelValve254Base);
   Vx.BeginObj3D();
   if (handle > 0) {
     Vx.Position3D(0, 0, -0.001f * handle);
@@ -253,14 +240,14 @@ void DrawIndependentBrakeValve(std::int16_t kind, std::int8_t cock, float x, flo
   } else if (handle < 0 && kind == 254) {
     Vx.RotateZ(-10 * handle);
   }
-  Model(kModelValve254Handle);
+  DrawSharedModel(kModelValve254Handle);
   Vx.EndObj3D();
   bind();
   if (cock > 0) {
     Vx.Position3D(-0.065f, 0.006f, -0.342f);
     Vx.RotateZ(-75.3f);
     Vx.RotateY(static_cast<float>((1 - cock) * 90));
-    Model(kModelCock);
+    DrawSharedModel(kModelCock);
   }
   Vx.EndObj3D();
 }
@@ -268,8 +255,8 @@ void DrawIndependentBrakeValve(std::int16_t kind, std::int8_t cock, float x, flo
 void DrawKlubUnit(float x, float y, float z, float angleZ) {
   Vx.BeginObj3D();
   Place(x, y, z, angleZ);
-  Texture(kTextureKlub);
-  Model(kModelKlub, 0, 0);
+  BindSharedTexture(kTextureKlub);
+  DrawSharedModel(kModelKlub, 0, 0);
   Vx.EndObj3D();
 }
 
@@ -278,8 +265,8 @@ void DrawKlubUnit2(float x, float y, float z, float tiltX, float angleZ) {
   Vx.Position3D(x, y, z);
   Vx.RotateX(tiltX);
   Vx.RotateZ(angleZ);
-  Texture(kTextureKlub2);
-  Model(kModelKlub2, 0, 0);
+  BindSharedTexture(kTextureKlub2);
+  DrawSharedModel(kModelKlub2, 0, 0);
   Vx.EndObj3D();
 }
 
@@ -298,7 +285,7 @@ void SetSceneLights(float x, float y, float z, TEngineColor colour, float range,
   }
   const double e = DayFactor(SimClock);
   const double alpha = (180 - SimClock * 15 / 3600 - ViewHeading) * kPi / 180;
-  const TEngineColor sun = SunColor(e);
+  const TEngineColor sun = SunColour(e);
   const auto z0 = static_cast<float>(section.Z + 200);
   const auto sunLight = [&](int light, double a, double range, float pointSize) {
     Vx.SetLight(light, static_cast<float>(700 * std::cos(a)), static_cast<float>(700 * std::sin(a)), z0, sun,

@@ -55,6 +55,3 @@ double PantographArmDegrees(const TPantographGeometry& g, float raise);
 
 // Whether wheelset `index` presses its shoes (0 and indexes out of range never do).
 bool WheelsetShoesApplied(std::int32_t index);
-
-// The sun's colour for e daylight seconds: blue rises from 115 toward noon.
-TEngineColor SunColor(double daylightSeconds);

@@ -22,13 +22,11 @@
 #include "sim/world/klub_keypad.h"
 #include "sim/world/klub_state.h"
 #include "sim/world/shared_resources.h"
+#include "sim/core/shared_value.h"
 
 namespace {
 
-template <class T>
-T Load(T& value) {
-  return std::atomic_ref<T>(value).load(std::memory_order_relaxed);
-}
+using orv::Shared;
 
 struct Vec3 {
   float x, y, z;
@@ -227,7 +225,7 @@ std::string PressureText(float pressure) {
 void DrawValues(const KlubLayout& l, float thirdPressure, double acceleration) {
   TWagon& brake = LocoSections[1].Brake;
   const float first =
-      KlubShowCylinderPressure == 1 ? Load(brake.BrakeCylinder.Pressure) : Load(brake.BrakePipe.Pressure);
+      KlubShowCylinderPressure == 1 ? Shared(brake.BrakeCylinder.Pressure) : Shared(brake.BrakePipe.Pressure);
   constexpr float kScale = 0.011f;
   Vec3 at = l.firstPressure;
   Text(at, kScale, kGreen, PressureText(first));
@@ -264,8 +262,8 @@ void DrawTextLine(const KlubLayout& l) {
 }
 
 void DrawContent(const KlubLayout& l, std::uint8_t showDevicePart, std::int8_t direction, float thirdPressure) {
-  const float speed = std::fabs(Load(Wheelsets[1].WheelSpeedKmh));
-  const std::uint16_t permitted = Load(KlubPermittedSpeed);
+  const float speed = std::fabs(Shared(Wheelsets[1].WheelSpeedKmh));
+  const std::uint16_t permitted = Shared(KlubPermittedSpeed);
   const double clock = SimClock;
 
   // Speed digits, blinking near or above the permitted speed.
@@ -278,7 +276,7 @@ void DrawContent(const KlubLayout& l, std::uint8_t showDevicePart, std::int8_t d
 
   if (showDevicePart == 1) {
     Text(l.permittedDigits, kDigitScale, kRed, Padded(permitted, 3));
-    const std::uint16_t lamp = Load(CabSignalLamp);
+    const std::uint16_t lamp = Shared(CabSignalLamp);
     if (lamp >= 1 && lamp <= 5) {
       const float z = l.lampZ[lamp];
       DrawModelAt({l.lampX, l.lampY, z}, l.lampScale, SharedModel(kFirstLampModelSlot + lamp - 1),
@@ -286,8 +284,8 @@ void DrawContent(const KlubLayout& l, std::uint8_t showDevicePart, std::int8_t d
       DrawLampGlow(kGlowColours[lamp], 254, l.glowX, l.glowY, z, 0, 0, 0.45f);
     }
     Dot(ArcPoint(l, permitted, l.dotRx, l.dotRz, l.arcCentre.y), kRed);
-    const std::uint16_t target = Load(KlubTargetSpeed);
-    if (target < permitted && target > 5 && Load(KlubTargetCoordinate) > 0)
+    const std::uint16_t target = Shared(KlubTargetSpeed);
+    if (target < permitted && target > 5 && Shared(KlubTargetCoordinate) > 0)
       Dot(ArcPoint(l, target, l.dotRx, l.dotRz, l.arcCentre.y), kYellow);
   }
 
@@ -304,13 +302,13 @@ void DrawContent(const KlubLayout& l, std::uint8_t showDevicePart, std::int8_t d
   Text(l.clock, 0.011f, kGreen, Padded(Hour, 2) + ":" + Padded(Minute, 2) + ":" + Padded(ClockSecond, 2));
   if (IsWriteStrip != 0) Text(l.clock + l.tapeOffset, 0.01f, kGreen, "oo");
 
-  DrawValues(l, thirdPressure, Load(TrainAcceleration));
+  DrawValues(l, thirdPressure, Shared(TrainAcceleration));
   if (KlubTrackDataValid == 1)
-    Text(l.routeCoordinate, 0.011f, kGreen, orv::FormatFixed(Load(RouteCoordinate) / 1000.0, 3));
+    Text(l.routeCoordinate, 0.011f, kGreen, orv::FormatFixed(Shared(RouteCoordinate) / 1000.0, 3));
 
-  if (Load(VigilanceAlarm) == 1) {
+  if (Shared(VigilanceAlarm) == 1) {
     std::uint8_t alpha = 255;
-    if (Load(EpkArmed) == 1) {
+    if (Shared(EpkArmed) == 1) {
       const double wave = l.vigilanceBySine ? std::sin(4.0 * clock) : std::cos(4.0 * clock);
       alpha = static_cast<std::uint8_t>(std::clamp<long long>(Nearest(std::fabs(wave) * 255.0), 0, 255));
     }

@@ -17,18 +17,12 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/sim_state.h"
 #include "sim/world/signals.h"
+#include "sim/core/shared_value.h"
 
 namespace {
 
-// Values that the simulation thread writes: read and written whole, without a lock.
-template <class T>
-T Load(T& value) {
-  return std::atomic_ref<T>(value).load(std::memory_order_relaxed);
-}
-template <class T>
-void Store(T& value, T v) {
-  std::atomic_ref<T>(value).store(v, std::memory_order_relaxed);
-}
+using orv::Shared;
+using orv::SetShared;
 
 constexpr std::size_t kMaxEntryDigits = 5;
 
@@ -52,7 +46,7 @@ bool TakeRelease(int key, bool buttonHeld) {
 }
 
 float WheelsetSpeed() {
-  return std::fabs(Load(Wheelsets[1].WheelSpeedKmh));
+  return std::fabs(Shared(Wheelsets[1].WheelSpeedKmh));
 }
 
 bool WhiteFlagSet() {
@@ -174,7 +168,7 @@ std::int32_t KlubEntryValue(const std::string& entry) {
 
 void ProcessKlubKeypad() {
   const bool held = Vx.IsLeftMouseButtonPressed != nullptr && Vx.IsLeftMouseButtonPressed() != 0;
-  const std::uint16_t lamp = Load(CabSignalLamp);
+  const std::uint16_t lamp = Shared(CabSignalLamp);
 
   // 1. Mode: changed only at a standstill and not under a red or red-yellow lamp; a start-up
   // value above 1 falls back to train mode on the first release either way.
@@ -184,19 +178,19 @@ void ProcessKlubKeypad() {
   }
   // 2. Shunting mode and the forced white lamp hold the white lamp whatever the track sends.
   if (KlubDisplayMode == 1 || KlubForcedWhite == 1) {
-    Store(CabSignalCode, std::int32_t{0});
-    Store(CabSignalWhiteLatch, std::uint16_t{1});
+    SetShared(CabSignalCode, std::int32_t{0});
+    SetShared(CabSignalWhiteLatch, std::uint16_t{1});
   }
   // 3-4. The white-lamp key with both vigilance buttons: waits until one of the rules holds.
   const bool bothVigilance = VigilanceButton1 == 1 && VigilanceButton2 == 1;
   if (bothVigilance && KeyPressed(KlubKeyWhite) && lamp == 2) {
     Key(KlubKeyWhite)->Pressed = 0;
-    Store(CabSignalWhiteLatch, std::uint16_t{1});
+    SetShared(CabSignalWhiteLatch, std::uint16_t{1});
   }
-  if (bothVigilance && KeyPressed(KlubKeyWhite) && lamp == 3 && Load(KlubPermittedSpeed) < 20 &&
+  if (bothVigilance && KeyPressed(KlubKeyWhite) && lamp == 3 && Shared(KlubPermittedSpeed) < 20 &&
       WheelsetSpeed() < 1.0f) {
     Key(KlubKeyWhite)->Pressed = 0;
-    Store(CabSignalWhiteLatch, std::uint16_t{0});
+    SetShared(CabSignalWhiteLatch, std::uint16_t{0});
   }
   // 5. Carrier frequency.
   if (TakeRelease(KlubKeyFrequency, held)) {
@@ -244,7 +238,7 @@ void ProcessKlubKeypad() {
     if (!message.empty()) KlubPromptText = std::move(message);
   }
   // 15.
-  if (Load(SpeedKmh) > 2.0) KlubClockHold = 0;
+  if (Shared(SpeedKmh) > 2.0) KlubClockHold = 0;
   // 16. Digits, five at most, only while an entry is open.
   for (int digit = 0; digit <= 9; ++digit) {
     if (TakeRelease(KlubKeyDigit0 + digit, held) && KlubEntryStep > 0 && KlubEntryText.size() < kMaxEntryDigits)

@@ -217,6 +217,15 @@ std::uint32_t SharedTexture(int slot) {
   return SlotOf(CommonTextures, CommonTextureCount, slot);
 }
 
+void DrawSharedModel(int slot, std::int32_t mesh, std::uint8_t smooth) {
+  const std::uint32_t m = SharedModel(slot);
+  if (m != 0) Vx.DrawModel(static_cast<TModelHandle>(m), mesh, smooth);
+}
+
+void BindSharedTexture(int slot) {
+  Vx.SetTexture(SharedTexture(slot));
+}
+
 void LoadSharedCabResources() {
   LoadFonts();
   LoadModelSlots();

@@ -21,6 +21,9 @@ inline std::string LocoFolder;
 // Handle of a shared slot; 0 for a slot not (yet) loaded.
 std::uint32_t SharedModel(int slot);
 std::uint32_t SharedTexture(int slot);
+// Draws a shared model slot (an empty slot draws nothing); binds a shared texture slot.
+void DrawSharedModel(int slot, std::int32_t mesh = 0, std::uint8_t smooth = 1);
+void BindSharedTexture(int slot);
 
 // Fonts, then the model slots, the texture slots and, when the locomotive carries the first
 // safety-device variant, the keypad panel and its keys with the keypad presets. Reads the

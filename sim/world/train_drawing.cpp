@@ -20,6 +20,7 @@
 #include "sim/world/shared_resources.h"
 #include "sim/world/vehicles.h"
 #include "sim/world/world_drawing.h"
+#include "sim/core/shared_value.h"
 
 namespace {
 
@@ -42,9 +43,7 @@ float F(double v) {
 }
 
 // Bytes that the simulation thread writes (the units' output step, the once-a-second step).
-std::uint8_t Shared(std::uint8_t& value) {
-  return std::atomic_ref<std::uint8_t>(value).load(std::memory_order_relaxed);
-}
+using orv::Shared;
 bool Night() {
   return Shared(IsNight) == 1;
 }
@@ -61,9 +60,7 @@ void VehicleLights() {
   const TLocoSection& loco = LocoSections[1];
   const double t = DayFactor(SimClock);
   const double a = (90 - SimClock * 15 / 3600) * kPi / 180;
-  // An early sunrise gives a morning factor beyond 28800 s: keep the blue inside its byte.
-  const auto blue = static_cast<TEngineColor>(std::min(255.0, std::nearbyint(115 + 115 * t / 28800)));
-  const TEngineColor sun = 255u | (230u << 8) | (blue << 16);
+  const TEngineColor sun = SunColour(t);
   const auto sunLight = [&](std::int32_t light, double azimuth, double radius, float pointSize) {
     Vx.SetLight(light, F(loco.X + 700 * std::cos(azimuth)), F(loco.Y + 700 * std::sin(azimuth)), F(loco.Z + 200), sun,
                 F(radius), 0, pointSize);

@@ -358,6 +358,12 @@ NearObjectClass ClassifyNearObject(std::string_view name) {
   return NearObjectClass::Plain;
 }
 
+TEngineColor SunColour(double daylight) {
+  const double blue =
+      std::isfinite(daylight) ? std::clamp(115 + std::nearbyint(115 * daylight / 28800), 0.0, 255.0) : 115;
+  return (static_cast<TEngineColor>(blue) << 16) + 0xE6FF;
+}
+
 double DayFactor(double t) {
   const double s = SunriseHour * 3600.0;
   const double e = SunsetHour * 3600.0;
@@ -379,9 +385,7 @@ void SceneLightSetup(const TWorldObject* object) {
     const double t = SimClock;
     const double d = DayFactor(t);
     const double a = (90 - t * 15 / 3600) * kPi / 180;
-    // A late sunset makes the afternoon factor larger than the morning's: the blue stays in range.
-    const auto blue = static_cast<TEngineColor>(std::min(255.0, 115 + std::nearbyint(115 * d / 28800)));
-    const TEngineColor sun = 255u | (230u << 8) | (blue << 16);
+    const TEngineColor sun = SunColour(d);
     if (object && StartsWith(object->Name, "v_")) {
       const float range = at(16000 * d / 28800);
       Vx.SetLight(5, at(px), at(py + 1600), at(pz + 400), sun, range, 0, 20);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "sim/core/engine_binding.h"
+
 // 1 once a board, platform or level crossing is drawn close ahead; the draw callback clears it.
 // Read by the driving score on the simulation thread: access it through std::atomic_ref.
 inline std::uint8_t NearRouteFeature = 0;
@@ -54,6 +56,10 @@ void SceneLightSetup(const TWorldObject* object);
 // Sun strength of the clock time t (seconds): seconds since sunrise in the morning, seconds
 // to sunset in the afternoon, 0 at night.
 double DayFactor(double t);
+
+// Colour of the sun lights for a day factor (DayFactor): white-yellow, bluer as the day goes
+// on; the blue stays inside its byte on a long day, and a NaN factor gives the morning colour.
+TEngineColor SunColour(double daylight);
 
 // What DrawWorld does with a near object of this name (the first matching class decides).
 enum class NearObjectClass {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sim/world/cab_parts.h"
+#include "sim/world/world_drawing.h"
 #include "tests/cab_drawing/cab_fixture.h"
 
 namespace {
@@ -221,12 +222,12 @@ TEST_F(CabDrawing, SceneLightsByDay) {
     EXPECT_EQ(lights[3].Value<float>(7), 0.1f);
     const double a = (180 - c.clock * 15 / 3600) * 3.14159265358979323846 / 180;
     EXPECT_NEAR(lights[1].Value<float>(1), 700 * std::cos(a), 1e-3);
-    EXPECT_EQ(lights[1].Value<TEngineColor>(4), SunColor(c.daylight));
+    EXPECT_EQ(lights[1].Value<TEngineColor>(4), SunColour(c.daylight));
   }
-  EXPECT_EQ(SunColor(0), 0x73E6FFu);
-  EXPECT_EQ(SunColor(28800), 0xE6E6FFu);
-  EXPECT_EQ(SunColor(1e6), 0xFFE6FFu);
-  EXPECT_EQ(SunColor(std::numeric_limits<double>::quiet_NaN()), 0x73E6FFu);
+  EXPECT_EQ(SunColour(0), 0x73E6FFu);
+  EXPECT_EQ(SunColour(28800), 0xE6E6FFu);
+  EXPECT_EQ(SunColour(1e6), 0xFFE6FFu);
+  EXPECT_EQ(SunColour(std::numeric_limits<double>::quiet_NaN()), 0x73E6FFu);
 }
 
 TEST_F(CabDrawing, SceneLightsAtNightTakeTheLampLightsAndNoSun) {

@@ -85,6 +85,8 @@ FAKE_GL_TAG(MatrixMode)
 FAKE_GL_TAG(LoadIdentity)
 FAKE_GL_TAG(Perspective)
 FAKE_GL_TAG(LookAt)
+FAKE_GL_TAG(AlphaFuncGreater)
+FAKE_GL_TAG(Blend)
 #undef FAKE_GL_TAG
 
 orv::DirectGl MakeGlStubTable() {
@@ -94,6 +96,8 @@ orv::DirectGl MakeGlStubTable() {
   gl.LoadIdentity = &Stub<GlLoadIdentity_Tag, decltype(gl.LoadIdentity)>::Call;
   gl.Perspective = &Stub<GlPerspective_Tag, decltype(gl.Perspective)>::Call;
   gl.LookAt = &Stub<GlLookAt_Tag, decltype(gl.LookAt)>::Call;
+  gl.AlphaFuncGreater = &Stub<GlAlphaFuncGreater_Tag, decltype(gl.AlphaFuncGreater)>::Call;
+  gl.Blend = &Stub<GlBlend_Tag, decltype(gl.Blend)>::Call;
   return gl;
 }
 
