@@ -2,6 +2,7 @@
 // Running state of the simulation that the core formulas, the locomotive units and the main
 // program share: speeds, rates, the line voltage, the hand-over between the window thread and the
 // simulation thread, and the per-tick values that the drawings read. One definition each.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -188,3 +189,24 @@ inline double CabViewTurn = 0, CabViewPitch = 0;  // the user's turn of the cab 
 inline std::int32_t ConY = 0, ConZ = 0, ConA = 0, ConB = 0, ConC = 0;
 // ---- The view, set by the input, read by the camera of the frame ----
 inline std::int16_t ExternalViewDistance = 25;  // radius of the outside views, metres (20..50)
+
+// ---- Input values that the locomotive units, the air brakes and the safety devices read; set by
+// the input step of the window thread and read by the simulation thread: access them across
+// threads through std::atomic_ref ----
+inline std::int32_t VigilanceButton1 = 0;  // 1 while the first vigilance button is held
+inline std::int32_t VigilanceButton2 = 0;  // 1 while the second one is held
+inline std::uint8_t BrakeValveCode = 1;    // code of BrakeValvePosition 0..6: 1, 2, 3, 4, 50, 5, 6
+inline std::uint8_t ReleaseKeyHeld = 0;    // 1 while "/" is held (the electro-pneumatic release)
+// The cock between the driver's brake valve and the brake pipe, opened by Shift+L and closed by
+// L (0 none); set by each unit's air system.
+inline std::int32_t KeyCockId = 0;
+// Ticks before a unit's own key step may act again; set by the units, counted down by the input.
+inline std::int32_t ControlRepeatDelay = 0;
+// Click-sound request of a cab control stepped by the panel input; the unit's input procedure
+// plays its click and clears it.
+inline std::uint8_t MouseOverControl = 0;
+inline std::uint8_t SunShading = 1;  // pause-menu option: lever shadows in sunlight
+// Cab 1 and cab 2 on the machine-room plan page (page 1 pixels X1, Y1, X2, Y2); set by every
+// locomotive load. A click there returns to the 3D cab or opens the walk view.
+inline std::array<std::int16_t, 4> PlanCabZone1{};
+inline std::array<std::int16_t, 4> PlanCabZone2{};

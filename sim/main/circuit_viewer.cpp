@@ -10,12 +10,13 @@
 
 #include "sim/core/circuits.h"
 #include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/widgets.h"
 #include "sim/main/hud_format.h"
+#include "sim/main/input.h"
 #include "sim/main/loco_dispatch.h"
-#include "sim/main/pending_m6.h"
-#include "sim/core/shared_value.h"
+#include "sim/main/panels_2d.h"
 
 namespace {
 

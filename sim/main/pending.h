@@ -6,7 +6,5 @@
 #include <cstdint>
 
 
-// ---- Main program: input (pending_input.cpp) ----
-void ProcessInput();  // the first work of every process tick
 
 

@@ -21,6 +21,7 @@
 #include "sim/core/sound.h"
 #include "sim/main/callbacks.h"
 #include "sim/main/event_rows.h"
+#include "sim/main/input.h"
 #include "sim/main/keypad_codes.h"
 #include "sim/main/pending.h"
 #include "sim/main/receiver_link.h"

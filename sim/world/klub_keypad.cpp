@@ -15,7 +15,7 @@
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
-#include "sim/world/pending_m6.h"
+#include "sim/core/sim_state.h"
 #include "sim/world/signals.h"
 #include "sim/core/shared_value.h"
 

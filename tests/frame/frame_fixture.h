@@ -13,8 +13,8 @@
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/main/camera.h"
+#include "sim/main/input.h"  // HudCompact
 #include "sim/main/lighting.h"
-#include "sim/main/pending_m6.h"  // HudCompact
 #include "sim/world/vehicles.h"
 #include "sim/world/world_drawing.h"
 #include "tests/support/fake_engine.h"

@@ -12,7 +12,7 @@
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/world/klub_keypad.h"
-#include "sim/world/pending_m6.h"
+#include "sim/core/sim_state.h"
 #include "sim/world/signals.h"
 #include "tests/support/fake_engine.h"
 

@@ -8,7 +8,8 @@
 #include "sim/core/circuits.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
-#include "sim/main/pending_m6.h"
+#include "sim/main/input.h"
+#include "sim/main/panels_2d.h"
 #include "tests/onscreen/draw_calls.h"
 #include "tests/support/tempdir.h"
 

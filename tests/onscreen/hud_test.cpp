@@ -13,7 +13,8 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/widgets.h"
 #include "sim/main/circuit_viewer.h"
-#include "sim/main/pending_m6.h"
+#include "sim/main/input.h"
+#include "sim/main/panels_2d.h"
 #include "sim/main/process_tick.h"
 #include "tests/onscreen/draw_calls.h"
 
