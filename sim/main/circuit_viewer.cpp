@@ -168,10 +168,6 @@ bool SheetExists(std::int32_t s) {
   return s >= 1 && s <= SchemeSheetCount && static_cast<std::size_t>(s) < SchemeSheets.size();
 }
 
-std::int16_t Clamp16(double v) {
-  return static_cast<std::int16_t>(std::clamp(v, -32768.0, 32767.0));
-}
-
 }  // namespace
 
 TEngineColor SchemeStateColour(const TCircuitElement& element) {
@@ -205,13 +201,3 @@ void ZoomSchemeViewerSheet(int wheelStep) {
   zoom = std::round(zoom * 5.0f) / 5.0f;
 }
 
-void PanSchemeViewerSheet(bool left, bool right, bool up, bool down, std::int32_t mouseX, std::int32_t mouseY) {
-  if (!SheetExists(SchemeViewerSheet)) return;
-  TSchemeSheet& s = SchemeSheets[static_cast<std::size_t>(SchemeViewerSheet)];
-  const double w = s.Width * static_cast<double>(s.Zoom), h = s.Height * static_cast<double>(s.Zoom);
-  if ((left || mouseX < 10) && s.OriginX < 0) s.OriginX = Clamp16(s.OriginX + 20.0);
-  if ((right || mouseX > ScreenWidth - 10) && s.OriginX > ScreenWidth + 10 - w) s.OriginX = Clamp16(s.OriginX - 20.0);
-  if ((up || mouseY < 10) && s.OriginY < 0) s.OriginY = Clamp16(s.OriginY + 20.0);
-  if (down && s.OriginY > ScreenHeight + 20 - h) s.OriginY = Clamp16(s.OriginY - 20.0);
-  if (mouseY > ScreenHeight - 10 && s.OriginY > ScreenHeight + 10 - h) s.OriginY = Clamp16(s.OriginY - 20.0);
-}

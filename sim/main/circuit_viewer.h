@@ -34,6 +34,3 @@ void DrawSchemeViewer();
 void StepSchemeViewerSheet(int direction);
 // A wheel step without Ctrl on the open sheet: -1 zooms out by 0.2 while above 1.0, +1 zooms in.
 void ZoomSchemeViewerSheet(int wheelStep);
-// Panning by 20 pixels while an arrow key is held or the mouse stays at a screen edge, within the
-// sheet's bounds.
-void PanSchemeViewerSheet(bool left, bool right, bool up, bool down, std::int32_t mouseX, std::int32_t mouseY);

@@ -176,19 +176,14 @@ void InstructorKeys() {
   if (Key(vk::Insert) && Delay() == 0) ScheduleRandomFault(true);
 }
 
-void OpenSheetNumber(std::int32_t sheet) {
-  SchemeViewerSheet = sheet;
-  if (TSchemeSheet* s = OpenSheet()) s->Zoom = 1.0f;
-}
-
 void SheetKeys() {
   if (Key(vk::F3) && Delay() == 0) {
     SetDelay(kRepeatTicks);
-    OpenSheetNumber(SchemeViewerSheet + 1 > SchemeSheetCount ? 0 : SchemeViewerSheet + 1);
+    StepSchemeViewerSheet(+1);
   }
   if (Key(vk::F4) && Delay() == 0) {
     SetDelay(kRepeatTicks);
-    OpenSheetNumber(SchemeViewerSheet - 1 < 0 ? SchemeSheetCount : SchemeViewerSheet - 1);
+    StepSchemeViewerSheet(-1);
   }
 }
 
@@ -202,14 +197,14 @@ void MouseWheel() {
   if (wheel < 0 && !ctrl) {
     if (!sheet) {
       if (ViewAngleTarget < 120) ViewAngleTarget += 5;
-    } else if (sheet->Zoom > 1.0f) {
-      sheet->Zoom -= 0.2f;
+    } else {
+      ZoomSchemeViewerSheet(-1);
     }
   } else if (wheel > 0 && !ctrl) {
     if (!sheet) {
       if (ViewAngleTarget > 10) ViewAngleTarget -= 5;
     } else {
-      sheet->Zoom += 0.2f;
+      ZoomSchemeViewerSheet(+1);
     }
   } else if (wheel < 0) {
     if (CameraMode == 0) {

@@ -208,17 +208,6 @@ TEST_F(Viewer, NoSheetsMeansNothingOpensAndNothingIsDrawn) {
   EXPECT_TRUE(engine_.Calls().empty());
 }
 
-TEST_F(Viewer, PanningStaysWithinTheSheet) {
-  SchemeSheets[1].Width = 1200;
-  PanSchemeViewerSheet(true, false, false, false, 400, 300);
-  EXPECT_EQ(SchemeSheets[1].OriginX, 0);  // already at the left edge
-  PanSchemeViewerSheet(false, false, false, false, 795, 300);
-  EXPECT_EQ(SchemeSheets[1].OriginX, -20);
-  SchemeSheets[1].OriginX = -390;  // 800 + 10 - 1200 = -390: the right edge is reached
-  PanSchemeViewerSheet(false, true, false, false, 400, 300);
-  EXPECT_EQ(SchemeSheets[1].OriginX, -390);
-}
-
 TEST_F(Viewer, HoverLabelBoundsAreInclusive) {
   SchemeSheets[1].Zoom = 2.0f;
   SchemeSheets[1].OriginX = 10;

@@ -504,6 +504,26 @@ TEST_F(InputTest, APageLargerThanTheScreenScrollsByKeysAndAtTheScreenEdgesWithin
   EXPECT_EQ(CabPages[1].OriginX, 0);
 }
 
+TEST_F(InputTest, AnOpenSheetPansByKeysAndAtTheScreenEdgesWithinItsSize) {
+  RegisterSchemeSheet("", "a");
+  SchemeViewerSheet = 1;
+  SchemeSheets[1].Width = 1200;
+  SchemeSheets[1].Zoom = 1.0f;
+  Press(vk::Left);
+  Point(400, 300);
+  Ticks(1);
+  EXPECT_EQ(SchemeSheets[1].OriginX, 0);  // already at the left edge
+  Release(vk::Left);
+  Point(795, 300);
+  Ticks(1);
+  EXPECT_EQ(SchemeSheets[1].OriginX, -20);
+  SchemeSheets[1].OriginX = -390;  // 800 + 10 - 1200: the right edge is reached
+  Point(400, 300);
+  Press(vk::Right);
+  Ticks(1);
+  EXPECT_EQ(SchemeSheets[1].OriginX, -390);
+}
+
 // ---- Mouse look and walking in the cab ----
 
 TEST_F(InputTest, ThePointerAtTheLeftEdgeWalksBackAndTurnsTheEye) {
