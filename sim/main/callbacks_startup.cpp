@@ -32,7 +32,6 @@
 #include "sim/main/Kestrun.h"
 #include "sim/main/callbacks.h"
 #include "sim/main/loco_dispatch.h"
-#include "sim/main/pending.h"
 #include "sim/main/saved_run.h"
 #include "sim/main/train_placement.h"
 #include "sim/main/sim_thread.h"

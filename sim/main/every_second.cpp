@@ -17,7 +17,6 @@
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/main/loco_dispatch.h"
-#include "sim/main/pending.h"
 #include "sim/main/train_dynamics.h"
 #include "sim/main/trigger_events.h"
 #include "sim/core/shared_value.h"

@@ -23,7 +23,6 @@
 #include "sim/main/event_rows.h"
 #include "sim/main/input.h"
 #include "sim/main/keypad_codes.h"
-#include "sim/main/pending.h"
 #include "sim/main/receiver_link.h"
 #include "sim/main/traffic.h"
 #include "sim/main/train_placement.h"

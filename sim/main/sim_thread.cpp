@@ -10,7 +10,6 @@
 #include "sim/core/sound.h"
 #include "sim/main/equipment_step.h"
 #include "sim/main/loco_dispatch.h"
-#include "sim/main/pending.h"
 #include "sim/main/train_dynamics.h"
 
 TSimulationSteps SimulationSteps = {
