@@ -31,6 +31,7 @@
 #include "sim/world/world_drawing.h"
 #include "tests/support/e2e.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -161,29 +162,7 @@ void Draw() {
 }
 
 void WriteBmp(const std::filesystem::path& path, const Frame& f) {
-  const int row = (f.width * 3 + 3) / 4 * 4;
-  std::string b(54 + static_cast<std::size_t>(row) * f.height, '\0');
-  auto le32 = [&](std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  le32(2, static_cast<std::uint32_t>(b.size()));
-  le32(10, 54);
-  le32(14, 40);
-  le32(18, static_cast<std::uint32_t>(f.width));
-  le32(22, static_cast<std::uint32_t>(f.height));
-  b[26] = 1;
-  b[28] = 24;
-  for (int y = 0; y < f.height; ++y)  // bottom row first, as BMP stores them
-    for (int x = 0; x < f.width; ++x) {
-      const std::size_t s = (static_cast<std::size_t>(y) * f.width + x) * 4,
-                        d = 54 + static_cast<std::size_t>(y) * row + x * 3;
-      b[d] = static_cast<char>(f.rgba[s + 2]);
-      b[d + 1] = static_cast<char>(f.rgba[s + 1]);
-      b[d + 2] = static_cast<char>(f.rgba[s]);
-    }
-  std::ofstream(path, std::ios::binary) << b;
+  std::ofstream(path, std::ios::binary) << orvtest::Bmp24(f.width, f.height, f.rgba.data(), 4, false);
 }
 
 TEST(CabScene, DemoWorldFilesLoaded) {

@@ -32,6 +32,7 @@
 #include "sim/world/world_drawing.h"
 #include "tests/support/e2e.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/screenshot.h"
 
 namespace fs = std::filesystem;
 
@@ -101,25 +102,8 @@ int FrameNumber = 0;
 std::chrono::steady_clock::time_point StartedAt;
 void (*RealRegProcedure)(TEngineProcKind, TEngineProc) = nullptr;
 
-std::string Le32(std::uint32_t v) {
-  return {char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char((v >> 24) & 0xff)};
-}
-
 void WriteBmp(const fs::path& path, const Shot& s) {
-  const int row = (s.width * 3 + 3) & ~3;
-  std::string b = "BM" + Le32(54 + row * s.height) + Le32(0) + Le32(54) + Le32(40) + Le32(s.width) + Le32(s.height);
-  b += std::string{1, 0, 24, 0} + Le32(0) + Le32(row * s.height) + Le32(2835) + Le32(2835) + Le32(0) + Le32(0);
-  for (int y = s.height - 1; y >= 0; --y) {
-    std::string line(static_cast<std::size_t>(row), '\0');
-    for (int x = 0; x < s.width; ++x) {
-      const std::uint8_t* p = &s.rgb[(static_cast<std::size_t>(y) * s.width + x) * 3];
-      line[x * 3] = char(p[2]);
-      line[x * 3 + 1] = char(p[1]);
-      line[x * 3 + 2] = char(p[0]);
-    }
-    b += line;
-  }
-  std::ofstream(path, std::ios::binary) << b;
+  std::ofstream(path, std::ios::binary) << orvtest::Bmp24(s.width, s.height, s.rgb.data(), 3, true);
 }
 
 Shot ReadBack() {

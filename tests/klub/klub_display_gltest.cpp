@@ -1,5 +1,5 @@
 // Both safety-device display layouts drawn by the real engine under the virtual display with
-// fixed values; the frame is kept as klub_displays.ppm beside the tests and checked for the
+// fixed values; the frame is kept as klub_displays.bmp beside the tests and checked for the
 // colours of its items in each half.
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -28,6 +28,7 @@
 #include "tests/support/e2e.h"
 #include "tests/support/tempdir.h"
 #include "tools/demoworld/dmd_writer.h"
+#include "tests/support/screenshot.h"
 
 namespace fs = std::filesystem;
 
@@ -117,7 +118,7 @@ int Count(int x0, int x1, int r, int g, int b) {
 }
 
 TEST(KlubDisplayGl, BothLayoutsWithFixedValues) {
-  const fs::path shot = fs::current_path() / "klub_displays.ppm";
+  const fs::path shot = fs::current_path() / "klub_displays.bmp";
   orvtest::TempDir dir;
   orvtest::ScopedCwd cwd(dir.Path());
   dir.Write("lamp.dmd", demoworld::WriteDmd(demoworld::Translated(demoworld::MakeBox(0.01f, 0.004f, 0.008f), -0.005f,
@@ -134,10 +135,7 @@ TEST(KlubDisplayGl, BothLayoutsWithFixedValues) {
   FreeEngineLibrary(false);
   ASSERT_EQ(Frame.size(), size_t(kW) * kH * 3);
 
-  std::ofstream out(shot, std::ios::binary);
-  out << "P6\n" << kW << " " << kH << "\n255\n";
-  out.write(reinterpret_cast<const char*>(Frame.data()), std::streamsize(Frame.size()));
-  out.close();
+  std::ofstream(shot, std::ios::binary) << orvtest::Bmp24(kW, kH, Frame.data(), 3, true);
 
   struct Colour {
     const char* name;

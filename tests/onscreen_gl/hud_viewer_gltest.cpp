@@ -23,6 +23,7 @@
 #include "sim/world/shared_resources.h"
 #include "tests/support/e2e.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -32,30 +33,12 @@ struct Rgb {
   int r = 0, g = 0, b = 0;
 };
 
-std::string Le(std::uint32_t v, int bytes) {
-  std::string s;
-  for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
-  return s;
-}
-
-// A 24-bit bottom-up BMP of RGB rows given top first.
+// A 24-bit BMP of RGB pixels given top row first.
 std::string Bmp(int w, int h, const std::vector<Rgb>& px) {
-  const int stride = (w * 3 + 3) & ~3;
-  std::string data;
-  for (int y = h - 1; y >= 0; --y) {
-    std::string row;
-    for (int x = 0; x < w; ++x) {
-      const Rgb& c = px[static_cast<std::size_t>(y * w + x)];
-      row += static_cast<char>(c.b);
-      row += static_cast<char>(c.g);
-      row += static_cast<char>(c.r);
-    }
-    row.resize(static_cast<std::size_t>(stride), '\0');
-    data += row;
-  }
-  return "BM" + Le(54 + static_cast<std::uint32_t>(data.size()), 4) + Le(0, 4) + Le(54, 4) + Le(40, 4) + Le(w, 4) +
-         Le(h, 4) + Le(1, 2) + Le(24, 2) + Le(0, 4) + Le(static_cast<std::uint32_t>(data.size()), 4) + Le(2835, 4) +
-         Le(2835, 4) + Le(0, 4) + Le(0, 4) + data;
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(px.size() * 3);
+  for (const Rgb& c : px) bytes.insert(bytes.end(), {std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b)});
+  return orvtest::Bmp24(w, h, bytes.data(), 3, true);
 }
 
 std::vector<Rgb> Frame() {

@@ -22,6 +22,7 @@
 #include "sim/world/vehicles.h"
 #include "tests/support/e2e.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/screenshot.h"
 
 namespace fs = std::filesystem;
 
@@ -44,22 +45,7 @@ struct Screenshot {
   }
   // A 24-bit BMP of it, to look at when a check fails.
   void SaveBmp(const fs::path& path) const {
-    std::string b(54, '\0');
-    const auto put = [&](std::size_t at, std::uint32_t v) {
-      for (int k = 0; k < 4; ++k) b[at + static_cast<std::size_t>(k)] = static_cast<char>((v >> (8 * k)) & 0xFF);
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put(2, 54 + kW * kH * 3);
-    put(10, 54);
-    put(14, 40);
-    put(18, kW);
-    put(22, kH);
-    b[26] = 1;
-    b[28] = 24;
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
-      b += {static_cast<char>(rgba[i + 2]), static_cast<char>(rgba[i + 1]), static_cast<char>(rgba[i])};
-    std::ofstream(path, std::ios::binary) << b;
+    std::ofstream(path, std::ios::binary) << orvtest::Bmp24(kW, kH, rgba.data(), 4, false);
   }
 };
 Screenshot Shot;

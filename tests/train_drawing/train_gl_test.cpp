@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <set>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +27,7 @@
 #include "sim/world/world_drawing.h"
 #include "tests/support/e2e.h"
 #include "tests/support/world_view.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -47,27 +48,16 @@ struct Captured {
 };
 Captured Got;
 
-// The frame as drawn; with ORV_TRAIN_GL_DUMP set also written as a binary PPM to that path plus
-// the given suffix, for a look at the picture.
+// The frame as drawn; with ORV_TRAIN_GL_DUMP set also written as a BMP to that path plus the
+// given suffix, for a look at the picture.
 Picture Capture(const char* suffix) {
   std::vector<unsigned char> px(static_cast<std::size_t>(kWidth) * kHeight * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-  if (const char* dump = std::getenv("ORV_TRAIN_GL_DUMP")) {
-    if (std::FILE* f = std::fopen((std::string(dump) + suffix).c_str(), "wb")) {
-      std::fprintf(f, "P6 %d %d 255\n", kWidth, kHeight);
-      for (int y = kHeight - 1; y >= 0; --y)
-        for (int x = 0; x < kWidth; ++x) std::fwrite(&px[(static_cast<std::size_t>(y) * kWidth + x) * 4], 1, 3, f);
-      std::fclose(f);
-    }
-  }
-  std::set<unsigned> colours;
-  std::size_t covered = 0;
-  for (std::size_t i = 0; i < px.size(); i += 4) {
-    colours.insert(px[i] | (px[i + 1] << 8) | (px[i + 2] << 16));
-    if (px[i] | px[i + 1] | px[i + 2]) ++covered;
-  }
-  return {static_cast<double>(covered) / (kWidth * kHeight), static_cast<int>(colours.size())};
+  if (const char* dump = std::getenv("ORV_TRAIN_GL_DUMP"))
+    std::ofstream(std::string(dump) + suffix, std::ios::binary) << orvtest::Bmp24(kWidth, kHeight, px.data(), 4, false);
+  const orvtest::FrameCoverage c = orvtest::CoverageOf(px);
+  return {c.covered, c.colours};
 }
 
 // Looks at (x, y, z) from 25 m to the side of a track heading and 4 m above.
@@ -125,7 +115,7 @@ void Draw() {
     const TVehicle& car = TrainCars[2];
     LookFromBeside(car.PlaceX, car.PlaceY, car.Object.Z, car.Object.AngleZ);
     DrawTrainCars();
-    if (frame == 3) Got.cars = Capture("_cars.ppm");
+    if (frame == 3) Got.cars = Capture("_cars.bmp");
     return;
   }
   // The traffic train's models are looked up while it is drawn: a few frames until they arrive.
@@ -142,7 +132,7 @@ void Draw() {
   LookFromBeside(x, y, z, heading);
   DrawTrafficTrains();
   if (Got.trafficResolved || frame > 60) {
-    Got.traffic = Capture("_traffic.ppm");
+    Got.traffic = Capture("_traffic.bmp");
     Vx.QuitEngine();
   }
 }

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +21,7 @@
 #include "sim/world/world_drawing.h"
 #include "tests/support/e2e.h"
 #include "tests/support/world_view.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -100,25 +101,13 @@ void Draw() {
   Got.lampX = static_cast<int>(std::lround(wx));
   Got.lampY = static_cast<int>(std::lround(wy));
   const auto colour = PixelAt(px, Got.lampX, Got.lampY);
-  if (const char* dump = std::getenv("ORV_WORLD_GL_DUMP"); dump && settled == 2) {
-    // For a look at the picture: a binary PPM, bottom row first as read.
-    if (std::FILE* f = std::fopen(dump, "wb")) {
-      std::fprintf(f, "P6 %d %d 255\n", kWidth, kHeight);
-      for (int y = kHeight - 1; y >= 0; --y)
-        for (int x = 0; x < kWidth; ++x) std::fwrite(&px[(static_cast<std::size_t>(y) * kWidth + x) * 4], 1, 3, f);
-      std::fclose(f);
-    }
-  }
+  if (const char* dump = std::getenv("ORV_WORLD_GL_DUMP"); dump && settled == 2)
+    std::ofstream(dump, std::ios::binary) << orvtest::Bmp24(kWidth, kHeight, px.data(), 4, false);  // for a look
   if (settled == 2) {
     Got.red = colour;
-    std::set<unsigned> colours;
-    std::size_t covered = 0;
-    for (std::size_t i = 0; i < px.size(); i += 4) {
-      colours.insert(px[i] | (px[i + 1] << 8) | (px[i + 2] << 16));
-      if (px[i] | px[i + 1] | px[i + 2]) ++covered;
-    }
-    Got.distinctColours = static_cast<int>(colours.size());
-    Got.coveredShare = static_cast<double>(covered) / (kWidth * kHeight);
+    const orvtest::FrameCoverage c = orvtest::CoverageOf(px);
+    Got.distinctColours = c.colours;
+    Got.coveredShare = c.covered;
   } else {
     Got.green = colour;
     Vx.QuitEngine();

@@ -1,0 +1,22 @@
+#pragma once
+// Frames read back from the screen in the drawing tests: a 24-bit BMP of them to look at, and
+// how much of a frame was drawn at all.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvtest {
+
+// A 24-bit BMP of width x height pixels of `channels` bytes each (3 RGB or 4 RGBA), stored
+// top row first or, as OpenGL reads them, bottom row first.
+std::string Bmp24(int width, int height, const std::uint8_t* pixels, int channels, bool topRowFirst);
+
+// Of an RGBA frame: the share of pixels not left black (the clear colour) and the number of
+// distinct colours.
+struct FrameCoverage {
+  double covered = 0;
+  int colours = 0;
+};
+FrameCoverage CoverageOf(const std::vector<std::uint8_t>& rgba);
+
+}  // namespace orvtest
