@@ -198,16 +198,47 @@ TEST_F(PanelsTest, AClosedDoorIsHitEverywhereAnOpenOneOnlyAtItsHinge) {
   EXPECT_EQ(ElementById(kDoorLockId).Contact, 1);
 }
 
-TEST_F(PanelsTest, HoldingTheButtonOnADoorTogglesItEveryTenPasses) {
+TEST_F(PanelsTest, HoldingTheButtonOnADoorTogglesItEveryTenTicks) {
+  // Whole input ticks: the delay is counted down once a tick, also where the page has air cocks.
   CurrentPage = 2;
   Point(390, 100);
   Left(true);
-  MousePasses(1);
+  Ticks(1);
   EXPECT_EQ(Doors[1].Closed, 0);
-  MousePasses(9);
+  Ticks(9);
   EXPECT_EQ(Doors[1].Closed, 0);
-  MousePasses(1);
+  Ticks(1);
   EXPECT_EQ(Doors[1].Closed, 1);
+  Ticks(10);
+  EXPECT_EQ(Doors[1].Closed, 0);
+}
+
+TEST_F(PanelsTest, HoldingTheButtonOnAnAirCockTurnsItEveryTenTicks) {
+  CurrentPage = 2;
+  Point(455, 55);
+  Left(true);
+  Ticks(1);
+  EXPECT_EQ(AirCocks[1].Open, 1);
+  Ticks(9);
+  EXPECT_EQ(AirCocks[1].Open, 1);
+  Ticks(1);
+  EXPECT_EQ(AirCocks[1].Open, 0);
+}
+
+TEST_F(PanelsTest, KeyDelaysRunAtTheSamePaceOnAPageAsInTheCab) {
+  // The driver's valve steps every eight ticks whether a page is shown or not.
+  for (const std::int32_t page : {0, 2}) {
+    SCOPED_TRACE(page);
+    CurrentPage = page;
+    BrakeValvePosition = 0;
+    KeyRepeatDelay = 0;
+    Press(vk::Quote);
+    Ticks(8);
+    EXPECT_EQ(BrakeValvePosition, 1);
+    Ticks(1);
+    EXPECT_EQ(BrakeValvePosition, 2);
+    Release(vk::Quote);
+  }
 }
 
 TEST_F(PanelsTest, AnAirCockAndAHandbrakeToggleOnAClick) {
