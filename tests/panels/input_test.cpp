@@ -617,4 +617,14 @@ TEST_F(InputTest, TheWalkViewMovesSidewaysAndEndsWhenTheTrainMoves) {
   EXPECT_EQ(CabViewY, 0);
 }
 
+TEST_F(InputTest, TheWalkViewStandsStillWhileTheMenuIsShown) {
+  CurrentPage = -1;
+  MenuState = 1;
+  SpeedKmh = 11;
+  Press(vk::Left);
+  Ticks(5);
+  EXPECT_EQ(CabViewY, 0);
+  EXPECT_EQ(CurrentPage, -1);
+}
+
 }  // namespace
