@@ -18,6 +18,7 @@
 #include "sim/main/camera.h"
 #include "sim/main/circuit_viewer.h"
 #include "sim/main/input.h"
+#include "sim/main/loco_dispatch.h"
 #include "sim/main/onscreen.h"
 #include "sim/main/receiver_link.h"
 #include "sim/main/saved_run.h"
@@ -46,7 +47,21 @@ class InputTest : public PanelTest {
   }
 };
 
+int g_unitInputCalls = 0;
+const LocoUnitRegistrar kInputUnit{TLocoUnit{.TypeCode = 523, .HandleInput = [] { ++g_unitInputCalls; }}};
+
 // ---- Pause menu ----
+
+TEST_F(InputTest, TheLocomotivesOwnInputRunsEveryTickWhileTheMenuIsClosed) {
+  SelectLocoUnit(523);
+  g_unitInputCalls = 0;
+  Ticks(3);
+  EXPECT_EQ(g_unitInputCalls, 3);
+  MenuState = 1;
+  Ticks(3);
+  EXPECT_EQ(g_unitInputCalls, 3);
+  SelectLocoUnit(0);
+}
 
 TEST_F(InputTest, EscOpensTheMenuOnceForAPressOfTenTicksAndClosesItOnTheEleventh) {
   Press(vk::Esc);
