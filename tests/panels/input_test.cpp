@@ -555,6 +555,17 @@ TEST_F(InputTest, ThePointerAtTheLeftEdgeWalksBackAndTurnsTheEye) {
   EXPECT_EQ(CabViewX, x);
 }
 
+TEST_F(InputTest, ThePointerAtTheRightEdgeWalksForwardUnlessTheKeypadPanelIsUnderIt) {
+  Point(799, 300);
+  ScreenPanelHover = 1;  // the safety-device keypad slides out at that edge
+  Ticks(5);
+  EXPECT_EQ(CabViewX, 0);
+  ScreenPanelHover = 0;
+  Ticks(60);
+  EXPECT_NEAR(CabViewX, -1.5, 0.051);  // stops at the front wall
+  EXPECT_EQ(CabViewTurn, 180);          // at -1.3 and beyond the eye faces backwards
+}
+
 TEST_F(InputTest, ThePointerAtTheTopAndBottomTiltsTheViewAndALeftClickResetsIt) {
   Point(400, 0);
   Ticks(3);
