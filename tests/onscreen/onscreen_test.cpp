@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <mutex>
+
 #include "sim/core/Stations.h"
 #include "sim/core/Track.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
+#include "sim/core/net_client.h"
 #include "sim/core/resources.h"
 #include "sim/core/score.h"
 #include "sim/core/settings.h"
@@ -213,6 +217,34 @@ TEST_F(OnScreen, NetworkLogAndVersionOutsideMultiplayer) {
   EXPECT_EQ(texts[0].y, 37);
   EXPECT_EQ(texts[10].text, "52.005  R");
   EXPECT_EQ(texts[10].y, 582);
+}
+
+TEST_F(OnScreen, MultiplayerLinesShowTheOwnNumberAndTheOtherTrain) {
+  MultiPlayer = true;
+  LangText[127] = "Train ";
+  NetHello.TrainNum = 2041;
+  {
+    std::lock_guard lock(NetPeerMutex);
+    NetPeerData = {};
+    NetPeerData[0] = 0x39, NetPeerData[1] = 0x30;  // 12345
+    NetPeerData[2] = 0x0b, NetPeerData[3] = 0x02;  // 523
+    NetPeerData[6] = 0xe8, NetPeerData[7] = 0x03;  // 1000
+    const float speed = 16.666f;
+    std::memcpy(&NetPeerData[8], &speed, sizeof speed);
+    NetPeerData[12] = 40;
+  }
+  DrawNetworkLines();
+  const auto texts = m8test::Texts(engine_);
+  ASSERT_EQ(texts.size(), 13u);
+  EXPECT_EQ(texts[0].text, "Train 2041");
+  EXPECT_EQ(texts[0].x, 500);
+  EXPECT_EQ(texts[0].y, 2);
+  EXPECT_EQ(texts[1].text, "12345 523 1000 40 16.67");
+  EXPECT_EQ(texts[1].y, 20);
+  MultiPlayer = false;
+  NetHello = {};
+  std::lock_guard lock(NetPeerMutex);
+  NetPeerData = {};
 }
 
 TEST_F(OnScreen, PauseMenuShowsTheCurrentOptionStates) {
