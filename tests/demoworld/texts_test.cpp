@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -204,3 +205,15 @@ TEST_F(DemoTexts, LinkEntriesNameDocumentsOfTheDemoWorld) {
 }
 
 }  // namespace
+
+// Every generated file has one owning step: a second write of the same file, whatever the case
+// or separator of its name, stops the generator instead of silently replacing the first.
+TEST(DemoWorldOut, AFileWrittenTwiceIsAnError) {
+  orvtest::TempDir dir;
+  demoworld::Out out(dir.Path());
+  out.Bytes("data/paper.bmp", "one");
+  EXPECT_THROW(out.Bytes("Data\\Paper.BMP", "two"), std::runtime_error);
+  EXPECT_THROW(out.Text("data/paper.bmp", "three\n"), std::runtime_error);
+  EXPECT_EQ(orvtest::ReadFileBytes(dir.Path() / "data/paper.bmp"), "one");
+  EXPECT_NO_THROW(out.Bytes("data/paper2.bmp", "four"));
+}

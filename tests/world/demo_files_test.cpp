@@ -30,8 +30,8 @@ class DemoSharedFiles : public ::testing::Test {
   static void SetUpTestSuite() {
     dir_ = new orvtest::TempDir();
     demoworld::Out out(dir_->Path());
-    ASSERT_TRUE(demoworld::RunSteps(
-        out, {"CabPartModels", "CabPartPictures", "KlubKeypad", "WagonSets", "TrafficCars", "SkyAndInstruments"}));
+    ASSERT_TRUE(demoworld::RunSteps(out, {"CabPartModels", "CabPartPictures", "KlubKeypad", "WagonSets", "TrafficCars",
+                                          "SkyAndInstruments", "BriefingPaper"}));
   }
   static void TearDownTestSuite() {
     delete dir_;

@@ -1,4 +1,4 @@
-// The paper behind the scenario briefing on screen ("data\paper.bmp"): a warm off-white sheet
+// The shared paper picture ("data\paper.bmp"), behind the scenario briefing on screen: a warm off-white sheet
 // with faint ruled lines every 20 pixels, where the briefing's text rows fall.
 #include "tools/demoworld/demoworld.h"
 #include "tools/demoworld/picture.h"

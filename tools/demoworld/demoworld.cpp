@@ -1,5 +1,6 @@
 // The step registry and the file writer of the demo-world generator.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -59,6 +60,10 @@ void Out::Folder(std::string_view rel) {
 }
 
 void Out::Bytes(std::string_view rel, std::string_view data) {
+  std::string key(rel);
+  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  std::replace(key.begin(), key.end(), '\\', '/');
+  if (!written_.insert(key).second) throw std::runtime_error("written twice: " + std::string(rel));
   auto p = Path(rel);
   std::filesystem::create_directories(p.parent_path());
   std::ofstream f(p, std::ios::binary | std::ios::trunc);

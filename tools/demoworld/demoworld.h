@@ -2,6 +2,7 @@
 // The demo-world generator: every file of the demo world is written by a step registered
 // with DEMOWORLD_STEP from the file that owns its topic. Steps run in order of their number.
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,11 +18,13 @@ class Out {
   // Text given in UTF-8 with "\n" line ends is written as Windows-1251 with CR LF; a character
   // the code page lacks is an error, not a silent '?'.
   void Text(std::string_view rel, std::string_view utf8);
-  // Bytes written as they are.
+  // Bytes written as they are. Every file has one owner: a second write of a file (names
+  // compared without case, as the simulator finds them) is an error.
   void Bytes(std::string_view rel, std::string_view data);
 
  private:
   std::filesystem::path root_;
+  std::set<std::string> written_;
 };
 
 using StepFn = void (*)(Out&);
@@ -37,7 +40,7 @@ struct StepRegistration {
 
 }  // namespace demoworld
 
-#define DEMOWORLD_STEP(order, name)                                                    \
-  static void name(::demoworld::Out&);                                                 \
-  static const ::demoworld::StepRegistration name##_registration(order, #name, name);  \
+#define DEMOWORLD_STEP(order, name)                                                   \
+  static void name(::demoworld::Out&);                                                \
+  static const ::demoworld::StepRegistration name##_registration(order, #name, name); \
   static void name(::demoworld::Out& out)

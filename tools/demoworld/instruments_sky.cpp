@@ -248,9 +248,6 @@ void Wiper(Out& out) {
   b.Box({0.35f, -0.03f, -0.012f}, {1.0f, -0.02f, 0.012f}, kAll);
   b.CylinderX(-0.02f, 0.02f, -0.01f, 0, 0.02f, 8, kAll, kAll);
   Model(out, "data/global/dvornik.dmd", b.Model());
-  Picture paper(32, 32, 0xE8E4D8);
-  for (int y = 0; y < 32; y += 4) paper.Line(0, y, 31, y, 0xD8D4C8);
-  out.Bytes("data/paper.bmp", paper.Bmp());
 
   // A drop 0.004 across: scaled by its size and the glass's scale.
   MeshBuilder drop;
