@@ -195,7 +195,8 @@ void WritePostFace(float x, float y, float z, bool back, const std::string& text
 
 void WritePost(const TWorldObject& o, float x, float y, float z) {
   WritePostFace(-x, -y, z, false, o.Tag);
-  WritePostFace(x, y, z, true, std::to_string(orv::LeadingInt(o.Tag) + 1));
+  // 64 bits: a number at the top of the 32-bit range still gets its successor.
+  WritePostFace(x, y, z, true, std::to_string(std::int64_t{orv::LeadingInt(o.Tag)} + 1));
 }
 
 // Number plates of a signal-like object, one per character of its Tag.

@@ -327,8 +327,9 @@ TEST_F(WorldDrawing, PostsShowTheirNumberAndTheNextWithTheOutlineFont) {
   Font3D = 4;
   Add("stolbik", 10, 1, "12");
   Add("piket", 20, 2, "7");
+  Add("piket", 30, 2, "99999999999");  // read as the largest 32-bit number
   DrawWorld(800);
-  EXPECT_EQ(Texts(engine_), (std::vector<std::string>{"12", "13", "7", "8"}));
+  EXPECT_EQ(Texts(engine_), (std::vector<std::string>{"12", "13", "7", "8", "99999999999", "2147483648"}));
   for (const auto& c : engine_.Calls("Write3D")) EXPECT_EQ(c.Value<TFont3DHandle>(0), 4);
   Font3D = 0;
 }
