@@ -230,6 +230,34 @@ TEST_F(SignalDrawing, RouteIndicatorLightsOnlyForAFreeMainTrackRoute) {
   }
 }
 
+TEST_F(SignalDrawing, SignalWithoutMastShowsPlatesIndicatorAndLamps) {
+  SideTrack();
+  CommonTextures.Resize(53);
+  CommonTextures[43] = 43;  // yellow lens
+  SignalCount = Track1SignalCount = 1;
+  TSvetofor& s = Signals[1];
+  s.X = 100;
+  s.Kind = "ab_line";
+  s.Title = "ABC";
+  s.RouteFlag = "M";
+  s.SignalSegment = 19;
+  s.Aspect = 2;
+  DrawSignals();
+  std::vector<std::string> texts;
+  for (const auto& t : engine_.Calls("Write3D")) texts.push_back(t.args.at(1));
+  EXPECT_EQ(texts, (std::vector<std::string>{"A", "B", "C", "M"}));
+  // The column starts at 3.25 m and steps 0.35 m down per plate.
+  std::vector<float> columnSteps;
+  for (const auto& c : engine_.Calls("Position3D"))
+    if (c.Value<float>(0) == 0 && c.Value<float>(1) == 0 && c.Value<float>(2) < 0) columnSteps.push_back(c.Value<float>(2));
+  EXPECT_EQ(columnSteps, (std::vector<float>{-0.35f, -0.35f, -0.35f}));
+  EXPECT_EQ(engine_.Calls("Position3D")[1].Value<float>(2), 3.25f);
+  int yellow = 0;
+  for (const auto& t : engine_.Calls("SetTexture")) yellow += t.Value<TTextureHandle>(0) == 43 ? 1 : 0;
+  EXPECT_EQ(yellow, 1);  // the aspect's lamp
+  EXPECT_EQ(engine_.Count("DrawModel"), 0);  // no mast, plate or lamp model is known here
+}
+
 TEST_F(SignalDrawing, FlashingLampFollowsTheClock) {
   const double saved = SimClock;
   SimClock = std::acos(0.6) / 3;  // |cos(3 t)| = 0.6
