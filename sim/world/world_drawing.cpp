@@ -18,6 +18,7 @@
 #include "sim/core/resources.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/world/object_placing.h"
 #include "sim/world/ref_files.h"
@@ -64,8 +65,9 @@ std::int32_t SwitchFrame(const TWorldObject& o) {
   if (Route < 1 || Route > 2 || TrackSegmentCount <= 0) return 0;
   const auto& track = TrackSegments[static_cast<std::size_t>(Route)];
   const int step = Route == 1 ? 1 : -1;
+  const std::int32_t current = orv::Shared(CurrentSegment);
   for (int k = 0; k < 8; ++k) {
-    const int s = CurrentSegment + step * k;
+    const int s = current + step * k;
     if (s < 1 || s > TrackSegmentCount || static_cast<std::size_t>(s) >= track.size()) continue;
     const TTrackSegment& seg = track[static_cast<std::size_t>(s)];
     if (seg.Code == "b" && std::abs(seg.X1 - o.X) < 50 && std::abs(seg.Y1 - o.Y) < 50) return 2;
@@ -91,9 +93,15 @@ void LoadObject(std::int32_t i, std::int16_t viewDistance, double d) {
     const auto p = static_cast<std::int32_t>(std::nearbyint(i * 100.0 / WorldObjectCount));
     WorldLoadPercent = static_cast<std::int16_t>(p);
     if (Random(p) < 7) FarTextureLoaded = 0;
-    if ((CurrentSegment > 500 || CurrentSegment < TrackSegmentCount - 500) && Random(p) < 15) FarTextureLoaded = 0;
+    const std::int32_t current = orv::Shared(CurrentSegment);
+    if ((current > 500 || current < TrackSegmentCount - 500) && Random(p) < 15) FarTextureLoaded = 0;
   }
   if (o.ModelResolved == 0) LoadRefModel(o, RefModeModel);
+}
+
+// True while the object still waits for its model or texture (a clock without a REF entry never does).
+bool StillToLoad(const TWorldObject& o) {
+  return !o.Name.empty() && o.Name != "time_el" && (o.ModelResolved == 0 || o.TextureResolved == 0);
 }
 
 void DrawFarBigObject(const TWorldObject& o) {
@@ -151,7 +159,7 @@ void DrawNearModel(const TWorldObject& o, double d) {
       } else if (StartsWith(name, "v_bu") && d > 400) {
         return;
       }
-      if (SpeedKmh < 10) Vx.RotateY(static_cast<float>(std::cos(2 * SimClock + o.Y + o.X) * 0.2));
+      if (orv::Shared(SpeedKmh) < 10) Vx.RotateY(static_cast<float>(std::cos(2 * SimClock + o.Y + o.X) * 0.2));
       DrawModelIfAny(o.Model, 0, 1);
       return;
     case NearObjectClass::Plain:
@@ -187,7 +195,8 @@ void WritePostFace(float x, float y, float z, bool back, const std::string& text
 
 void WritePost(const TWorldObject& o, float x, float y, float z) {
   WritePostFace(-x, -y, z, false, o.Tag);
-  WritePostFace(x, y, z, true, std::to_string(orv::LeadingInt(o.Tag) + 1));
+  // 64 bits: a number at the top of the 32-bit range still gets its successor.
+  WritePostFace(x, y, z, true, std::to_string(std::int64_t{orv::LeadingInt(o.Tag)} + 1));
 }
 
 // Number plates of a signal-like object, one per character of its Tag.
@@ -330,7 +339,7 @@ void DrawNearObject(std::int32_t i, std::int16_t viewDistance, double d, int& la
       slot.Y = static_cast<float>(o.Y);
       slot.Z = static_cast<float>(o.Z + 11);
       slot.Range = o.Tag.empty() ? std::int16_t{100} : static_cast<std::int16_t>(orv::LeadingInt(o.Tag));
-      lampSlot = lampSlot >= LampLightLimit ? 1 : lampSlot + 1;
+      lampSlot = lampSlot >= std::min<int>(LampLightLimit, MaxLampLights) ? 1 : lampSlot + 1;
     }
     PlaceObject(o);
   }
@@ -418,11 +427,13 @@ void SceneLightSetup(const TWorldObject* object) {
 void DrawWorld(std::int16_t viewDistance) {
   if (ShowTrackDebug == 1) DrawTrackDebug(LocoSections[1].X, LocoSections[1].Y);
   bool drawObjects = true;
-  if (TrackSegmentCount > 0 && Route >= 1 && Route <= 2 && CurrentSegment >= 1 && CurrentSegment <= TrackSegmentCount &&
-      static_cast<std::size_t>(CurrentSegment) < TrackSegments[static_cast<std::size_t>(Route)].size()) {
-    const TTrackSegment& seg = TrackSegments[static_cast<std::size_t>(Route)][static_cast<std::size_t>(CurrentSegment)];
-    const double t = SpeedKmh * 20 + 3000;
-    if ((std::abs(seg.X1) > t || std::abs(seg.Y1) > t) && SpeedKmh < 200) {
+  const std::int32_t current = orv::Shared(CurrentSegment);
+  if (TrackSegmentCount > 0 && Route >= 1 && Route <= 2 && current >= 1 && current <= TrackSegmentCount &&
+      static_cast<std::size_t>(current) < TrackSegments[static_cast<std::size_t>(Route)].size()) {
+    const TTrackSegment& seg = TrackSegments[static_cast<std::size_t>(Route)][static_cast<std::size_t>(current)];
+    const double speed = orv::Shared(SpeedKmh);
+    const double t = speed * 20 + 3000;
+    if ((std::abs(seg.X1) > t || std::abs(seg.Y1) > t) && speed < 200) {
       ShiftWorldOrigin(static_cast<float>(t));
       drawObjects = false;
     }
@@ -431,15 +442,20 @@ void DrawWorld(std::int16_t viewDistance) {
     const bool manyFarTextures = Vx.IsKeyPressed(kVkControl) != 0 && Vx.IsKeyPressed(kVkShift) != 0;
     const std::int32_t count = WorldObjectCount;
     int lampSlot = 1;
+    bool loadPending = false;
     for (std::int32_t i = 1; i <= count && static_cast<std::size_t>(i) <= WorldObjects.size(); ++i) {
       const TWorldObject& o = WorldObjects[static_cast<std::size_t>(i - 1)];
       const double d = std::hypot(o.X - ViewPoint.X, o.Y - ViewPoint.Y);
       LoadObject(i, viewDistance, d);
       if (manyFarTextures && i % 100 == 0) FarTextureLoaded = 0;
       const TWorldObject& loaded = WorldObjects[static_cast<std::size_t>(i - 1)];
+      if (!loadPending && StillToLoad(loaded)) loadPending = true;
       if (d > viewDistance && d < 2000 && StartsWith(loaded.Name, "big_")) DrawFarBigObject(loaded);
       if (d < viewDistance) DrawNearObject(i, viewDistance, d, lampSlot);
     }
+    // The percentage only moves while far objects are met; with nothing left to load the
+    // loading text must go even when the list ends with near objects (or has no far ones).
+    if (!loadPending) WorldLoadPercent = 100;
   }
   DrawSignals();
   FarTextureLoaded = 0;

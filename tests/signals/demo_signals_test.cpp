@@ -50,6 +50,8 @@ TEST_P(DemoSignals, SignalsStandBesideTheirSegmentsWithTheirSections) {
     EXPECT_NEAR(std::hypot(s.X - (seg.X1 + u * dx), s.Y - (seg.Y1 + u * dy)), 2.5, 0.3) << "signal " << k;
     EXPECT_FALSE(s.Name.empty()) << "signal " << k;
     EXPECT_GT(s.ApproachCount, 1) << "signal " << k;
+    // Any flag but these is lettered on a route indicator above the lamps.
+    EXPECT_TRUE(s.RouteFlag.empty() || s.RouteFlag == "Y" || s.RouteFlag == "I") << "signal " << k << " " << s.RouteFlag;
     // About every 1.5 km at most between two signals.
     EXPECT_LE(s.ApproachCount * demoworld::route::kSegmentLength, 1600.0) << "signal " << k;
   }

@@ -139,6 +139,24 @@ TEST_F(SignalDrawing, SideTrackExitShowsRedUnlessTheTrafficTrainIsLetOut) {
   EXPECT_EQ(s.Aspect, 1);
 }
 
+TEST_F(SignalDrawing, OnTheSecondTrackTheTrafficTrainComesFromAbove) {
+  Route = 2;
+  auto& t = TrackSegments[2];
+  t.assign(31, TTrackSegment{});
+  t[20].SideShift = -4.5f;
+  TrackSegmentCount = 30;
+  SetTriggerEventActive(58, 1);
+  TSvetofor s;
+  s.Kind = "ab_exit";
+  s.SignalSegment = 20;
+  TrafficTrain.Segment = 25;
+  ApplySideTrackRule(s);
+  EXPECT_EQ(s.Aspect, 3);
+  TrafficTrain.Segment = 15;  // behind the signal on this track
+  ApplySideTrackRule(s);
+  EXPECT_EQ(s.Aspect, 1);
+}
+
 TEST_F(SignalDrawing, SideTrackRuleLeavesMainLineAndOutOfRangeSignalsAlone) {
   SideTrack();
   struct Case {
@@ -170,6 +188,88 @@ TEST_F(SignalDrawing, OnlyTheDrivenTrackSignalsLightLampsAndFarSignalsAreSkipped
   // Signals 1 and 3 each open their block and their title-plate block; only signal 1 a lamp.
   EXPECT_EQ(engine_.Count("BeginObj3D"), 2 + 2 + 1);
   EXPECT_EQ(engine_.Count("Scale3D"), 2);  // the one lamp and its glow
+}
+
+TEST_F(SignalDrawing, RouteIndicatorLightsOnlyForAFreeMainTrackRoute) {
+  SideTrack();
+  CommonTextures.Resize(53);
+  CommonTextures[43] = 43;  // yellow lens
+  struct Case {
+    const char* flag;
+    std::int32_t segment, aspect;
+    int lamps;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {"|", 19, 2, 7, {}},         {"\\", 19, 3, 5, {}},    {"-", 19, 4, 5, {}},
+      {"|", 20, 2, 0, {}},          // the signal's segment lies on a side track
+      {"|", 31, 2, 0, {}},          // beyond the track: no segment to look at
+      {"|", 0, 2, 0, {}},           {"|", 19, 1, 0, {}},      // red: the indicator stays dark
+      {"M2", 19, 2, 0, {"M2"}},     {"Y", 19, 2, 0, {}},      {"I", 19, 2, 0, {}},
+      {"4", 19, 2, 0, {}},
+  };
+  // The signal stands on track 1 while track 2 is driven: the indicator shows, the aspect lamps not.
+  SignalCount = 1;
+  Track1SignalCount = 0;
+  for (const auto& c : cases) {
+    engine_.ClearCalls();
+    Signals[1] = {};
+    Signals[1].X = 100;
+    Signals[1].Kind = "ab_line";
+    Signals[1].RouteFlag = c.flag;
+    Signals[1].SignalSegment = c.segment;
+    Signals[1].Aspect = c.aspect;
+    DrawSignals();
+    int yellow = 0;
+    for (const auto& t : engine_.Calls("SetTexture")) yellow += t.Value<TTextureHandle>(0) == 43 ? 1 : 0;
+    std::vector<std::string> texts;
+    for (const auto& t : engine_.Calls("Write3D")) texts.push_back(t.args.at(1));
+    EXPECT_EQ(yellow, c.lamps) << c.flag << " " << c.segment << " " << c.aspect;
+    EXPECT_EQ(texts, c.texts) << c.flag << " " << c.segment << " " << c.aspect;
+    EXPECT_EQ(engine_.Count("BeginObj3D"), engine_.Count("EndObj3D"));
+  }
+}
+
+TEST_F(SignalDrawing, SignalWithoutMastShowsPlatesIndicatorAndLamps) {
+  SideTrack();
+  CommonTextures.Resize(53);
+  CommonTextures[43] = 43;  // yellow lens
+  SignalCount = Track1SignalCount = 1;
+  TSvetofor& s = Signals[1];
+  s.X = 100;
+  s.Kind = "ab_line";
+  s.Title = "ABC";
+  s.RouteFlag = "M";
+  s.SignalSegment = 19;
+  s.Aspect = 2;
+  DrawSignals();
+  std::vector<std::string> texts;
+  for (const auto& t : engine_.Calls("Write3D")) texts.push_back(t.args.at(1));
+  EXPECT_EQ(texts, (std::vector<std::string>{"A", "B", "C", "M"}));
+  // The column starts at 3.25 m and steps 0.35 m down per plate.
+  std::vector<float> columnSteps;
+  for (const auto& c : engine_.Calls("Position3D"))
+    if (c.Value<float>(0) == 0 && c.Value<float>(1) == 0 && c.Value<float>(2) < 0) columnSteps.push_back(c.Value<float>(2));
+  EXPECT_EQ(columnSteps, (std::vector<float>{-0.35f, -0.35f, -0.35f}));
+  EXPECT_EQ(engine_.Calls("Position3D")[1].Value<float>(2), 3.25f);
+  int yellow = 0;
+  for (const auto& t : engine_.Calls("SetTexture")) yellow += t.Value<TTextureHandle>(0) == 43 ? 1 : 0;
+  EXPECT_EQ(yellow, 1);  // the aspect's lamp
+  EXPECT_EQ(engine_.Count("DrawModel"), 0);  // no mast, plate or lamp model is known here
+}
+
+TEST_F(SignalDrawing, FlashingLampFollowsTheClock) {
+  const double saved = SimClock;
+  SimClock = std::acos(0.6) / 3;  // |cos(3 t)| = 0.6
+  SignalCount = Track1SignalCount = 1;
+  Signals[1].X = 600;  // beyond the mast distance: only the lamp draws
+  Signals[1].Aspect = 22;
+  DrawSignals();
+  SimClock = saved;
+  const auto colours = engine_.Calls("Color3D");
+  ASSERT_EQ(colours.size(), 2u);  // the lens and its glow
+  EXPECT_EQ(colours[0].Value<std::uint8_t>(1), 153);
+  EXPECT_EQ(colours[1].Value<std::uint8_t>(1), 153);
 }
 
 TEST_F(SignalDrawing, RouteIndicatorPatterns) {

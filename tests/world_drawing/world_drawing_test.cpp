@@ -214,6 +214,16 @@ TEST_F(WorldDrawing, WeakComputerLoadsOnlyWhatIsNear) {
   EXPECT_EQ(WorldObjects[0].ModelResolved, 1);
   EXPECT_EQ(WorldObjects[1].ModelResolved, 0);
   EXPECT_EQ(WorldObjects[1].TextureResolved, 0);
+  EXPECT_LT(WorldLoadPercent, 99);  // the far object still waits
+}
+
+TEST_F(WorldDrawing, LoadingEndsWhenNothingIsLeftToLoad) {
+  // Every object near the camera: no far object ever moves the percentage.
+  Add("house", 10, 1);
+  AddWorldObject("barn", 20, 0, 0, 0, 0);  // no REF entry: resolved (to nothing) in this pass
+  AddWorldObject("time_el", 30, 0, 0, 0, 0);
+  DrawWorld(800);
+  EXPECT_EQ(WorldLoadPercent, 100);
 }
 
 TEST_F(WorldDrawing, FarModelsAllLoadOnTheFirstFrame) {
@@ -317,8 +327,9 @@ TEST_F(WorldDrawing, PostsShowTheirNumberAndTheNextWithTheOutlineFont) {
   Font3D = 4;
   Add("stolbik", 10, 1, "12");
   Add("piket", 20, 2, "7");
+  Add("piket", 30, 2, "99999999999");  // read as the largest 32-bit number
   DrawWorld(800);
-  EXPECT_EQ(Texts(engine_), (std::vector<std::string>{"12", "13", "7", "8"}));
+  EXPECT_EQ(Texts(engine_), (std::vector<std::string>{"12", "13", "7", "8", "99999999999", "2147483648"}));
   for (const auto& c : engine_.Calls("Write3D")) EXPECT_EQ(c.Value<TFont3DHandle>(0), 4);
   Font3D = 0;
 }
@@ -342,6 +353,27 @@ TEST_F(WorldDrawing, StationClockNeedsNoRefEntry) {
   DrawWorld(800);
   EXPECT_EQ(Texts(engine_), (std::vector<std::string>{"00:00"}));
   EXPECT_EQ(MissingFileCount, 0);
+}
+
+TEST_F(WorldDrawing, RouteIndicatorObjectLightsItsPatternOrWritesItsCharacter) {
+  CommonTextures.Resize(53);
+  CommonTextures[43] = 43;  // yellow lens
+  struct Case {
+    const char* tag;
+    int lamps;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {{"|", 7, {}}, {"\\", 5, {}}, {"/", 5, {}}, {"-", 5, {}}, {"M2", 0, {"M"}}, {"", 0, {}}};
+  for (const auto& c : cases) {
+    ClearWorldObjects();
+    engine_.ClearCalls();
+    Add("sig_ukaz", 10, 1, c.tag);
+    DrawWorld(800);
+    int yellow = 0;
+    for (const auto& t : engine_.Calls("SetTexture")) yellow += t.Value<TTextureHandle>(0) == 43 ? 1 : 0;
+    EXPECT_EQ(yellow, c.lamps) << c.tag;
+    EXPECT_EQ(Texts(engine_), c.texts) << c.tag;
+  }
 }
 
 TEST_F(WorldDrawing, SignalObjectsShowTheirTagOnPlates) {

@@ -10,29 +10,29 @@ namespace demoworld::signals {
 std::vector<Signal> SignalTable(int track) {
   if (track == 1) {
     return {
-        {26, "ab_exit", "Ч1", "N"},   // leaving Olkhovka
-        {86, "ab_line", "9", "N"},    //
-        {146, "ab_line", "2", "N"},   // warning signal before Kamenka
+        {26, "ab_exit", "Ч1", ""},   // leaving Olkhovka
+        {86, "ab_line", "9", ""},    //
+        {146, "ab_line", "2", ""},   // warning signal before Kamenka
         {206, "ab_entr", "Н", "I"},   // entry Kamenka; diverging while the points are not set
-        {228, "ab_exit", "Ч2", "N"},  // leaving Kamenka
-        {288, "ab_line", "15", "N"},  //
-        {348, "ab_line", "17", "N"},  // past the Ozernaya halt
-        {408, "ab_line", "1", "N"},   // warning signal before Zarechye
-        {458, "ab_entr", "НЗ", "N"},  // entry Zarechye
-        {478, "ab_rout", "М1", "N"},  // end of the line
+        {228, "ab_exit", "Ч2", ""},  // leaving Kamenka
+        {288, "ab_line", "15", ""},  //
+        {348, "ab_line", "17", ""},  // past the Ozernaya halt
+        {408, "ab_line", "1", ""},   // warning signal before Zarechye
+        {458, "ab_entr", "НЗ", ""},  // entry Zarechye
+        {478, "ab_rout", "М1", ""},  // end of the line
     };
   }
   return {
-      {462, "ab_exit", "Н1", "N"},  // leaving Zarechye
-      {402, "ab_line", "16", "N"},  //
-      {338, "ab_line", "14", "N"},  // past the Ozernaya halt
-      {278, "ab_line", "2", "N"},   // warning signal before Kamenka
+      {462, "ab_exit", "Н1", ""},  // leaving Zarechye
+      {402, "ab_line", "16", ""},  //
+      {338, "ab_line", "14", ""},  // past the Ozernaya halt
+      {278, "ab_line", "2", ""},   // warning signal before Kamenka
       {232, "ab_entr", "Ч", "Y"},   // entry Kamenka into the side track
-      {210, "ab_exit", "Н2", "N"},  // leaving Kamenka
-      {150, "ab_line", "8", "N"},   //
-      {90, "ab_line", "1", "N"},    // warning signal before Olkhovka
-      {30, "ab_entr", "ЧО", "N"},   // entry Olkhovka
-      {8, "ab_rout", "М2", "N"},    // end of the line
+      {210, "ab_exit", "Н2", ""},  // leaving Kamenka
+      {150, "ab_line", "8", ""},   //
+      {90, "ab_line", "1", ""},    // warning signal before Olkhovka
+      {30, "ab_entr", "ЧО", ""},   // entry Olkhovka
+      {8, "ab_rout", "М2", ""},    // end of the line
   };
 }
 

@@ -10,7 +10,8 @@ struct Signal {
   int segment;        // segment the signal stands on (numbers shared by both tracks)
   const char* kind;   // "ab_line" block, "ab_entr" entry, "ab_exit"/"ab_rout" exit
   const char* title;  // shown on the cab display; "1" and "2" mark the warning signal before an entry
-  const char* flag;   // route flag: "Y" diverging route shown, "I" inverted by the points, "N" none
+  const char* flag;   // route flag: "Y" diverging route shown, "I" inverted by the points, empty for none
+                      // (any other text is lettered on a route indicator)
 };
 
 // Track 1 in increasing, track 2 in decreasing segment order.
