@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "common/cp1251.h"
@@ -21,6 +22,7 @@
 #include "sim/main/callbacks.h"
 #include "sim/main/process_tick.h"
 #include "sim/main/sim_thread.h"
+#include "sim/world/ref_files.h"
 #include "tests/support/fake_engine.h"
 #include "tests/support/tempdir.h"
 
@@ -195,7 +197,10 @@ TEST_F(StartUp, CompleteRunWithoutAUnitWritesItsTapeAndEndsInOrder) {
 
 TEST_F(StartUp, RunWithoutAUnitGetsItsValuesMenuConsoleAndCarGroups) {
   dir_.Write("strips/.keep", "");
+  CouplerSlack = 0.4f;  // left over from an earlier run
   ASSERT_EQ(Run(std::string(kTinyRun) + "LocomotiveType=0\r\nWagonsAmount=12\r\nTMPressure=5.0\r\n"), 0) << stderr_;
+  EXPECT_EQ(CouplerSlack, 0.0f);
+  EXPECT_FLOAT_EQ(CouplerSlackMax, 13 * 0.05f);
   EXPECT_EQ(VersionText, "52.005  t");
   EXPECT_EQ(MenuItemCount, 8);
   EXPECT_EQ(MenuItems[5].Caption, "CULL FACE");
@@ -312,6 +317,27 @@ TEST_F(StartUp, TapeThatCannotBeCreatedIsReportedAndTheRunGoesOn) {
   EXPECT_NE(stderr_.find("speed-recorder tape"), std::string::npos) << stderr_;
   EXPECT_EQ(engine_.Count("QuitEngine"), 0);
   EXPECT_TRUE(TapeFiles(dir_.Path()).empty());
+}
+
+TEST_F(StartUp, TrafficRefFilesWithCyrillicNamesAreReadAndFoldersPassedOver) {
+  dir_.Write("data/traffic/Грузовые.REF", "cyr_traffic_wagon\tw.dmd\tw.tga\r\n");
+  std::filesystem::create_directories(dir_.Path() / "data/traffic/folder.ref");
+  ASSERT_EQ(Run(kTinyRun), 0) << stderr_;
+  EXPECT_EQ(engine_.Count("QuitEngine"), 0);
+  const auto found = std::find_if(ObjRefs.begin(), ObjRefs.end(),
+                                  [](const TObjRef& r) { return r.Name == "cyr_traffic_wagon"; });
+  ASSERT_NE(found, ObjRefs.end());
+  EXPECT_EQ(orv::Cp1251ToLower(found->ModelPath), "data\\traffic\\w.dmd");
+}
+
+TEST_F(StartUp, StepThatThrowsStopsTheStartUpWithItsMessage) {
+  engine_.OnCall("CreateConsole", [] { throw std::runtime_error("console font broken"); });
+  EXPECT_NE(Run(kTinyRun), 0);
+  EXPECT_NE(stderr_.find("The run cannot start: console font broken"), std::string::npos) << stderr_;
+  EXPECT_EQ(engine_.Count("QuitEngine"), 1);
+  EXPECT_FALSE(SimulationThreadRunning());
+  // The shared resources it had made are released; the sounds it had not yet made are not.
+  EXPECT_GT(engine_.Count("FreeTexture"), 0);
 }
 
 TEST_F(StartUp, FreeWithoutInitTouchesNothingItDidNotMake) {
