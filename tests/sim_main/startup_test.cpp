@@ -388,7 +388,13 @@ TEST_F(StartUp, EngineThatNeverStartedGivesFailureCode) {
 }
 
 TEST_F(StartUp, LibraryWithoutTheStartExportsIsRefused) {
+  // QuitEngine too: a start-up that fails could not end the loop without it.
+  const VextrelApi bound = Vx;
   Vx.StartEngine = nullptr;
+  EXPECT_NE(Run(""), 0);
+  EXPECT_NE(stderr_.find("Corrupted Vextrel DLL!"), std::string::npos);
+  Vx = bound;
+  Vx.QuitEngine = nullptr;
   EXPECT_NE(Run(""), 0);
   EXPECT_NE(stderr_.find("Corrupted Vextrel DLL!"), std::string::npos);
   EXPECT_TRUE(engine_.Calls().empty());
