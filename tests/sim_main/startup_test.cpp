@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <future>
 #include <stdexcept>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "sim/core/Stations.h"
 #include "sim/core/Track.h"
 #include "sim/core/circuits.h"
+#include "sim/core/net_client.h"
 #include "sim/core/resources.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/score.h"
@@ -23,6 +26,8 @@
 #include "sim/main/process_tick.h"
 #include "sim/main/sim_thread.h"
 #include "sim/world/ref_files.h"
+#include "sim/world/vehicles.h"
+#include "tests/net/loopback.h"
 #include "tests/support/fake_engine.h"
 #include "tests/support/tempdir.h"
 
@@ -289,6 +294,45 @@ TEST_F(StartUp, SavedRunIsLoadedInsteadOfTheStationList) {
   StationCount = 0;
   ASSERT_EQ(Run("Route=1\r\nRoutePath=long\r\nscenery=2\r\nSceneryName=run_saved_1\r\n"), 0) << stderr_;
   EXPECT_EQ(StationCount, 0);
+}
+
+TEST_F(StartUp, MultiplayerRunConnectsLastAndSaysGoodbyeAtTheEnd) {
+  WriteLongRoute(dir_);
+  nettest::Listener server;
+  const std::uint16_t port = NetServerPort;
+  NetServerPort = server.Port();
+  StationCount = 0;
+  BriefingMode = 0;
+  {
+    std::lock_guard lock(TrafficTrainsMutex);
+    TrafficTrain.VehicleCount = 0;
+  }
+  // The server plays its part: takes the hello, answers, and waits for the goodbye.
+  std::atomic<bool> threadRanAtHello{false};
+  auto serving = std::async(std::launch::async, [&] {
+    const int fd = server.Accept(10000);
+    const nettest::Bytes hello = nettest::Read(fd, 13, 5000);
+    threadRanAtHello = SimulationThreadRunning();
+    nettest::Write(fd, {200, 7, 5});
+    const nettest::Bytes bye = nettest::Read(fd, 3, 10000);
+    nettest::Close(fd);
+    return std::pair{hello, bye};
+  });
+  const int code =
+      Run("Route=1\r\nRoutePath=long\r\nMultiPlayer=1\r\nIP=127.0.0.1\r\nscenery=5\r\nSceneryName=any.sc1\r\n");
+  const auto [hello, bye] = serving.get();
+  NetServerPort = port;
+  ASSERT_EQ(code, 0) << stderr_;
+  ASSERT_EQ(hello.size(), 13u);
+  EXPECT_EQ(hello[0], 1);
+  EXPECT_TRUE(threadRanAtHello);  // the connection is the last step, after the simulation thread
+  ASSERT_EQ(bye.size(), 3u);
+  EXPECT_EQ(bye[0], 2);
+  // A multiplayer run reads no scenario: it starts from the station list, without traffic.
+  EXPECT_EQ(StationCount, 2);
+  EXPECT_EQ(BriefingMode, 0);
+  EXPECT_EQ(TrafficTrain.VehicleCount, 0);
+  StationCount = 0;
 }
 
 TEST_F(StartUp, SavedRunRestoresItsStateAndADamagedOneIsRefused) {
