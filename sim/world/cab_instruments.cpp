@@ -14,6 +14,7 @@
 #include "sim/core/engine_binding.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/smoke_wiper.h"
 #include "sim/main/process_tick.h"
@@ -21,6 +22,8 @@
 #include "sim/world/signal_drawing.h"
 
 namespace {
+
+using orv::Shared;
 
 constexpr TEngineColor kWhite = 0xFFFFFF;
 constexpr int kEventSpeedometerDrive = 53;  // "privod_skor": the indicator's drive is broken
@@ -214,7 +217,7 @@ void DrawSpeedRecorder(bool wideDial, float x, float y, float z, float angleZ, f
   DrawSharedModel(kModelDial, 0, 0);
 
   const double drive = DriveFactor();
-  StepSpeedometer(Wheelsets[1].WheelSpeedKmh, static_cast<std::int64_t>(std::nearbyint(SimClock * 10)), drive);
+  StepSpeedometer(Shared(Wheelsets[1].WheelSpeedKmh), static_cast<std::int64_t>(std::nearbyint(SimClock * 10)), drive);
 
   Vx.BeginObj3D();
   Vx.RotateY(static_cast<float>(119 - (wideDial ? 1.05 : 1.56) * SpeedometerNeedle));
@@ -223,8 +226,9 @@ void DrawSpeedRecorder(bool wideDial, float x, float y, float z, float angleZ, f
   ClockHand(0.9f, -(Minute + ClockSecond / 60.0) * 6);
   ClockHand(0.7f, -(Hour + Minute / 60.0) * 15);
 
-  const TSpeedRecorderPens p = SpeedRecorderPens(wideDial, SpeedometerNeedle, LocoSections[1].Brake.BrakePipe.Pressure,
-                                                 Minute, CabSignalLamp, EpkArmed == 1);
+  const TSpeedRecorderPens p =
+      SpeedRecorderPens(wideDial, SpeedometerNeedle, Shared(LocoSections[1].Brake.BrakePipe.Pressure), Minute,
+                        Shared(CabSignalLamp), Shared(EpkArmed) == 1);
   Pen(kModelPen, 0.004, p.Speed);
   if (LocoSectionCount > 0) Pen(kModelPen, 0.027, p.BrakePipe);
   Pen(kModelPen, -0.012, p.Time);
@@ -263,7 +267,7 @@ void DrawKlubSignalLamps(std::int8_t lamp, float x, float y, float z, float angl
     DrawSharedModel(kModelLampBox + lamp);
   }
   Vx.EndObj3D();
-  const int lit = CabSignalLamp;
+  const int lit = Shared(CabSignalLamp);
   if (IsCabLamp(lit))
     DrawLampGlow(CabLampGlowColour(lit), 254, 0, -0.001f, kHeight[static_cast<std::size_t>(lit)], 0, 0,
                  lit == 1 ? 0.24f : 0.32f);
@@ -285,7 +289,7 @@ void DrawCabSignalLamps(std::int8_t lamp, float x, float y, float z, float angle
     DrawSharedModel(kModelLampBox + 3);
   }
   Vx.EndObj3D();
-  const int lit = CabSignalLamp;
+  const int lit = Shared(CabSignalLamp);
   if (IsCabLamp(lit)) {
     const auto i = static_cast<std::size_t>(lit);
     DrawLampGlow(CabLampGlowColour(lit), 254, 0.024f, -0.073f, kHeight[i], 0, -47, kScale[i]);
@@ -336,12 +340,15 @@ void DrawVigilanceButton(std::int8_t mesh, float x, float y, float z, float angl
 }
 
 void DrawPantographIcon2D(std::int16_t x, std::int16_t y, double raise, float scale) {
-  const double s = scale, r = raise, X = x, Y = y;
+  // A broken raise shows the pantograph lowered, as the 3D linkage does.
+  const double s = scale, r = std::isfinite(raise) ? raise : 0, X = x, Y = y;
   const double e = Y - 10 * s - 20 * s * r;  // elbow height
   const double a = Y - 40 * s * r;           // apex base
-  const auto pt = [](double px, double py) {
-    return TScreenPoint{static_cast<std::int32_t>(std::nearbyint(px)), static_cast<std::int32_t>(std::nearbyint(py))};
+  // Only finite values within the integer range reach the conversion.
+  const auto pixel = [](double v) {
+    return std::isfinite(v) ? static_cast<std::int32_t>(std::nearbyint(std::clamp(v, -1e9, 1e9))) : 0;
   };
+  const auto pt = [&pixel](double px, double py) { return TScreenPoint{pixel(px), pixel(py)}; };
   const std::array<std::array<TScreenPoint, 4>, 5> polygons{{
       {pt(X + 5 * s, Y), pt(X, Y + 5 * s), pt(X - 30 * s, e), pt(X - 25 * s, e)},
       {pt(X - 25 * s, e), pt(X - 30 * s, e), pt(X + 20 * s, a - 20 * s), pt(X + 20 * s, a - 15 * s)},

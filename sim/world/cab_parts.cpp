@@ -10,11 +10,14 @@
 #include "sim/core/engine_binding.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/world/shared_resources.h"
 #include "sim/world/world_drawing.h"
 
 namespace {
+
+using orv::Shared;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr TEngineColor kShoeColour = 0x323232;
@@ -53,14 +56,14 @@ void Place(float x, float y, float z, float angleZ) {
 }
 
 double WheelRollDistance(std::int32_t index) {
-  if (index >= 1 && index <= MaxWheelsets) return Wheelsets[static_cast<std::size_t>(index)].Rotation;
+  if (index >= 1 && index <= MaxWheelsets) return Shared(Wheelsets[static_cast<std::size_t>(index)].Rotation);
   return PathCoordinate;
 }
 
 // 0x323232 warmed toward red by the shoe heat; the red byte stays within its byte.
 TEngineColor ShoeColour(std::int32_t index) {
   double heat = 0;
-  if (index >= 1 && index <= MaxWheelsets) heat = Wheelsets[static_cast<std::size_t>(index)].ShoeHeat;
+  if (index >= 1 && index <= MaxWheelsets) heat = Shared(Wheelsets[static_cast<std::size_t>(index)].ShoeHeat);
   const double add = std::isfinite(heat) ? std::clamp(std::nearbyint(2 * heat), 0.0, 255.0 - 0x32) : 0;
   return kShoeColour + static_cast<TEngineColor>(add);
 }
@@ -158,11 +161,11 @@ bool WheelsetShoesApplied(std::int32_t index) {
   const TWheelset& w = Wheelsets[static_cast<std::size_t>(index)];
   const std::int32_t volume = AirVolumeIndexOf(w.BrakeVolumeId);
   if (volume > 0 && static_cast<std::size_t>(volume) < AirVolumes.size() &&
-      AirVolumes[static_cast<std::size_t>(volume)].Pressure > 0.2f)
+      Shared(AirVolumes[static_cast<std::size_t>(volume)].Pressure) > 0.2f)
     return true;
   if (index > MaxHandbrakeId) return false;
   const std::uint8_t hb = HandbrakeIndex[static_cast<std::size_t>(index)];
-  return hb >= 1 && hb <= MaxHandbrakes && Handbrakes[hb].Applied == 1;
+  return hb >= 1 && hb <= MaxHandbrakes && Shared(Handbrakes[hb].Applied) == 1;
 }
 
 void DrawWheelset(std::int32_t index, float x, float y, float z, float angleZ) {
@@ -271,10 +274,11 @@ void DrawKlubUnit2(float x, float y, float z, float tiltX, float angleZ) {
 }
 
 void SetSceneLights(float x, float y, float z, TEngineColor colour, float range, std::uint8_t showPoint) {
-  if (Lighting != 1) return;
+  // A unit that darkens its cab (SceneLightsOff) gets no dynamic light, as the world and the train.
+  if (Lighting != 1 || Shared(SceneLightsOff) != 0) return;
   Vx.SetLight(0, x, y, z, colour, range, showPoint, 0.1f);
   const TLocoSection& section = LocoSections[1];
-  if (IsNight == 1) {
+  if (Shared(IsNight) == 1) {
     const int n = std::min<int>(LampLightLimit, MaxLampLights);
     for (int i = 1; i <= n; ++i) {
       const TLampLight& l = LampLights[static_cast<std::size_t>(i)];

@@ -32,7 +32,7 @@ void DrawIndependentBrakeValve(std::int16_t kind, std::int8_t cock, float x, flo
 void DrawKlubUnit(float x, float y, float z, float angleZ);
 void DrawKlubUnit2(float x, float y, float z, float tiltX, float angleZ);
 
-// The frame's lights while Lighting is 1: light 0 the cab lamp at (x, y, z); at night the
+// The frame's lights while Lighting is 1 and SceneLightsOff is 0: light 0 the cab lamp at (x, y, z); at night the
 // collected lamp lights as lights 2.., by day three sun lights 5-7 around the cab.
 void SetSceneLights(float x, float y, float z, TEngineColor colour, float range, std::uint8_t showPoint);
 

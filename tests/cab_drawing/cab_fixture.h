@@ -46,6 +46,7 @@ class CabDrawing : public ::testing::Test {
     FillEventTable();
     ResetSmokeAndWiper();
     Lighting = 1;
+    SceneLightsOff = 0;
     IsNight = 0;
     SimClock = 12 * 3600;
     Hour = 12;

@@ -221,6 +221,15 @@ TEST_F(CabDrawing, PantographSymbolRisesWithTheRaise) {
   EXPECT_EQ(xy(polygons[9][0]), std::pair(115, 140));  // ... the apex by 40
   EXPECT_EQ(xy(polygons[10][0]), std::pair(2, 0));     // 2.5 rounds to even
   EXPECT_EQ(xy(polygons[10][1]), std::pair(0, 2));
+
+  // A broken raise draws the lowered symbol; an absurd one stays within the integer range.
+  polygons.clear();
+  DrawPantographIcon2D(100, 200, std::nan(""), 1);
+  DrawPantographIcon2D(100, 200, 1e300, 1);
+  ASSERT_EQ(polygons.size(), 10u);
+  EXPECT_EQ(xy(polygons[0][2]), std::pair(70, 190));
+  EXPECT_EQ(xy(polygons[4][0]), std::pair(115, 180));
+  EXPECT_EQ(xy(polygons[9][0]), std::pair(115, -1000000000));
 }
 
 }  // namespace

@@ -249,10 +249,22 @@ TEST_F(CabDrawing, SceneLightsAtNightTakeTheLampLightsAndNoSun) {
     EXPECT_EQ(l.Value<TEngineColor>(4), 0xCCEEFFu);
     EXPECT_FLOAT_EQ(l.Value<float>(5), 10.0f * i);
   }
-  engine_.ClearCalls();
-  Lighting = 0;
-  SetSceneLights(0, 0, 0, 0xFFFFFF, 1, 0);
-  EXPECT_EQ(engine_.Count("SetLight"), 0);
+}
+
+TEST_F(CabDrawing, NoSceneLightsWithLightingOffOrTheCabDarkened) {
+  struct Case {
+    std::int32_t lighting;
+    std::uint8_t lightsOff, night;
+    int lights;
+  };
+  for (const Case c : {Case{1, 0, 0, 4}, Case{0, 0, 0, 0}, Case{1, 1, 0, 0}, Case{1, 1, 1, 0}}) {
+    engine_.ClearCalls();
+    Lighting = c.lighting;
+    SceneLightsOff = c.lightsOff;
+    IsNight = c.night;
+    SetSceneLights(0, 0, 0, 0xFFFFFF, 1, 0);
+    EXPECT_EQ(engine_.Count("SetLight"), c.lights) << c.lighting << " " << int{c.lightsOff};
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <link.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -72,9 +73,13 @@ void Init() {
   dl_iterate_phdr(PinLoadedLibrary, nullptr);
   RoutePath = "demo";
   LocomotiveType = 2070;  // a diesel: wheelsets, brake device and the smoke picture of its kind
+  // Its number's folder holds the dial and the brake valves (number 1 has no safety device, so
+  // the speed indicator takes the dial slot).
+  LocoFolder = "tep70\\001";
   LoadSharedCabResources();
   MirrorTexture = Vx.CreateTextureToRenderIn(MirrorTextureSize, MirrorTextureSize);
-  Loaded = SharedModel(1) != 0 && SharedModel(20) != 0 && SharedTexture(57) != 0;
+  Loaded = SharedModel(1) != 0 && SharedModel(20) != 0 && SharedTexture(57) != 0 && SharedModel(2) != 0 &&
+           SharedTexture(25) != 0 && SharedModel(18) != 0 && SharedModel(34) != 0;
 }
 
 void SetScene(bool night) {
@@ -166,7 +171,7 @@ void WriteBmp(const std::filesystem::path& path, const Frame& f) {
 }
 
 TEST(CabScene, DemoWorldFilesLoaded) {
-  EXPECT_TRUE(Loaded) << "sky, pantograph or smoke picture missing";
+  EXPECT_TRUE(Loaded) << "sky, pantograph, smoke picture, dial or brake valve missing";
 }
 
 TEST(CabScene, FrameWasDrawn) {
@@ -206,8 +211,11 @@ TEST(CabScene, GreenCabSignalLampGlows) {
 
 TEST(CabScene, SpeedDialFaceShows) {
   ASSERT_EQ(Screen.width, kWidth);
-  const int face = Screen.Count(60, 40, 200, 200, [](Frame::Rgb c) { return c.r > 180 && c.g > 180 && c.b > 170; });
-  EXPECT_GT(face, 300);
+  // The dial's off-white face around its centre (about 142, 100); the pale sky is bluer.
+  const int face = Screen.Count(115, 72, 170, 128, [](Frame::Rgb c) {
+    return c.r > 200 && c.g > 200 && c.b > 190 && std::abs(c.r - c.b) < 30;
+  });
+  EXPECT_GT(face, 1000);
 }
 
 TEST(CabScene, PantographSymbolIsDarkRedIn2D) {

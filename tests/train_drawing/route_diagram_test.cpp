@@ -215,6 +215,30 @@ TEST_F(RouteDiagram, SpeedSignsKilometrePostsStationsAndTheTrafficDot) {
   EXPECT_EQ(engine_.Calls("DrawText2D")[1].args[4], std::to_string(0x3333FF));
 }
 
+TEST_F(RouteDiagram, PlatformCrossingBrakeSignAndTheTrainOnRouteOne) {
+  Track(std::vector<Seg>(6));  // level, 10 pixels a segment: segment n starts at x = 265 + 10 n
+  TrackSegments[1][2].PlatformNear = 1;
+  TrackSegments[1][3].CrossingNear = 1;
+  TrackSegments[1][4].BrakeSignNear = 1;
+  CurrentSegment = 3;
+  DrawRouteMap(1000, 150, 275);
+  constexpr TEngineColor kGrey = 0x777777, kCrossing = 0x7777FF, kRed = 0x0000FF;
+  // On route 1 the train stretches over the segments below the locomotive's.
+  EXPECT_EQ(Lines(200), (std::vector<Line>{
+                            {275, 69, 285, 69, kBlue, 200, 2.0},      // train over segment 1
+                            {285, 72, 295, 72, kGrey, 200, 2.0},      // platform 3 pixels above segment 2
+                            {285, 69, 295, 69, kBlue, 200, 2.0},      // train over segment 2
+                            {295, 75, 295, 60, kCrossing, 200, 1.0},  // crossing post and cross
+                            {290, 55, 300, 65, kCrossing, 200, 1.0},
+                            {290, 65, 300, 55, kCrossing, 200, 1.0},
+                            {305, 69, 305, 63, kRed, 200, 2.0},  // brake-test board
+                            {302, 63, 308, 63, kRed, 200, 2.0},
+                        }));
+  ASSERT_EQ(engine_.Count("DrawCircle2D_Fill"), 1);  // the locomotive's dot on segment 3
+  EXPECT_EQ(engine_.Calls("DrawCircle2D_Fill")[0].args,
+            (std::vector<std::string>{"295", "69", "3", std::to_string(kBlue), "200"}));
+}
+
 TEST_F(RouteDiagram, ElectrificationChangeIsReadFromTrackOne) {
   Track(std::vector<Seg>(5));
   TrackSegments[1][3].Electrification = 3;
