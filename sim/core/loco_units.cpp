@@ -12,16 +12,19 @@ std::array<TLocoUnit, LocoUnitCount> MakeLocoUnitTable() {
   struct Row {
     std::uint16_t code;
     const char* folder;
+    bool sectionWithoutAlphaTest;  // the frame switches alpha testing off before the unit's sections
   };
   static constexpr Row kRows[LocoUnitCount] = {
-      {812, "chs8"},   {822, "chs7"},   {882, "vl82"},   {880, "vl80t"},   {523, "chs4"},  {524, "chs4kvr"},
-      {621, "chs4t"},  {2070, "tep70"}, {1462, "m62"},   {21014, "te10u"}, {3154, "ed4m"}, {3159, "ed9m"},
-      {23152, "es5k"}, {343, "chs2k"},  {31714, "ep1m"}, {811, "vl11m"},
+      {812, "chs8", true},   {822, "chs7", true},     {882, "vl82", false},   {880, "vl80t", false},
+      {523, "chs4", false},  {524, "chs4kvr", false}, {621, "chs4t", false},  {2070, "tep70", false},
+      {1462, "m62", false},  {21014, "te10u", true},  {3154, "ed4m", false},  {3159, "ed9m", false},
+      {23152, "es5k", true}, {343, "chs2k", false},   {31714, "ep1m", false}, {811, "vl11m", false},
   };
   std::array<TLocoUnit, LocoUnitCount> table{};
   for (int i = 0; i < LocoUnitCount; ++i) {
     table[i].TypeCode = kRows[i].code;
     table[i].Folder = kRows[i].folder;
+    table[i].SectionWithoutAlphaTest = kRows[i].sectionWithoutAlphaTest;
   }
   return table;
 }
@@ -53,8 +56,10 @@ bool RegisterLocoUnit(const TLocoUnit& unit) {
       return false;
     }
     const char* folder = row.Folder;
+    const bool withoutAlphaTest = row.SectionWithoutAlphaTest;
     row = unit;
     row.Folder = folder;
+    row.SectionWithoutAlphaTest = withoutAlphaTest;
     return true;
   }
   ReportRefusedRegistration("locomotive unit " + std::to_string(unit.TypeCode) + " (no such type code)");

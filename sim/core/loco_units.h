@@ -35,7 +35,7 @@ struct TLocoUnit {
   std::array<TLocoProc, MaxLocoRenderDisplays> RenderDisplay{};
   TLocoProc DrawCars = nullptr;            // after the train's cars (multiple units)
   TLocoSectionProc DrawSection = nullptr;  // one section in its local frame
-  bool SectionWithoutAlphaTest = false;    // alpha testing is switched off before DrawSection
+  bool SectionWithoutAlphaTest = false;    // alpha testing is switched off before DrawSection (set by the table)
   TLocoProc DrawCab = nullptr;             // the cab interior, inside its own object block
   TLocoProc DrawOverlay = nullptr;         // 2D extras in the frame's 2D pass
   TLocoProc DrawSchemeOverlay = nullptr;   // after the circuit-diagram viewer
@@ -43,7 +43,8 @@ struct TLocoUnit {
 
 // The sixteen rows, in the order the dispatch has always tested the codes: 812, 822, 882, 880,
 // 523, 524, 621, 2070, 1462, 21014, 3154, 3159, 23152, 343, 31714, 811. Rows keep their code and
-// folder; the roles are what the units registered.
+// folder and whether the frame draws their sections without alpha testing; the roles are what the
+// units registered.
 std::array<TLocoUnit, LocoUnitCount>& LocoUnits();
 
 // The row of a type code, or nullptr for a code that names no unit.

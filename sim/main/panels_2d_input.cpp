@@ -354,6 +354,16 @@ void JumperWires(TScreenPoint m, bool left) {
   }
 }
 
+// The air cocks of the shown page. Their click handling also counts KeyRepeatDelay down, which
+// the input step already does once every tick: counted twice, every key and click delay would be
+// halved while a page is shown. That second count is taken back, so a delay is 10 ticks anywhere.
+void CockClicks() {
+  const std::int32_t before = Delay();
+  HandleAirCockClick();
+  const std::int32_t after = Delay();
+  if (before > 0 || after > 0) Store(KeyRepeatDelay, after + 1);
+}
+
 }  // namespace
 
 void HandlePanelMouse() {
@@ -371,7 +381,7 @@ void HandlePanelMouse() {
   RightButton(m, right);
   if (Page() >= 1) {
     JumperWires(m, left);
-    HandleAirCockClick();
+    CockClicks();
   }
 }
 

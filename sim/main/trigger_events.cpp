@@ -267,14 +267,18 @@ void RemovalTrafficStep() {
   std::lock_guard lock(TrafficTrainsMutex);
   TTrainConsist& t = TrafficTrain;
   std::int16_t& v = RemovalTrafficParam[static_cast<std::size_t>(k)];
-  if (v < 0)
-    ++v;  // waits |v| passes
-  else if (v > 0)
+  if (v < 0) {
+    // The entry's train waits |v| passes: it stands, also when the entry took over a running
+    // train, and gathers speed from rest afterwards.
+    ++v;
+    t.Speed = 0.0;
+  } else if (v > 0) {
     t.Speed = v / 3.6;
-  else if (t.Speed < RemovalCruiseSpeed)
+  } else if (t.Speed < RemovalCruiseSpeed) {
     t.Speed += 0.1;
-  else
+  } else {
     t.Speed = RemovalCruiseSpeed;
+  }
 
   if (t.VehicleCount == 0) RebuildConsist(t, RemovalTraffic[static_cast<std::size_t>(k)]);
 
@@ -282,19 +286,25 @@ void RemovalTrafficStep() {
   const std::int32_t s = RemovalTrafficSegment[static_cast<std::size_t>(k + 1)];
   const bool reached = (Route == 1 && std::abs(s) <= t.Segment) || (Route == 2 && std::abs(s) >= t.Segment);
   if (!reached) return;
+  // A train set at another segment gets its lead at that segment's start as well: the track
+  // walker moves the lead from its point on its segment, and a point left elsewhere would send it
+  // far off.
+  const auto placeLead = [&t](std::int32_t segment) {
+    if (t.Segment == segment) return;
+    t.Segment = segment;
+    const auto& copy = TrackSegments[DrivenTrackCopy];
+    if (segment < 1 || static_cast<std::size_t>(segment) >= copy.size()) return;
+    const TTrackSegment& seg = copy[static_cast<std::size_t>(segment)];
+    t.Vehicles[1].Object.X = seg.X1;
+    t.Vehicles[1].Object.Y = seg.Y1;
+    t.Vehicles[1].Object.Z = seg.Z1;
+  };
   if (s > 0 && s < RemovalTrafficSegment[static_cast<std::size_t>(k)]) {
-    t.Segment = s;
+    placeLead(s);
   } else if (s < 0) {
     // The new train is set ten segments behind the own train.
     const std::int32_t tail = Shared(TailSegment);
-    t.Segment = Route == 1 ? std::max(tail - 10, 1) : std::min(tail + 10, TrackSegmentCount);
-    const auto& copy = TrackSegments[DrivenTrackCopy];
-    if (t.VehicleCount > 0 && t.Segment >= 1 && static_cast<std::size_t>(t.Segment) < copy.size()) {
-      const TTrackSegment& seg = copy[static_cast<std::size_t>(t.Segment)];
-      t.Vehicles[1].Object.X = seg.X1;
-      t.Vehicles[1].Object.Y = seg.Y1;
-      t.Vehicles[1].Object.Z = seg.Z1;
-    }
+    placeLead(Route == 1 ? std::max(tail - 10, 1) : std::min(tail + 10, TrackSegmentCount));
   }
   RemovalTrafficState = static_cast<std::uint16_t>(k + 1);
   if (static_cast<std::size_t>(k + 1) < RemovalTraffic.size() &&

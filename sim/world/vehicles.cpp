@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "sim/core/Track.h"
 #include "sim/core/resources.h"
@@ -9,12 +10,20 @@
 
 namespace {
 
+// Gives a vehicle another model: what the drawing loaded for the old name (model and texture
+// handles, loaded flags) is dropped, so the new name's models are looked up.
+void NameVehicle(TVehicle& v, std::string_view name) {
+  if (v.Object.Name == name) return;
+  static_cast<TModelRef&>(v.Object) = TModelRef{};
+  v.Object.Name = std::string(name);
+}
+
 void SetupTrafficTrain() {
   TTrainConsist& t = TrafficTrain;
   t.Segment = CurrentSegment;
   t.VehicleCount = 1;
   TVehicle& v = t.Vehicles[1];
-  v.Object.Name = "plac_wagon";
+  NameVehicle(v, "plac_wagon");
 
   // Speed of the chosen service; a scenario (any other value) keeps what it set.
   switch (scenery) {
@@ -53,11 +62,10 @@ void SetupSecondTrain() {
   TTrainConsist& t = SecondTrain;
   t.VehicleCount = 5;
   for (int i = 1; i <= 5; ++i) {
-    t.Vehicles[static_cast<std::size_t>(i)].Object.Name = "er9_pric";
-    t.Vehicles[static_cast<std::size_t>(i)].Length = 21.0;
+    TVehicle& v = t.Vehicles[static_cast<std::size_t>(i)];
+    NameVehicle(v, i == 1 ? "er9_gol" : i == 5 ? "er9_hv" : "er9_pric");
+    v.Length = 21.0;
   }
-  t.Vehicles[1].Object.Name = "er9_gol";
-  t.Vehicles[5].Object.Name = "er9_hv";
   // The three motor cars carry a pantograph; only the middle one is fully raised.
   for (int i : {2, 3, 4}) t.Vehicles[static_cast<std::size_t>(i)].Pantographs[1].Z = 4.4f;
   t.Vehicles[2].Pantographs[1].Raise = 0.2f;

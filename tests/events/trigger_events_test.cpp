@@ -433,6 +433,52 @@ TEST_F(ScenarioEvents, RemovalTrafficWaitsGathersAndHandsOver) {
   EXPECT_EQ(TrafficTrain.Vehicles[1].Object.TextureResolved, 0);
 }
 
+TEST_F(ScenarioEvents, RemovalTrainRunsAndStopsByItsEntriesSpeeds) {
+  scenery = 4;
+  StartMeter = CurrentSegment = 250;  // far ahead: the traffic train runs freely
+  TailSegment = 245;
+  AddRemoval(60, 36, Entry({{"plac_wagon", 24.5f}}));
+  AddRemoval(100, -3, TSceneryTraffic{});  // no vehicles: the running train goes on as this entry
+  TrafficTrain.Segment = 99;
+  TrafficTrain.Vehicles[1].Object.X = 9895.0;
+  const auto second = [] {
+    for (int t = 0; t < 40; ++t) MoveTrafficTrains();
+  };
+
+  ProcessTriggerEvents();
+  second();
+  EXPECT_NEAR(TrafficTrain.Vehicles[1].Object.X, 9905.0, 1e-6) << "36 km/h: 10 m in a second";
+  ProcessTriggerEvents();
+  ASSERT_EQ(RemovalTrafficState, 2) << "segment 100 reached";
+  EXPECT_EQ(TrafficTrain.VehicleCount, 1) << "the same train goes on";
+  for (int pass = 1; pass <= 3; ++pass) {
+    ProcessTriggerEvents();
+    const double x = TrafficTrain.Vehicles[1].Object.X;
+    second();
+    EXPECT_EQ(TrafficTrain.Speed, 0.0) << pass;
+    EXPECT_EQ(TrafficTrain.Vehicles[1].Object.X, x) << pass << ": it stands while it waits";
+  }
+  ProcessTriggerEvents();
+  EXPECT_DOUBLE_EQ(TrafficTrain.Speed, 0.1) << "then it sets off from rest";
+}
+
+TEST_F(ScenarioEvents, RemovalEntryBehindTheRunningTrainTakesItsLeadThere) {
+  scenery = 4;
+  StartMeter = CurrentSegment = 250;
+  TailSegment = 245;
+  AddRemoval(150, 36, Entry({{"plac_wagon", 24.5f}}));
+  AddRemoval(100, 36, Entry({{"gondola", 14.0f}}));
+  TrafficTrain.Segment = 150;
+  TrafficTrain.Vehicles[1].Object.X = 14900.0;
+  ProcessTriggerEvents();
+  EXPECT_EQ(RemovalTrafficState, 2);
+  EXPECT_EQ(TrafficTrain.Segment, 100);
+  EXPECT_EQ(TrafficTrain.Vehicles[1].Object.X, 9900.0);
+  MoveTrafficTrains();
+  EXPECT_NEAR(TrafficTrain.Vehicles[1].Object.X, 9900.25, 1e-6) << "it runs on from segment 100";
+  EXPECT_EQ(TrafficTrain.Segment, 100);
+}
+
 TEST_F(ScenarioEvents, RemovalEntryBelow0IsSetBehindTheOwnTrain) {
   scenery = 4;
   StartMeter = CurrentSegment = 150;

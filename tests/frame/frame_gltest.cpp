@@ -48,7 +48,7 @@ struct Scene {
   std::function<void()> set;  // applied before every frame of the scene
 };
 
-// The conditions: the default view, the outside orbit, night, fog, overheating.
+// The conditions: the default view, the two outside orbits, night, fog, overheating.
 void DayInCab() {
   CameraMode = 0;
   CabViewTurn = CabViewPitch = 0;
@@ -67,6 +67,14 @@ const std::vector<Scene>& Scenes() {
          DayInCab();
          CameraMode = 1;
          CabViewTurn = 200;
+         CabViewPitch = -25;
+         ExternalViewDistance = 40;
+       }},
+      {"orbit_last_car",
+       [] {
+         DayInCab();
+         CameraMode = 2;
+         CabViewTurn = 20;
          CabViewPitch = -25;
          ExternalViewDistance = 40;
        }},
@@ -243,6 +251,13 @@ TEST(FrameOnTheDemoWorld, OrbitViewSeesTheSceneFromOutside) {
   ASSERT_GT(s.width, 0);
   EXPECT_GT(LuminanceSpread(s), 8.0);
   EXPECT_GT(MeanDifference(s, Get("cab_day")), 5.0);
+}
+
+TEST(FrameOnTheDemoWorld, LastCarOrbitSeesTheTrainFromItsEnd) {
+  const Shot& s = Get("orbit_last_car");
+  ASSERT_GT(s.width, 0);
+  EXPECT_GT(LuminanceSpread(s), 8.0);
+  EXPECT_GT(MeanDifference(s, Get("orbit")), 5.0);
 }
 
 TEST(FrameOnTheDemoWorld, NightIsDarker) {

@@ -18,6 +18,7 @@
 #include "sim/main/camera.h"
 #include "sim/main/circuit_viewer.h"
 #include "sim/main/input.h"
+#include "sim/main/loco_dispatch.h"
 #include "sim/main/onscreen.h"
 #include "sim/main/receiver_link.h"
 #include "sim/main/saved_run.h"
@@ -46,7 +47,21 @@ class InputTest : public PanelTest {
   }
 };
 
+int g_unitInputCalls = 0;
+const LocoUnitRegistrar kInputUnit{TLocoUnit{.TypeCode = 523, .HandleInput = [] { ++g_unitInputCalls; }}};
+
 // ---- Pause menu ----
+
+TEST_F(InputTest, TheLocomotivesOwnInputRunsEveryTickWhileTheMenuIsClosed) {
+  SelectLocoUnit(523);
+  g_unitInputCalls = 0;
+  Ticks(3);
+  EXPECT_EQ(g_unitInputCalls, 3);
+  MenuState = 1;
+  Ticks(3);
+  EXPECT_EQ(g_unitInputCalls, 3);
+  SelectLocoUnit(0);
+}
 
 TEST_F(InputTest, EscOpensTheMenuOnceForAPressOfTenTicksAndClosesItOnTheEleventh) {
   Press(vk::Esc);
@@ -540,6 +555,17 @@ TEST_F(InputTest, ThePointerAtTheLeftEdgeWalksBackAndTurnsTheEye) {
   EXPECT_EQ(CabViewX, x);
 }
 
+TEST_F(InputTest, ThePointerAtTheRightEdgeWalksForwardUnlessTheKeypadPanelIsUnderIt) {
+  Point(799, 300);
+  ScreenPanelHover = 1;  // the safety-device keypad slides out at that edge
+  Ticks(5);
+  EXPECT_EQ(CabViewX, 0);
+  ScreenPanelHover = 0;
+  Ticks(60);
+  EXPECT_NEAR(CabViewX, -1.5, 0.051);  // stops at the front wall
+  EXPECT_EQ(CabViewTurn, 180);          // at -1.3 and beyond the eye faces backwards
+}
+
 TEST_F(InputTest, ThePointerAtTheTopAndBottomTiltsTheViewAndALeftClickResetsIt) {
   Point(400, 0);
   Ticks(3);
@@ -615,6 +641,16 @@ TEST_F(InputTest, TheWalkViewMovesSidewaysAndEndsWhenTheTrainMoves) {
   EXPECT_EQ(CurrentPage, 0);
   EXPECT_EQ(CabViewX, 0);
   EXPECT_EQ(CabViewY, 0);
+}
+
+TEST_F(InputTest, TheWalkViewStandsStillWhileTheMenuIsShown) {
+  CurrentPage = -1;
+  MenuState = 1;
+  SpeedKmh = 11;
+  Press(vk::Left);
+  Ticks(5);
+  EXPECT_EQ(CabViewY, 0);
+  EXPECT_EQ(CurrentPage, -1);
 }
 
 }  // namespace

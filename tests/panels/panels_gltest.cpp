@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "sim/core/cab_tables.h"
@@ -19,6 +20,7 @@
 #include "sim/main/input.h"
 #include "sim/main/panels_2d.h"
 #include "tests/support/e2e.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/tempdir.h"
 
 namespace fs = std::filesystem;
@@ -51,6 +53,21 @@ std::uint16_t SolidTexture(int w, int h, Rgb c) {
   return static_cast<std::uint16_t>(t);
 }
 
+// A needle: a red bar two pixels wide down the middle of a transparent 8 x 8 picture.
+std::uint16_t NeedleTexture() {
+  constexpr std::uint32_t kGlRgba = 0x1908;
+  std::vector<std::uint8_t> pixels(8 * 8 * 4, 0);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 3; x <= 4; ++x) {
+      std::uint8_t* p = &pixels[static_cast<std::size_t>((y * 8 + x) * 4)];
+      p[0] = 255;
+      p[3] = 255;
+    }
+  const TTextureHandle t = Vx.CreateTexture(8, 8, kGlRgba, pixels.data());
+  Vx.WriteTextureInfo(t, 8, 8, 0, 4);
+  return static_cast<std::uint16_t>(t);
+}
+
 void BuildPage() {
   ResetCabTables();
   ResetCircuitTables();
@@ -60,8 +77,7 @@ void BuildPage() {
     Rgb c = kGrey;
     if (entry == 4) c = kOrange;      // breaker of kind 1, on
     if (entry == 11) c = kYellowish;  // manometer dial
-    if (entry == 12) c = kRed;        // its needle
-    CommonTextures.Append() = SolidTexture(8, 8, c);
+    CommonTextures.Append() = entry == 12 ? NeedleTexture() : SolidTexture(8, 8, c);
   }
   CommonTextureCount = 57;
   TCabPage& plan = CabPages.Append();
@@ -122,6 +138,7 @@ void ExpectColour(int x, int y, Rgb want, const char* what) {
 }
 
 TEST(PanelsGl, APanelPageIsDrawnWithItsLampGaugeSwitchAndBreaker) {
+  const fs::path shot = fs::current_path() / "panel_page.bmp";  // kept beside the tests to look at
   orvtest::TempDir dir;
   {
     orvtest::ScopedCwd inDist(orvtest::DistDir());
@@ -136,9 +153,11 @@ TEST(PanelsGl, APanelPageIsDrawnWithItsLampGaugeSwitchAndBreaker) {
   Vx.SetEngineInitParametrs(kWidth, kHeight, 32, 0, 0, 0, 0, 0);
   Vx.StartEngine();
   ASSERT_FALSE(g_frame.empty()) << "no frame was drawn";
+  std::ofstream(shot, std::ios::binary) << orvtest::Bmp24(kWidth, kHeight, g_frame.data(), 4, false);
   ExpectColour(300, 200, kGrey, "plan page");
   ExpectColour(30, 30, kRed, "lamp");
   ExpectColour(76, 36, kRed, "manometer needle over its dial");
+  ExpectColour(64, 24, kYellowish, "dial beside the upright needle");
   ExpectColour(130, 30, kGreen, "closed switch");
   ExpectColour(168, 40, kOrange, "breaker switched on");
   EXPECT_EQ(PanelSwitches[1].DisplayState, -1);

@@ -141,6 +141,61 @@ TEST_F(PanelsTest, ARightClickOpensThePlanOrGoesUpButADragOnlyTurnsTheView) {
   EXPECT_EQ(SchemeViewerSheet, 0);
 }
 
+TEST_F(PanelsTest, ARightClickWithoutPagesOnlyResetsTheEyeAndFromTheWalkViewOpensThePlan) {
+  CabPageCount = 0;  // no page registered
+  CabViewY = 0.3;
+  CabViewZ = 2.25;
+  Right(true);
+  MousePasses(1);
+  Right(false);
+  MousePasses(1);
+  EXPECT_EQ(CurrentPage, 0);
+  EXPECT_EQ(CabViewY, 0);
+  EXPECT_EQ(CabViewZ, 0);
+  CabPageCount = 3;
+  CurrentPage = -1;
+  CabViewX = -2.5;
+  Right(true);
+  MousePasses(1);
+  Right(false);
+  MousePasses(1);
+  EXPECT_EQ(CurrentPage, 1);
+  EXPECT_EQ(CabViewX, 0);
+}
+
+TEST_F(PanelsTest, TheRightDragDoesNotTurnTheViewWhileTheMenuIsShown) {
+  MenuState = 1;
+  Point(400, 300);
+  Right(true);
+  MousePasses(1);
+  Point(440, 260);
+  MousePasses(1);
+  EXPECT_EQ(CabViewTurn, 0);
+  EXPECT_EQ(CabViewPitch, 0);
+  Right(false);
+  MousePasses(1);
+  EXPECT_EQ(CurrentPage, 0);  // moved: no click
+}
+
+TEST_F(PanelsTest, AnOverheatedThermalElementIsPutOutByAClickAtItsPlaceOnThePlan) {
+  // Thermal elements sit on page 1's coordinates whatever page is shown.
+  RegisterThermalElement(2, 20, 20, 60, 60, 1.0f, 1.0f, 0, nullptr);
+  RegisterThermalElement(1, 20, 20, 60, 60, 1.0f, 1.0f, 0, nullptr);  // same place, another page
+  CabPages[1].OriginX = -100;
+  CabPages[2].OriginX = 0;
+  for (auto& t : {&ThermalElements[1], &ThermalElements[2]}) t->State = 1;
+  CurrentPage = 2;
+  ClickAt(30, 40);  // inside the page's own 20..60 but not at the plan's -80..-40: nothing
+  EXPECT_EQ(ThermalElements[1].State, 1);
+  CabPages[1].OriginX = 0;
+  ClickAt(30, 40);
+  EXPECT_EQ(ThermalElements[1].State, 2);
+  EXPECT_EQ(ThermalElements[2].State, 1);  // not on the shown page
+  ThermalElements[1].State = 0;            // only an overheated one reacts
+  ClickAt(30, 40);
+  EXPECT_EQ(ThermalElements[1].State, 0);
+}
+
 // ---- Elements ----
 
 TEST_F(PanelsTest, ASwitchCyclesItsForcedPositionsAndMutesTheRelayClick) {
@@ -198,16 +253,47 @@ TEST_F(PanelsTest, AClosedDoorIsHitEverywhereAnOpenOneOnlyAtItsHinge) {
   EXPECT_EQ(ElementById(kDoorLockId).Contact, 1);
 }
 
-TEST_F(PanelsTest, HoldingTheButtonOnADoorTogglesItEveryTenPasses) {
+TEST_F(PanelsTest, HoldingTheButtonOnADoorTogglesItEveryTenTicks) {
+  // Whole input ticks: the delay is counted down once a tick, also where the page has air cocks.
   CurrentPage = 2;
   Point(390, 100);
   Left(true);
-  MousePasses(1);
+  Ticks(1);
   EXPECT_EQ(Doors[1].Closed, 0);
-  MousePasses(9);
+  Ticks(9);
   EXPECT_EQ(Doors[1].Closed, 0);
-  MousePasses(1);
+  Ticks(1);
   EXPECT_EQ(Doors[1].Closed, 1);
+  Ticks(10);
+  EXPECT_EQ(Doors[1].Closed, 0);
+}
+
+TEST_F(PanelsTest, HoldingTheButtonOnAnAirCockTurnsItEveryTenTicks) {
+  CurrentPage = 2;
+  Point(455, 55);
+  Left(true);
+  Ticks(1);
+  EXPECT_EQ(AirCocks[1].Open, 1);
+  Ticks(9);
+  EXPECT_EQ(AirCocks[1].Open, 1);
+  Ticks(1);
+  EXPECT_EQ(AirCocks[1].Open, 0);
+}
+
+TEST_F(PanelsTest, KeyDelaysRunAtTheSamePaceOnAPageAsInTheCab) {
+  // The driver's valve steps every eight ticks whether a page is shown or not.
+  for (const std::int32_t page : {0, 2}) {
+    SCOPED_TRACE(page);
+    CurrentPage = page;
+    BrakeValvePosition = 0;
+    KeyRepeatDelay = 0;
+    Press(vk::Quote);
+    Ticks(8);
+    EXPECT_EQ(BrakeValvePosition, 1);
+    Ticks(1);
+    EXPECT_EQ(BrakeValvePosition, 2);
+    Release(vk::Quote);
+  }
 }
 
 TEST_F(PanelsTest, AnAirCockAndAHandbrakeToggleOnAClick) {

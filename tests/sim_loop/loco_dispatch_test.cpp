@@ -207,12 +207,21 @@ TEST_F(LocoDispatch, CabDisplaysRenderInOrderEachUnderItsGate) {
   EXPECT_TRUE(g_calls.empty());
 }
 
-TEST_F(LocoDispatch, SectionDrawingSwitchesAlphaTestOffOnlyForUnitsThatAskForIt) {
-  LocoUnits()[0] = TLocoUnit{.TypeCode = 812, .Folder = "chs8"};
-  LocoUnits()[2] = TLocoUnit{.TypeCode = 882, .Folder = "vl82"};
+TEST_F(LocoDispatch, SectionDrawingSwitchesAlphaTestOffOnlyForTheUnitsTheTableMarks) {
+  for (int i = 0; i < LocoUnitCount; ++i) {
+    const std::uint16_t code = kCodes[i];
+    const bool marked = code == 812 || code == 822 || code == 21014 || code == 23152;
+    EXPECT_EQ(LocoUnits()[i].SectionWithoutAlphaTest, marked) << code;
+  }
+  // What a unit asks for at registration does not change the table's column.
+  for (int i : {0, 2}) {
+    TLocoUnit& row = LocoUnits()[i];
+    row = TLocoUnit{
+        .TypeCode = row.TypeCode, .Folder = row.Folder, .SectionWithoutAlphaTest = row.SectionWithoutAlphaTest};
+  }
+  ASSERT_TRUE(RegisterLocoUnit({.TypeCode = 812, .DrawSection = &RoleRecorder<0>::DrawSection}));
   ASSERT_TRUE(RegisterLocoUnit(
-      {.TypeCode = 812, .DrawSection = &RoleRecorder<0>::DrawSection, .SectionWithoutAlphaTest = true}));
-  ASSERT_TRUE(RegisterLocoUnit({.TypeCode = 882, .DrawSection = &RoleRecorder<2>::DrawSection}));
+      {.TypeCode = 882, .DrawSection = &RoleRecorder<2>::DrawSection, .SectionWithoutAlphaTest = true}));
 
   SelectLocoUnit(812);
   LocoDrawSection(1, &AlphaTestOff);

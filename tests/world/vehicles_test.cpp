@@ -80,7 +80,19 @@ TEST_F(TrafficTrains, ResetAfterAScenarioLeavesOnePlacWagon) {
   TrafficTrain.Vehicles[1].Object.Name = "gondola";
   TrafficTrain.Vehicles[1].Length = 14.0;
   TrafficTrain.Vehicles[2].Object.Name = "tank";
+  // The drawing had loaded the scenario's models for them.
+  for (TTrainConsist* t : {&TrafficTrain, &SecondTrain}) {
+    TWorldObject& o = t->Vehicles[1].Object;
+    o.Model = o.LodModel = o.Texture = o.NightTexture = 7;
+    o.ModelResolved = o.TextureResolved = 1;
+  }
+  SecondTrain.Vehicles[1].Object.Name = "ed4m_gol";
   SetupTrafficTrains();
+  for (TTrainConsist* t : {&TrafficTrain, &SecondTrain}) {
+    const TWorldObject& o = t->Vehicles[1].Object;
+    EXPECT_EQ(o.Model + o.LodModel + o.Texture + o.NightTexture, 0u) << o.Name << ": its own models are looked up";
+    EXPECT_EQ(o.ModelResolved + o.TextureResolved, 0) << o.Name;
+  }
   EXPECT_EQ(TrafficTrain.VehicleCount, 1);
   EXPECT_EQ(TrafficTrain.Vehicles[1].Object.Name, "plac_wagon");
   // The reset leaves the first car's length and the other cars alone.
