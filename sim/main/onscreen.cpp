@@ -15,6 +15,7 @@
 #include "sim/core/resources.h"
 #include "sim/core/score.h"
 #include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/widgets.h"
 #include "sim/main/hud_format.h"
@@ -70,10 +71,12 @@ void DrawTimetable() {
       hud::Text(nameWidth + 2, y - 3, std::to_string(km), kWhite, hud::Alpha(a - 32), 0.55);
     }
     StationColumnX = std::max(StationColumnX, nameWidth + 10);
-    const double times[4] = {st.ArrivalTime, st.ActualArrival, st.DepartureTime, st.ActualDeparture};
+    // The simulation thread stores the actual times as the train stops and leaves.
+    const double actualArrival = orv::Shared(st.ActualArrival), actualDeparture = orv::Shared(st.ActualDeparture);
+    const double times[4] = {st.ArrivalTime, actualArrival, st.DepartureTime, actualDeparture};
     for (int k = 0; k < 4; ++k)
       if (times[k] > 0) hud::Text(StationColumnX + 50 * k, y, TimetableTime(times[k]), kWhite, hud::Alpha(a + 54), 0.7);
-    const TStationDelay delay = StationDelay(st.DepartureTime, st.ActualDeparture);
+    const TStationDelay delay = StationDelay(st.DepartureTime, actualDeparture);
     if (!delay.Text.empty()) hud::Text(StationColumnX + 200, y, delay.Text, delay.Colour, 200, 0.7);
   }
 }

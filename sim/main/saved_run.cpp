@@ -67,6 +67,10 @@ std::string SavedRunFileName() {
   return ScenarioFolder() + "saved.sc" + std::to_string(Route);
 }
 
+bool NamesSavedRun(const std::string& name) {
+  return name.find("saved") != std::string::npos;
+}
+
 bool IsPlainScenarioName(const std::string& name) {
   if (name.empty() || name == "." || name == "..") return false;
   return std::none_of(name.begin(), name.end(), [](char ch) {
@@ -78,7 +82,8 @@ bool IsPlainScenarioName(const std::string& name) {
 std::string FormatSavedRun() {
   const std::string nl = "\r\n";
   std::string t;
-  t += SceneryName + nl;
+  // A run continued from a saved run without a base scenario has none to name either.
+  t += (NamesSavedRun(SceneryName) ? std::string() : SceneryName) + nl;
   t += std::to_string(Hour) + "\t" + std::to_string(Minute) + "\t" + std::to_string(ClockSecond) + nl;
   t += std::to_string(CurrentSegment) + nl;
   t += std::to_string(NextStationIndex) + nl;
@@ -121,6 +126,10 @@ bool ParseSavedRun(const std::string& text, TSavedRun& run, std::string& error) 
   run.BaseScenario = std::string(lines[0]);
   if (!run.BaseScenario.empty() && !IsPlainScenarioName(run.BaseScenario)) {
     error = "its first line names no scenario file of the route.";
+    return false;
+  }
+  if (NamesSavedRun(run.BaseScenario)) {
+    error = "its first line names a saved run, not a scenario.";
     return false;
   }
   std::vector<std::string> clock = orv::SplitFields(lines[1], "\t ");
@@ -210,12 +219,6 @@ bool CheckSavedRunAgainstScenario(const TSavedRun& run, std::string& error) {
     error = "it holds " + std::to_string(given) + " event lines, the scenario has " + std::to_string(troubles) + ".";
     return false;
   }
-  for (const std::string& l : run.TroubleLines) {
-    if (!l.empty() && orv::LeadingInt(l) < 0) {
-      error = "an event countdown is negative.";
-      return false;
-    }
-  }
   return true;
 }
 
@@ -286,8 +289,10 @@ void LoadSavedScenario() {
     if (n > troubles) break;
     TSceneryTrouble& t = SceneryTroubles[static_cast<std::size_t>(n)];
     if (!line.empty()) {
-      t.Delay = orv::LeadingInt(line);
-      if (t.EventIndex == 33 || t.EventIndex == 34 || t.EventIndex == 61 || t.EventIndex == 62) t.Delay += n;
+      // A countdown at or below 0 fires when due; a huge one stays the largest count.
+      std::int64_t delay = orv::LeadingInt(line);
+      if (t.EventIndex == 33 || t.EventIndex == 34 || t.EventIndex == 61 || t.EventIndex == 62) delay += n;
+      t.Delay = static_cast<std::int32_t>(std::min<std::int64_t>(delay, INT32_MAX));
     }
     ++n;
   }

@@ -49,5 +49,7 @@ bool ParseSavedRun(const std::string& text, TSavedRun& run, std::string& error);
 bool CheckSavedRunOnTrack(const TSavedRun& run, std::string& error);
 // The next station, the oncoming train and the event lines against the loaded base scenario.
 bool CheckSavedRunAgainstScenario(const TSavedRun& run, std::string& error);
+// The start-up reads a scenario name holding "saved" as a saved run, never as a scenario.
+bool NamesSavedRun(const std::string& name);
 // A plain file name (no folder part, no "." or ".."), as the launcher accepts it.
 bool IsPlainScenarioName(const std::string& name);

@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <mutex>
+
 #include "sim/core/Stations.h"
 #include "sim/core/Track.h"
+#include "sim/core/cab_tables.h"
+#include "sim/core/circuits.h"
+#include "sim/core/net_client.h"
 #include "sim/core/resources.h"
 #include "sim/core/score.h"
 #include "sim/core/settings.h"
@@ -211,6 +217,90 @@ TEST_F(OnScreen, NetworkLogAndVersionOutsideMultiplayer) {
   EXPECT_EQ(texts[0].y, 37);
   EXPECT_EQ(texts[10].text, "52.005  R");
   EXPECT_EQ(texts[10].y, 582);
+}
+
+TEST_F(OnScreen, MultiplayerLinesShowTheOwnNumberAndTheOtherTrain) {
+  MultiPlayer = true;
+  LangText[127] = "Train ";
+  NetHello.TrainNum = 2041;
+  {
+    std::lock_guard lock(NetPeerMutex);
+    NetPeerData = {};
+    NetPeerData[0] = 0x39, NetPeerData[1] = 0x30;  // 12345
+    NetPeerData[2] = 0x0b, NetPeerData[3] = 0x02;  // 523
+    NetPeerData[6] = 0xe8, NetPeerData[7] = 0x03;  // 1000
+    const float speed = 16.666f;
+    std::memcpy(&NetPeerData[8], &speed, sizeof speed);
+    NetPeerData[12] = 40;
+  }
+  DrawNetworkLines();
+  const auto texts = m8test::Texts(engine_);
+  ASSERT_EQ(texts.size(), 13u);
+  EXPECT_EQ(texts[0].text, "Train 2041");
+  EXPECT_EQ(texts[0].x, 500);
+  EXPECT_EQ(texts[0].y, 2);
+  EXPECT_EQ(texts[1].text, "12345 523 1000 40 16.67");
+  EXPECT_EQ(texts[1].y, 20);
+  MultiPlayer = false;
+  NetHello = {};
+  std::lock_guard lock(NetPeerMutex);
+  NetPeerData = {};
+}
+
+TEST_F(OnScreen, PauseMenuShowsTheCurrentOptionStates) {
+  MenuItems.Resize(1);
+  MenuItemCount = 0;
+  for (int i = 1; i <= 7; ++i) AddMenuItem("item" + std::to_string(i), i >= 4 ? 1 : 0);
+  Lighting = 1;
+  CullFaceEnabled = false;
+  ShowTrackDebug = 1;
+  Professional = false;
+  SunShading = 0;
+  MenuState.store(1);
+  DrawPauseMenuWithOptions();
+  // Items 4..7 show on (2) or off (1); item 8, the shading option, is not in this menu.
+  std::vector<int> states;
+  for (int i = 1; i <= 7; ++i) states.push_back(MenuItems[static_cast<std::size_t>(i)].State);
+  EXPECT_EQ(states, (std::vector<int>{0, 0, 0, 2, 1, 2, 2}));
+  EXPECT_EQ(MenuItems.size(), 8u);
+  EXPECT_GT(engine_.Count("DrawText2D"), 0);
+  MenuState.store(0);
+  MenuItems.Resize(1);
+  MenuItemCount = 0;
+  Professional = true;
+  ShowTrackDebug = 0;
+  SunShading = 1;
+}
+
+TEST_F(OnScreen, TemperaturesOnTheirPageOnly) {
+  CabPages.Resize(2);
+  CabPageCount = 1;
+  CabPages[1].OriginX = 100;
+  CabPages[1].OriginY = 20;
+  ThermalElements.Resize(3);
+  ThermalElementCount = 2;
+  ThermalElements[1].Page = 2;
+  ThermalElements[1].X1 = 10;
+  ThermalElements[1].Y1 = 30;
+  ThermalElements[1].Temperature = 81.456f;
+  ThermalElements[2].Page = 3;
+  CurrentPage = 2;
+  DrawThermalTemperatures();
+  const auto texts = m8test::Texts(engine_);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].text, "81.46");
+  EXPECT_EQ(texts[0].x, 110);
+  EXPECT_EQ(texts[0].y, 50);
+  EXPECT_EQ(texts[0].alpha, 128);
+  engine_.ClearCalls();
+  InfoOverlay = 0;  // the information panel off: none
+  DrawThermalTemperatures();
+  EXPECT_TRUE(engine_.Calls().empty());
+  CurrentPage = 0;
+  ThermalElements.Resize(1);
+  ThermalElementCount = 0;
+  CabPages.Resize(1);
+  CabPageCount = 0;
 }
 
 TEST_F(OnScreen, ParameterBoxShowsTheChosenValue) {

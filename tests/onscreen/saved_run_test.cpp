@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <climits>
 #include <fstream>
 #include <sstream>
 
@@ -137,6 +140,33 @@ TEST_F(SavedRun, FewerTroubleLinesKeepTheScenarioValues) {
   EXPECT_NEAR(LocoSections[1].X, 250.0, 1e-6);
 }
 
+TEST_F(SavedRun, EventCountdownsAreTakenAsGiven) {
+  // At or below 0 an event fires when it is due, as a scenario may give it; a countdown that the
+  // row number would carry past the largest count stays the largest count.
+  dir_.Write("routes/t/scenaries/saved.sc1", "x.sc1\n10 5 7\n25\n1\n0\n0\t0\n4\n0\n0\n\n\n-3\n2147483647\n-5\n");
+  SceneryName = "saved.sc1";
+  testing::internal::CaptureStderr();
+  LoadSavedScenario();
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("is not used"), std::string::npos);
+  EXPECT_EQ(SceneryTroubles[1].Delay, -3);
+  EXPECT_EQ(SceneryTroubles[2].Delay, INT32_MAX);  // code 61 in row 2
+  EXPECT_EQ(SceneryTroubles[3].Delay, -2);         // code 33 in row 3
+}
+
+TEST_F(SavedRun, ARunWithoutBaseScenarioNamesNone) {
+  // Continued from a saved run that named no scenario: saving again must not name the saved run
+  // itself, which the scenario reader cannot read.
+  SetState();
+  SceneryName = "saved.sc1";
+  SaveScenario();
+  const std::string text = ReadFile(SavedPath());
+  EXPECT_EQ(text.substr(0, 10), "\r\n10\t5\t7\r\n");
+  SimClock = 0;
+  LoadSavedScenario();
+  EXPECT_EQ(SceneryName, "saved.sc1");
+  EXPECT_DOUBLE_EQ(SimClock, 36307.0);
+}
+
 TEST_F(SavedRun, DamagedFilesAreRefusedAndChangeNothing) {
   // Damage found before the base scenario is read changes nothing at all; damage that only the
   // base scenario shows leaves the scenario at its beginning, without the saved state.
@@ -157,6 +187,7 @@ TEST_F(SavedRun, DamagedFilesAreRefusedAndChangeNothing) {
       {"independent brake", "x.sc1\n10\t5\t7\n25\n1\n30\n0\t0\n9\n5\n0\n\n\n", true},
       {"a path as base scenario", "../x.sc1\n10\t5\t7\n25\n1\n30\n0\t0\n4\n5\n0\n\n\n", true},
       {"a folder as base scenario", "sub\\x.sc1\n10\t5\t7\n25\n1\n30\n0\t0\n4\n5\n0\n\n\n", true},
+      {"a saved run as base scenario", "saved.sc1\n10\t5\t7\n25\n1\n30\n0\t0\n4\n5\n0\n\n\n", true},
       {"next station above the count", "x.sc1\n10\t5\t7\n25\n3\n30\n0\t0\n4\n5\n0\n\n\n", false},
       {"oncoming index above the count", "x.sc1\n10\t5\t7\n25\n1\n30\n1\t0\n4\n5\n0\n\n\n", false},
       {"more event lines than events", "x.sc1\n10\t5\t7\n25\n1\n30\n0\t0\n4\n5\n0\n\n\n1\n2\n3\n4\n", false},
@@ -201,6 +232,16 @@ TEST_F(SavedRun, AFailedSaveKeepsThePreviousFileAndTheRun) {
   SetState();
   SaveScenario();
   const std::string before = ReadFile(SavedPath());
+  // The new file cannot be written beside the old one: the old one stays whole.
+  const std::filesystem::path blocker = SavedPath().string() + ".tmp" + std::to_string(::getpid());
+  std::filesystem::create_directory(blocker);
+  MenuState.store(1);
+  CurrentSegment = 5;
+  SaveScenario();
+  std::filesystem::remove(blocker);
+  EXPECT_NE(MessageText.Get().find("Cannot save the run"), std::string::npos);
+  EXPECT_EQ(MenuState.load(), 1);
+  EXPECT_EQ(ReadFile(SavedPath()), before);
   // The scenario folder is gone: nothing can be written.
   RoutePath = "gone";
   MenuState.store(1);

@@ -1,9 +1,11 @@
 // The head-up display and a circuit-diagram sheet through the real engine library: the test
-// binds libVextrel.so like the simulator, starts it in a small window, draws one frame of each
-// and reads the pixels back before the frame is shown.
+// binds libVextrel.so like the simulator, starts it in a small window, draws one frame of each,
+// then the sheet again with the mouse moved over a device by xdotool, and reads the pixels back
+// before each frame is shown.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,6 +30,10 @@
 namespace {
 
 constexpr int kW = 640, kH = 480;
+constexpr const char* kCaption = "OrvOnScreenGl";
+// The mouse is moved here, inside the label, near its lower right corner: the name's box at the
+// mouse + 5 lies beyond the sheet's right edge (x 400), on the black around it.
+constexpr int kHoverX = 395, kHoverY = 128;
 
 struct Rgb {
   int r = 0, g = 0, b = 0;
@@ -70,8 +76,10 @@ Rgb At(const std::vector<Rgb>& px, int x, int y) {
 }
 
 std::filesystem::path g_screens;
-std::vector<Rgb> g_hud, g_viewer;
+std::vector<Rgb> g_hud, g_viewer, g_hover;
 int g_frame = 0;
+int g_hoverFrame = -1;
+TScreenPoint g_mouseAtSheet{};
 
 void Init() {
   Font2D = Vx.LoadFontFromFile((orvtest::DistDir() / "data" / "font.dft").string().c_str());
@@ -122,7 +130,7 @@ void Init() {
   for (int x = 0; x < 400; ++x) paper[static_cast<std::size_t>(150 * 400 + x)] = {120, 120, 120};
   std::ofstream("sheet.bmp", std::ios::binary) << Bmp(400, 200, paper);
   RegisterSchemeSheet("sheet.bmp", "Test sheet");
-  RegisterSchemeLabel(1, 290, 70, 350, 130, "Lamp HL1");
+  RegisterSchemeLabel(1, 290, 70, 399, 130, "Lamp HL1");
   SchemeSettled.store(1);
 }
 
@@ -143,7 +151,24 @@ void Draw() {
     DrawSchemeViewer();
     Vx.End2D();
     g_viewer = Frame();
-  } else if (g_frame == 4) {
+    g_mouseAtSheet = Vx.GetMousePos();
+  } else if (g_frame >= 3 && g_hover.empty()) {
+    if (g_frame == 3) {
+      const std::string cmd = std::string("w=$(xdotool search --name '^") + kCaption +
+                              "$' 2>/dev/null | head -1) && [ -n \"$w\" ] && xdotool mousemove --window \"$w\" " +
+                              std::to_string(kHoverX) + " " + std::to_string(kHoverY) + " >/dev/null 2>&1";
+      std::system(cmd.c_str());
+    }
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Vx.Begin2D();
+    DrawSchemeViewer();
+    Vx.End2D();
+    const TScreenPoint m = Vx.GetMousePos();
+    if (g_hoverFrame < 0 && m.X == kHoverX && m.Y == kHoverY) g_hoverFrame = g_frame;
+    // A frame drawn with the mouse there (or, after a long wait, whatever was drawn).
+    if ((g_hoverFrame > 0 && g_frame >= g_hoverFrame + 1) || g_frame >= 600) g_hover = Frame();
+  } else if (!g_hover.empty()) {
     Vx.QuitEngine();
   }
 }
@@ -157,6 +182,7 @@ TEST(OnScreenGl, HudAndCircuitSheetInTheRunningEngine) {
   {
     orvtest::ScopedCwd cwd(dir.Path());
     ASSERT_TRUE(LoadEngineLibrary("libVextrel.so"));
+    Vx.ApplicationName(kCaption);
     Vx.SetEngineInitParametrs(kW, kH, 32, 60, 0, 0, 0, 1);
     Vx.PleaseNoLogo();
     Vx.RegProcedure(pkInit, Init);
@@ -169,6 +195,7 @@ TEST(OnScreenGl, HudAndCircuitSheetInTheRunningEngine) {
     orvtest::ScopedCwd cwd(screens);
     Keep("hud.bmp", g_hud);
     Keep("circuit_viewer.bmp", g_viewer);
+    if (!g_hover.empty()) Keep("circuit_viewer_hover.bmp", g_hover);
   }
   // The traction bar (green, half transparent over black) ends 120 pixels right of x 480.
   EXPECT_TRUE(Near(At(g_hud, 540, 110), 26, 128, 26));
@@ -185,5 +212,22 @@ TEST(OnScreenGl, HudAndCircuitSheetInTheRunningEngine) {
   EXPECT_TRUE(Near(At(g_viewer, 150, 100), 255, 0, 0));
   EXPECT_TRUE(Near(At(g_viewer, 360, 100), 0, 170, 0));
   EXPECT_TRUE(Near(At(g_viewer, 370, 85), 255, 238, 238, 30));
+
+  // The device name under the mouse: a white box (alpha 200) at the mouse + 5, beside the sheet.
+  ASSERT_EQ(g_hover.size(), static_cast<std::size_t>(kW * kH));
+  EXPECT_GT(g_hoverFrame, 0) << "the pointer never arrived over the label";
+  int boxPixels = 0, before = 0;
+  for (int y = kHoverY + 6; y <= kHoverY + 12; ++y)
+    for (int x = kHoverX + 7; x <= kHoverX + 30; ++x) {
+      boxPixels += Near(At(g_hover, x, y), 200, 200, 200, 30) ? 1 : 0;
+      before += Near(At(g_viewer, x, y), 200, 200, 200, 30) ? 1 : 0;
+    }
+  EXPECT_GT(boxPixels, 20);
+  // Without the mouse over a label the same place stays black (unless an earlier test left the
+  // pointer there).
+  if (g_mouseAtSheet.X < 290 || g_mouseAtSheet.X > 399 || g_mouseAtSheet.Y < 70 || g_mouseAtSheet.Y > 130) {
+    EXPECT_EQ(before, 0);
+  }
+  EXPECT_TRUE(Near(At(g_hover, 500, 60), 0, 0, 0));  // far from the box: untouched
   FreeEngineLibrary(false);
 }
