@@ -23,10 +23,11 @@ namespace {
 
 constexpr int kExitStartFailed = 1;
 
-// The exports start-up itself calls: a library without them cannot be started at all.
+// The exports start-up itself calls: a library without them cannot be started at all. A
+// start-up that fails ends the loop with QuitEngine; without it a half-built run would go on.
 bool StartUpExportsBound() {
   return Vx.PleaseNoLogo && Vx.SetViewAngle && Vx.SetCutingPlanes && Vx.SetGameProcessInterval && Vx.RegProcedure &&
-         Vx.SetEngineInitParametrs && Vx.StartEngine;
+         Vx.SetEngineInitParametrs && Vx.StartEngine && Vx.QuitEngine;
 }
 
 // A debug build insists on a complete engine: the missing names are listed, and the program

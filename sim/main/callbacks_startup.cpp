@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/cp1251.h"
 #include "common/msgbox.h"
 #include "common/paths.h"
 #include "sim/core/LPTIO.h"
@@ -72,7 +74,7 @@ bool EndsWithRefCaseless(const std::string& name) {
   return tail == ".ref";
 }
 
-// Every "*.ref" of data\traffic (any case, in listing order). A folder that does not exist
+// Every "*.ref" file of data\traffic (any case, in listing order). A folder that does not exist
 // holds no traffic references.
 bool LoadTrafficRefFiles(std::string& error) {
   const auto folder = orv::ResolvePath("data\\traffic");
@@ -80,8 +82,17 @@ bool LoadTrafficRefFiles(std::string& error) {
   std::error_code ec;
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(*folder, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (EndsWithRefCaseless(name)) names.push_back(name);
+    std::error_code typeError;
+    if (!entry.is_regular_file(typeError)) continue;
+    // Names on disk are UTF-8; the loader takes data names, which are Windows-1251.
+    const std::string onDisk = entry.path().filename().string();
+    const std::string name = orv::Utf8ToCp1251(onDisk);
+    if (!EndsWithRefCaseless(name)) continue;
+    if (orv::Cp1251ToUtf8(name) != onDisk) {
+      AddMissingFile("Cannot name the REF file data\\traffic\\" + name);
+      continue;
+    }
+    names.push_back(name);
   }
   for (const std::string& name : names) {
     if (!LoadRefFile("data\\traffic", name, error)) return false;
@@ -113,6 +124,7 @@ bool BuildRun(std::string& error) {
   CreateSimConsole();
   AssignTrainCarModels();
   CouplerSlackMax = static_cast<float>((WagonsAmount + 1) * 0.05);
+  CouplerSlack = 0;
   CurrentSegment = 1;
   if (!LoadSignals(RouteFolder(), error)) return false;
   InitSounds();
@@ -217,7 +229,17 @@ void EngineInitProc() {
   // Before anything sizes the train by it: the car table holds 100.
   LimitWagonsAmount();
   std::string error;
-  if (!BuildRun(error)) StopStartUp(error);
+  bool built = false;
+  try {
+    built = BuildRun(error);
+  } catch (const std::exception& e) {
+    // Nothing may unwind into the engine: a step that throws (file system, memory) stops the
+    // start-up like a loader that fails.
+    error = e.what();
+  } catch (...) {
+    error = "unexpected error";
+  }
+  if (!built) StopStartUp(error);
 }
 
 void EngineFreeProc() {

@@ -117,8 +117,10 @@ bool CloseTapeFile() {
     const int count = std::min<int>(PendingFaultCount, static_cast<int>(PendingFaults.size()) - 1);
     for (int i = 1; i <= count; ++i) {
       const TPendingFault& f = PendingFaults[i];
-      if (f.Delay != 0 || f.Kind > 3) continue;
-      text += Lang(88 + f.Kind) + " " + std::to_string(f.ElementId) + ";";
+      if (f.Delay != 0) continue;
+      // A kind of no name (a scenario may give any number) writes no text, but its element.
+      if (f.Kind <= 3) text += Lang(88 + f.Kind);
+      text += " " + std::to_string(f.ElementId) + ";";
     }
   }
   text += " " + Lang(92);

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <future>
+#include <stdexcept>
 #include <string>
 
 #include "common/cp1251.h"
@@ -11,6 +14,7 @@
 #include "sim/core/Stations.h"
 #include "sim/core/Track.h"
 #include "sim/core/circuits.h"
+#include "sim/core/net_client.h"
 #include "sim/core/resources.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/score.h"
@@ -21,6 +25,9 @@
 #include "sim/main/callbacks.h"
 #include "sim/main/process_tick.h"
 #include "sim/main/sim_thread.h"
+#include "sim/world/ref_files.h"
+#include "sim/world/vehicles.h"
+#include "tests/net/loopback.h"
 #include "tests/support/fake_engine.h"
 #include "tests/support/tempdir.h"
 
@@ -195,7 +202,10 @@ TEST_F(StartUp, CompleteRunWithoutAUnitWritesItsTapeAndEndsInOrder) {
 
 TEST_F(StartUp, RunWithoutAUnitGetsItsValuesMenuConsoleAndCarGroups) {
   dir_.Write("strips/.keep", "");
+  CouplerSlack = 0.4f;  // left over from an earlier run
   ASSERT_EQ(Run(std::string(kTinyRun) + "LocomotiveType=0\r\nWagonsAmount=12\r\nTMPressure=5.0\r\n"), 0) << stderr_;
+  EXPECT_EQ(CouplerSlack, 0.0f);
+  EXPECT_FLOAT_EQ(CouplerSlackMax, 13 * 0.05f);
   EXPECT_EQ(VersionText, "52.005  t");
   EXPECT_EQ(MenuItemCount, 8);
   EXPECT_EQ(MenuItems[5].Caption, "CULL FACE");
@@ -286,6 +296,45 @@ TEST_F(StartUp, SavedRunIsLoadedInsteadOfTheStationList) {
   EXPECT_EQ(StationCount, 0);
 }
 
+TEST_F(StartUp, MultiplayerRunConnectsLastAndSaysGoodbyeAtTheEnd) {
+  WriteLongRoute(dir_);
+  nettest::Listener server;
+  const std::uint16_t port = NetServerPort;
+  NetServerPort = server.Port();
+  StationCount = 0;
+  BriefingMode = 0;
+  {
+    std::lock_guard lock(TrafficTrainsMutex);
+    TrafficTrain.VehicleCount = 0;
+  }
+  // The server plays its part: takes the hello, answers, and waits for the goodbye.
+  std::atomic<bool> threadRanAtHello{false};
+  auto serving = std::async(std::launch::async, [&] {
+    const int fd = server.Accept(10000);
+    const nettest::Bytes hello = nettest::Read(fd, 13, 5000);
+    threadRanAtHello = SimulationThreadRunning();
+    nettest::Write(fd, {200, 7, 5});
+    const nettest::Bytes bye = nettest::Read(fd, 3, 10000);
+    nettest::Close(fd);
+    return std::pair{hello, bye};
+  });
+  const int code =
+      Run("Route=1\r\nRoutePath=long\r\nMultiPlayer=1\r\nIP=127.0.0.1\r\nscenery=5\r\nSceneryName=any.sc1\r\n");
+  const auto [hello, bye] = serving.get();
+  NetServerPort = port;
+  ASSERT_EQ(code, 0) << stderr_;
+  ASSERT_EQ(hello.size(), 13u);
+  EXPECT_EQ(hello[0], 1);
+  EXPECT_TRUE(threadRanAtHello);  // the connection is the last step, after the simulation thread
+  ASSERT_EQ(bye.size(), 3u);
+  EXPECT_EQ(bye[0], 2);
+  // A multiplayer run reads no scenario: it starts from the station list, without traffic.
+  EXPECT_EQ(StationCount, 2);
+  EXPECT_EQ(BriefingMode, 0);
+  EXPECT_EQ(TrafficTrain.VehicleCount, 0);
+  StationCount = 0;
+}
+
 TEST_F(StartUp, SavedRunRestoresItsStateAndADamagedOneIsRefused) {
   WriteLongRoute(dir_);
   // No base scenario: the clock, the position and the score of the saved run.
@@ -312,6 +361,27 @@ TEST_F(StartUp, TapeThatCannotBeCreatedIsReportedAndTheRunGoesOn) {
   EXPECT_NE(stderr_.find("speed-recorder tape"), std::string::npos) << stderr_;
   EXPECT_EQ(engine_.Count("QuitEngine"), 0);
   EXPECT_TRUE(TapeFiles(dir_.Path()).empty());
+}
+
+TEST_F(StartUp, TrafficRefFilesWithCyrillicNamesAreReadAndFoldersPassedOver) {
+  dir_.Write("data/traffic/Грузовые.REF", "cyr_traffic_wagon\tw.dmd\tw.tga\r\n");
+  std::filesystem::create_directories(dir_.Path() / "data/traffic/folder.ref");
+  ASSERT_EQ(Run(kTinyRun), 0) << stderr_;
+  EXPECT_EQ(engine_.Count("QuitEngine"), 0);
+  const auto found = std::find_if(ObjRefs.begin(), ObjRefs.end(),
+                                  [](const TObjRef& r) { return r.Name == "cyr_traffic_wagon"; });
+  ASSERT_NE(found, ObjRefs.end());
+  EXPECT_EQ(orv::Cp1251ToLower(found->ModelPath), "data\\traffic\\w.dmd");
+}
+
+TEST_F(StartUp, StepThatThrowsStopsTheStartUpWithItsMessage) {
+  engine_.OnCall("CreateConsole", [] { throw std::runtime_error("console font broken"); });
+  EXPECT_NE(Run(kTinyRun), 0);
+  EXPECT_NE(stderr_.find("The run cannot start: console font broken"), std::string::npos) << stderr_;
+  EXPECT_EQ(engine_.Count("QuitEngine"), 1);
+  EXPECT_FALSE(SimulationThreadRunning());
+  // The shared resources it had made are released; the sounds it had not yet made are not.
+  EXPECT_GT(engine_.Count("FreeTexture"), 0);
 }
 
 TEST_F(StartUp, FreeWithoutInitTouchesNothingItDidNotMake) {
@@ -362,7 +432,13 @@ TEST_F(StartUp, EngineThatNeverStartedGivesFailureCode) {
 }
 
 TEST_F(StartUp, LibraryWithoutTheStartExportsIsRefused) {
+  // QuitEngine too: a start-up that fails could not end the loop without it.
+  const VextrelApi bound = Vx;
   Vx.StartEngine = nullptr;
+  EXPECT_NE(Run(""), 0);
+  EXPECT_NE(stderr_.find("Corrupted Vextrel DLL!"), std::string::npos);
+  Vx = bound;
+  Vx.QuitEngine = nullptr;
   EXPECT_NE(Run(""), 0);
   EXPECT_NE(stderr_.find("Corrupted Vextrel DLL!"), std::string::npos);
   EXPECT_TRUE(engine_.Calls().empty());

@@ -116,7 +116,8 @@ TEST_F(TapeFile, FiredFaultsAndJumpersBetweenDifferentElements) {
   EXPECT_NE(text.find("\r\n_______\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Winter\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("L25 1500L53\r\n"), std::string::npos) << text;
-  EXPECT_TRUE(text.ends_with("L87L89 4711;L88 4714; L9210x20;")) << text;
+  // A fault of a kind without a name still names its element.
+  EXPECT_TRUE(text.ends_with("L87L89 4711; 4713;L88 4714; L9210x20;")) << text;
   JumperCount = 0;
   Jumpers = {};
   TerminalPins.Resize(1);
