@@ -171,7 +171,7 @@ bool BuildRun(std::string& error) {
     MirrorTexture = Vx.CreateTextureToRenderIn(196, 196);
     if (MirrorTexture != 0) RenderMirrorView();
   }
-  const bool savedRun = SceneryName.find("saved") != std::string::npos;
+  const bool savedRun = NamesSavedRun(SceneryName);
   if (scenery > 3 && !MultiPlayer && !savedRun) {
     if (!LoadScenario(SceneryName, error)) return false;
   } else if (savedRun) {
