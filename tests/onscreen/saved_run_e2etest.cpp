@@ -20,55 +20,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The demo world of dist/ by links, with a scenario folder of its own (the save writes there) and
-// settings of its own.
-void LinkDemoWorld(const orvtest::TempDir& dir, const std::vector<std::pair<std::string, std::string>>& changes) {
-  const fs::path dist = orvtest::DistDir();
-  for (const auto& entry : fs::directory_iterator(dist)) {
-    const std::string name = entry.path().filename().string();
-    if (name == "Settings.ini" || name == "strips" || name == "errors.log" || name == "Vextrel_Log.txt" ||
-        name == "routes")
-      continue;
-    fs::create_directory_symlink(entry.path(), dir / name);
-  }
-  fs::create_directory(dir / "strips");
-  for (const auto& route : fs::directory_iterator(dist / "routes")) {
-    const fs::path mine = dir / "routes" / route.path().filename();
-    fs::create_directories(mine / "scenaries");
-    for (const auto& entry : fs::directory_iterator(route.path())) {
-      if (entry.path().filename() == "scenaries") {
-        for (const auto& file : fs::directory_iterator(entry.path()))
-          fs::create_symlink(file.path(), mine / "scenaries" / file.path().filename());
-      } else {
-        fs::create_directory_symlink(entry.path(), mine / entry.path().filename());
-      }
-    }
-  }
-  std::istringstream in(orvtest::ReadFileBytes(dist / "Settings.ini"));
-  std::string settings, line;
-  std::set<std::string> done;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string key = line.substr(0, line.find('='));
-    for (const auto& [k, v] : changes)
-      if (k == key) line = k + "=" + v, done.insert(k);
-    settings += line + "\r\n";
-  }
-  for (const auto& [k, v] : changes)
-    if (!done.contains(k)) settings += k + "=" + v + "\r\n";
-  dir.Write("Settings.ini", settings);
-}
-
 TEST(SavedRunE2E, SavedFromThePauseMenuAndContinuedLater) {
   ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1"), 0) << "xdotool is missing (scripts/setup)";
   orvtest::TempDir dir;
-  LinkDemoWorld(dir, {{"LocomotiveType", "0"},
-                      {"scenery", "4"},
-                      {"SceneryName", "demo_run.sc1"},
-                      {"MultiPlayer", "0"},
-                      {"ScreenWidth", "1024"},
-                      {"ScreenHeight", "768"},
-                      {"FullScreen", "0"}});
+  orvtest::LinkDemoWorld(dir.Path(),
+                         {{"LocomotiveType", "0"},
+                          {"scenery", "4"},
+                          {"SceneryName", "demo_run.sc1"},
+                          {"MultiPlayer", "0"},
+                          {"ScreenWidth", "1024"},
+                          {"ScreenHeight", "768"},
+                          {"FullScreen", "0"}},
+                         /*ownScenarios=*/true);
   // The menu is centred, eight items of one text line each: item 2 is the second row from its top.
   const auto font = vx::ParseFontFile(orvtest::ReadFileBytes(orvtest::DistDir() / "data" / "font.dft"), nullptr);
   ASSERT_TRUE(font.has_value());

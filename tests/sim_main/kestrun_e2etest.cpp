@@ -101,43 +101,13 @@ TEST(KestrunE2E, RunsTheDemoWorldUntilClosed) {
   EXPECT_NE(text.find("Engine Closed."), std::string::npos) << text;
 }
 
-// A folder that holds the demo world of dist/ by links, with settings of its own and an empty
-// strips folder, so that a run leaves only its own files there.
-void LinkDemoWorld(const orvtest::TempDir& dir, const std::vector<std::pair<std::string, std::string>>& changes) {
-  const fs::path dist = orvtest::DistDir();
-  for (const auto& entry : fs::directory_iterator(dist)) {
-    const std::string name = entry.path().filename().string();
-    if (name == "Settings.ini" || name == "strips" || name == "errors.log" || name == "Vextrel_Log.txt") continue;
-    fs::create_directory_symlink(entry.path(), dir / name);
-  }
-  fs::create_directory(dir / "strips");
-  std::istringstream in(orvtest::ReadFileBytes(dist / "Settings.ini"));
-  std::string settings, line;
-  std::set<std::string> done;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string key = line.substr(0, line.find('='));
-    for (const auto& [k, v] : changes) {
-      if (k == key) {
-        line = k + "=" + v;
-        done.insert(k);
-      }
-    }
-    settings += line + "\r\n";
-  }
-  for (const auto& [k, v] : changes) {
-    if (!done.contains(k)) settings += k + "=" + v + "\r\n";
-  }
-  dir.Write("Settings.ini", settings);
-}
-
 TEST(KestrunE2E, ScenarioRunWithoutAUnitLeavesItsTapeAndEndsInOrder) {
   orvtest::TempDir dir;
-  LinkDemoWorld(dir, {{"LocomotiveType", "0"},
-                      {"scenery", "4"},
-                      {"SceneryName", "demo_run.sc1"},
-                      {"IsWriteStrip", "1"},
-                      {"MultiPlayer", "0"}});
+  orvtest::LinkDemoWorld(dir.Path(), {{"LocomotiveType", "0"},
+                                      {"scenery", "4"},
+                                      {"SceneryName", "demo_run.sc1"},
+                                      {"IsWriteStrip", "1"},
+                                      {"MultiPlayer", "0"}});
   const fs::path log = dir.Path() / "Vextrel_Log.txt";
   orvtest::RunOptions o;
   o.program = orvtest::DistDir() / "Kestrun";
@@ -176,7 +146,8 @@ TEST(KestrunE2E, ScenarioRunWithoutAUnitLeavesItsTapeAndEndsInOrder) {
 
 TEST(KestrunE2E, StartUpThatCannotReadItsScenarioEndsWithAFailureCode) {
   orvtest::TempDir dir;
-  LinkDemoWorld(dir, {{"LocomotiveType", "0"}, {"scenery", "4"}, {"SceneryName", "no_such.sc1"}, {"MultiPlayer", "0"}});
+  orvtest::LinkDemoWorld(
+      dir.Path(), {{"LocomotiveType", "0"}, {"scenery", "4"}, {"SceneryName", "no_such.sc1"}, {"MultiPlayer", "0"}});
   const auto r = RunKestrunIn(dir.Path(), 60s);
   ASSERT_TRUE(r.exited) << r.err;
   EXPECT_NE(r.exitCode, 0);

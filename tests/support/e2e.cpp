@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "tests/support/tempdir.h"
@@ -122,6 +125,50 @@ RunResult RunProgram(const RunOptions& o) {
     if (it == before.end() || it->second != t || t >= started) r.writtenFiles.push_back(p);
   }
   return r;
+}
+
+void LinkDemoWorld(const fs::path& dir, const std::vector<std::pair<std::string, std::string>>& changes,
+                   bool ownScenarios) {
+  const fs::path dist = DistDir();
+  for (const auto& entry : fs::directory_iterator(dist)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "Settings.ini" || name == "strips" || name == "errors.log" || name == "Vextrel_Log.txt") continue;
+    if (ownScenarios && name == "routes") continue;
+    fs::create_directory_symlink(entry.path(), dir / name);
+  }
+  fs::create_directory(dir / "strips");
+  if (ownScenarios) {
+    for (const auto& route : fs::directory_iterator(dist / "routes")) {
+      const fs::path mine = dir / "routes" / route.path().filename();
+      fs::create_directories(mine / "scenaries");
+      for (const auto& entry : fs::directory_iterator(route.path())) {
+        if (entry.path().filename() == "scenaries") {
+          for (const auto& file : fs::directory_iterator(entry.path()))
+            fs::create_symlink(file.path(), mine / "scenaries" / file.path().filename());
+        } else {
+          fs::create_directory_symlink(entry.path(), mine / entry.path().filename());
+        }
+      }
+    }
+  }
+  std::istringstream in(ReadFileBytes(dist / "Settings.ini"));
+  std::string settings, line;
+  std::set<std::string> done;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string key = line.substr(0, line.find('='));
+    for (const auto& [k, v] : changes) {
+      if (k == key) {
+        line = k + "=" + v;
+        done.insert(k);
+      }
+    }
+    settings += line + "\r\n";
+  }
+  for (const auto& [k, v] : changes) {
+    if (!done.contains(k)) settings += k + "=" + v + "\r\n";
+  }
+  std::ofstream(dir / "Settings.ini", std::ios::binary) << settings;
 }
 
 }  // namespace orvtest

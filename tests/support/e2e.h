@@ -16,21 +16,21 @@ std::filesystem::path DistDir();
 std::filesystem::path SourceDir();
 
 struct RunOptions {
-  std::filesystem::path program;            // absolute, or relative to DistDir()
+  std::filesystem::path program;  // absolute, or relative to DistDir()
   std::vector<std::string> args;
-  std::filesystem::path workdir;            // default: DistDir()
+  std::filesystem::path workdir;  // default: DistDir()
   std::chrono::milliseconds timeout{10000};
-  std::function<bool()> until;              // polled every 50 ms; empty: run until the time-out
-  std::filesystem::path screenshot;         // taken once the condition holds, when not empty
+  std::function<bool()> until;                           // polled every 50 ms; empty: run until the time-out
+  std::filesystem::path screenshot;                      // taken once the condition holds, when not empty
   std::vector<std::pair<std::string, std::string>> env;  // added to the test's environment
-  bool terminate = true;                    // send SIGTERM at the end (else wait for exit)
+  bool terminate = true;                                 // send SIGTERM at the end (else wait for exit)
 };
 
 struct RunResult {
   bool started = false;
-  bool exited = false;        // ended by itself or after SIGTERM, with an exit code
+  bool exited = false;  // ended by itself or after SIGTERM, with an exit code
   int exitCode = -1;
-  int signal = 0;             // the signal that ended it, if any
+  int signal = 0;  // the signal that ended it, if any
   bool conditionMet = false;
   bool timedOut = false;
   bool screenshotTaken = false;
@@ -39,5 +39,12 @@ struct RunResult {
 };
 
 RunResult RunProgram(const RunOptions& options);
+
+// Makes `dir` hold the demo world of dist/ by links, with settings of its own (dist's
+// Settings.ini with `changes` set, keys not there added) and an empty strips folder, so that a run
+// leaves only its own files there. With `ownScenarios` every route's scenario folder is a folder
+// of links of its own, so that a run may write there without touching dist/.
+void LinkDemoWorld(const std::filesystem::path& dir, const std::vector<std::pair<std::string, std::string>>& changes,
+                   bool ownScenarios = false);
 
 }  // namespace orvtest
