@@ -22,6 +22,7 @@
 
 #include "sim/core/Track.h"
 #include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/world/signals.h"
 
@@ -417,7 +418,7 @@ void NetConnect() {
 void SendNetStatus() {
   const ConnectionPtr conn = CurrentConnection();
   if (!conn) return;
-  const auto body = EncodeNetStatus(NetHelloTrainNum(), CurrentSegment, TailSegment, static_cast<float>(TrainSpeed));
+  const auto body = EncodeNetStatus(NetHelloTrainNum(), CurrentSegment, orv::Shared(TailSegment), static_cast<float>(TrainSpeed));
   if (!SendMessage(conn->fd, NetMsgStatus, body.data(), body.size())) DropConnection(conn);
 }
 

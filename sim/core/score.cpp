@@ -10,6 +10,7 @@
 #include "sim/core/cab_tables.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/world/world_drawing.h"
 
@@ -59,7 +60,7 @@ void UpdateDrivingScore() {
   const bool slipping = AnyWheelsetSlips();
   const double wheel = std::fabs(Wheelsets[1].WheelSpeedKmh);
   const std::int32_t headLimit = DrivenLimit(CurrentSegment);
-  const std::int32_t tailLimit = DrivenLimit(TailSegment);
+  const std::int32_t tailLimit = DrivenLimit(orv::Shared(TailSegment));  // placed by the window thread
   const bool overspeed =
       !slipping && ((headLimit > 0 && wheel > headLimit + 2) || (tailLimit > 0 && wheel > tailLimit + 2));
   const bool train = WagonsAmount > 0 && TrainCoupled == 1;

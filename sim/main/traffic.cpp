@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "sim/core/engine_binding.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/net_client.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
@@ -88,9 +89,10 @@ void LayOut(TTrainConsist& t, int track, double sign) {
 }
 
 bool TrafficTrainWaits(const TTrainConsist& t) {
-  if (std::fabs(DrivenShift(TailSegment)) > 4.0f) return false;  // the own train stands on a side track
-  if (Route == 1) return TailSegment - 30 <= t.Segment && t.Segment <= CurrentSegment;
-  if (Route == 2) return CurrentSegment <= t.Segment && t.Segment <= TailSegment + 30;
+  const std::int32_t tail = orv::Shared(TailSegment);  // placed by the window thread
+  if (std::fabs(DrivenShift(tail)) > 4.0f) return false;  // the own train stands on a side track
+  if (Route == 1) return tail - 30 <= t.Segment && t.Segment <= CurrentSegment;
+  if (Route == 2) return CurrentSegment <= t.Segment && t.Segment <= tail + 30;
   return false;
 }
 

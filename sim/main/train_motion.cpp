@@ -89,7 +89,7 @@ void CheckTrainCollisions() {
 
 void ApplySpeedingShake() {
   const int limit = SegmentLimit(CurrentSegment);
-  const int tailLimit = SegmentLimit(TailSegment);
+  const int tailLimit = SegmentLimit(orv::Shared(TailSegment));
   if (CollisionsOff == 0 && limit > 0 && SpeedKmh > limit + 10.0) {
     ImpactShock = std::min(1.0f, ImpactShock + 0.1f);
   } else if (CollisionsOff == 0 && tailLimit > 0 && SpeedKmh > tailLimit + 10.0 && TrainCoupled == 1) {
