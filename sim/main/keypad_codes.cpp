@@ -382,7 +382,7 @@ void DeleteKey() {
 }
 
 void MoveFogColour() {
-  const std::uint32_t target = IsNight ? 0x333333u : 0xffffddu;
+  const std::uint32_t target = Shared(IsNight) ? 0x333333u : 0xffffddu;  // set by the simulation thread
   if (FogColour > target)
     FogColour -= 0x010101u;
   else if (FogColour < target)

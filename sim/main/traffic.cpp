@@ -149,7 +149,9 @@ bool RunOncomingTrain(TTrainConsist& t, bool& fadeWhistle) {
   if (DrivenShift(CurrentSegment) != 0.0f) {
     t.Speed = kOncomingSpeed;
   } else if (SegmentOf(1, t.Segment) == nullptr || AtJunction(t.Segment)) {
-    if (t.Speed > 0) t.Speed -= 0.5;  // it stops before the junction or crossover
+    // It stops before the junction or crossover. A speed that is no multiple of the step (a
+    // scenario's oncoming train) ends at 0, not below: a negative speed would back it away.
+    if (t.Speed > 0) t.Speed = std::max(0.0, t.Speed - 0.5);
   } else {
     t.Speed = kOncomingSpeed;
   }

@@ -41,10 +41,13 @@ void SetRow(int row, std::int16_t value) {
 }
 
 // The clock's hour and minute as a time of day (fraction of a day); the instant shown as hour 24
-// before the clock wraps counts as midnight.
+// before the clock wraps counts as midnight. A time of 0 means "none" in the station list, so
+// midnight is stored as one second past it (shown as 0.00 all the same): a stop at midnight is
+// recorded, and the station can be left.
 double NowOfDay() {
+  constexpr double kOneSecond = 1.0 / 86400.0;
   const std::int32_t hour = Shared(Hour), minute = Shared(Minute);
-  return ((hour % 24 + 24) % 24 * 60.0 + minute) / 1440.0;
+  return std::max(kOneSecond, ((hour % 24 + 24) % 24 * 60.0 + minute) / 1440.0);
 }
 
 TStation* NextStation() {
@@ -316,7 +319,7 @@ void OncomingTrafficStep() {
   const int p = TrafficPathIndex;
   if (p < 1 || p > OncomingTrafficCount || static_cast<std::size_t>(p) >= OncomingTraffic.size()) return;
   TSceneryTraffic& e = OncomingTraffic[static_cast<std::size_t>(p)];
-  e.Elapsed = SimClock - e.StartTime;
+  e.Elapsed = Shared(SimClock) - e.StartTime;
   // The two trains have met when the distance the entry has run since its start and the
   // distance the own train has run together exceed the entry's start distance.
   if (!(e.Elapsed > 0 && e.Elapsed * e.Speed + Shared(PathCoordinate) > e.Distance &&
@@ -433,7 +436,7 @@ void ScenarioRun() {
   StationArrivalAndDeparture();
   RemovalTrafficStep();
   OncomingTrafficStep();
-  if (SimClock > ScenarioDepartureTime && std::abs(StartMeter - Shared(CurrentSegment)) <= 3)
+  if (Shared(SimClock) > ScenarioDepartureTime && std::abs(StartMeter - Shared(CurrentSegment)) <= 3)
     SetRow(EventStartExitSignal, 0);
   EventRates();
   Troubles();

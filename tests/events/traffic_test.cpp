@@ -148,6 +148,22 @@ TEST_F(Traffic, OncomingTrainBrakesBeforeACrossoverUnlessTheOwnTrainIsOnASideTra
   EXPECT_EQ(SecondTrain.Speed, 22.0);
 }
 
+TEST_F(Traffic, OncomingTrainFromAScenarioStandsAtACrossoverInsteadOfBackingAway) {
+  OwnTrainAt(20, 15);
+  // Crossovers all around the point 900 m ahead where the train is put.
+  for (int s = 25; s <= 32; ++s) TrackSegments[1][static_cast<std::size_t>(s)].Code = "1+2";
+  SecondTrain.Speed = 80.0 / 3.6;  // a scenario's entry: no multiple of the braking step
+  SecondTrain.VehicleCount = 1;
+  SetTriggerEventActive(EventOncomingTrain, 1);
+  for (int i = 0; i < 50; ++i) MoveTrafficTrains();
+  ASSERT_EQ(TriggerEventActive(EventOncomingTrain), 2);
+  EXPECT_EQ(SecondTrain.Speed, 0.0);
+  const double stoodAt = SecondTrain.Vehicles[1].Object.X;
+  for (int i = 0; i < 200; ++i) MoveTrafficTrains();
+  EXPECT_EQ(SecondTrain.Speed, 0.0);
+  EXPECT_EQ(SecondTrain.Vehicles[1].Object.X, stoodAt) << "it stands; it does not roll back";
+}
+
 TEST_F(Traffic, OncomingTrainWhistlesOnceWhenItPassesAndEndsBehindTheOwnTrain) {
   OwnTrainAt(20, 15);
   SecondTrain.Speed = 22.0;

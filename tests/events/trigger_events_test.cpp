@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "sim/core/sound.h"
+#include "sim/main/onscreen.h"
 #include "sim/main/traffic.h"
 #include "sim/main/trigger_events.h"
 #include "tests/events/events_fixture.h"
@@ -165,6 +166,28 @@ TEST_F(ScenarioEvents, ClockHour24CountsAsMidnight) {
   ProcessTriggerEvents();
   EXPECT_DOUBLE_EQ(Stations[1].ActualDeparture, DayFraction(0, 1));
   EXPECT_EQ(NextStationIndex, 2);
+}
+
+TEST_F(ScenarioEvents, AStopAtMidnightIsRecordedAndLeft) {
+  scenery = 4;
+  AddStation(10, DayFraction(23, 58), DayFraction(0, 0));
+  AddStation(40, DayFraction(0, 10), DayFraction(0, 11));
+  for (int hour : {0, 24}) {
+    SCOPED_TRACE(hour);
+    Stations[1].ActualArrival = Stations[1].ActualDeparture = 0;
+    NextStationIndex = 1;
+    Hour = hour;
+    Minute = 0;
+    CurrentSegment = 10;
+    SpeedKmh = 0.0;
+    ProcessTriggerEvents();
+    EXPECT_GT(Stations[1].ActualArrival, 0.0) << "a time of 0 would read as no arrival";
+    EXPECT_EQ(TimetableTime(Stations[1].ActualArrival), TimetableTime(DayFraction(0, 0)));
+    SpeedKmh = 10.0;
+    ProcessTriggerEvents();
+    EXPECT_GT(Stations[1].ActualDeparture, 0.0);
+    EXPECT_EQ(NextStationIndex, 2) << "the station is left";
+  }
 }
 
 // ---- Service types ----
