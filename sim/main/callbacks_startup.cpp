@@ -246,7 +246,10 @@ void EngineFreeProc() {
   // First: no step may run while anything is released.
   StopSimulationThread();
   DecimalSeparator = '.';
-  if (!CloseTapeFile()) {
+  if (StartUpStopped) {
+    // The run never started: a tape begun before the step that failed records nothing.
+    DiscardTapeFile();
+  } else if (!CloseTapeFile()) {
     orv::ShowMessageBox("Kestrun", "Cannot write the end of the speed-recorder tape", orv::MessageKind::Error);
   }
   WriteErrorsLog();

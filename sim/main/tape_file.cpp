@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "common/paths.h"
@@ -61,6 +63,9 @@ std::string SceneryText() {
   }
 }
 
+// Where the open tape lies, for discarding it.
+std::optional<std::filesystem::path> TapePath;
+
 bool WriteRaw(std::string_view text) {
   if (!TapeFile) return false;
   return std::fwrite(text.data(), 1, text.size(), TapeFile) == text.size();
@@ -79,7 +84,8 @@ bool OpenTapeFile(const std::tm& when, std::string& error) {
   ResetTape();
   const std::string stamp = TapeDateTime(when);
   const std::string name = "strips\\" + stamp + ".dat";
-  TapeFile = orv::OpenResolved(name, "wb");
+  TapePath = orv::ResolveForWrite(name);
+  TapeFile = TapePath ? std::fopen(TapePath->c_str(), "wb") : nullptr;
   if (!TapeFile) {
     error = "Cannot create the speed-recorder tape " + name;
     return false;
@@ -135,5 +141,15 @@ bool CloseTapeFile() {
   const bool written = WriteRaw(text);
   const bool closed = std::fclose(TapeFile) == 0;
   TapeFile = nullptr;
+  TapePath.reset();
   return written && closed;
+}
+
+void DiscardTapeFile() {
+  if (!TapeFile) return;
+  std::fclose(TapeFile);
+  TapeFile = nullptr;
+  std::error_code ec;
+  if (TapePath) std::filesystem::remove(*TapePath, ec);
+  TapePath.reset();
 }

@@ -15,3 +15,7 @@ bool OpenTapeFile(const std::tm& when, std::string& error);
 // Writes the closing lines and closes the tape. Nothing happens while no tape is open. False
 // when the closing lines could not be written.
 bool CloseTapeFile();
+
+// Closes the tape without its closing lines and deletes its file: a run that never started
+// leaves no tape. Nothing happens while no tape is open.
+void DiscardTapeFile();

@@ -20,6 +20,7 @@
 #include "sim/core/score.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
+#include "sim/core/tape.h"
 #include "sim/core/widgets.h"
 #include "sim/main/Kestrun.h"
 #include "sim/main/callbacks.h"
@@ -361,6 +362,17 @@ TEST_F(StartUp, TapeThatCannotBeCreatedIsReportedAndTheRunGoesOn) {
   EXPECT_NE(stderr_.find("speed-recorder tape"), std::string::npos) << stderr_;
   EXPECT_EQ(engine_.Count("QuitEngine"), 0);
   EXPECT_TRUE(TapeFiles(dir_.Path()).empty());
+}
+
+TEST_F(StartUp, StartUpThatStopsAfterItsTapeWasBegunLeavesNoTape) {
+  WriteTinyRoute(dir_);
+  dir_.Write("strips/.keep", "");
+  // The tape is begun before the scenario is read; the scenario is not there.
+  EXPECT_NE(Run("Route=1\r\nRoutePath=tiny\r\nIsWriteStrip=1\r\nscenery=4\r\nSceneryName=no_such.sc1\r\n"), 0);
+  EXPECT_NE(stderr_.find("no_such.sc1"), std::string::npos) << stderr_;
+  EXPECT_EQ(engine_.Count("QuitEngine"), 1);
+  for (const auto& p : TapeFiles(dir_.Path())) EXPECT_NE(p.extension(), ".dat") << p;
+  EXPECT_EQ(::TapeFile, nullptr);
 }
 
 TEST_F(StartUp, TrafficRefFilesWithCyrillicNamesAreReadAndFoldersPassedOver) {
