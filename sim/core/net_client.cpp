@@ -364,7 +364,11 @@ TNetPeerStatus DecodeNetPeerData(const TNetPeerData& d) {
 bool NetPeerDataUsable(const TNetPeerData& data, std::int32_t segmentCount) {
   const TNetPeerStatus s = DecodeNetPeerData(data);
   if (s.PeerTrainNumber == 0) return true;
-  return s.PeerSegment >= 1 && s.PeerSegment <= segmentCount && std::isfinite(s.PeerSpeed);
+  // No train runs at 150 m/s: a speed beyond that is garbage, and would send the track walk far
+  // along the track every tick.
+  constexpr float kMaxPeerSpeed = 150.0f;
+  return s.PeerSegment >= 1 && s.PeerSegment <= segmentCount && std::isfinite(s.PeerSpeed) &&
+         std::fabs(s.PeerSpeed) <= kMaxPeerSpeed;
 }
 
 void AddNetLog(std::string_view text) {

@@ -1,5 +1,6 @@
 // The traffic train, the runaway wagons, the oncoming multiple unit and the other player's train.
 #include <cstring>
+#include <limits>
 #include <mutex>
 
 #include "sim/main/traffic.h"
@@ -296,6 +297,12 @@ TEST_F(RemoteTrain, PositionOutsideTheTrackIsIgnored) {
     EXPECT_EQ(SecondTrain.TrainNumber, 0) << segment;
     EXPECT_EQ(SecondTrain.VehicleCount, 0) << segment;
     EXPECT_EQ(TriggerEventActive(EventOncomingTrain), 0) << segment;
+  }
+  // A speed no train has is garbage from the network (it would walk the track far every tick).
+  for (float speed : {151.0f, -1e30f, std::numeric_limits<float>::infinity()}) {
+    Status(5, 523, 0, 150, speed, 3);
+    UpdateRemoteTrain();
+    EXPECT_EQ(SecondTrain.TrainNumber, 0) << speed;
   }
   // A track shorter on the other side than the count says: the segment is checked against it.
   TrackSegments[2].resize(100);
