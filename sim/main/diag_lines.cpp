@@ -65,8 +65,10 @@ std::string TrackLine() {
 void DrawOncomingLines() {
   const int count = hud::UsableRows(OncomingTrafficCount, OncomingTraffic.size());
   if (count <= 0) return;
-  if (TrafficPathIndex > 0 && TrafficPathIndex <= count) {
-    const TSceneryTraffic& t = OncomingTraffic[static_cast<std::size_t>(TrafficPathIndex)];
+  // The simulation thread moves on to the next oncoming train: one reading for the whole block.
+  const std::int32_t active = Shared(TrafficPathIndex);
+  if (active > 0 && active <= count) {
+    const TSceneryTraffic& t = OncomingTraffic[static_cast<std::size_t>(active)];
     std::int32_t second = 0;
     {
       std::lock_guard lock(TrafficTrainsMutex);
@@ -79,7 +81,7 @@ void DrawOncomingLines() {
   for (int i = 1; i <= count; ++i) {
     const TSceneryTraffic& t = OncomingTraffic[static_cast<std::size_t>(i)];
     Line(95 + 15 * i, ORV_CP1251("п.") + std::to_string(t.FirstValue) + " V=" + hud::Fixed(hud::RoundEven(t.Speed), 2),
-         i == TrafficPathIndex ? 227 : 128);
+         i == active ? 227 : 128);
   }
 }
 

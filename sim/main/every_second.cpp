@@ -89,7 +89,7 @@ void UpdateRouteCoordinate() {
     const double d = std::hypot(Shared(LocoSections[1].X) - s.X1, Shared(LocoSections[1].Y) - s.Y1);
     coordinate += track[static_cast<std::size_t>(CurrentSegment + 1)].Coordinate > s.Coordinate ? d : -d;
   }
-  RouteCoordinate = coordinate;
+  orv::SetShared(RouteCoordinate, coordinate);  // the head-up display and the cab displays show it
 }
 
 void BreakPantographsAtSpeed() {

@@ -68,9 +68,10 @@ void DrawTextLines() {
   hud::Text(0, 85, hud::Lang(105) + "= " + hud::Fixed(pitch * 1000.0, 1) + ORV_CP1251("‰"), kWhite, 128, 0.75);
   hud::Text(0, 100, hud::Lang(106) + "= " + hud::Int(Shared(SpeedKmh)) + hud::Lang(108), kWhite, 128, 0.75);
   hud::Text(0, 115, hud::Lang(107) + "= " + hud::Fixed(TrainAcceleration, 3) + hud::Lang(109), kWhite, 128, 0.75);
-  hud::Text(0, 130,
-            hud::Int(RouteCoordinate) + "  " + std::to_string(CurrentSegment) + "  " + HourText + ":" + MinuteText,
-            kWhite, 128, 0.75);
+  hud::Text(
+      0, 130,
+      hud::Int(Shared(RouteCoordinate)) + "  " + std::to_string(CurrentSegment) + "  " + HourText + ":" + MinuteText,
+      kWhite, 128, 0.75);
 }
 
 // A bar of a brake cylinder from the pressure's height down to 0 bar.

@@ -59,10 +59,12 @@ void DrawTimetable() {
     Vx.DrawRectangle2D_Fill_VertexColor(0, top + 20, 350, StationCount * 20 + 2, 0, 0, 0, 0, 128, 0, 0, 128);
   const auto& track = TrackSegments[Route >= 1 && Route <= 2 ? Route : 1];
   const std::int32_t segments = hud::UsableRows(TrackSegmentCount, track.size());
+  // The simulation thread moves on to the next station as the train passes one.
+  const std::int32_t next = orv::Shared(NextStationIndex);
   for (int i = 1; i <= count; ++i) {
     const TStation& st = Stations[static_cast<std::size_t>(i)];
     const std::int32_t y = 16 * i + top;
-    const int a = i == NextStationIndex ? 200 : 100;
+    const int a = i == next ? 200 : 100;
     hud::Text(2, y, st.Name, kWhite, hud::Alpha(a), 0.7);
     const std::int32_t nameWidth = hud::TextWidth(st.Name, 0.7);
     // A station off the track has no kilometre to show.

@@ -19,6 +19,7 @@
 #include "sim/core/running_gear.h"
 #include "sim/core/score.h"
 #include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/main/hud_format.h"
 #include "sim/main/input.h"
@@ -86,12 +87,13 @@ std::string FormatSavedRun() {
   t += (NamesSavedRun(SceneryName) ? std::string() : SceneryName) + nl;
   t += std::to_string(Hour) + "\t" + std::to_string(Minute) + "\t" + std::to_string(ClockSecond) + nl;
   t += std::to_string(CurrentSegment) + nl;
-  t += std::to_string(NextStationIndex) + nl;
+  // The next station and the oncoming train are moved on by the simulation thread.
+  t += std::to_string(orv::Shared(NextStationIndex)) + nl;
   {
     std::lock_guard lock(TrafficTrainsMutex);
     t += std::to_string(TrafficTrain.Segment) + nl;
   }
-  t += std::to_string(TrafficPathIndex) + "\t" + orv::FormatFixed(PathCoordinate, 2) + nl;
+  t += std::to_string(orv::Shared(TrafficPathIndex)) + "\t" + orv::FormatFixed(PathCoordinate, 2) + nl;
   t += std::to_string(hud::RoundEven(IndependentValvePosition)) + nl;
   t += orv::FormatFixed(std::isfinite(TrainSpeedKmhSigned) ? TrainSpeedKmhSigned : 0.0, 2) + nl;
   t += std::to_string(std::atomic_ref<std::int32_t>(Score).load(std::memory_order_relaxed)) + nl;
@@ -288,12 +290,11 @@ void LoadSavedScenario() {
   for (const std::string& line : run.TroubleLines) {
     if (n > troubles) break;
     TSceneryTrouble& t = SceneryTroubles[static_cast<std::size_t>(n)];
-    if (!line.empty()) {
-      // A countdown at or below 0 fires when due; a huge one stays the largest count.
-      std::int64_t delay = orv::LeadingInt(line);
-      if (t.EventIndex == 33 || t.EventIndex == 34 || t.EventIndex == 61 || t.EventIndex == 62) delay += n;
-      t.Delay = static_cast<std::int32_t>(std::min<std::int64_t>(delay, INT32_MAX));
-    }
+    // An empty line keeps the base scenario's countdown; these four codes get their row number
+    // added either way. A countdown at or below 0 fires when due; a huge one stays the largest.
+    std::int64_t delay = line.empty() ? t.Delay : orv::LeadingInt(line);
+    if (t.EventIndex == 33 || t.EventIndex == 34 || t.EventIndex == 61 || t.EventIndex == 62) delay += n;
+    t.Delay = static_cast<std::int32_t>(std::min<std::int64_t>(delay, INT32_MAX));
     ++n;
   }
 

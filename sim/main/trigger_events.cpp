@@ -56,8 +56,9 @@ TStation* NextStation() {
   return &Stations[static_cast<std::size_t>(n)];
 }
 
+// The window thread reads the next station for the timetable and the saved run.
 void AdvanceStation() {
-  if (NextStationIndex < StationCount) ++NextStationIndex;
+  if (NextStationIndex < StationCount) SetShared(NextStationIndex, NextStationIndex + 1);
 }
 
 void StationPassingTimes() {
@@ -319,7 +320,7 @@ void OncomingTrafficStep() {
   const int p = TrafficPathIndex;
   if (p < 1 || p > OncomingTrafficCount || static_cast<std::size_t>(p) >= OncomingTraffic.size()) return;
   TSceneryTraffic& e = OncomingTraffic[static_cast<std::size_t>(p)];
-  e.Elapsed = Shared(SimClock) - e.StartTime;
+  SetShared(e.Elapsed, Shared(SimClock) - e.StartTime);  // shown by the diagnostic lines
   // The two trains have met when the distance the entry has run since its start and the
   // distance the own train has run together exceed the entry's start distance.
   if (!(e.Elapsed > 0 && e.Elapsed * e.Speed + Shared(PathCoordinate) > e.Distance &&
@@ -332,7 +333,7 @@ void OncomingTrafficStep() {
   }
   SetRow(EventOncomingTrain, 1);
   const int next = p + 1;
-  TrafficPathIndex = static_cast<std::int8_t>(next > OncomingTrafficCount ? 0 : next);
+  SetShared(TrafficPathIndex, static_cast<std::int8_t>(next > OncomingTrafficCount ? 0 : next));
 }
 
 void EventRates() {

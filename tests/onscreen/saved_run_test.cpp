@@ -140,6 +140,16 @@ TEST_F(SavedRun, FewerTroubleLinesKeepTheScenarioValues) {
   EXPECT_NEAR(LocoSections[1].X, 250.0, 1e-6);
 }
 
+TEST_F(SavedRun, AnEmptyEventLineKeepsTheScenarioCountdownAndStillAddsTheRow) {
+  // Row 1 (code 20) and row 2 (code 61) have empty lines, row 3 (code 33) reads 8.
+  dir_.Write("routes/t/scenaries/saved.sc1", "x.sc1\n10 5 7\n25\n1\n0\n0\t0\n4\n0\n0\n\n\n\n\n8\n");
+  SceneryName = "saved.sc1";
+  LoadSavedScenario();
+  EXPECT_EQ(SceneryTroubles[1].Delay, 10);
+  EXPECT_EQ(SceneryTroubles[2].Delay, 4 + 2);
+  EXPECT_EQ(SceneryTroubles[3].Delay, 8 + 3);
+}
+
 TEST_F(SavedRun, EventCountdownsAreTakenAsGiven) {
   // At or below 0 an event fires when it is due, as a scenario may give it; a countdown that the
   // row number would carry past the largest count stays the largest count.
