@@ -238,7 +238,8 @@ void DrawSpeedRecorder(bool wideDial, float x, float y, float z, float angleZ, f
   Pen(kModelPen, 0.023, p.WhiteOrRedLamp);
 
   // Ten degrees per metre travelled; standing still while the drive is broken.
-  const auto r = static_cast<float>(drive * PathCoordinate * 10);
+  // One turn at most, reduced in double, so that a long run keeps the turn smooth.
+  const auto r = static_cast<float>(std::fmod(drive * PathCoordinate * 10, 360.0));
   Vx.BeginObj3D();
   BindSharedTexture(kTextureDial);
   Vx.Position3D(-0.063f, 0.087f, -0.053f);

@@ -78,7 +78,9 @@ void WheelsetCommon(std::int32_t index, float x, float y, float z, float angleZ,
   Vx.BeginObj3D();
   Place(x, y, z, angleZ);
   Vx.BeginObj3D();
-  Vx.RotateX(static_cast<float>(91.67 * WheelRollDistance(index)));
+  // Reduced to one turn in double: after a long run the degrees outgrow a float's precision and
+  // the wheel would turn in jumps (or the conversion overflow).
+  Vx.RotateX(static_cast<float>(std::fmod(91.67 * WheelRollDistance(index), 360.0)));
   BindSharedTexture(kTextureWheelset);
   DrawSharedModel(kModelWheelset);
   Vx.EndObj3D();

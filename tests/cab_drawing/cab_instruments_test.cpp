@@ -113,6 +113,18 @@ TEST_F(SpeedRecorder, DrawsNeedleHandsPensAndDrive) {
   EXPECT_EQ(SpeedometerTarget, 0);
 }
 
+TEST_F(SpeedRecorder, TapeDriveKeepsTurningAfterALongRun) {
+  // Ten degrees per metre: after a thousand kilometres, 1 cm more still turns the drive by 0.1 degree.
+  const auto turnAt = [this](double metres) {
+    engine_.ClearCalls();
+    PathCoordinate = metres;
+    DrawSpeedRecorder(false, 0, 0, 0, 0, 0);
+    return static_cast<double>(FloatArgs("RotateZ", 0).at(1));
+  };
+  const double a = turnAt(1e6), b = turnAt(1e6 + 0.01);
+  EXPECT_NEAR(std::remainder(b - a, 360.0), 0.1, 1e-3);
+}
+
 TEST_F(CabDrawing, WiperSmoothingAndRain) {
   struct Case {
     double ticks;

@@ -115,6 +115,20 @@ TEST_F(CabDrawing, LowShoesSitFurtherOutAndIndexZeroRollsWithThePath) {
   EXPECT_EQ(engine_.Calls("Color3D")[0].Value<TEngineColor>(0), 0x323232u);
 }
 
+TEST_F(CabDrawing, WheelKeepsTurningSmoothlyAfterALongRun) {
+  // A thousand kilometres rolled: one more centimetre still turns the wheel by 0.9167 degrees.
+  const auto angleAt = [this](double metres) {
+    engine_.ClearCalls();
+    Wheelsets[3].Rotation = metres;
+    DrawWheelset(3, 0, 0, 0, 0);
+    return static_cast<double>(FloatArgs("RotateX", 0).at(0));
+  };
+  const double a = angleAt(1e6), b = angleAt(1e6 + 0.01);
+  EXPECT_NEAR(std::remainder(b - a, 360.0), 0.9167, 1e-3);
+  EXPECT_LT(std::abs(a), 360);
+  EXPECT_TRUE(std::isfinite(angleAt(1e300))) << "an absurd distance still gives a finite turn";
+}
+
 TEST_F(CabDrawing, HotShoesReddenWithinTheRedByte) {
   Wheelsets[2].ShoeHeat = 10;
   DrawWheelset(2, 0, 0, 0, 0);

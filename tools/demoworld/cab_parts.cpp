@@ -133,7 +133,10 @@ void KlubHousing(Out& out, const std::string& rel, float width) {
 
 void Mirrors(Out& out) {
   MeshBuilder glass;
-  glass.Quad({-0.1f, 0, -0.15f}, {0.1f, 0, -0.15f}, {0.1f, 0, 0.15f}, {-0.1f, 0, 0.15f}, kAll);
+  // The glass shows the rendered rear view, whose first texel row is the bottom of the view (the
+  // engine draws texture rows 1 - v): the bottom edge takes v 1. Its left edge takes the view's
+  // right edge, as a mirror shows the scene behind reversed.
+  glass.Quad({-0.1f, 0, -0.15f}, {0.1f, 0, -0.15f}, {0.1f, 0, 0.15f}, {-0.1f, 0, 0.15f}, Uv{1, 1, 0, 0});
   Model(out, "data/loc/mirror.dmd", glass.Model());
   MeshBuilder housing;
   housing.Box({-0.115f, 0.002f, -0.165f}, {0.115f, 0.04f, 0.165f}, kAll);
