@@ -20,6 +20,7 @@
 #include "sim/core/random.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/smoke_wiper.h"
 #include "sim/core/tape.h"
@@ -106,13 +107,19 @@ void FastForward() {
   if (!(Key(vk::Ctrl) && Key(vk::Up))) return;
   SimClock += 10.0;
   if (scenery <= 3) return;
+  // The simulation thread moves the train on and counts the same troubles down meanwhile.
+  const std::int32_t here = orv::Shared(CurrentSegment);
   const std::size_t count = std::min<std::size_t>(SceneryTroubleCount + 1u, SceneryTroubles.size());
   for (std::size_t t = 1; t < count; ++t) {
     TSceneryTrouble& trouble = SceneryTroubles[t];
     const auto position = static_cast<std::int16_t>(trouble.Segment);
     const bool reached =
-        Route == 2 ? position > 0 && position >= CurrentSegment : position > 0 && position <= CurrentSegment;
-    if (trouble.Done == 0 && trouble.Delay > 0 && reached) trouble.Delay = std::max(trouble.Delay - 10, 0);
+        Route == 2 ? position > 0 && position >= here : position > 0 && position <= here;
+    if (trouble.Done != 0 || !reached) continue;
+    std::atomic_ref<std::int32_t> delay(trouble.Delay);
+    std::int32_t d = delay.load(std::memory_order_relaxed);
+    while (d > 0 && !delay.compare_exchange_weak(d, std::max(d - 10, 0), std::memory_order_relaxed)) {
+    }
   }
 }
 
@@ -156,15 +163,16 @@ void ScheduleRandomFault(bool randomDelay) {
 // 7 and 8: one segment along the route (four on a long straight or gentle curve).
 void JumpSegments(int sign) {
   SetDelay(5);
-  if (CurrentSegment <= 0 || CurrentSegment >= TrackSegmentCount) return;
+  // One reading: the simulation thread moves the train on meanwhile.
+  const std::int32_t here = orv::Shared(CurrentSegment);
+  if (here <= 0 || here >= TrackSegmentCount) return;
   const int step = sign * RouteDirection;
-  std::int32_t target = CurrentSegment + step;
+  std::int32_t target = here + step;
   if (Route >= 1 && Route <= 2) {
     const auto& track = TrackSegments[static_cast<std::size_t>(Route)];
-    if (static_cast<std::size_t>(CurrentSegment) < track.size() &&
-        std::abs(static_cast<std::int64_t>(orv::LeadingInt(track[static_cast<std::size_t>(CurrentSegment)].Code))) >=
-            500)
-      target = CurrentSegment + 4 * step;
+    if (static_cast<std::size_t>(here) < track.size() &&
+        std::abs(static_cast<std::int64_t>(orv::LeadingInt(track[static_cast<std::size_t>(here)].Code))) >= 500)
+      target = here + 4 * step;
   }
   Store(GotoSegment, target);
 }
@@ -242,12 +250,13 @@ void CycleCameraMode() {
 }
 
 // Moves an origin by 20 pixels while it is on the right side of its bound; int16 origins never
-// wrap however large the picture is zoomed.
+// wrap however large the picture is zoomed. A page's origin is read by the breaker clicks on the
+// simulation thread, so it is written whole.
 void ScrollUp(std::int16_t& origin) {
-  origin = static_cast<std::int16_t>(origin + 20);
+  Store(origin, static_cast<std::int16_t>(origin + 20));
 }
 void ScrollDown(std::int16_t& origin) {
-  if (origin > INT16_MIN + 20) origin = static_cast<std::int16_t>(origin - 20);
+  if (origin > INT16_MIN + 20) Store(origin, static_cast<std::int16_t>(origin - 20));
 }
 
 // 15 and 16: arrow keys and the pointer at the screen edges scroll a picture larger than the screen.
@@ -277,10 +286,11 @@ void ResetAfterIncident() {
   ObstacleX = ObstacleY = 0;
   ObstacleSegment.store(0, std::memory_order_relaxed);
   const auto& main1 = TrackSegments[1];
-  if (CurrentSegment >= 1 && static_cast<std::size_t>(CurrentSegment) < main1.size()) {
-    const std::uint8_t code = main1[static_cast<std::size_t>(CurrentSegment)].Electrification;
-    if (code == 1 || code == 25) CatenaryVoltage = 27.5;
-    if (code == 3) CatenaryVoltage = 3.3;
+  const std::int32_t here = orv::Shared(CurrentSegment);  // one reading, checked and used
+  if (here >= 1 && static_cast<std::size_t>(here) < main1.size()) {
+    const std::uint8_t code = main1[static_cast<std::size_t>(here)].Electrification;
+    if (code == 1 || code == 25) orv::SetShared(CatenaryVoltage, 27.5);
+    if (code == 3) orv::SetShared(CatenaryVoltage, 3.3);
   }
   for (TWorldObject& o : WorldObjects)
     if (o.Name == "bad_track" || o.Name == "prep_wagon" || o.Name == "puteez" || o.Name == "kamaz") o.Z -= 20.0;
@@ -291,7 +301,7 @@ void ResetAfterIncident() {
     if (Load(s.PantographCommand2) < 0) Store(s.PantographCommand2, 0.0);
     s.PantographWear1 = s.PantographWear2 = 0;
     for (TPantographSymbol& p : s.PantographSymbols)
-      if (p.Raised < 0) p.Raised = 0;
+      if (Load(p.Raised) < 0) Store(p.Raised, 0.0);
   }
   if (TriggerEventActive(kEventRunawayWagons) > 0) SetTriggerEventActive(kEventRunawayWagons, 0);
   ViewHeading = LocoSections[1].Heading;
@@ -460,7 +470,7 @@ void WalkView() {
   }
   CabViewX = -2.5;
   CabViewZ = 2.25;
-  if (SpeedKmh > 10) {
+  if (orv::Shared(SpeedKmh) > 10) {
     SetCurrentPage(0);
     CabViewX = CabViewY = CabViewZ = 0;
   }

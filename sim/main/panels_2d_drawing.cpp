@@ -10,6 +10,7 @@
 #include "sim/core/engine_binding.h"
 #include "sim/core/jumper_wires.h"
 #include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/widgets.h"
 #include "sim/main/input.h"
@@ -320,7 +321,7 @@ void DrawWheelsets2D(std::int16_t originX, std::int16_t originY) {
     // grows, and the same picture results).
     Sprite(w.Texture, cx - r, cy - r, 2 * r, 2 * r, -Nearest(std::fmod(90.0 * w.Rotation, 360.0)), 255, kWhite);
     // Dark grey shoes redden with heat; as a packed colour the red byte carries into the green.
-    const std::int64_t n = std::max<std::int64_t>(Nearest(2.0 * w.ShoeHeat), 0);
+    const std::int64_t n = std::max<std::int64_t>(Nearest(2.0 * orv::Shared(w.ShoeHeat)), 0);
     const auto shoeColor = static_cast<TEngineColor>(Rgb(50, 50, 50) + n);
     bool braked = false;
     const std::int32_t volume = AirVolumeIndexOf(w.BrakeVolumeId);
@@ -342,7 +343,7 @@ void DrawWheelsets2D(std::int16_t originX, std::int16_t originY) {
     const Size s = PictureSize(b.Texture);
     Sprite(b.Texture, originX + b.X, originY + b.Y, Nearest(s.W), Nearest(s.H), 0, 255, kWhite);
   }
-  if (OverheatLevel <= 90) return;
+  if (orv::Shared(OverheatLevel) <= 90) return;  // moved by the simulation thread
   const TScreenPoint m = Vx.GetMousePos();
   const std::uint32_t extinguisher = CommonTexture(kExtinguisher);
   const Size e = PictureSize(extinguisher);

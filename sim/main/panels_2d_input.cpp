@@ -10,6 +10,7 @@
 #include "sim/core/jumper_wires.h"
 #include "sim/core/resources.h"
 #include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/main/camera.h"
 #include "sim/main/circuit_viewer.h"
@@ -138,7 +139,7 @@ void PopUpCorner(TScreenPoint m) {
     TCabPage* p = PageAt(i);
     if (!p || ParentOf(*p) != -1) continue;
     ShowPage(i);
-    p->OriginY = static_cast<std::int16_t>(ScreenHeight - p->Height);
+    Store(p->OriginY, static_cast<std::int16_t>(ScreenHeight - p->Height));  // read by the breaker clicks
   }
 }
 
@@ -189,7 +190,7 @@ void Navigation(TScreenPoint m, bool left) {
   }
   const Origin plan = OriginOf(1);
   if (Page() == 1 && InsideZone(PlanCabZone1, plan, m)) ShowPage(0);
-  if (Page() == 1 && InsideZone(PlanCabZone2, plan, m) && SpeedKmh < 10.0) ShowPage(-1);
+  if (Page() == 1 && InsideZone(PlanCabZone2, plan, m) && orv::Shared(SpeedKmh) < 10.0) ShowPage(-1);
 }
 
 void DoorsStep(TScreenPoint m, bool left) {
