@@ -103,5 +103,17 @@ void ApplyCamera() {
   CameraLook = ComputeCameraLook();
   const TCameraLook& c = CameraLook;
   ViewPoint = {c.EyeX, c.EyeY};
-  orv::Gl.LookAt(c.EyeX, c.EyeY, c.EyeZ, c.TargetX, c.TargetY, c.TargetZ, 0, 0, 1);
+  // Looking straight up or down (the look pitch at exactly 90 degrees) leaves no horizontal part
+  // in the stored floats, and a view along the up axis collapses the whole scene to a point. The
+  // screen's top then points where it tends to just short of vertical: away from the look's
+  // heading when looking up, toward it when looking down.
+  double ux = 0, uy = 0, uz = 1;
+  if (c.TargetX == c.EyeX && c.TargetY == c.EyeY) {
+    const double look = (ViewHeading - CabViewTurn) * kDegToRad;
+    const double away = c.TargetZ > c.EyeZ ? -1.0 : 1.0;
+    ux = away * std::cos(look);
+    uy = away * std::sin(look);
+    uz = 0;
+  }
+  orv::Gl.LookAt(c.EyeX, c.EyeY, c.EyeZ, c.TargetX, c.TargetY, c.TargetZ, ux, uy, uz);
 }

@@ -8,6 +8,7 @@
 #include "sim/core/engine_binding.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/world/vehicles.h"
 
@@ -93,7 +94,8 @@ void PlaceTrainOnTrack(bool smooth) {
         car.Object.AngleZ = w.Heading;
     }
   }
-  TailSegment = w.Segment;
+  // The score and the events on the simulation thread read the tail's segment.
+  orv::SetShared(TailSegment, w.Segment);
 }
 
 double HeadTiltFor(double acceleration, float slack, float slackMax) {

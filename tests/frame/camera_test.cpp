@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "sim/main/camera.h"
 #include "tests/frame/frame_fixture.h"
@@ -174,6 +175,37 @@ TEST_F(Camera, TheCameraIsAppliedWithZUpAndSetsTheGroundPoint) {
   EXPECT_FLOAT_EQ(ViewPoint.X, CameraLook.EyeX);
   EXPECT_FLOAT_EQ(ViewPoint.Y, CameraLook.EyeY);
   EXPECT_NEAR(CameraLook.EyeX, 35, 1e-4);
+}
+
+TEST_F(Camera, LookingStraightUpOrDownKeepsAUsableUpVector) {
+  Lead(1000, 2000, 5);
+  DriverEyeY = 7.8f;
+  ViewHeading = 30;
+  struct Case {
+    float pitch;
+    double topToward;  // +1: the screen's top points along the look's heading, -1: away from it
+  };
+  for (const Case c : {Case{90, -1}, Case{-90, 1}, Case{30, 0}}) {
+    engine_.ClearCalls();
+    CabViewPitch = c.pitch;
+    ApplyCamera();
+    const auto calls = engine_.Calls("gl.LookAt");
+    ASSERT_EQ(calls.size(), 1u);
+    const auto& a = calls[0].args;
+    double v[9];
+    for (int i = 0; i < 9; ++i) v[i] = std::stod(a[static_cast<std::size_t>(i)]);
+    const double fx = v[3] - v[0], fy = v[4] - v[1], fz = v[5] - v[2];
+    // The up vector must not lie along the view, or nothing at all is drawn.
+    const double cx = fy * v[8] - fz * v[7], cy = fz * v[6] - fx * v[8], cz = fx * v[7] - fy * v[6];
+    EXPECT_GT(std::sqrt(cx * cx + cy * cy + cz * cz), 0.5) << c.pitch;
+    if (c.topToward == 0) {
+      EXPECT_EQ(v[8], 1.0);  // a usual look keeps z up
+    } else {
+      const double h = 30 * frametest::kPi / 180;
+      EXPECT_NEAR(v[6], c.topToward * std::cos(h), 1e-9) << c.pitch;
+      EXPECT_NEAR(v[7], c.topToward * std::sin(h), 1e-9) << c.pitch;
+    }
+  }
 }
 
 TEST_F(Camera, LookingTowardTheMirrorsPlacesTheTrainWithoutSmoothing) {
