@@ -141,7 +141,9 @@ void RunEverySecondStep() {
     SunriseHour = 8;
     SunsetHour = 20;
   }
-  IsNight = ((SunsetHour <= Hour && Hour <= 24) || (0 <= Hour && Hour < SunriseHour)) ? 1 : 0;
+  // Read by the drawing on the window thread.
+  const bool night = (SunsetHour <= Hour && Hour <= 24) || (0 <= Hour && Hour < SunriseHour);
+  orv::SetShared(IsNight, static_cast<std::uint8_t>(night ? 1 : 0));
 
   CountDownFaults();
   if (MenuState.load(std::memory_order_relaxed) == 0) ProcessTriggerEvents();

@@ -13,6 +13,7 @@
 #include "sim/core/engine_binding.h"
 #include "sim/core/resources.h"
 #include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/world/ref_files.h"
 #include "sim/world/signals.h"
@@ -166,7 +167,7 @@ void DrawSignalLamp(std::int32_t colour, std::uint8_t alpha, float x, float z, f
   Vx.SetTexture(c == 0 ? 0 : CommonTexture(kLensSlot[c]));
   Vx.Position3D(x, 0, z);
   const double d = std::max(0.0, distance);
-  Vx.Scale3D(static_cast<float>(std::sqrt(d / (IsNight != 0 ? 9 : 12)) * scale));
+  Vx.Scale3D(static_cast<float>(std::sqrt(d / (orv::Shared(IsNight) != 0 ? 9 : 12)) * scale));
   Vx.Color3D(kWhite, alpha, 0, 0);
   const std::uint32_t lamp = CommonModel(39);
   DrawModelIfAny(lamp, 0, 1);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -53,7 +54,7 @@ void TurnObject(const TWorldObject& o) {
   Vx.RotateY(static_cast<float>(o.AngleY));
 }
 void BindDayOrNight(const TWorldObject& o) {
-  Vx.SetTexture(IsNight != 0 && o.NightTexture > 0 ? o.NightTexture : o.Texture);
+  Vx.SetTexture(orv::Shared(IsNight) != 0 && o.NightTexture > 0 ? o.NightTexture : o.Texture);
 }
 void DrawModelIfAny(std::uint32_t model, std::int32_t frame, std::uint8_t smooth) {
   if (model != 0) Vx.DrawModel(static_cast<TModelHandle>(model), frame, smooth);
@@ -301,7 +302,7 @@ void DrawObjectLamps(const TWorldObject& o, double d) {
     else if (name == "sig_povt") {
       if (!NextSignalTitle.empty() && Contains(o.Tag, NextSignalTitle) && NextSignalAspect > 1) lamp(LampGreen, 5.47f, d);
     } else if (name == "sig_povt_k") {
-      if (CabSignalCode > 1) lamp(LampGreen, 1.12f, d);
+      if (orv::Shared(CabSignalCode) > 1) lamp(LampGreen, 1.12f, d);
     } else if (name == "sig_zagr") {
       if (TriggerEventActive(kEventBarrier) == 1) lamp(LampRed, 5.47f, d);
     }
@@ -333,12 +334,15 @@ void DrawNearObject(std::int32_t i, std::int16_t viewDistance, double d, int& la
     if (d < 300 && (Contains(name, "s_board") || Contains(name, "platform") || Contains(name, "road_cross")))
       std::atomic_ref<std::uint8_t>(NearRouteFeature).store(1, std::memory_order_relaxed);
     SceneLightSetup(&o);
-    if (IsNight != 0 && name == "light" && viewDistance != MirrorViewDistance) {
+    if (orv::Shared(IsNight) != 0 && name == "light" && viewDistance != MirrorViewDistance) {
       TLampLight& slot = LampLights[static_cast<std::size_t>(lampSlot)];
       slot.X = static_cast<float>(o.X);
       slot.Y = static_cast<float>(o.Y);
       slot.Z = static_cast<float>(o.Z + 11);
-      slot.Range = o.Tag.empty() ? std::int16_t{100} : static_cast<std::int16_t>(orv::LeadingInt(o.Tag));
+      // A range beyond the field saturates: a wrapped one changes sign (a negative range is a
+      // light without fall-off).
+      slot.Range = o.Tag.empty() ? std::int16_t{100}
+                                 : static_cast<std::int16_t>(std::clamp<std::int32_t>(orv::LeadingInt(o.Tag), INT16_MIN, INT16_MAX));
       lampSlot = lampSlot >= std::min<int>(LampLightLimit, MaxLampLights) ? 1 : lampSlot + 1;
     }
     PlaceObject(o);
@@ -388,7 +392,7 @@ void SceneLightSetup(const TWorldObject* object) {
   const double py = object ? object->Y : loco.DrawY;
   const double pz = object ? object->Z : loco.Z;
   const bool selfLit = object && object->NightTexture > 0;
-  const bool night = IsNight != 0;
+  const bool night = orv::Shared(IsNight) != 0;
   const auto at = [](double v) { return static_cast<float>(v); };
   if (!(selfLit && night)) {
     const double t = SimClock;

@@ -205,6 +205,17 @@ TEST_F(WorldDrawing, NightLampsAreCollectedInARingOutsideTheMirrorPass) {
   EXPECT_FLOAT_EQ(LampLights[2].Z, 11);
 }
 
+TEST_F(WorldDrawing, LampRangeBeyondItsFieldStaysAtTheLargestRange) {
+  // A wrapped range would turn negative, which the engine takes for a light without fall-off.
+  IsNight = 1;
+  LampLightLimit = 2;
+  Add("light", 10, 1, "40000");
+  Add("light", 20, 1, "-99999");
+  DrawWorld(800);
+  EXPECT_EQ(LampLights[1].Range, 32767);
+  EXPECT_EQ(LampLights[2].Range, -32768);
+}
+
 TEST_F(WorldDrawing, WeakComputerLoadsOnlyWhatIsNear) {
   WeakComputer = true;
   AddWorldObject("house", 100, 0, 0, 0, 0);
