@@ -40,11 +40,11 @@ struct Options {
   bool focusTest = false;
   int quitInProcess = 0;
   bool panel = false;
-  int closeAtMs = 0;     // asks the window to close, as a window manager's close button does
+  int closeAtMs = 0;      // asks the window to close, as a window manager's close button does
   bool typeTest = false;  // collects typed text and reports it with the key table
   bool useIni = false;
   bool fullscreen = false;
-  std::string scene;  // the demo world's folder for the showcase scene
+  std::string scene;        // the demo world's folder for the showcase scene
   std::string consoleFont;  // the console's bitmap font file (may be missing)
   bool console = false;
 } opt;
@@ -76,8 +76,7 @@ std::string Caption() {
   unsigned long n, after;
   unsigned char* data = nullptr;
   std::string s;
-  if (XGetWindowProperty(dpy, w, netName, 0, 1024, False, utf8, &type, &format, &n, &after, &data) == Success &&
-      data) {
+  if (XGetWindowProperty(dpy, w, netName, 0, 1024, False, utf8, &type, &format, &n, &after, &data) == Success && data) {
     s.assign(reinterpret_cast<char*>(data), n);
     XFree(data);
   }
@@ -208,11 +207,19 @@ void ConsoleInit() {
   consoleFont3D = vx.CreateFont3D("Arial");
   std::printf("font3d=%d\n", consoleFont3D);
   std::fflush(stdout);
-  // Tells a test that typing may begin.
-  if (std::FILE* f = std::fopen("console.ready", "w")) std::fclose(f);
 }
 
 void ConsoleDraw() {
+  // Tells a test that typing may begin once the loop runs (a busy machine can take long to get
+  // there), and names the window to give the focus to.
+  static int drawn = 0;
+  if (++drawn == 10) {
+    if (std::FILE* f = std::fopen("console.ready.part", "w")) {
+      std::fprintf(f, "%lu\n", static_cast<unsigned long>(vx.GetWindowHandle()));
+      std::fclose(f);
+      std::rename("console.ready.part", "console.ready");
+    }
+  }
   vx.SetCamera(0, 0, 6, 0, 0, 0);
   vx.BeginObj3D();
   vx.Color3D(0x40C0FF, 255, 0, 0);
@@ -308,23 +315,40 @@ bool ParseArgs(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : ""; };
-    if (a == "--lib") opt.lib = next();
-    else if (a == "--interval") opt.interval = std::atoi(next());
-    else if (a == "--run-ms") opt.runMs = std::atoi(next());
-    else if (a == "--timer-ms") opt.timerMs = std::atoi(next());
-    else if (a == "--res") std::sscanf(next(), "%dx%d", &opt.resX, &opt.resY);
-    else if (a == "--zbuffer") opt.zbuffer = std::atoi(next());
-    else if (a == "--stencil") opt.stencil = true;
-    else if (a == "--no-autopause") opt.autopause = false;
-    else if (a == "--focus-test") opt.focusTest = true;
-    else if (a == "--quit-in-process") opt.quitInProcess = std::atoi(next());
-    else if (a == "--panel") opt.panel = true;
-    else if (a == "--close-at-ms") opt.closeAtMs = std::atoi(next());
-    else if (a == "--type-test") opt.typeTest = true;
-    else if (a == "--use-ini") opt.useIni = true;
-    else if (a == "--fullscreen") opt.fullscreen = true;
-    else if (a == "--scene") opt.scene = next();
-    else if (a == "--console") opt.console = true, opt.consoleFont = next();
+    if (a == "--lib")
+      opt.lib = next();
+    else if (a == "--interval")
+      opt.interval = std::atoi(next());
+    else if (a == "--run-ms")
+      opt.runMs = std::atoi(next());
+    else if (a == "--timer-ms")
+      opt.timerMs = std::atoi(next());
+    else if (a == "--res")
+      std::sscanf(next(), "%dx%d", &opt.resX, &opt.resY);
+    else if (a == "--zbuffer")
+      opt.zbuffer = std::atoi(next());
+    else if (a == "--stencil")
+      opt.stencil = true;
+    else if (a == "--no-autopause")
+      opt.autopause = false;
+    else if (a == "--focus-test")
+      opt.focusTest = true;
+    else if (a == "--quit-in-process")
+      opt.quitInProcess = std::atoi(next());
+    else if (a == "--panel")
+      opt.panel = true;
+    else if (a == "--close-at-ms")
+      opt.closeAtMs = std::atoi(next());
+    else if (a == "--type-test")
+      opt.typeTest = true;
+    else if (a == "--use-ini")
+      opt.useIni = true;
+    else if (a == "--fullscreen")
+      opt.fullscreen = true;
+    else if (a == "--scene")
+      opt.scene = next();
+    else if (a == "--console")
+      opt.console = true, opt.consoleFont = next();
     else {
       std::fprintf(stderr, "unknown argument %s\n", a.c_str());
       return false;
@@ -373,8 +397,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   int bound = 0;
-#define VX_BIND(ret, name, params)                                             \
-  vx.name = reinterpret_cast<ret(*) params>(dlsym(lib, #name));                \
+#define VX_BIND(ret, name, params)                              \
+  vx.name = reinterpret_cast<ret(*) params>(dlsym(lib, #name)); \
   if (vx.name) ++bound;
   VEXTREL_EXPORT_LIST(VX_BIND)
 #undef VX_BIND

@@ -314,9 +314,11 @@ std::map<std::string, std::string> RunConsoleClient(const std::string& font, orv
   const fs::path where = dir.Path();
   o.until = [where] {
     if (!fs::exists(where / "console.ready")) return false;
+    const std::string window = std::to_string(std::stoul("0" + orvtest::ReadFileBytes(where / "console.ready")));
     // Held Enter for a few ticks: the console reads keys by their state in the process tick.
     const std::string enter = "xdotool keydown Return sleep 0.15 keyup Return; sleep 0.4; ";
-    const std::string shown = "sleep 0.5; xdotool type --delay 40 '`fov 45'; sleep 0.3; " + enter +
+    const std::string shown = "timeout 5 xdotool windowfocus --sync " + window +
+                              "; sleep 0.5; xdotool type --delay 40 '`fov 45'; sleep 0.3; " + enter +
                               "xdotool type --delay 40 'fov 20'; sleep 0.3; " + enter + "xdotool type --delay 40 'f'";
     std::system(("(" + shown + ") >/dev/null 2>&1").c_str());
     // The screenshot shows the console; the last command ends the run after it.
