@@ -313,13 +313,8 @@ void LoadSavedScenario() {
   lead.DrawY = lead.Y;
 
   if (run.TrafficSegment > 0) {
-    const TTrackSegment& seg = TrackSegments[DrivenTrackCopy][static_cast<std::size_t>(run.TrafficSegment)];
     std::lock_guard lock(TrafficTrainsMutex);
-    TrafficTrain.Segment = run.TrafficSegment;
-    TWorldObject& o = TrafficTrain.Vehicles[1].Object;
-    o.X = seg.X1;
-    o.Y = seg.Y1;
-    o.Z = seg.Z1;
+    PutLeadAtSegmentStart(TrafficTrain, run.TrafficSegment, DrivenTrackCopy);
   }
 
   auto openCock = [](std::int32_t id) {

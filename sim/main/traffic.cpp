@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "sim/core/engine_binding.h"
-#include "sim/core/shared_value.h"
 #include "sim/core/net_client.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/main/event_rows.h"
@@ -59,14 +59,8 @@ void MoveLead(TTrainConsist& t, double distance, int track) {
 
 // Puts the lead at the start point of `segment` of `track` and moves it `ahead` metres.
 void SetLeadAhead(TTrainConsist& t, std::int32_t segment, int track, double ahead) {
-  t.Segment = segment;
-  const TTrackSegment* s = SegmentOf(track, segment);
-  if (!s) return;
-  TWorldObject& o = t.Vehicles[1].Object;
-  o.X = s->X1;
-  o.Y = s->Y1;
-  o.Z = s->Z1;
-  MoveLead(t, ahead, track);
+  PutLeadAtSegmentStart(t, segment, track);
+  if (SegmentOf(track, segment)) MoveLead(t, ahead, track);
 }
 
 // Lays the vehicles out behind the lead, each the previous one's length further in direction
@@ -89,7 +83,7 @@ void LayOut(TTrainConsist& t, int track, double sign) {
 }
 
 bool TrafficTrainWaits(const TTrainConsist& t) {
-  const std::int32_t tail = orv::Shared(TailSegment);  // placed by the window thread
+  const std::int32_t tail = orv::Shared(TailSegment);     // placed by the window thread
   if (std::fabs(DrivenShift(tail)) > 4.0f) return false;  // the own train stands on a side track
   if (Route == 1) return tail - 30 <= t.Segment && t.Segment <= CurrentSegment;
   if (Route == 2) return CurrentSegment <= t.Segment && t.Segment <= tail + 30;
@@ -256,11 +250,8 @@ void ClearVehicleForRebuild(TVehicle& v) {
   v.Length = 0;
   v.PlaceX = v.PlaceY = 0;
   v.Pantographs = {};
-  TWorldObject& o = v.Object;
-  o.Model = o.LodModel = o.Texture = o.NightTexture = 0;
-  o.Smooth = 0;
-  o.ModelResolved = o.TextureResolved = 0;
-  o.Tag.clear();
+  ForgetLoadedModels(v.Object);
+  v.Object.Tag.clear();
 }
 
 void MoveTrafficTrains() {

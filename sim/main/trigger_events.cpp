@@ -15,13 +15,13 @@
 #include "sim/core/engine_binding.h"
 #include "sim/core/random.h"
 #include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/main/event_rows.h"
 #include "sim/main/traffic.h"
 #include "sim/world/scenario.h"
 #include "sim/world/vehicles.h"
-#include "sim/core/shared_value.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ constexpr int kVkCtrl = 17;
 constexpr int kVkUp = 38;
 constexpr std::size_t kModelNameMaxLength = 20;
 
-using orv::Shared;
 using orv::SetShared;
+using orv::Shared;
 
 bool KeyHeld(int vk) {
   return Vx.IsKeyPressed && Vx.IsKeyPressed(vk) != 0;
@@ -294,14 +294,7 @@ void RemovalTrafficStep() {
   // walker moves the lead from its point on its segment, and a point left elsewhere would send it
   // far off.
   const auto placeLead = [&t](std::int32_t segment) {
-    if (t.Segment == segment) return;
-    t.Segment = segment;
-    const auto& copy = TrackSegments[DrivenTrackCopy];
-    if (segment < 1 || static_cast<std::size_t>(segment) >= copy.size()) return;
-    const TTrackSegment& seg = copy[static_cast<std::size_t>(segment)];
-    t.Vehicles[1].Object.X = seg.X1;
-    t.Vehicles[1].Object.Y = seg.Y1;
-    t.Vehicles[1].Object.Z = seg.Z1;
+    if (t.Segment != segment) PutLeadAtSegmentStart(t, segment, DrivenTrackCopy);
   };
   if (s > 0 && s < RemovalTrafficSegment[static_cast<std::size_t>(k)]) {
     placeLead(s);

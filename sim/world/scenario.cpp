@@ -9,6 +9,7 @@
 #include "common/cp1251.h"
 #include "common/numtext.h"
 #include "common/paths.h"
+#include "common/textlines.h"
 #include "sim/core/Stations.h"
 #include "sim/core/Track.h"
 #include "sim/core/cab_tables.h"
@@ -20,7 +21,6 @@
 #include "sim/core/sim_state.h"
 #include "sim/world/object_placing.h"
 #include "sim/world/ref_files.h"
-#include "common/textlines.h"
 #include "sim/world/signals.h"
 #include "sim/world/vehicles.h"
 #include "sim/world/world_object.h"
@@ -482,16 +482,8 @@ bool LoadScenario(std::string_view Name, std::string& Error) {
   }
 
   if (RemovalTrafficState == 1 && RemovalTrafficCount >= 1) {
-    const std::int32_t seg = RemovalTrafficSegment[1];
-    const auto& copy = TrackSegments[DrivenTrackCopy];
     std::lock_guard lock(TrafficTrainsMutex);
-    TrafficTrain.Segment = seg;
-    if (seg >= 1 && static_cast<std::size_t>(seg) < copy.size()) {
-      TWorldObject& o = TrafficTrain.Vehicles[1].Object;
-      o.X = copy[static_cast<std::size_t>(seg)].X1;
-      o.Y = copy[static_cast<std::size_t>(seg)].Y1;
-      o.Z = copy[static_cast<std::size_t>(seg)].Z1;
-    }
+    PutLeadAtSegmentStart(TrafficTrain, RemovalTrafficSegment[1], DrivenTrackCopy);
   }
 
   // Settle the locomotive on the track after the side shifts.

@@ -14,7 +14,7 @@ namespace {
 // handles, loaded flags) is dropped, so the new name's models are looked up.
 void NameVehicle(TVehicle& v, std::string_view name) {
   if (v.Object.Name == name) return;
-  static_cast<TModelRef&>(v.Object) = TModelRef{};
+  ForgetLoadedModels(v.Object);
   v.Object.Name = std::string(name);
 }
 
@@ -75,6 +75,18 @@ void SetupSecondTrain() {
 }
 
 }  // namespace
+
+void PutLeadAtSegmentStart(TTrainConsist& t, std::int32_t segment, int track) {
+  t.Segment = segment;
+  if (track < 0 || static_cast<std::size_t>(track) >= TrackSegments.size()) return;
+  const auto& copy = TrackSegments[static_cast<std::size_t>(track)];
+  if (segment < 1 || static_cast<std::size_t>(segment) >= copy.size()) return;
+  const TTrackSegment& s = copy[static_cast<std::size_t>(segment)];
+  TWorldObject& o = t.Vehicles[1].Object;
+  o.X = s.X1;
+  o.Y = s.Y1;
+  o.Z = s.Z1;
+}
 
 void SetupTrafficTrains() {
   const std::lock_guard lock(TrafficTrainsMutex);

@@ -46,6 +46,11 @@ inline std::mutex TrafficTrainsMutex;
 // the start position.
 inline std::int8_t RouteDirection = 1;
 
+// Sets the consist's segment and puts its lead vehicle at that segment's start point on track
+// copy `track` (the point only where the segment exists). The caller holds TrafficTrainsMutex
+// for the two shared consists.
+void PutLeadAtSegmentStart(TTrainConsist& t, std::int32_t segment, int track);
+
 // Default make-up of both computer-driven trains: the traffic train one "plac_wagon" 1000 m
 // ahead of the driven train at the speed of the chosen service, the second train five "er9"
 // cars at 22 m/s. Run at start-up in single play and by the "reset_traffic" event. Takes

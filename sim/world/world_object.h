@@ -23,6 +23,13 @@ struct TModelRef {
   std::uint8_t TextureResolved = 0;  // 1 once Texture and NightTexture came from the cache
 };
 
+// Drops what the drawing loaded for the reference (model and texture handles and the loaded
+// flags), so that the models are looked up again; the name stays.
+inline void ForgetLoadedModels(TModelRef& ref) {
+  ref.Model = ref.LodModel = ref.Texture = ref.NightTexture = 0;
+  ref.Smooth = ref.ModelResolved = ref.TextureResolved = 0;
+}
+
 // One route object: its name and handles plus its placement.
 struct TWorldObject : TModelRef {
   double X = 0, Y = 0, Z = 0;                 // metres: east, north, height
