@@ -633,7 +633,9 @@ void CheckPins(const Model& m, const ManifestSets& sets, Diagnostics& diag) {
         const Pin& q = m.Pins[idx[b]];
         if (q.X - p.X > p.Radius + maxR) break;
         const int reach = p.Radius + q.Radius;
-        if (std::abs(q.X - p.X) <= reach && std::abs(q.Y - p.Y) <= reach) {
+        // The places of one grid are given as they are (the Parts' terminal strips).
+        const bool sameGrid = p.Board >= 0 && p.Board == q.Board && m.PinBoards[static_cast<std::size_t>(p.Board)].Grid;
+        if (!sameGrid && std::abs(q.X - p.X) <= reach && std::abs(q.Y - p.Y) <= reach) {
           // Pins of a random group share their places with themselves only.
           const std::size_t first = std::min(idx[a], idx[b]) + 1, second = std::max(idx[a], idx[b]) + 1;
           if (++reported <= 50)

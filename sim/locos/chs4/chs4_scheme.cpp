@@ -11,6 +11,8 @@ namespace {
 // The fans' final relay: its make contact keeps the main switch's holding circuit closed for a
 // while after the fans stop.
 constexpr std::uint32_t kFanRelay = 3710;
+// The draw of a random pin group that takes the crossed wiring.
+constexpr int kCrossedDraw = 3;
 
 struct FaultRow {
   std::uint32_t Id;
@@ -37,8 +39,27 @@ static_assert(std::size(kFaultCandidates) == 103);
 
 void Chs4BuildScheme() {
   LoadCircuitDescription("data\\chs4\\chs4.tab", false);
+  ElementTimers[kFanRelay].Limit = static_cast<std::int16_t>(Chs4DrawFanRelayDelay());
+}
+
+int Chs4DrawFanRelayDelay() {
   Randomize();
-  ElementTimers[kFanRelay].Limit = Random(20) > 0 ? 50 : 5;
+  return Random(20) > 0 ? 50 : 5;
+}
+
+void Chs4AddTerminalPins() {
+  // One draw per random group; a draw of 3 wires it crosswise. The generator is reseeded just
+  // before group 1, after group 1 when it kept the usual wiring, and after each later group
+  // that drew the crossed one.
+  TerminalPinDraws draws;
+  draws.Draw = [](int group, int range) {
+    if (group == 1) Randomize();
+    const int draw = static_cast<int>(Random(range));
+    const bool crossed = draw == kCrossedDraw;
+    if ((group == 1 && !crossed) || (group > 1 && crossed)) Randomize();
+    return draw;
+  };
+  LoadTerminalPins("data\\chs4\\chs4_pins.tab", draws);
 }
 
 void Chs4AddFaultCandidates() {

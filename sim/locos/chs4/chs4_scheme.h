@@ -8,6 +8,9 @@
 // the relay timers, the propagation block and the named zones; then draws the fan relay's
 // release delay (5 passes in one load of twenty, else 50).
 void Chs4BuildScheme();
+// The fan relay's release delay in passes as the description draws it: the generator reseeded
+// from the clock, then 50 unless Random(20) gives 0 (then 5).
+int Chs4DrawFanRelayDelay();
 
 // Replays the pin file "data\chs4\chs4_pins.tab": 418 terminals, four groups of them wired
 // crosswise in one load of five.

@@ -23,22 +23,30 @@ class Chs4Scheme : public ::testing::Test {
   }
 };
 
-TEST_F(Chs4Scheme, FanRelayHoldsFiftyPassesExceptInOneLoadOfTwenty) {
+TEST_F(Chs4Scheme, DescriptionLoadsWithTheRelayTimers) {
   ScopedCwd cwd(DistDir());
+  Build();
+  EXPECT_EQ(CircuitElementCount, 684);
+  EXPECT_EQ(SchemeLineCount, 2068);
+  EXPECT_EQ(SchemeLabelCount, 318);
+  EXPECT_EQ(CircuitLinkCount, 176);
+  const int limit = ElementTimers[3710].Limit;
+  EXPECT_TRUE(limit == 50 || limit == 5) << limit;
+  EXPECT_EQ(ElementTimers[3561].Limit, 5);
+  EXPECT_EQ(ElementTimers[2630].Limit, 30);
+}
+
+TEST_F(Chs4Scheme, FanRelayHoldsFiftyPassesExceptInOneLoadOfTwenty) {
   int shortDelay = 0;
-  const int loads = 200;
+  const int loads = 2000;
   for (int i = 0; i < loads; ++i) {
-    Build();
-    ASSERT_EQ(CircuitElementCount, 684);
-    const int limit = ElementTimers[3710].Limit;
+    const int limit = Chs4DrawFanRelayDelay();
     ASSERT_TRUE(limit == 50 || limit == 5) << limit;
     if (limit == 5) ++shortDelay;
-    EXPECT_EQ(ElementTimers[3561].Limit, 5);
-    EXPECT_EQ(ElementTimers[2630].Limit, 30);
   }
-  // One in twenty: 10 of 200 on average; the bounds are far out in the tails.
-  EXPECT_GE(shortDelay, 1);
-  EXPECT_LE(shortDelay, 35);
+  // One in twenty: 100 of 2000 on average; the bounds lie far out in the tails.
+  EXPECT_GE(shortDelay, 50);
+  EXPECT_LE(shortDelay, 160);
 }
 
 TEST_F(Chs4Scheme, FaultCandidatesInTheirOrder) {
