@@ -59,6 +59,20 @@ std::vector<std::vector<std::string>> Records(const std::string& text) {
   return out;
 }
 
+// Builds a source that must be clean and writes its description files into dir: their names.
+std::vector<std::string> Generate(const std::string& topo, const std::string& bind, const orvtest::TempDir& dir) {
+  circuitgen::Model m;
+  const circuitgen::Result r = circuitgen::Build(topo, "unit.topo", bind, "unit.bind", m);
+  EXPECT_EQ(r.Status, 0) << r.Text();
+  circuitgen::Diagnostics diag;
+  std::vector<std::string> names;
+  for (const auto& [name, text] : circuitgen::DescriptionFiles(m, diag)) {
+    dir.Write(name, text);
+    names.push_back(name);
+  }
+  return names;
+}
+
 long N(const std::string& s) {
   return std::stol(s);
 }
@@ -324,14 +338,8 @@ TEST_F(Tables, EitherOrVariantGeneratesAndLoadsBothWays) {
       "count lines = 4\n"
       "block 1 = 3..6 if !LocNum>=396\n"
       "block 1 = 3..7 if LocNum>=396\n";
-  circuitgen::Model m;
-  const circuitgen::Result r = circuitgen::Build(topo, "var.topo", bind, "var.bind", m);
-  ASSERT_EQ(r.Status, 0) << r.Text();
-  circuitgen::Diagnostics diag;
-  const auto files = circuitgen::DescriptionFiles(m, diag);
-  ASSERT_EQ(files.size(), 1u);
   orvtest::TempDir dir;
-  dir.Write("var.tab", files[0].second);
+  ASSERT_EQ(Generate(topo, bind, dir), std::vector<std::string>{"var.tab"});
   const std::string file = (dir / "var.tab").string();
   for (bool high : {false, true}) {
     SCOPED_TRACE(high);
@@ -375,16 +383,8 @@ TEST_F(Tables, MirroredSectionsGoToTheirOwnFileWithTheSameDrawing) {
       "count links return = 2\n"
       "element 2102 parent=12 make=3102 contact=0\n"
       "index 3102 = 10\n";
-  circuitgen::Model m;
-  const circuitgen::Result r = circuitgen::Build(topo, "two.topo", bind, "two.bind", m);
-  ASSERT_EQ(r.Status, 0) << r.Text();
-  circuitgen::Diagnostics diag;
-  const auto files = circuitgen::DescriptionFiles(m, diag);
-  ASSERT_EQ(files.size(), 2u);
-  EXPECT_EQ(files[0].first, "two.tab");
-  EXPECT_EQ(files[1].first, "two_2.tab");
   orvtest::TempDir dir;
-  for (const auto& [name, text] : files) dir.Write(name, text);
+  ASSERT_EQ(Generate(topo, bind, dir), (std::vector<std::string>{"two.tab", "two_2.tab"}));
   MainProgramElements();
   std::string error;
   ASSERT_TRUE(LoadCircuitDescription((dir / "two.tab").string(), false, &error)) << error;
