@@ -179,8 +179,8 @@ bool ReadSpeedFile(const std::string& file, std::vector<TTrackSegment>& driven, 
       return false;
     }
     if (*v < 0 || *v > kMaxSpeedLimitKmh) {
-      error = At(file, n) + "the speed limit is " + orv::QuotedForMessage(limit) + "; it must be a whole number from 0 to " +
-              std::to_string(kMaxSpeedLimitKmh) + " km/h.";
+      error = At(file, n) + "the speed limit is " + orv::QuotedForMessage(limit) +
+              "; it must be a whole number from 0 to " + std::to_string(kMaxSpeedLimitKmh) + " km/h.";
       return false;
     }
     const auto value = static_cast<std::uint16_t>(*v + (KlubInstalled ? 3 : 0));

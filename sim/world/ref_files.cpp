@@ -211,10 +211,11 @@ bool LoadRefFile(std::string_view folder, std::string_view fileName, std::string
 std::string RefFileNameOutside(std::string_view folder, std::string_view modelFile, std::string_view textureFile,
                                std::string_view nightTextureFile) {
   for (const std::string_view name : {modelFile, textureFile, nightTextureFile}) {
-    // The name itself is relative to the REF file's folder; joined, it must stay in the program's.
-    if (!orv::StaysInsideProgramFolder(JoinFolder(folder, name)) || (!name.empty() && (name[0] == '\\' || name[0] == '/')) ||
-        (name.size() >= 2 && name[1] == ':'))
-      return std::string(name);
+    // The name of its own is relative (no leading separator, no drive); joined to the REF file's
+    // folder it must stay in the program's.
+    const bool absolute = !name.empty() && (name[0] == '\\' || name[0] == '/');
+    const bool drive = name.size() >= 2 && name[1] == ':';
+    if (absolute || drive || !orv::StaysInsideProgramFolder(JoinFolder(folder, name))) return std::string(name);
   }
   return {};
 }

@@ -206,12 +206,9 @@ TEST_F(Net, MalformedDatagramsAreDropped) {
     const char* what;
     std::string datagram;
   } cases[] = {
-      {"acknowledgement without its id", Bytes({1, 5})},
-      {"reliable message without its id", Bytes({2, 5})},
-      {"reliable type byte alone", Bytes({2})},
-      {"unknown type", Bytes({7, 'o', 'l', 'd'})},
-      {"unknown type, type byte alone", Bytes({200})},
-      {"unknown type 3", Bytes({3, 1, 2, 3, 4, 5, 6, 7, 8})},
+      {"acknowledgement without its id", Bytes({1, 5})}, {"reliable message without its id", Bytes({2, 5})},
+      {"reliable type byte alone", Bytes({2})},          {"unknown type", Bytes({7, 'o', 'l', 'd'})},
+      {"unknown type, type byte alone", Bytes({200})},   {"unknown type 3", Bytes({3, 1, 2, 3, 4, 5, 6, 7, 8})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -248,15 +245,18 @@ TEST(NetDatagrams, ClassifiedByTheirFirstBytes) {
     uint16_t id;
     std::size_t offset;
   } cases[] = {
-      {"", NetDatagram::Plain, 0, 0},           {Bytes({0}), NetDatagram::Plain, 0, 1},
-      {Bytes({0, 9}), NetDatagram::Plain, 0, 1}, {Bytes({1, 5, 1}), NetDatagram::Ack, 261, 3},
-      {Bytes({2, 7, 0, 'x'}), NetDatagram::Reliable, 7, 3}, {Bytes({1, 5}), NetDatagram::Drop, 0, 0},
-      {Bytes({2}), NetDatagram::Drop, 0, 0},   {Bytes({3, 1, 2}), NetDatagram::Drop, 0, 0},
+      {"", NetDatagram::Plain, 0, 0},
+      {Bytes({0}), NetDatagram::Plain, 0, 1},
+      {Bytes({0, 9}), NetDatagram::Plain, 0, 1},
+      {Bytes({1, 5, 1}), NetDatagram::Ack, 261, 3},
+      {Bytes({2, 7, 0, 'x'}), NetDatagram::Reliable, 7, 3},
+      {Bytes({1, 5}), NetDatagram::Drop, 0, 0},
+      {Bytes({2}), NetDatagram::Drop, 0, 0},
+      {Bytes({3, 1, 2}), NetDatagram::Drop, 0, 0},
       {Bytes({255, 0, 0, 0}), NetDatagram::Drop, 0, 0},
   };
   for (const auto& c : cases) {
-    const NetDatagram d =
-        ClassifyDatagram(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size());
+    const NetDatagram d = ClassifyDatagram(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size());
     EXPECT_EQ(d.What, c.what) << testing::PrintToString(c.bytes);
     EXPECT_EQ(d.Id, c.id) << testing::PrintToString(c.bytes);
     EXPECT_EQ(d.Offset, c.offset) << testing::PrintToString(c.bytes);

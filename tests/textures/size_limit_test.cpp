@@ -24,9 +24,9 @@ TEST(PictureSizeLimit, TheLimitItself) {
     std::int64_t w, h;
     bool tooLarge;
   } cases[] = {
-      {8192, 2048, false}, {2048, 8192, false}, {4096, 4096, false}, {2900, 2200, false},
-      {8193, 1, true},     {1, 8193, true},     {4097, 4096, true},  {8192, 2049, true},
-      {65535, 65535, true}, {0, 9000, true},    {0, 0, false},       {-5, 10, false},
+      {8192, 2048, false},  {2048, 8192, false}, {4096, 4096, false}, {2900, 2200, false},
+      {8193, 1, true},      {1, 8193, true},     {4097, 4096, true},  {8192, 2049, true},
+      {65535, 65535, true}, {0, 9000, true},     {0, 0, false},       {-5, 10, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(vx::PictureTooLarge(c.w, c.h), c.tooLarge) << c.w << " x " << c.h;
@@ -80,8 +80,7 @@ TEST(PictureSizeLimit, PicturesAtTheLimitStillDecode) {
   const std::vector<std::uint32_t> palette = {0x102030, 0x405060};
   vx::Picture p;
   std::string why;
-  ASSERT_TRUE(vx::DecodeBmp(texfix::Bmp({8, 8192, 2048, 1, palette, {}, std::string("\4\1\0\1", 4)}), p, &why))
-      << why;
+  ASSERT_TRUE(vx::DecodeBmp(texfix::Bmp({8, 8192, 2048, 1, palette, {}, std::string("\4\1\0\1", 4)}), p, &why)) << why;
   EXPECT_EQ(p.width, 8192);
   EXPECT_EQ(p.height, 2048);
   // The bottom row (first in the file) starts with four pixels of colour 1.
