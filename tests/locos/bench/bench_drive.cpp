@@ -505,14 +505,57 @@ std::filesystem::path UnitDriveFile(const std::string& unit) {
   return orvtest::SourceDir() / "sim" / "locos" / unit / (unit + ".drive");
 }
 
+namespace {
+
+// A step as written, before it is parsed.
+struct SourceStep {
+  double Time;
+  std::string Where;
+  std::string Text;
+  std::function<void()> Action;
+};
+
+// Parses every step (reporting each one that does not parse, and time going back), then plays
+// the drive if all of them did.
+bool ParseAndPlay(UnitBench& bench, UnitBench::Impl& impl, const std::vector<SourceStep>& source,
+                  std::vector<std::string> errors) {
+  std::vector<Step> steps;
+  Parser parser(bench, impl);
+  double last = 0;
+  for (const SourceStep& s : source) {
+    if (!(s.Time >= 0) || s.Time + kTimeEpsilon < last) {
+      errors.push_back(s.Where + ": " + Seconds(s.Time) + " lies before the step before it (" + Seconds(last) + ")");
+      continue;
+    }
+    last = s.Time;
+    if (s.Action) {
+      Step step;
+      step.Time = s.Time;
+      step.Where = s.Where;
+      step.Text = s.Text.empty() ? "C++ action" : s.Text;
+      step.Do = s.Action;
+      steps.push_back(std::move(step));
+      continue;
+    }
+    try {
+      steps.push_back(parser.Parse(s.Time, s.Where, s.Text));
+    } catch (const ParseError& e) {
+      errors.push_back(s.Where + ": " + e.Text);
+    }
+  }
+  for (const std::string& e : errors) bench.Fail(e);
+  return errors.empty() && Play(bench, impl, steps);
+}
+
+}  // namespace
+
 bool UnitBench::DriveText(std::string_view text, const std::string& name) {
   if (!impl_) {
     Fail(name + ": the bench is not running");
     return false;
   }
-  std::vector<Step> steps;
+  std::vector<SourceStep> source;
   std::vector<std::string> errors;
-  Parser parser(*this, *impl_);
   double last = 0;
   std::size_t lineNumber = 0;
   std::istringstream in{std::string(text)};
@@ -528,21 +571,10 @@ bool UnitBench::DriveText(std::string_view text, const std::string& name) {
       errors.push_back(where + ": \"" + timeText + "\" is no time (seconds, or +seconds after the step before)");
       continue;
     }
-    const double at = timeText[0] == '+' ? last + *time : *time;
-    if (at + kTimeEpsilon < last) {
-      errors.push_back(where + ": " + Seconds(at) + " lies before the step before it (" + Seconds(last) + ")");
-      continue;
-    }
-    last = at;
-    try {
-      steps.push_back(parser.Parse(at, where, space == std::string::npos ? "" : Trim(step.substr(space))));
-    } catch (const ParseError& e) {
-      errors.push_back(where + ": " + e.Text);
-    }
+    last = timeText[0] == '+' ? last + *time : *time;
+    source.push_back({last, where, space == std::string::npos ? "" : Trim(step.substr(space)), {}});
   }
-  for (const std::string& e : errors) Fail(e);
-  if (!errors.empty()) return false;
-  return Play(*this, *impl_, steps);
+  return ParseAndPlay(*this, *impl_, source, std::move(errors));
 }
 
 bool UnitBench::Drive(const std::vector<DriveLine>& lines, const std::string& name) {
@@ -550,36 +582,10 @@ bool UnitBench::Drive(const std::vector<DriveLine>& lines, const std::string& na
     Fail(name + ": the bench is not running");
     return false;
   }
-  std::vector<Step> steps;
-  std::vector<std::string> errors;
-  Parser parser(*this, *impl_);
-  double last = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const DriveLine& line = lines[i];
-    const std::string where = name + " step " + std::to_string(i + 1);
-    if (!(line.Time >= 0) || line.Time + kTimeEpsilon < last) {
-      errors.push_back(where + ": " + Seconds(line.Time) + " lies before the step before it (" + Seconds(last) + ")");
-      continue;
-    }
-    last = line.Time;
-    if (line.Action) {
-      Step step;
-      step.Time = line.Time;
-      step.Where = where;
-      step.Text = line.Step.empty() ? "C++ action" : line.Step;
-      step.Do = line.Action;
-      steps.push_back(std::move(step));
-      continue;
-    }
-    try {
-      steps.push_back(parser.Parse(line.Time, where, line.Step));
-    } catch (const ParseError& e) {
-      errors.push_back(where + ": " + e.Text);
-    }
-  }
-  for (const std::string& e : errors) Fail(e);
-  if (!errors.empty()) return false;
-  return Play(*this, *impl_, steps);
+  std::vector<SourceStep> source;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    source.push_back({lines[i].Time, name + " step " + std::to_string(i + 1), lines[i].Step, lines[i].Action});
+  return ParseAndPlay(*this, *impl_, source, {});
 }
 
 bool UnitBench::DriveFile(const std::filesystem::path& file) {

@@ -213,13 +213,7 @@ void InstallBenchInput(UnitBench::Impl* impl) {
 
 void RemoveBenchInput() {
   if (!g_impl) return;
-  Vx.IsKeyPressed = g_fakeStubs.IsKeyPressed;
-  Vx.IsLeftMouseButtonPressed = g_fakeStubs.IsLeftMouseButtonPressed;
-  Vx.IsRightMouseButtonPressed = g_fakeStubs.IsRightMouseButtonPressed;
-  Vx.GetMousePos = g_fakeStubs.GetMousePos;
-  Vx.LoadTextureFromFile = g_fakeStubs.LoadTextureFromFile;
-  Vx.LoadTGATexture = g_fakeStubs.LoadTGATexture;
-  Vx.GetTextureInfo = g_fakeStubs.GetTextureInfo;
+  Vx = g_fakeStubs;
   g_impl = nullptr;
 }
 

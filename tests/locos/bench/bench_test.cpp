@@ -14,7 +14,9 @@
 #include "sim/core/sim_state.h"
 #include "tests/locos/bench/fixture_unit.h"
 #include "tests/locos/bench/unit_bench.h"
+#include "tests/support/e2e.h"
 #include "tests/support/fake_engine.h"
+#include "tests/support/tempdir.h"
 
 namespace orvbench {
 namespace {
@@ -154,6 +156,19 @@ TEST_F(Bench, DriveTextRunsOnTheSimulatedClock) {
   EXPECT_TRUE(bench.DriveText(kRelayDrive, "relay.drive")) << Failures();
   // The drive runs until its last window closed.
   EXPECT_NEAR(bench.Time(), 5.0, 0.051);
+}
+
+TEST_F(Bench, TheReadmeExampleRuns) {
+  const std::string readme = orvtest::ReadFileBytes(orvtest::SourceDir() / "tests" / "locos" / "README.md");
+  const std::string start = "# control on, the relay picks up";
+  const std::size_t from = readme.find(start);
+  ASSERT_NE(from, std::string::npos);
+  const std::string example = readme.substr(from, readme.find("```", from) - from);
+  BenchOptions o = Fixture();
+  o.Novice = false;
+  UnitBench bench(o);
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  EXPECT_TRUE(bench.DriveText(example, "README.md")) << Failures();
 }
 
 TEST_F(Bench, DriveTableAndCppActions) {

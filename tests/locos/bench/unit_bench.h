@@ -202,11 +202,11 @@ class UnitBench {
   bool DriveText(std::string_view text, const std::string& name);
   bool DriveFile(const std::filesystem::path& file);
 
-  // ---- Used by the drive runner ----
-  struct Impl;
-  Impl& impl() { return *impl_; }
+  // A failure of one's own, through OnFailure like the bench's, and the time to name in it.
   void Fail(const std::string& text);
-  std::string When() const;  // "at 12.3 s, pass 124"
+  std::string When() const;  // "at 12.30 s, pass 124"
+
+  struct Impl;  // the bench's inside (bench_impl.h)
 
  private:
   void Tick();
