@@ -62,8 +62,13 @@ void UnitBench::NoteBreach(const std::string& rule, std::uint32_t id, const std:
 }
 
 void UnitBench::CheckInvariants() {
+  // A unit whose battery names no element of its own (units without a circuit) has record 0 as
+  // its battery: the equipment step energises it on every pass, by design.
+  bool record0IsBattery = false;
+  for (int s = 1; s <= std::clamp<int>(LocoSectionCount, 0, MaxLocoSections); ++s)
+    if (ElementIndexOf(LocoSections[static_cast<std::size_t>(s)].SectionParam2) == 0) record0IsBattery = true;
   const TCircuitElement& record0 = CircuitElements[0];
-  if (record0.Potential != 0 || record0.Flow != 0)
+  if (!record0IsBattery && (record0.Potential != 0 || record0.Flow != 0))
     NoteBreach("record 0 (the placeholder of unregistered ids) is live", 0,
                "potential " + std::to_string(record0.Potential) + ", flow " + std::to_string(record0.Flow));
 

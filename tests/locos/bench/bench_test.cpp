@@ -12,6 +12,7 @@
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
+#include "sim/main/loco_dispatch.h"
 #include "tests/locos/bench/fixture_unit.h"
 #include "tests/locos/bench/unit_bench.h"
 #include "tests/support/e2e.h"
@@ -82,6 +83,21 @@ TEST_F(Bench, StartsTheUnitThroughTheProgramsStartUp) {
     EXPECT_EQ(bench.Engine().Count("LoadTextureFromFile"), 0);
     EXPECT_EQ(bench.Engine().Count("ProcessConsole"), 1);
   }
+  EXPECT_EQ(Failures(), "");
+}
+
+TEST_F(Bench, RunsAUnitOfTheProgramsTableByItsCode) {
+  BenchOptions o;
+  o.TypeCode = 1462;  // the M62, a unit without a circuit description
+  o.Train = {.Cars = 20, .Freight = true};
+  o.PressZWhenAsked = true;
+  o.OnFailure = [this](const std::string& text) { failures_.push_back(text); };
+  UnitBench bench(o);
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  EXPECT_EQ(CurrentLocoUnit().TypeCode, 1462);
+  EXPECT_GT(LocoSectionCount, 0);
+  bench.RunFor(20.0);
+  EXPECT_EQ(bench.Passes(), 201);
   EXPECT_EQ(Failures(), "");
 }
 
@@ -329,6 +345,19 @@ TEST_F(Bench, InvariantBreachIsReportedWithPassAndElement) {
             "invariant breached at 1.00 s, pass 11: pass 11: a breaker element carries current in normal running, "
             "element 11: Flow 1 (a load-free path to the return), heat 3");
   EXPECT_TRUE(Contains(breaches[1].Text(), "(in 3 passes, the last pass 13)")) << breaches[1].Text();
+}
+
+TEST_F(Bench, LiveRecord0IsABreachEvenOutsideNormalRunning) {
+  fixture::Options.FeedsRecord0 = true;
+  UnitBench bench(Fixture());
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  bench.SetNormalRunning(false);
+  bench.RunFor(2.0);
+  ASSERT_EQ(bench.Breaches().size(), 1u) << Failures();
+  EXPECT_EQ(bench.Breaches()[0].FirstPass, 8);  // the pass after relay contact 13 closed
+  EXPECT_EQ(bench.Breaches()[0].Text(),
+            "pass 8: record 0 (the placeholder of unregistered ids) is live: potential 1, flow 0 "
+            "(in 14 passes, the last pass 21)");
 }
 
 TEST_F(Bench, ScheduleSufficiency) {

@@ -69,6 +69,11 @@ void Load() {
       Element(id, id == 41 ? 809 : static_cast<std::int32_t>(id - 1));
   }
 
+  if (Options.FeedsRecord0) {
+    Element(17, 888888);
+    AddCircuitLink(13, 17, 0);
+    RegisterBreaker(31, 600, 200, 1, 1, 1, 1.0f);
+  }
   RegisterBreaker(11, 300, 200, 1, 1, 1, 1.0f);
   RegisterDoor(1, 1, 400, 300, 520, 500, 16, 0);
   RegisterPanelSwitch(18, 1, 1, 0, 0, 200, 400, 1.0f);

@@ -12,7 +12,9 @@
 // Control 20 (key C: Shift+C up, C down) and panel switch 18 (on element 18 of its own) are on
 // page 1; its MakeReady puts control 20 at 1. Each pass its equipment step runs the basic safety
 // device, switched on by cab control 1505 at 1 (set by MakeReady). With SlowChain the unit also
-// declares a chain 809 -> 41 -> 42 -> ... -> 46 in an order one pass's sweeps cannot finish.
+// declares a chain 809 -> 41 -> 42 -> ... -> 46 in an order one pass's sweeps cannot finish; with
+// FeedsRecord0 a breaker 31 that names no element closes record 0 and element 17, hung from the
+// unregistered id 888888 and linked to 13, feeds it.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -24,6 +26,7 @@ namespace orvbench::fixture {
 
 struct FixtureOptions {
   bool SlowChain = false;
+  bool FeedsRecord0 = false;
 };
 inline FixtureOptions Options;
 inline int MakeReadyCalls = 0;
