@@ -46,6 +46,24 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// Makes `relative` inside `dir` a real folder, turning each linked folder on the way into a folder
+// of links to its entries, so that something can be added there without writing into dist/.
+void OwnFolder(const fs::path& dir, const fs::path& relative) {
+  fs::path at = dir;
+  for (const fs::path& part : relative) {
+    at /= part;
+    if (fs::is_symlink(at)) {
+      const fs::path target = fs::read_symlink(at);
+      fs::remove(at);
+      fs::create_directory(at);
+      for (const auto& entry : fs::directory_iterator(target))
+        fs::create_directory_symlink(entry.path(), at / entry.path().filename());
+    } else if (!fs::exists(at)) {
+      fs::create_directory(at);
+    }
+  }
+}
+
 // The segment the lead section starts at: far enough in for the train behind it.
 int StartSegment(const TrainSetup& train) {
   const double trainLength = train.Cars * (train.Freight ? 14.0 : 25.0) + 150.0;
@@ -177,7 +195,19 @@ bool MakeRunFolder(const BenchOptions& options, const fs::path& dir, std::string
       for (const char* empty : {"route1.map", "objects.ref", "svetofor1.dat", "svetofor2.dat"})
         WriteFile(route / empty, "");
     }
-    for (const auto& [name, bytes] : options.Files) WriteFile(dir / name, bytes);
+    for (const auto& [name, bytes] : options.Files) {
+      OwnFolder(dir, fs::path(name).parent_path());
+      WriteFile(dir / name, bytes);
+    }
+    for (const auto& [name, source] : options.Links) {
+      if (!fs::exists(source)) {
+        error = "nothing to link at " + source.string();
+        return false;
+      }
+      OwnFolder(dir, fs::path(name).parent_path());
+      if (fs::exists(fs::symlink_status(dir / name))) fs::remove(dir / name);
+      fs::create_directory_symlink(source, dir / name);
+    }
   } catch (const std::exception& e) {
     error = std::string("cannot make the run's folder: ") + e.what();
     return false;

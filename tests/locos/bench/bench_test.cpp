@@ -116,6 +116,22 @@ TEST_F(Bench, RefusesWhatCannotRun) {
   }
 }
 
+TEST_F(Bench, FilesAndLinksGoIntoTheRunsFolderOnly) {
+  orvtest::TempDir source;
+  source.Write("extra/x.txt", "linked");
+  BenchOptions o = Fixture();
+  o.Files.push_back({"data/bench_written.txt", "written"});
+  o.Links.push_back({"data/bench_linked", source.Path() / "extra"});
+  UnitBench bench(o);
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  EXPECT_EQ(orvtest::ReadFileBytes(bench.Folder() / "data/bench_written.txt"), "written");
+  EXPECT_EQ(orvtest::ReadFileBytes(bench.Folder() / "data/bench_linked/x.txt"), "linked");
+  EXPECT_FALSE(std::filesystem::exists(orvtest::DistDir() / "data/bench_written.txt"));
+  EXPECT_FALSE(std::filesystem::exists(orvtest::DistDir() / "data/bench_linked"));
+  // The demo world's own data is still there.
+  EXPECT_TRUE(std::filesystem::exists(bench.Folder() / "data/sound"));
+}
+
 TEST_F(Bench, LinesAndCabSignal) {
   struct Case {
     LineSetup Line;

@@ -207,12 +207,15 @@ bool UnitBench::Start() {
   impl_ = std::make_unique<Impl>();
   InstallBenchInput(impl_.get());
 
-  const std::uint16_t code = options_.Unit ? options_.Unit->TypeCode : options_.TypeCode;
+  const std::uint16_t code = options_.TypeCode != 0 || !options_.Unit ? options_.TypeCode : options_.Unit->TypeCode;
   options_.TypeCode = code;
   if (FindLocoUnit(code) == nullptr) {
-    error_ = "type code " + std::to_string(code) + " names no locomotive unit";
+    error_ = "type code " + std::to_string(code) + " names no locomotive unit" +
+             (options_.Unit ? " (a unit of one's own runs as one of the sixteen: give TypeCode)" : "");
     return false;
   }
+  for (auto& link : options_.Links)
+    if (link.second.is_relative()) link.second = std::filesystem::absolute(link.second);
   impl_->Dir = std::make_unique<orvtest::TempDir>();
   if (!MakeRunFolder(options_, impl_->Dir->Path(), error_)) return false;
   impl_->Cwd = std::make_unique<orvtest::ScopedCwd>(impl_->Dir->Path());
@@ -226,6 +229,7 @@ bool UnitBench::Start() {
       const char* folder = row.Folder;
       const bool withoutAlphaTest = row.SectionWithoutAlphaTest;
       row = *options_.Unit;
+      row.TypeCode = code;
       row.Folder = folder;
       row.SectionWithoutAlphaTest = withoutAlphaTest;
     }

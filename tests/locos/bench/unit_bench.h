@@ -65,8 +65,9 @@ struct UnitInvariants {
 
 struct BenchOptions {
   // The unit: a row of the program's unit table by its code, or a row of one's own (a test-only
-  // unit), which stands in for the table's row of the same code while the bench runs. The code
-  // also picks the run's locomotive constants (mass, length, data folder, safety device).
+  // unit), which stands in for the table's row of TypeCode (or of its own code when TypeCode is
+  // 0) while the bench runs. The code also picks the run's locomotive constants (mass, length,
+  // data folder, safety device).
   std::uint16_t TypeCode = 0;
   const TLocoUnit* Unit = nullptr;
   bool Novice = true;  // Professional 0: the start-up makes the unit ready to drive (MakeReady)
@@ -76,8 +77,11 @@ struct BenchOptions {
   bool PressZWhenAsked = false;  // Z pressed whenever the safety device asks for it (see README)
   std::uint32_t Seed = 1;        // the program's random generator, after the start-up's own seeding
   std::vector<std::pair<std::string, std::string>> Settings{};  // more Settings.ini keys (key, value)
-  // Files written into the run's folder before the start (name relative to it, bytes).
+  // Files written into the run's folder before the start (name relative to it, bytes), and files
+  // or folders linked into it (name relative to it, the source; a relative source is taken from
+  // the test's working folder), such as a test unit's generated data: {"data/sample", "data/sample"}.
   std::vector<std::pair<std::string, std::string>> Files{};
+  std::vector<std::pair<std::string, std::filesystem::path>> Links{};
   UnitInvariants Invariants{};
   int SufficiencyEvery = 0;      // check the schedule's sufficiency every n passes (0: only when asked)
   bool KeepEngineCalls = false;  // keep the fake engine's recorded calls (else cleared every tick)
