@@ -15,6 +15,7 @@
 #include "sim/core/Pneumatic.h"
 #include "sim/core/Pneumatic_safety.h"
 #include "sim/core/Track.h"
+#include "sim/core/cab_state.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
 #include "sim/core/jumper_wires.h"
@@ -564,6 +565,7 @@ void UnitBench::DefineAction(const std::string& verb, std::function<void(const s
 void ResetRunState() {
   ResetCircuitTables();
   ResetCabTables();
+  ResetCabState();
   ResetRunningGear();
   ResetPneumatics();
   ResetResourceLists();
