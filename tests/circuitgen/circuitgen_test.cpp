@@ -491,3 +491,46 @@ TEST(CircuitgenLints, CoilWithoutReturnAndShortedReturn) {
 }
 
 }  // namespace
+
+namespace {
+
+circuitgen::Result BuildSource(const std::string& topo, const std::string& bind, circuitgen::Model& m) {
+  return circuitgen::Build(topo, "zones.topo", bind, "zones.bind", m);
+}
+
+const char* kZonesHead =
+    "unit zones\n"
+    "sheet 1 file=\"z.bmp\" size=400x300 area=8,16,391,291\n"
+    "group \"g\" sheet=1\n";
+
+// An element may stand for several zones (a field winding with its weakening resistors), a zone's
+// k-th rectangle is named "#k" right after the quotes, and "zones manifest" registers the labels
+// in the manifest's order rather than in the order the elements first name them.
+TEST(Zones, SeveralPerElementInTheManifestsOrder) {
+  const std::string topo = std::string(kZonesHead) +
+                           "zones manifest\n"
+                           "e 1 <100 zone=\"Линия\" zone=\"Провод\"#1  # a comment\n"
+                           "e 5 <1 zone=\"Провод\"#2 zone=\"Обмотка\"\n"
+                           "e 6 <5 load=1 sym=rect ret zone=\"Резистор\"\n";
+  circuitgen::Model m;
+  const circuitgen::Result r = BuildSource(topo, "zones \"Резистор\" \"Провод\" \"Провод\" \"Линия\" \"Обмотка\"\n", m);
+  ASSERT_EQ(r.Status, 0) << r.Text();
+  std::vector<std::string> names;
+  for (const circuitgen::Zone& z : m.Zones) names.push_back(z.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Резистор", "Провод", "Провод", "Линия", "Обмотка"}));
+  EXPECT_EQ(m.Zones[1].Cluster, 0);
+  EXPECT_EQ(m.Zones[2].Cluster, 1);
+  // The two zones of element 1 enclose the same drawing.
+  EXPECT_EQ(m.Zones[1].X1, m.Zones[3].X1);
+  EXPECT_EQ(m.Zones[1].Y2, m.Zones[3].Y2);
+  // Without "zones manifest" the order the elements give stands, and the manifest's differs.
+  circuitgen::Model plain;
+  std::string unordered = topo;
+  unordered.erase(unordered.find("zones manifest\n"), std::string("zones manifest\n").size());
+  const circuitgen::Result r2 =
+      BuildSource(unordered, "zones \"Резистор\" \"Провод\" \"Провод\" \"Линия\" \"Обмотка\"\n", plain);
+  EXPECT_EQ(r2.Status, 1);
+  EXPECT_NE(r2.Text().find("first difference at rectangle 1"), std::string::npos) << r2.Text();
+}
+
+}  // namespace

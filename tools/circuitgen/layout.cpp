@@ -9,6 +9,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "tools/circuitgen/parse.h"
+
 namespace circuitgen {
 namespace {
 
@@ -778,30 +780,60 @@ void DeriveCopies(Model& m, Diagnostics& diag) {
   }
 }
 
+// With "zones manifest" the labels are registered in the order of the manifest's zones line: the
+// n-th rectangle of a name is the n-th occurrence of the name there, counting the rectangles of
+// the lower sheets first. Zones the manifest does not name keep their order, after the others.
+static void OrderZonesAsManifest(Model& m) {
+  if (!m.ZonesInManifestOrder) return;
+  const Expectation* list = nullptr;
+  for (const Expectation& x : m.Expects)
+    if (!x.Words.empty() && x.Words[0] == "zones" && x.Flag.empty()) list = &x;
+  if (!list) return;
+  std::map<std::string, std::vector<std::size_t>> places;  // name: positions in the manifest
+  for (std::size_t i = 1; i < list->Words.size(); ++i) places[Unquote(list->Words[i])].push_back(i);
+  std::map<std::string, std::map<int, int>> rectsBelow;  // name, sheet: rectangles on that sheet
+  for (const Zone& z : m.Zones) ++rectsBelow[z.Name][z.Sheet];
+  auto rank = [&](const Zone& z) -> std::size_t {
+    const auto it = places.find(z.Name);
+    if (it == places.end()) return SIZE_MAX;
+    std::size_t n = static_cast<std::size_t>(z.Cluster);
+    for (const auto& [sheet, count] : rectsBelow[z.Name])
+      if (sheet < z.Sheet) n += static_cast<std::size_t>(count);
+    return n < it->second.size() ? it->second[n] : SIZE_MAX;
+  };
+  std::stable_sort(m.Zones.begin(), m.Zones.end(), [&](const Zone& a, const Zone& b) { return rank(a) < rank(b); });
+}
+
 void BoxZones(Model& m) {
   m.Zones.clear();
   std::map<std::tuple<std::string, int, int>, std::size_t> at;
   for (const Element& e : m.Elements) {
     if (e.Zone.empty()) continue;
-    for (const Prim& p : e.Prims) {
-      const auto key = std::make_tuple(e.Zone, e.ZoneCluster, p.Sheet);
-      auto it = at.find(key);
-      if (it == at.end()) {
-        Zone z;
-        z.Name = e.Zone;
-        z.Cluster = e.ZoneCluster;
-        z.Sheet = p.Sheet;
-        z.X1 = INT32_MAX, z.Y1 = INT32_MAX, z.X2 = INT32_MIN, z.Y2 = INT32_MIN;
-        it = at.emplace(key, m.Zones.size()).first;
-        m.Zones.push_back(z);
+    std::vector<std::pair<std::string, int>> zones{{e.Zone, e.ZoneCluster}};
+    zones.insert(zones.end(), e.ExtraZones.begin(), e.ExtraZones.end());
+    for (const auto& [name, cluster] : zones) {
+      for (const Prim& p : e.Prims) {
+        if (e.Sheet > 0 && p.Sheet != e.Sheet) continue;  // a zone names the element on its own sheet
+        const auto key = std::make_tuple(name, cluster, p.Sheet);
+        auto it = at.find(key);
+        if (it == at.end()) {
+          Zone z;
+          z.Name = name;
+          z.Cluster = cluster;
+          z.Sheet = p.Sheet;
+          z.X1 = INT32_MAX, z.Y1 = INT32_MAX, z.X2 = INT32_MIN, z.Y2 = INT32_MIN;
+          it = at.emplace(key, m.Zones.size()).first;
+          m.Zones.push_back(z);
+        }
+        Zone& z = m.Zones[it->second];
+        z.X1 = std::min({z.X1, p.X1, p.X2});
+        z.Y1 = std::min({z.Y1, p.Y1, p.Y2});
+        z.X2 = std::max({z.X2, p.X1, p.X2});
+        z.Y2 = std::max({z.Y2, p.Y1, p.Y2});
       }
-      Zone& z = m.Zones[it->second];
-      z.X1 = std::min({z.X1, p.X1, p.X2});
-      z.Y1 = std::min({z.Y1, p.Y1, p.Y2});
-      z.X2 = std::max({z.X2, p.X1, p.X2});
-      z.Y2 = std::max({z.Y2, p.Y1, p.Y2});
     }
   }
+  OrderZonesAsManifest(m);
   for (Zone& z : m.Zones) {
     const SheetDef& s = m.Sheets.at(z.Sheet);
     z.X1 = std::max(s.AX1, z.X1 - 4);

@@ -48,6 +48,9 @@ struct Element {
   Blade BladeMode = Blade::Default;
   std::string Zone;  // UTF-8
   int ZoneCluster = 0;
+  // Further zones the element's drawing stands for (a field winding drawn with its weakening
+  // resistors and contacts): each gets a rectangle around the element, like the first.
+  std::vector<std::pair<std::string, int>> ExtraZones;
   std::string Text;
   bool ColHint = false, BusHint = false;
   bool HasLiteralLines = false;
@@ -184,6 +187,7 @@ struct Note {
 
 struct Model {
   std::string Unit;
+  bool ZonesInManifestOrder = false;  // "zones manifest" in the source
   std::vector<Note> Notes;
   std::vector<LinkRec> Links;
   std::string TopoFile, BindFile;

@@ -185,6 +185,7 @@ void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twi
     return;
   }
   bool sheetGiven = false;
+  bool zoneGiven = false;
   for (std::size_t i = 3; i < w.size(); ++i) {
     const std::string word = Section(w[i], section);
     std::string key, value;
@@ -274,14 +275,20 @@ void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twi
       else
         Err("unknown blade \"" + value + "\" (closed, both, none)");
     } else if (key == "zone") {
-      // zone="name"#k: the k-th rectangle of that name.
+      // zone="name"#k: the k-th rectangle of that name. A second zone= adds a zone.
       const auto hash = word.rfind("\"#");
-      e.ZoneCluster = 0;
+      std::string name = value;
+      int cluster = 0;
       if (hash != std::string::npos) {
-        if (auto n = Num("zone rectangle", word.substr(hash + 2), 1, 1000)) e.ZoneCluster = static_cast<int>(*n) - 1;
-        e.Zone = Unquote(word.substr(5, hash + 1 - 5));
+        if (auto n = Num("zone rectangle", word.substr(hash + 2), 1, 1000)) cluster = static_cast<int>(*n) - 1;
+        name = Unquote(word.substr(5, hash + 1 - 5));
+      }
+      if (zoneGiven) {
+        e.ExtraZones.emplace_back(name, cluster);
       } else {
-        e.Zone = value;
+        e.Zone = name;
+        e.ZoneCluster = cluster;
+        zoneGiven = true;
       }
     } else if (key == "text") {
       e.Text = value;
@@ -783,6 +790,13 @@ void Reader::Statement(std::vector<std::string>& w) {
     m.Expects.push_back(x);
     return;
   }
+  if (k == "zones") {
+    // "zones manifest": the labels are registered in the order of the manifest's zones line,
+    // not in the order the elements first name them.
+    if (w.size() != 2 || w[1] != "manifest") return Err("zones needs \"manifest\"");
+    m.ZonesInManifestOrder = true;
+    return;
+  }
   if (k == "output") {
     if (w.size() != 2) return Err("output needs a file name");
     const std::string name = Unquote(w[1]);
@@ -936,7 +950,8 @@ bool SplitWords(std::string_view line, std::vector<std::string>& words, std::str
   bool quoted = false, any = false;
   for (char c : line) {
     if (c == '"') quoted = !quoted;
-    if (!quoted && c == '#') break;
+    // A comment starts a word: the "#" of zone="name"#k belongs to its word.
+    if (!quoted && c == '#' && !any) break;
     if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {
       if (any) words.push_back(cur);
       cur.clear();
