@@ -42,3 +42,22 @@ function(orv_test)
     add_dependencies(${T_NAME} orv_dist)
   endif()
 endfunction()
+
+# orv_demoworld_input(<target> [<file> ...])
+# The demo world reads files that <target> writes into dist/ (the circuit generator's pin files,
+# which units' panel pages draw): the demo world is generated after <target> and again whenever
+# one of the files changes.
+function(orv_demoworld_input TARGET)
+  set_property(GLOBAL APPEND PROPERTY ORV_DEMOWORLD_INPUT_TARGETS ${TARGET})
+  set_property(GLOBAL APPEND PROPERTY ORV_DEMOWORLD_INPUT_FILES ${ARGN})
+endfunction()
+
+# Called once at the end of the configuration (tools/demoworld defers it).
+function(orv_demoworld_attach_inputs)
+  get_property(_targets GLOBAL PROPERTY ORV_DEMOWORLD_INPUT_TARGETS)
+  get_property(_files GLOBAL PROPERTY ORV_DEMOWORLD_INPUT_FILES)
+  if(_targets)
+    add_dependencies(demoworld_run ${_targets})
+  endif()
+  set_property(TARGET demoworld_run PROPERTY ORV_INPUT_FILES ${_files})
+endfunction()
