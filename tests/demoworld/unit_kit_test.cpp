@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -330,58 +331,81 @@ TEST(UnitKitTexture, TgaAndBmpReachTheModelTheSameWayUp) {
   EXPECT_EQ(differ, 0);
 }
 
-TEST(UnitKitDial, MarksLieUnderTheNeedle) {
-  // A dial face in the kit's own geometry and texture, and its needle turned as the unit's
-  // drawing turns it: at every numbered value the needle's tip points at a mark of the picture,
-  // half-way between two marks at bare face.
-  kit::Texture texture;
-  const kit::Dial dial{.Min = 0, .Max = 10, .Major = 1, .Minor = 0.5f, .ZeroAngle = 46, .DegreesPerUnit = -26.7f};
-  kit::Shape face;
-  face.Disc(kit::Place(), 0.05f, texture.AddDial(dial), 28);
-  const Pixels pic = FromBmp(texture.Draw().Bmp());
-  const demoworld::DmdModel m = face.Model();
-  const auto& verts = m.Meshes[0].Vertices;
-  const kit::Shape needle = kit::NeedleModel({.Length = 0.045f});
-  float tipZ = 0;
-  for (const auto& v : needle.Vertices()) tipZ = std::max(tipZ, v[2]);
+// The texture point under a point of the shape's surface, from the triangle it lies in (those
+// lying in the plane through `origin` square to `normal`, a little in front of it).
+std::array<float, 2> UvAt(const demoworld::DmdModel& m, const Vec3& p, const Vec3& origin, const Vec3& normal,
+                          float depth) {
+  auto dot = [](const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+  auto sub = [](const Vec3& a, const Vec3& b) { return Vec3{a[0] - b[0], a[1] - b[1], a[2] - b[2]}; };
+  const auto& mesh = m.Meshes[0];
+  for (std::size_t f = 0; f < mesh.Faces.size(); ++f) {
+    const auto& F = mesh.Faces[f];
+    const Vec3 a = mesh.Vertices[static_cast<std::size_t>(F[0])], b = mesh.Vertices[static_cast<std::size_t>(F[1])],
+               c = mesh.Vertices[static_cast<std::size_t>(F[2])];
+    bool inPlane = true;
+    for (const Vec3& v : {a, b, c}) inPlane = inPlane && std::fabs(dot(sub(v, origin), normal) - depth) < 1e-4f;
+    if (!inPlane) continue;
+    // Barycentric co-ordinates of p in the triangle.
+    const Vec3 e1 = sub(b, a), e2 = sub(c, a), q = sub(p, a);
+    const float d11 = dot(e1, e1), d12 = dot(e1, e2), d22 = dot(e2, e2), q1 = dot(q, e1), q2 = dot(q, e2);
+    const float den = d11 * d22 - d12 * d12;
+    const float l1 = (d22 * q1 - d12 * q2) / den, l2 = (d11 * q2 - d12 * q1) / den;
+    if (l1 < -1e-4f || l2 < -1e-4f || l1 + l2 > 1 + 1e-4f) continue;
+    const auto& T = m.TexFaces[f];
+    std::array<float, 2> uv{};
+    for (std::size_t k = 0; k < 2; ++k)
+      uv[k] = m.TexVertices[static_cast<std::size_t>(T[0])][k] * (1 - l1 - l2) +
+              m.TexVertices[static_cast<std::size_t>(T[1])][k] * l1 +
+              m.TexVertices[static_cast<std::size_t>(T[2])][k] * l2;
+    return uv;
+  }
+  ADD_FAILURE() << "no face under " << p[0] << " " << p[1] << " " << p[2];
+  return {0, 0};
+}
 
-  // The texture point under a point of the face (x, z), from the face's own triangles.
-  auto uvAt = [&](float x, float z) -> std::array<float, 2> {
-    for (std::size_t f = 0; f < m.Meshes[0].Faces.size(); ++f) {
-      const auto& F = m.Meshes[0].Faces[f];
-      const auto& T = m.TexFaces[f];
-      const auto& a = verts[static_cast<std::size_t>(F[0])];
-      const auto& b = verts[static_cast<std::size_t>(F[1])];
-      const auto& c = verts[static_cast<std::size_t>(F[2])];
-      const float d = (b[0] - a[0]) * (c[2] - a[2]) - (c[0] - a[0]) * (b[2] - a[2]);
-      const float l1 = ((x - a[0]) * (c[2] - a[2]) - (c[0] - a[0]) * (z - a[2])) / d;
-      const float l2 = ((b[0] - a[0]) * (z - a[2]) - (x - a[0]) * (b[2] - a[2])) / d;
-      if (l1 < -1e-4f || l2 < -1e-4f || l1 + l2 > 1 + 1e-4f) continue;
-      std::array<float, 2> uv{};
-      for (int k = 0; k < 2; ++k)
-        uv[static_cast<std::size_t>(k)] =
-            m.TexVertices[static_cast<std::size_t>(T[0])][static_cast<std::size_t>(k)] * (1 - l1 - l2) +
-            m.TexVertices[static_cast<std::size_t>(T[1])][static_cast<std::size_t>(k)] * l1 +
-            m.TexVertices[static_cast<std::size_t>(T[2])][static_cast<std::size_t>(k)] * l2;
-      return uv;
-    }
-    ADD_FAILURE() << "no face under " << x << " " << z;
-    return {0, 0};
-  };
-  // How many of the 3 x 3 texels round the point under the needle's tip are dark.
-  auto darkUnderTip = [&](float value, float reach) {
-    const Vec3 tip = kit::Place(kit::Pose{{0, 0, 0}, 0, dial.ZeroAngle + dial.DegreesPerUnit * value, 0})({0, 0, tipZ});
-    const float k = reach / std::hypot(tip[0], tip[2]);
-    const auto uv = uvAt(tip[0] * k, tip[2] * k);
-    int dark = 0;
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx) dark += Dark(Texel(pic, uv[0] + dx / 512.0f, uv[1] + dy / 512.0f)) ? 1 : 0;
-    return dark;
-  };
-  for (float v = 0; v <= 10; v += 1) {
-    EXPECT_GE(darkUnderTip(v, 0.05f * 0.8f), 2) << "no mark under the needle at " << v;
-    if (v < 10) {
-      EXPECT_EQ(darkUnderTip(v + 0.25f, 0.05f * 0.8f), 0) << "a mark off the scale at " << v + 0.25f;
+TEST(UnitKitDial, MarksLieUnderTheNeedle) {
+  // A gauge built by the cab builder and its needle turned as the unit's drawing turns it (about
+  // Y, or about X): at every numbered value the needle's tip points at a mark of the face,
+  // half-way between two marks at bare face.
+  const kit::Dial dial{.Min = 0, .Max = 10, .Major = 1, .Minor = 0.5f, .ZeroAngle = 46, .DegreesPerUnit = -26.7f};
+  for (kit::Axis axis : {kit::Axis::Y, kit::Axis::X}) {
+    kit::Texture texture;
+    kit::Cab cab(texture, {});
+    const kit::Pose at{{0.3f, 30, 5}, 20.5f, 0, 15};  // away from the room, tilted and turned
+    const float r = 0.05f;
+    const kit::Shape needle = cab.Gauge(at, r, dial, {.Length = 0.045f}, axis);
+    const demoworld::DmdModel shell = cab.ShellShape().Model();
+    const Pixels pic = FromBmp(texture.Draw().Bmp());
+    Vec3 tip{0, 0, 0};
+    for (const auto& v : needle.Vertices())
+      if (std::hypot(v[0], v[1], v[2]) > std::hypot(tip[0], tip[1], tip[2])) tip = v;
+    const kit::Place place(at);
+    const Vec3 centre = place({0, 0, 0});
+    const Vec3 normal = place.Turn(axis == kit::Axis::Y ? Vec3{0, -1, 0} : Vec3{-1, 0, 0});
+
+    // Dark texels among the 3 x 3 round the point of the face under the tip at `value`.
+    auto darkUnderTip = [&](float value) {
+      const float angle = dial.ZeroAngle + dial.DegreesPerUnit * value;
+      const kit::Pose turned = axis == kit::Axis::Y ? kit::Pose{{0, 0, 0}, 0, angle, 0} : kit::Pose{{0, 0, 0}, angle};
+      const Vec3 t = (place * kit::Place(turned))(tip);
+      // Onto the face's plane, then in to 0.8 of the radius, where the marks are.
+      Vec3 d{t[0] - centre[0], t[1] - centre[1], t[2] - centre[2]};
+      const float along = d[0] * normal[0] + d[1] * normal[1] + d[2] * normal[2];
+      for (int i = 0; i < 3; ++i) d[i] -= along * normal[i];
+      const float k = 0.8f * r / std::hypot(d[0], d[1], d[2]);
+      const Vec3 p{centre[0] + d[0] * k + normal[0] * 0.002f, centre[1] + d[1] * k + normal[1] * 0.002f,
+                   centre[2] + d[2] * k + normal[2] * 0.002f};
+      const auto uv = UvAt(shell, p, centre, normal, 0.002f);
+      int dark = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) dark += Dark(Texel(pic, uv[0] + dx / 512.0f, uv[1] + dy / 512.0f)) ? 1 : 0;
+      return dark;
+    };
+    for (float v = 0; v <= 10; v += 1) {
+      EXPECT_GE(darkUnderTip(v), 2) << "no mark under the needle at " << v << (axis == kit::Axis::X ? " (X)" : " (Y)");
+      if (v < 10) {
+        EXPECT_EQ(darkUnderTip(v + 0.25f), 0) << "a mark off the scale at " << v + 0.25f;
+      }
     }
   }
 }
@@ -586,6 +610,26 @@ TEST(UnitKitFiles, ModelsGoToEveryNumberFolder) {
   EXPECT_THROW(files.Model("empty.dmd", kit::Shape()), std::invalid_argument);
   EXPECT_THROW(files.Picture("plan.png", demoworld::Picture(4, 4)), std::invalid_argument);
   EXPECT_THROW(files.Sound("../../escape.wav", "x"), std::invalid_argument);
+}
+
+TEST(UnitKitShapes, FramesHoldThePartInEachPose) {
+  // A packet switch shown by the frame of its position: frame k turned by 45 × k.
+  std::vector<kit::Shape> poses;
+  for (int k = 0; k < 4; ++k) poses.push_back(kit::Placed(kit::RotaryModel({}), kit::Pose{{0, 0, 0}, 0, 0, 45.0f * k}));
+  vx::TGLMultyMesh m;
+  ASSERT_TRUE(vx::ReadDmd(demoworld::WriteDmd(kit::Frames(poses)), false, m));
+  ASSERT_EQ(m.Meshes.size(), 4u);
+  for (int k = 0; k < 4; ++k) {
+    // The pointer mark's corner, found by its place in the first frame, turns with the frame.
+    const auto& v = m.Meshes[static_cast<std::size_t>(k)]->Vertices;
+    const auto& first = poses[0].Vertices();
+    std::size_t far = 0;
+    for (std::size_t i = 0; i < first.size(); ++i)
+      if (std::hypot(first[i][0], first[i][1]) > std::hypot(first[far][0], first[far][1])) far = i;
+    const Vec3 want = kit::Place(kit::Pose{{0, 0, 0}, 0, 0, 45.0f * k})(first[far]);
+    EXPECT_LT(Distance({v[far].X, v[far].Y, v[far].Z}, want), 1e-5f) << "frame " << k;
+  }
+  EXPECT_THROW(kit::Frames({kit::RotaryModel({}), kit::ToggleModel({})}), std::logic_error);
 }
 
 TEST(UnitKitTexture, AFullTextureIsAnErrorNotAnOverlap) {

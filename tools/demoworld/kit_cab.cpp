@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 
 #include "tools/demoworld/unit_kit.h"
 
@@ -269,14 +270,18 @@ Shape Cab::Button(const Place& at, const kit::Button& b) {
   return ButtonModel(b, false);
 }
 
-Shape Cab::Gauge(const Place& at, float radius, const Dial& dial, const kit::Needle& n) {
-  shell_.Disc(at * Place(Pose{{0, -0.002f, 0}}), radius, texture_.AddDial(dial), 28);
-  shell_.Cylinder(at({0, 0.03f, 0}), at({0, -0.0015f, 0}), radius * 1.12f, Paint::DarkSteel, 24);
-  Bezel(shell_, at, radius, radius * 1.12f, -0.012f, -0.0015f, Paint::Steel);
+Shape Cab::Gauge(const Place& at, float radius, const Dial& dial, const kit::Needle& n, Axis turn) {
+  // The gauge is built about Y; turned a quarter about Z, its RotateY becomes a RotateX.
+  if (turn == Axis::Z) throw std::invalid_argument("a needle turns about X or Y (a disc about Z is a Limb)");
+  const Place axis = turn == Axis::X ? Place(Pose{{0, 0, 0}, 0, 0, 90}) : Place();
+  const Place face = at * axis;
+  shell_.Disc(face * Place(Pose{{0, -0.002f, 0}}), radius, texture_.AddDial(dial), 28);
+  shell_.Cylinder(face({0, 0.03f, 0}), face({0, -0.0015f, 0}), radius * 1.12f, Paint::DarkSteel, 24);
+  Bezel(shell_, face, radius, radius * 1.12f, -0.012f, -0.0015f, Paint::Steel);
   kit::Needle needle = n;
   needle.Length = std::min(n.Length, radius * 0.92f);
   needle.Tail = std::min(n.Tail, radius * 0.3f);
-  return NeedleModel(needle);
+  return Placed(NeedleModel(needle), axis);
 }
 
 Shape Cab::Lamp(const Place& at, const kit::Lamp& l) {

@@ -252,6 +252,13 @@ DmdModel Shape::Model(const std::vector<const Shape*>& moreFrames) const {
   return mesh_.Model(frames);
 }
 
+DmdModel Frames(const std::vector<Shape>& frames) {
+  if (frames.empty()) throw std::invalid_argument("a model needs at least one frame");
+  std::vector<const Shape*> more;
+  for (std::size_t i = 1; i < frames.size(); ++i) more.push_back(&frames[i]);
+  return frames.front().Model(more);
+}
+
 Shape Placed(const Shape& shape, const Place& at) {
   Shape s;
   s.Add(shape, at);

@@ -206,6 +206,11 @@ class Shape {
 // place), and for a second frame of a part.
 Shape Placed(const Shape& shape, const Place& at);
 
+// A model of several frames, one shape each (the unit's drawing picks the frame: a packet switch
+// shown by the frame of its position, a handle in two mountings). The shapes must have the same
+// faces: the same part in other poses.
+DmdModel Frames(const std::vector<Shape>& frames);
+
 // ---- Moving parts, built at the origin ----
 
 // A lever on a shaft: controller, reverser, brake-valve handles. Turns about local Z.
@@ -237,6 +242,9 @@ struct Rotary {
   std::vector<float> Marks = {};  // RotateZ angles of its positions, marked on its base plate
 };
 Shape RotaryModel(const Rotary& r);
+
+// The axis a unit's drawing turns a part about.
+enum class Axis { X, Y, Z };
 
 // A pointer needle: turns about local Y in front of its dial (local -Y side), along +Z at 0.
 struct Needle {
@@ -317,7 +325,9 @@ class Cab {
   Shape Limb(const Place& at, const kit::Limb& l);
   Shape Button(const Place& at, const kit::Button& b);
   // A gauge: face (with its scale), bezel and needle. Two needles on one dial take one call.
-  Shape Gauge(const Place& at, float radius, const Dial& dial, const kit::Needle& n = {});
+  // The needle turns about Y (face toward -Y), or about X (face toward -X) where the unit's
+  // drawing turns it with RotateX; its angle 0 points along +Z either way.
+  Shape Gauge(const Place& at, float radius, const Dial& dial, const kit::Needle& n = {}, Axis turn = Axis::Y);
   Shape Lamp(const Place& at, const kit::Lamp& l);
   // A lamp whose model the unit draws at the cab origin (its model carries its place).
   Shape LampInPlace(const Place& at, const kit::Lamp& l) { return Placed(Lamp(at, l), at); }
