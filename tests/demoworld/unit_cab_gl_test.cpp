@@ -4,9 +4,7 @@
 // handle's yellow knob must have moved, the right way. The frames are written beside the test
 // (unit_cab_0.bmp, unit_cab_1.bmp) for a look, with a third from outside (unit_cab_2.bmp).
 #include <GL/gl.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <cmath>
 #include <cstdint>
@@ -26,7 +24,7 @@
 #include "sim/world/cab_parts.h"
 #include "sim/world/world_drawing.h"
 #include "tests/demoworld/sample_unit.h"
-#include "tests/support/e2e.h"
+#include "tests/support/engine_window.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/tempdir.h"
 #include "tools/demoworld/demoworld.h"
@@ -37,37 +35,28 @@ constexpr int kWidth = 400, kHeight = 300;
 constexpr int kFirstCapture = 3, kSecondCapture = 5, kOutsideCapture = 7;
 constexpr float kControllerTurn = 90;  // the second frame's controller angle
 
-struct Frame {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;  // rows bottom first, as GL reads them
-  struct Rgb {
-    int r, g, b;
-  };
-  Rgb At(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(height - 1 - y) * width + x) * 4;
-    return {rgba[i], rgba[i + 1], rgba[i + 2]};
-  }
-  // Count and mean place of the pixels that match.
-  struct Blob {
-    int count = 0;
-    double x = 0, y = 0;
-  };
-  Blob Find(const std::function<bool(Rgb)>& pred) const {
-    Blob b;
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        if (pred(At(x, y))) {
-          ++b.count;
-          b.x += x;
-          b.y += y;
-        }
-    if (b.count > 0) {
-      b.x /= b.count;
-      b.y /= b.count;
-    }
-    return b;
-  }
+using Frame = orvtest::GlFrame;
+
+// Count and mean place of the pixels that match.
+struct Blob {
+  int count = 0;
+  double x = 0, y = 0;
 };
+Blob Find(const Frame& f, const std::function<bool(Frame::Rgb)>& pred) {
+  Blob b;
+  for (int y = 0; y < f.height; ++y)
+    for (int x = 0; x < f.width; ++x)
+      if (pred(f.At(x, y))) {
+        ++b.count;
+        b.x += x;
+        b.y += y;
+      }
+  if (b.count > 0) {
+    b.x /= b.count;
+    b.y /= b.count;
+  }
+  return b;
+}
 
 std::unique_ptr<orvtest::TempDir> Files;
 Frame Shots[3];
@@ -75,17 +64,12 @@ int FrameNumber = 0;
 bool Loaded = false;
 enum Model { ShellModel = 1, ControllerModel, ReverserModel, ToggleModel, NeedleModel, LampModel, BodyModel };
 
-int PinLoadedLibrary(dl_phdr_info* info, size_t, void*) {
-  if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-  return 0;
-}
-
 std::string FileOf(const char* name) {
   return (Files->Path() / "data" / "sample" / "001" / name).string();
 }
 
 void Init() {
-  dl_iterate_phdr(PinLoadedLibrary, nullptr);
+  orvtest::KeepLoadedLibraries();
   // Noon, lit as the simulator lights its cabs by day.
   SimClock = 12 * 3600;
   Hour = 12;
@@ -127,16 +111,6 @@ void LookAt(float ex, float ey, float ez, float cx, float cy, float cz) {
   glTranslatef(-ex, -ey, -ez);
 }
 
-void Capture(Frame& f) {
-  f.width = kWidth;
-  f.height = kHeight;
-  f.rgba.assign(static_cast<std::size_t>(kWidth) * kHeight * 4, 0);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, f.rgba.data());
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-}
-
 void Draw() {
   using namespace sample_unit;
   ++FrameNumber;
@@ -147,7 +121,7 @@ void Draw() {
     DrawCabModel(LocoModels[BodyModel], LocoTextures[2], 0, 0, 0, 0, 0, 0, 0, 1.0, 255, 0xFFFFFF, true);
     DrawCabModel(LocoModels[ShellModel], LocoTextures[1], 0, 0, 0, 0, 0, 0, 0, 1.0, 254, 0xFFFFFF, true);
     if (FrameNumber == kOutsideCapture) {
-      Capture(Shots[2]);
+      Shots[2] = orvtest::ReadBackBuffer(kWidth, kHeight);
       Vx.QuitEngine();
     }
     return;
@@ -163,8 +137,8 @@ void Draw() {
   Part(NeedleModel, kBrakeGauge, 0, GaugeAngle(turned ? 3.5f : 0.0f), 0);
   Part(NeedleModel, kPipeGauge, 0, GaugeAngle(5.0f), 0);
   Part(LampModel, kAlarmLamp, 0, 0, 0, 255);
-  if (FrameNumber == kFirstCapture) Capture(Shots[0]);
-  if (FrameNumber == kSecondCapture) Capture(Shots[1]);
+  if (FrameNumber == kFirstCapture) Shots[0] = orvtest::ReadBackBuffer(kWidth, kHeight);
+  if (FrameNumber == kSecondCapture) Shots[1] = orvtest::ReadBackBuffer(kWidth, kHeight);
 }
 
 bool Yellow(Frame::Rgb c) {
@@ -178,20 +152,20 @@ TEST(UnitCab, KitModelsLoadThroughTheEngine) {
 TEST(UnitCab, ShellAndDialsAreDrawn) {
   ASSERT_EQ(Shots[0].width, kWidth);
   // The desk's grey-blue and the dials' pale faces fill a good part of the view.
-  const auto desk = Shots[0].Find([](Frame::Rgb c) { return c.b > c.r + 5 && c.g > c.r && c.r > 25 && c.r < 140; });
+  const auto desk = Find(Shots[0], [](Frame::Rgb c) { return c.b > c.r + 5 && c.g > c.r && c.r > 25 && c.r < 140; });
   const auto face =
-      Shots[0].Find([](Frame::Rgb c) { return c.r > 170 && c.g > 170 && c.b > 150 && std::abs(c.r - c.b) < 50; });
+      Find(Shots[0], [](Frame::Rgb c) { return c.r > 170 && c.g > 170 && c.b > 150 && std::abs(c.r - c.b) < 50; });
   EXPECT_GT(desk.count, kWidth * kHeight / 20);
   EXPECT_GT(face.count, 200);
   // The lit alarm lamp is red.
-  const auto red = Shots[0].Find([](Frame::Rgb c) { return c.r > 150 && c.g < 80 && c.b < 80; });
+  const auto red = Find(Shots[0], [](Frame::Rgb c) { return c.r > 150 && c.g < 80 && c.b < 80; });
   EXPECT_GT(red.count, 3);
 }
 
 TEST(UnitCab, TheControllerHandleMovedWithItsTurn) {
   ASSERT_EQ(Shots[0].width, kWidth);
   ASSERT_EQ(Shots[1].width, kWidth);
-  const auto before = Shots[0].Find(Yellow), after = Shots[1].Find(Yellow);
+  const auto before = Find(Shots[0], Yellow), after = Find(Shots[1], Yellow);
   ASSERT_GT(before.count, 20) << "the yellow knob is not in the first frame";
   ASSERT_GT(after.count, 20) << "the yellow knob is not in the second frame";
   // RotateZ 90 swings the handle from pointing at the driver to pointing left: the knob goes
@@ -210,7 +184,7 @@ TEST(UnitCab, TheControllerHandleMovedWithItsTurn) {
 TEST(UnitCab, TheBodyShowsFromOutside) {
   ASSERT_EQ(Shots[2].width, kWidth);
   // The sample's olive body paint and the dark glass of its windscreen.
-  const auto paint = Shots[2].Find([](Frame::Rgb c) { return c.g > c.b + 25 && c.r > c.b && c.g > 60; });
+  const auto paint = Find(Shots[2], [](Frame::Rgb c) { return c.g > c.b + 25 && c.r > c.b && c.g > 60; });
   EXPECT_GT(paint.count, kWidth * kHeight / 15);
 }
 
@@ -225,20 +199,7 @@ int main(int argc, char** argv) {
     demoworld::Out out(Files->Path());
     if (!demoworld::RunSteps(out, {"SampleUnit"})) return 1;
   }
-  {
-    orvtest::ScopedCwd cwd(orvtest::DistDir());
-    if (!LoadEngineLibrary("libVextrel.so")) {
-      std::fprintf(stderr, "the engine library did not load from %s\n", orvtest::DistDir().c_str());
-      return 1;
-    }
-    Vx.SetEngineInitParametrs(kWidth, kHeight, 32, 60, 0, 0, 0, 0);
-    Vx.PleaseNoLogo();
-    Vx.SetViewAngle(60.0f);
-    Vx.SetCutingPlanes(0.05f, 1500.0f);
-    Vx.RegProcedure(pkInit, &Init);
-    Vx.RegProcedure(pkDraw, &Draw);
-    Vx.StartEngine();
-  }
+  if (!orvtest::RunEngineWindow(kWidth, kHeight, 60.0f, 0.05f, &Init, &Draw)) return 1;
   for (int i = 0; i < 3; ++i)
     if (Shots[i].width > 0)
       std::ofstream(here / ("unit_cab_" + std::to_string(i) + ".bmp"), std::ios::binary)

@@ -54,6 +54,12 @@ double DieselAt(double cycles, double fireHz, int cylinders, double load, double
   return (0.55 + 0.45 * load) * strength * Firing(tau, load) + (0.25 + 0.4 * load) * rush * std::exp(-tau * 90);
 }
 
+// Each sample replaced by f(t, sample), t its time in seconds.
+template <class F>
+void Over(Samples& s, F f) {
+  for (std::size_t i = 0; i < s.size(); ++i) s[i] = f(static_cast<double>(i) / kRate, s[i]);
+}
+
 std::string Loop(Samples s, double peak) {
   Normalise(s, peak);
   return Wav16(s);
@@ -73,14 +79,12 @@ std::string DieselSound(double rpm, double load, int cylinders, bool twoStroke) 
   const double fireHz = cycleHz * cylinders;
   const Samples rush = LoopNoise(n, 0.6, 1.0, 11);
   Samples s(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    s[i] = DieselAt(t * cycleHz, fireHz, cylinders, load, rush[i]);
-  }
+  for (std::size_t i = 0; i < n; ++i)
+    s[i] = DieselAt(static_cast<double>(i) / kRate * cycleHz, fireHz, cylinders, load, rush[i]);
   Mix(s, LoopResonantNoise(n, 70, 40, 0.12 + 0.15 * load, 12));
   if (load > 0.05) {  // the turbocharger's whine rises with the load
     const double whine = LoopHz(700 + 2600 * load * rpm / 1000, n);
-    for (std::size_t i = 0; i < n; ++i) s[i] += 0.06 * load * Tone(static_cast<double>(i) / kRate, whine);
+    Over(s, [&](double t, double v) { return v + 0.06 * load * Tone(t, whine); });
   }
   return Loop(std::move(s), 0.45 + 0.4 * load);
 }
@@ -114,11 +118,11 @@ std::string DieselStartSound(double rpm, int cylinders) {
       },
       [](double t) { return t < 1.5 ? 0.35 : 1.0; });
   Noise noise(3);
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    if (t < 1.6) s[i] += 0.18 * (Tone(t, 410) + 0.5 * Tone(t, 820)) * std::min(1.0, (1.6 - t) * 8);  // starter
-    if (t < 0.05) s[i] += 0.4 * noise.Next() * (1 - t / 0.05);                                       // engaging
-  }
+  Over(s, [&](double t, double v) {
+    if (t < 1.6) v += 0.18 * (Tone(t, 410) + 0.5 * Tone(t, 820)) * std::min(1.0, (1.6 - t) * 8);  // starter
+    if (t < 0.05) v += 0.4 * noise.Next() * (1 - t / 0.05);                                       // engaging
+    return v;
+  });
   return Once(std::move(s), 0.8, 0.05);
 }
 
@@ -128,7 +132,7 @@ std::string DieselStopSound(double rpm, int cylinders) {
       3.5, cylinders, [&](double t) { return std::max(rpm * (1 - t / 3.0), 25.0); },
       [](double t) { return std::clamp(1.2 - t / 3.0, 0.0, 1.0); });
   Noise noise(4);
-  for (std::size_t i = 0; i < s.size(); ++i) s[i] += 0.5 * Knock(static_cast<double>(i) / kRate - 3.1, 70, noise);
+  Over(s, [&](double t, double v) { return v + 0.5 * Knock(t - 3.1, 70, noise); });
   return Once(std::move(s), 0.7, 0.05);
 }
 
@@ -136,10 +140,7 @@ std::string TurboSound(double hz) {
   const std::size_t n = Length(1.0);
   const double f = LoopHz(hz, n), f2 = LoopHz(hz * 2.02, n);
   Samples s = LoopNoise(n, 0.2, 0.25, 21);
-  for (std::size_t i = 0; i < n; ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    s[i] += 0.5 * Tone(t, f) + 0.2 * Tone(t, f2);
-  }
+  Over(s, [&](double t, double v) { return v + 0.5 * Tone(t, f) + 0.2 * Tone(t, f2); });
   return Loop(std::move(s), 0.6);
 }
 
@@ -166,10 +167,7 @@ std::string HornSound(double hz) {
   const std::size_t n = Length(1.0);
   const double a = LoopHz(hz, n), b = LoopHz(hz * 1.26, n);
   Samples s = LoopNoise(n, 0.5, 0.04, 41);
-  for (std::size_t i = 0; i < n; ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    s[i] += 0.5 * Reedy(t, a, 8) + 0.45 * Reedy(t, b, 8);
-  }
+  Over(s, [&](double t, double v) { return v + 0.5 * Reedy(t, a, 8) + 0.45 * Reedy(t, b, 8); });
   return Loop(std::move(s), 0.8);
 }
 
@@ -177,10 +175,7 @@ std::string WhistleSound(double hz) {
   const std::size_t n = Length(1.0);
   const double a = LoopHz(hz, n), b = LoopHz(hz * 1.19, n);
   Samples s = LoopNoise(n, 0.1, 0.08, 51);
-  for (std::size_t i = 0; i < n; ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    s[i] += 0.5 * Tone(t, a) + 0.4 * Tone(t, b) + 0.08 * Tone(t, 2 * a);
-  }
+  Over(s, [&](double t, double v) { return v + 0.5 * Tone(t, a) + 0.4 * Tone(t, b) + 0.08 * Tone(t, 2 * a); });
   return Loop(std::move(s), 0.75);
 }
 
@@ -229,10 +224,9 @@ std::string FanSound(double bladeHz) {
   const double blade = LoopHz(bladeHz, n), turn = LoopHz(bladeHz / 8, n);
   Samples s = LoopNoise(n, 0.55, 0.35, 71);
   Mix(s, LoopResonantNoise(n, bladeHz * 3, bladeHz, 0.25, 72));
-  for (std::size_t i = 0; i < n; ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    s[i] = s[i] * (0.9 + 0.1 * Tone(t, turn)) + 0.25 * Tone(t, blade) + 0.1 * Tone(t, 2 * blade);
-  }
+  Over(s, [&](double t, double v) {
+    return v * (0.9 + 0.1 * Tone(t, turn)) + 0.25 * Tone(t, blade) + 0.1 * Tone(t, 2 * blade);
+  });
   return Loop(std::move(s), 0.6);
 }
 
@@ -241,10 +235,9 @@ std::string MotorWhineSound(double hz) {
   const std::size_t n = Length(1.0);
   const double a = LoopHz(hz, n), gear = LoopHz(hz * 2.33, n), hum = LoopHz(100, n);
   Samples s = LoopNoise(n, 0.4, 0.12, 81);
-  for (std::size_t i = 0; i < n; ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    s[i] += 0.5 * Tone(t, a) + 0.25 * Tone(t, gear) + 0.1 * Tone(t, 2 * a) + 0.15 * Tone(t, hum);
-  }
+  Over(s, [&](double t, double v) {
+    return v + 0.5 * Tone(t, a) + 0.25 * Tone(t, gear) + 0.1 * Tone(t, 2 * a) + 0.15 * Tone(t, hum);
+  });
   return Loop(std::move(s), 0.6);
 }
 
@@ -253,19 +246,13 @@ std::string HumSound(double hz) {
   const std::size_t n = Length(1.0);
   const double f = LoopHz(2 * hz, n);
   Samples s = LoopNoise(n, 0.9, 0.03, 91);
-  for (std::size_t i = 0; i < n; ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    s[i] += 0.6 * Tone(t, f) + 0.3 * Tone(t, 2 * f) + 0.15 * Tone(t, 3 * f);
-  }
+  Over(s, [&](double t, double v) { return v + 0.6 * Tone(t, f) + 0.3 * Tone(t, 2 * f) + 0.15 * Tone(t, 3 * f); });
   return Loop(std::move(s), 0.5);
 }
 
 std::string BrakeReleaseSound() {
   Samples s = Hiss(1.8, 0.25, 0.6, 13);
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    s[i] *= std::min(1.0, t * 30) * std::exp(-t * 1.6);
-  }
+  Over(s, [](double t, double v) { return v * std::min(1.0, t * 30) * std::exp(-t * 1.6); });
   return Once(std::move(s), 0.75, 0.02);
 }
 
@@ -297,10 +284,9 @@ std::string SquealSound(double hz) {
   const std::size_t n = Length(1.0);
   const double a = LoopHz(hz, n), b = LoopHz(hz * 2.01, n), wobble = LoopHz(5, n);
   Samples s = LoopNoise(n, 0.1, 0.05, 131);
-  for (std::size_t i = 0; i < n; ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    s[i] += (0.75 + 0.25 * Tone(t, wobble)) * (0.5 * Tone(t, a) + 0.15 * Tone(t, b));
-  }
+  Over(s, [&](double t, double v) {
+    return v + (0.75 + 0.25 * Tone(t, wobble)) * (0.5 * Tone(t, a) + 0.15 * Tone(t, b));
+  });
   return Loop(std::move(s), 0.5);
 }
 
@@ -321,22 +307,19 @@ std::string PumpSound(double hz) {
   const std::size_t n = Length(1.0);
   const double beat = LoopHz(hz, n), motor = LoopHz(hz * 6, n);
   Samples s = LoopNoise(n, 0.5, 0.08, 151);
-  for (std::size_t i = 0; i < n; ++i) {
-    const double t = static_cast<double>(i) / kRate;
+  Over(s, [&](double t, double v) {
     const double tau = Frac(t * beat) / beat;
-    s[i] += std::exp(-tau * 80) * Tone(tau, 300) * 0.6 + 0.25 * Tone(t, motor);
-  }
+    return v + std::exp(-tau * 80) * Tone(tau, 300) * 0.6 + 0.25 * Tone(t, motor);
+  });
   return Loop(std::move(s), 0.5);
 }
 
 std::string DoorSound() {
   Samples s = Hiss(1.4, 0.7, 0.4, 17);
   Noise noise(161);
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    s[i] *= t < 1.1 ? std::sin(std::numbers::pi * t / 1.1) : 0.0;
-    s[i] += Knock(t - 1.1, 110, noise);
-  }
+  Over(s, [&](double t, double v) {
+    return v * (t < 1.1 ? std::sin(std::numbers::pi * t / 1.1) : 0.0) + Knock(t - 1.1, 110, noise);
+  });
   return Once(std::move(s), 0.75, 0.02);
 }
 
