@@ -16,6 +16,8 @@
 
 #include "engine/DMD_MultyMesh.h"
 #include "engine/Textures_decode.h"
+#include "sim/core/circuit_file.h"
+#include "sim/core/circuits.h"
 #include "sim/core/sound_sink.h"
 #include "tests/demoworld/sample_unit.h"
 #include "tests/support/tempdir.h"
@@ -564,18 +566,28 @@ TEST_F(SampleUnitFiles, PanelPageShowsAScrewAtEveryPin) {
   EXPECT_EQ(Bytes("data/sample/machinnoe.bmp").substr(0, 2), "BM");
 }
 
-TEST(UnitKitPins, PinFileRecordsAreRead) {
+TEST(UnitKitPins, PinFilesReadAsTheSimulatorReadsThem) {
+  // The places and nodes the kit draws are those the simulator registers from the same file.
   orvtest::TempDir dir;
   demoworld::Out out(dir.Path());
-  out.Bytes("data/x/x_pins.tab", "pingroup\t1\t2\r\npin\t120\t200\t3101\t2\t7\r\n\r\npin\t146\t200\t999\t2\t7\r\n");
+  out.Bytes("data/x/x_pins.tab",
+            "pin\t2\t120\t200\t7\t3101\r\npin\t2\t146\t200\t7\t999\r\n\r\n"
+            "pingroup\t1\t5\t3\r\npin\t3\t300\t40\t6\t481\t482\r\npin\t3\t330\t40\t6\t483\r\n"
+            "pindead\t4\t50\t60\t7\t15261\t20\t0\r\n");
   const auto pins = kit::ReadPinFile(out, "data/x/x_pins.tab");
-  ASSERT_EQ(pins.size(), 2u);
-  EXPECT_EQ(pins[0].X, 120);
-  EXPECT_EQ(pins[0].Y, 200);
-  EXPECT_EQ(pins[0].Element, 3101u);
-  EXPECT_EQ(pins[0].Page, 2);
-  EXPECT_EQ(pins[0].Radius, 7);
-  EXPECT_EQ(pins[1].Element, 999u);
+  ResetCircuitTables();
+  std::string why;
+  ASSERT_TRUE(LoadTerminalPins((dir.Path() / "data/x/x_pins.tab").string(), {[](int, int) { return 1; }}, &why)) << why;
+  ASSERT_EQ(pins.size(), static_cast<std::size_t>(TerminalPinCount));
+  for (std::size_t i = 0; i < pins.size(); ++i) {
+    const TTerminalPin& t = TerminalPins[i + 1];
+    EXPECT_EQ(pins[i].X, t.X) << i;
+    EXPECT_EQ(pins[i].Y, t.Y) << i;
+    EXPECT_EQ(pins[i].Page, t.Page) << i;
+    EXPECT_EQ(pins[i].Radius, t.Radius) << i;
+    EXPECT_EQ(pins[i].Element, t.ElementId) << i;
+  }
+  ResetCircuitTables();
 
   out.Bytes("data/x/bad_pins.tab", "pin\t1\t2\t3\t4\t7\npin\t1\tzwei\t3\t4\t7\n");
   try {

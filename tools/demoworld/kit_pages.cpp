@@ -91,19 +91,21 @@ std::vector<PagePin> ReadPinFile(const Out& out, std::string_view rel) {
       if (tab == std::string::npos) break;
       a = tab + 1;
     }
-    if (fields[0] != "pin") continue;
+    // pin Page X Y Radius Node [Crossed]; pindead Page X Y Radius Node Range Pick. Both are places
+    // of a terminal; other records draw nothing.
+    if (fields[0] != "pin" && fields[0] != "pindead") continue;
     long v[5] = {};
     bool ok = fields.size() >= 6;
     for (int k = 0; ok && k < 5; ++k) {
       const auto n = orv::ParseInt(fields[static_cast<std::size_t>(k + 1)]);
-      ok = n.has_value() && *n >= 0 && *n <= (k == 2 ? 0xFFFFFFFFLL : 0xFFFFLL);
+      ok = n.has_value() && *n >= 0 && *n <= (k == 4 ? 0xFFFFFFFFLL : k == 0 || k == 3 ? 0xFFLL : 0xFFFFLL);
       if (ok) v[k] = static_cast<long>(*n);
     }
     if (!ok)
-      throw std::runtime_error(std::string(rel) + " line " + std::to_string(line) +
-                               ": a pin record needs X, Y, element, page and radius as whole numbers");
-    pins.push_back({static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<std::uint32_t>(v[2]),
-                    static_cast<int>(v[3]), static_cast<int>(v[4])});
+      throw std::runtime_error(std::string(rel) + " line " + std::to_string(line) + ": a " + fields[0] +
+                               " record needs page, X, Y, radius and node as whole numbers");
+    pins.push_back({static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<std::uint32_t>(v[4]),
+                    static_cast<int>(v[0]), static_cast<int>(v[3])});
   }
   return pins;
 }

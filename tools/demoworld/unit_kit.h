@@ -411,9 +411,9 @@ struct PagePin {
   int Radius = 7;
 };
 
-// The pin records of a pin file ("pin" TAB X TAB Y TAB element TAB page TAB radius, other
-// records ignored) written earlier in the build; a missing or malformed file is an error naming
-// it and the line.
+// The terminal places of a unit's pin file (sim/core/circuit_file.h), which the circuit
+// generator writes into dist/ before the demo world: its pin and pindead records, in file order;
+// a missing or malformed file is an error naming it and the line.
 std::vector<PagePin> ReadPinFile(const Out& out, std::string_view rel);
 
 class Page {
