@@ -2,6 +2,8 @@
 // tools/demoworld/units/<unit>.cpp builds a unit (units/README.md follows this file).
 #include "tests/demoworld/sample_unit.h"
 
+#include <string>
+
 #include "tools/demoworld/demoworld.h"
 #include "tools/demoworld/unit_kit.h"
 
@@ -105,6 +107,12 @@ DEMOWORLD_STEP(900, SampleUnit) {
   plan.BogieOutline({100, 330, 560, 110});
   plan.BogieOutline({940, 330, 560, 110});
   files.Picture("machinnoe.bmp", plan.Canvas());
+  files.Picture("tel.bmp", kit::BogiePicture(560, 100, 3));
+  files.Picture("handbrake0.bmp", kit::HandbrakePicture(false));
+  files.Picture("handbrake1.bmp", kit::HandbrakePicture(true));
+  const auto lamps = kit::IndicatorLampPictures(0x40d040);
+  for (int k = 0; k < 3; ++k)
+    files.Picture("vent" + std::to_string(k + 1) + ".bmp", lamps[static_cast<std::size_t>(k)]);
 
   kit::Page panel(800, 600);
   panel.PanelBoard({40, 40, 720, 520});

@@ -599,6 +599,32 @@ TEST(UnitKitPins, PinFilesReadAsTheSimulatorReadsThem) {
   EXPECT_THROW(kit::ReadPinFile(out, "data/x/none_pins.tab"), std::runtime_error);
 }
 
+TEST(UnitKitPictures, PlanPicturesKeyTheirBackgroundOut) {
+  // Lamps and bogies are loaded with the colour key pure blue: their corners must be that blue,
+  // and their lit and dark states must differ where the lamp is.
+  constexpr std::uint32_t kKey = 0x0000FF;
+  const auto lamps = kit::IndicatorLampPictures(0x40d040);
+  for (const auto& p : lamps) {
+    EXPECT_EQ(p.At(0, 0), kKey);
+    EXPECT_EQ(p.At(p.Width() - 1, p.Height() - 1), kKey);
+  }
+  EXPECT_NE(lamps[0].At(16, 20), lamps[1].At(16, 20));
+  EXPECT_NE(lamps[1].At(16, 20), lamps[2].At(16, 20));
+  const demoworld::Picture bogie = kit::BogiePicture(560, 100, 3);
+  EXPECT_EQ(bogie.At(0, 0), kKey);
+  EXPECT_EQ(bogie.At(559, 0), kKey);
+  int drawn = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 560; ++x) drawn += bogie.At(x, y) != kKey ? 1 : 0;
+  EXPECT_GT(drawn, 560 * 100 / 10);
+  // Applied and released handbrakes tell apart.
+  const demoworld::Picture on = kit::HandbrakePicture(true), off = kit::HandbrakePicture(false);
+  int differ = 0;
+  for (int y = 0; y < on.Height(); ++y)
+    for (int x = 0; x < on.Width(); ++x) differ += on.At(x, y) != off.At(x, y) ? 1 : 0;
+  EXPECT_GT(differ, 50);
+}
+
 // ---- Writing ----
 
 TEST(UnitKitFiles, SharedFilesMayRepeatOnlyWithTheSameBytes) {

@@ -1,7 +1,9 @@
 // The 2D pages of a unit: machine-room plans and panel pages with terminal strips drawn at the
 // places of the unit's terminal pins, each pin's wire number written beside it.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <numeric>
 #include <stdexcept>
 #include <string>
@@ -15,6 +17,7 @@ namespace demoworld::kit {
 namespace {
 
 constexpr int kLabelPixels = 10;
+constexpr std::uint32_t kKeyBlue = 0x0000FF;  // the engine's colour key 0xff0000
 
 bool Overlap(const Rect& a, const Rect& b) {
   return a.X < b.X + b.W && b.X < a.X + a.W && a.Y < b.Y + b.H && b.Y < a.Y + a.H;
@@ -26,6 +29,11 @@ Rect HitSquare(const PagePin& p) {
 
 std::uint32_t Shade(std::uint32_t c, double k) {
   auto ch = [&](int s) { return static_cast<std::uint32_t>(std::clamp(((c >> s) & 0xFF) * k, 0.0, 255.0)); };
+  return (ch(16) << 16) | (ch(8) << 8) | ch(0);
+}
+
+std::uint32_t Lighter(std::uint32_t c) {
+  auto ch = [&](int s) { return std::min<std::uint32_t>(255, ((c >> s) & 0xFF) + (255 - ((c >> s) & 0xFF)) / 2); };
   return (ch(16) << 16) | (ch(8) << 8) | ch(0);
 }
 
@@ -142,6 +150,61 @@ std::vector<Rect> PinLabelPlaces(const std::vector<PagePin>& pins, int width, in
     placed.push_back(r);
   }
   return placed;
+}
+
+Picture HandbrakePicture(bool applied, int size) {
+  Picture p(size, size, 0x5a5e58);
+  p.Bevel(0, 0, size, size, 0x6a6e68);
+  const int c = size / 2, r = size / 2 - 5;
+  p.Ring(c, c, r, 3, applied ? 0xc02a20 : 0x303030);
+  for (int k = 0; k < 3; ++k) {  // spokes
+    const double a = k * std::numbers::pi / 3;
+    const int dx = static_cast<int>(std::lround(r * std::cos(a))), dy = static_cast<int>(std::lround(r * std::sin(a)));
+    p.Line(c - dx, c - dy, c + dx, c + dy, 0x303030, 2);
+  }
+  p.Disc(c, c, std::max(2, r / 4), 0x909090);
+  if (applied) p.Line(c, c + r, c, size - 2, 0xc02a20, 2);  // the chain, drawn tight
+  return p;
+}
+
+std::array<Picture, 3> IndicatorLampPictures(std::uint32_t lit, int size) {
+  std::array<Picture, 3> out{Picture(size, size, kKeyBlue), Picture(size, size, kKeyBlue),
+                             Picture(size, size, kKeyBlue)};
+  const int c = size / 2, r = size / 2 - 2;
+  for (int k = 0; k < 3; ++k) {
+    Picture& p = out[static_cast<std::size_t>(k)];
+    p.Disc(c, c, r, 0x202020);
+    const std::uint32_t lens = k == 0 ? Shade(lit, 0.25) : k == 1 ? lit : Lighter(lit);
+    p.Disc(c, c, r - 2, lens);
+    if (k > 0) p.Disc(c - r / 3, c - r / 3, std::max(1, r / 4), Lighter(lens));  // the bulb's shine
+  }
+  return out;
+}
+
+Picture BogiePicture(int width, int height, int axles) {
+  Picture p(width, height, kKeyBlue);
+  axles = std::max(1, axles);
+  const int wheel = std::min(height * 2 / 5, width / (2 * axles + 1));
+  const int axleY = height - wheel - 2, frameY = std::max(2, axleY - wheel - 6);
+  p.Fill(4, frameY, width - 8, wheel / 2 + 8, 0x34383a);  // frame
+  for (int k = 0; k < axles; ++k) {
+    const int x = width * (2 * k + 1) / (2 * axles);
+    p.Fill(x - wheel / 3, axleY - wheel / 3, 2 * wheel / 3, 2 * wheel / 3, 0x4a4e52);  // axle box
+    for (int dx : {-wheel / 2, wheel / 2}) {                                           // springs
+      for (int y = frameY + wheel / 2 + 8; y < axleY - wheel / 3; y += 4) p.Fill(x + dx - 5, y, 10, 2, 0x8a8e90);
+    }
+  }
+  return p;
+}
+
+Picture BlindsPicture(int width, int height) {
+  Picture p(width, height, 0x2a2e30);
+  for (int y = 2; y < height - 2; y += 6) {
+    p.Fill(2, y, width - 4, 3, 0x8a9296);
+    p.Fill(2, y + 3, width - 4, 1, 0x50585c);
+  }
+  p.Frame(0, 0, width, height, 0x1a1a1a, 2);
+  return p;
 }
 
 Page::Page(int width, int height, std::uint32_t background) : picture_(width, height, background) {}

@@ -437,6 +437,19 @@ class Page {
   Picture picture_;
 };
 
+// Small pictures of the plan pages. A picture the unit loads with the colour key 0xff0000 has
+// the keyed pure blue (0x0000FF here) round it.
+// A handbrake wheel, released or applied (the applied one with its red chain drawn tight).
+Picture HandbrakePicture(bool applied, int size = 48);
+// The three state pictures of an indicator lamp ("<name>1.bmp", "2", "3"): dark, lit, lit
+// brighter with a halo; on the keyed blue.
+std::array<Picture, 3> IndicatorLampPictures(std::uint32_t lit, int size = 32);
+// A bogie seen from the side for the plan page: frame, springs, axle boxes round empty wheel
+// places (the wheelset pictures are drawn over them), on the keyed blue.
+Picture BogiePicture(int width, int height, int axles);
+// Open shutters (blinds) of a radiator or resistor room.
+Picture BlindsPicture(int width, int height);
+
 // Where TerminalStrips writes each pin's wire number on a width × height page: one rectangle per
 // pin (in order) inside the page, clear of every pin's hit square and of the other labels
 // wherever the pins leave room.
