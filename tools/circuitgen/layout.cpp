@@ -9,6 +9,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "tools/circuitgen/parse.h"
+
 namespace circuitgen {
 namespace {
 
@@ -656,19 +658,23 @@ void LayOutSheets(Model& m, Diagnostics& diag) {
     Element& a = m.Elements[static_cast<std::size_t>(ia->second)];
     const Element& b = m.Elements[static_cast<std::size_t>(ib->second)];
     if (a.TwinOf >= 0) continue;  // copied from the section-1 link
+    auto drawnOn = [](const Element& e, int n) {
+      return std::any_of(e.Prims.begin(), e.Prims.end(), [&](const Prim& p) { return p.Sheet == n; });
+    };
     SheetLayout* on = nullptr;
     int sheet = 0;
     for (auto& [n, lay] : layouts)
-      if (lay->cellOfId.count(l.A) && lay->cellOfId.count(l.B)) {
+      if (drawnOn(a, n) && drawnOn(b, n)) {
         on = lay.get();
         sheet = n;
         break;
       }
     if (!on) {
-      if (a.Sheet > 0 && !a.NoDraw && layouts.count(a.Sheet) && layouts[a.Sheet]->cellOfId.count(a.Id)) {
-        const Cell& c = layouts[a.Sheet]->cells[static_cast<std::size_t>(layouts[a.Sheet]->cellOfId[a.Id])];
-        m.Notes.push_back(
-            {NoteKind::WireNumber, a.Sheet, c.x + 4, c.yb - 10, (l.Flag ? "→" : "↔") + std::to_string(l.B)});
+      // The far end is elsewhere: its id beside the element's last primitive.
+      if (!a.Prims.empty()) {
+        const Prim& p = a.Prims.back();
+        m.Notes.push_back({NoteKind::WireNumber, p.Sheet, std::max(p.X1, p.X2) + 4, std::max(p.Y1, p.Y2) - 10,
+                           (l.Flag ? "→" : "↔") + std::to_string(l.B)});
       }
       continue;
     }
@@ -683,8 +689,9 @@ void LayOutSheets(Model& m, Diagnostics& diag) {
       diag.Warn(m.TopoFile + ":" + std::to_string(l.SourceLine),
                 "no free way for the wire of link " + std::to_string(l.A) + "-" + std::to_string(l.B) + " on sheet " +
                     std::to_string(sheet) + "; it is marked by its far id only");
-      const Cell& c = on->cells[static_cast<std::size_t>(on->cellOfId[a.Id])];
-      m.Notes.push_back({NoteKind::WireNumber, sheet, c.x + 4, c.yb - 10, (l.Flag ? "→" : "↔") + std::to_string(l.B)});
+      const Prim& p = a.Prims.back();
+      m.Notes.push_back({NoteKind::WireNumber, sheet, std::max(p.X1, p.X2) + 4, std::max(p.Y1, p.Y2) - 10,
+                         (l.Flag ? "→" : "↔") + std::to_string(l.B)});
       continue;
     }
     // Straight runs of the path become wires owned by A.
@@ -773,30 +780,60 @@ void DeriveCopies(Model& m, Diagnostics& diag) {
   }
 }
 
+// With "zones manifest" the labels are registered in the order of the manifest's zones line: the
+// n-th rectangle of a name is the n-th occurrence of the name there, counting the rectangles of
+// the lower sheets first. Zones the manifest does not name keep their order, after the others.
+static void OrderZonesAsManifest(Model& m) {
+  if (!m.ZonesInManifestOrder) return;
+  const Expectation* list = nullptr;
+  for (const Expectation& x : m.Expects)
+    if (!x.Words.empty() && x.Words[0] == "zones" && x.Flag.empty()) list = &x;
+  if (!list) return;
+  std::map<std::string, std::vector<std::size_t>> places;  // name: positions in the manifest
+  for (std::size_t i = 1; i < list->Words.size(); ++i) places[Unquote(list->Words[i])].push_back(i);
+  std::map<std::string, std::map<int, int>> rectsBelow;  // name, sheet: rectangles on that sheet
+  for (const Zone& z : m.Zones) ++rectsBelow[z.Name][z.Sheet];
+  auto rank = [&](const Zone& z) -> std::size_t {
+    const auto it = places.find(z.Name);
+    if (it == places.end()) return SIZE_MAX;
+    std::size_t n = static_cast<std::size_t>(z.Cluster);
+    for (const auto& [sheet, count] : rectsBelow[z.Name])
+      if (sheet < z.Sheet) n += static_cast<std::size_t>(count);
+    return n < it->second.size() ? it->second[n] : SIZE_MAX;
+  };
+  std::stable_sort(m.Zones.begin(), m.Zones.end(), [&](const Zone& a, const Zone& b) { return rank(a) < rank(b); });
+}
+
 void BoxZones(Model& m) {
   m.Zones.clear();
   std::map<std::tuple<std::string, int, int>, std::size_t> at;
   for (const Element& e : m.Elements) {
     if (e.Zone.empty()) continue;
-    for (const Prim& p : e.Prims) {
-      const auto key = std::make_tuple(e.Zone, e.ZoneCluster, p.Sheet);
-      auto it = at.find(key);
-      if (it == at.end()) {
-        Zone z;
-        z.Name = e.Zone;
-        z.Cluster = e.ZoneCluster;
-        z.Sheet = p.Sheet;
-        z.X1 = INT32_MAX, z.Y1 = INT32_MAX, z.X2 = INT32_MIN, z.Y2 = INT32_MIN;
-        it = at.emplace(key, m.Zones.size()).first;
-        m.Zones.push_back(z);
+    std::vector<std::pair<std::string, int>> zones{{e.Zone, e.ZoneCluster}};
+    zones.insert(zones.end(), e.ExtraZones.begin(), e.ExtraZones.end());
+    for (const auto& [name, cluster] : zones) {
+      for (const Prim& p : e.Prims) {
+        if (e.Sheet > 0 && p.Sheet != e.Sheet) continue;  // a zone names the element on its own sheet
+        const auto key = std::make_tuple(name, cluster, p.Sheet);
+        auto it = at.find(key);
+        if (it == at.end()) {
+          Zone z;
+          z.Name = name;
+          z.Cluster = cluster;
+          z.Sheet = p.Sheet;
+          z.X1 = INT32_MAX, z.Y1 = INT32_MAX, z.X2 = INT32_MIN, z.Y2 = INT32_MIN;
+          it = at.emplace(key, m.Zones.size()).first;
+          m.Zones.push_back(z);
+        }
+        Zone& z = m.Zones[it->second];
+        z.X1 = std::min({z.X1, p.X1, p.X2});
+        z.Y1 = std::min({z.Y1, p.Y1, p.Y2});
+        z.X2 = std::max({z.X2, p.X1, p.X2});
+        z.Y2 = std::max({z.Y2, p.Y1, p.Y2});
       }
-      Zone& z = m.Zones[it->second];
-      z.X1 = std::min({z.X1, p.X1, p.X2});
-      z.Y1 = std::min({z.Y1, p.Y1, p.Y2});
-      z.X2 = std::max({z.X2, p.X1, p.X2});
-      z.Y2 = std::max({z.Y2, p.Y1, p.Y2});
     }
   }
+  OrderZonesAsManifest(m);
   for (Zone& z : m.Zones) {
     const SheetDef& s = m.Sheets.at(z.Sheet);
     z.X1 = std::max(s.AX1, z.X1 - 4);

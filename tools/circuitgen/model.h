@@ -48,6 +48,9 @@ struct Element {
   Blade BladeMode = Blade::Default;
   std::string Zone;  // UTF-8
   int ZoneCluster = 0;
+  // Further zones the element's drawing stands for (a field winding drawn with its weakening
+  // resistors and contacts): each gets a rectangle around the element, like the first.
+  std::vector<std::pair<std::string, int>> ExtraZones;
   std::string Text;
   bool ColHint = false, BusHint = false;
   bool HasLiteralLines = false;
@@ -118,6 +121,7 @@ struct Pin {
   int X = 0, Y = 0, Radius = 9;
   std::uint32_t Node = 0;
   bool Placed = false;  // at= given or laid out
+  bool Given = false;   // at a place the Parts give: not checked against other given pins
   int Group = 0;        // random group number, 0 none
   std::uint32_t Crossed = 0;
   int DeadRange = 0, DeadPick = 0;
@@ -139,6 +143,7 @@ struct PinBoard {
   int Pair = 30, Dx = 60, Dy = 24;
   std::vector<int> Xs, Ys;
   bool ByColumns = false;
+  bool Given = false;
   int SourceLine = 0;
 };
 
@@ -182,6 +187,7 @@ struct Note {
 
 struct Model {
   std::string Unit;
+  bool ZonesInManifestOrder = false;  // "zones manifest" in the source
   std::vector<Note> Notes;
   std::vector<LinkRec> Links;
   std::string TopoFile, BindFile;

@@ -111,12 +111,16 @@ struct Reader {
     return true;
   }
 
-  // Picks one section's value from "a|b".
+  // Picks one section's value from "a|b", "<a|b" or "key=a|b".
   static std::string Section(const std::string& word, int section) {
-    const auto parts = SplitOutsideQuotes(word, '|');
+    std::size_t head = 0;
+    if (!word.empty() && word[0] == '<') head = 1;
+    const auto eq = word.find('=');
+    if (eq != std::string::npos && word.find('"') > eq) head = eq + 1;
+    const auto parts = SplitOutsideQuotes(std::string_view(word).substr(head), '|');
     if (parts.size() == 1) return word;
-    if (section < static_cast<int>(parts.size())) return parts[static_cast<std::size_t>(section)];
-    return parts.back();
+    const std::size_t k = std::min<std::size_t>(static_cast<std::size_t>(section), parts.size() - 1);
+    return word.substr(0, head) + parts[k];
   }
 
   void Statement(std::vector<std::string>& w);
@@ -181,6 +185,7 @@ void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twi
     return;
   }
   bool sheetGiven = false;
+  bool zoneGiven = false;
   for (std::size_t i = 3; i < w.size(); ++i) {
     const std::string word = Section(w[i], section);
     std::string key, value;
@@ -270,14 +275,20 @@ void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twi
       else
         Err("unknown blade \"" + value + "\" (closed, both, none)");
     } else if (key == "zone") {
-      // zone="name"#k: the k-th rectangle of that name.
+      // zone="name"#k: the k-th rectangle of that name. A second zone= adds a zone.
       const auto hash = word.rfind("\"#");
-      e.ZoneCluster = 0;
+      std::string name = value;
+      int cluster = 0;
       if (hash != std::string::npos) {
-        if (auto n = Num("zone rectangle", word.substr(hash + 2), 1, 1000)) e.ZoneCluster = static_cast<int>(*n) - 1;
-        e.Zone = Unquote(word.substr(5, hash + 1 - 5));
+        if (auto n = Num("zone rectangle", word.substr(hash + 2), 1, 1000)) cluster = static_cast<int>(*n) - 1;
+        name = Unquote(word.substr(5, hash + 1 - 5));
+      }
+      if (zoneGiven) {
+        e.ExtraZones.emplace_back(name, cluster);
       } else {
-        e.Zone = value;
+        e.Zone = name;
+        e.ZoneCluster = cluster;
+        zoneGiven = true;
       }
     } else if (key == "text") {
       e.Text = value;
@@ -427,10 +438,15 @@ void Reader::PinStmt(const std::vector<std::string>& w) {
     const PinBoard& b = m.PinBoards[static_cast<std::size_t>(board)];
     p.Page = b.Page;
     p.Radius = b.Radius;
+    p.Given = b.Given;
   }
   bool at = false;
   for (std::size_t i = 2; i < w.size(); ++i) {
     std::string key, value;
+    if (w[i] == "given") {
+      p.Given = true;
+      continue;
+    }
     if (!KeyValue(w[i], key, value)) {
       Err("unknown pin attribute \"" + w[i] + "\"");
       continue;
@@ -707,10 +723,15 @@ void Reader::Statement(std::vector<std::string>& w) {
     if (!kind) return Err("line needs kind=<0..6>");
     if (!m.Sheets.count(p.Sheet)) return Err("line: sheet " + std::to_string(p.Sheet) + " is not declared");
     if (!p.ExplicitOwner) {
-      if (m.Elements.empty() || m.Stmts.empty()) return Err("a line without owner= before any element");
+      // The last element's own primitive: written with it, and it is then not laid out.
+      if (m.Elements.empty()) return Err("a line without owner= before any element");
       Element& last = m.Elements.back();
+      if (last.Variant != variant || last.ElseBranch != elseBranch)
+        return Err("a line without owner= in another variant branch than its element");
       p.Owner = last.Id;
       last.HasLiteralLines = true;
+      last.Prims.push_back(p);
+      return;
     }
     s.Prims.push_back(p);
     m.Stmts.push_back(s);
@@ -769,6 +790,13 @@ void Reader::Statement(std::vector<std::string>& w) {
     m.Expects.push_back(x);
     return;
   }
+  if (k == "zones") {
+    // "zones manifest": the labels are registered in the order of the manifest's zones line,
+    // not in the order the elements first name them.
+    if (w.size() != 2 || w[1] != "manifest") return Err("zones needs \"manifest\"");
+    m.ZonesInManifestOrder = true;
+    return;
+  }
   if (k == "output") {
     if (w.size() != 2) return Err("output needs a file name");
     const std::string name = Unquote(w[1]);
@@ -814,6 +842,10 @@ void Reader::Statement(std::vector<std::string>& w) {
     b.SourceLine = line;
     for (std::size_t i = 1; i < w.size(); ++i) {
       std::string key, value;
+      if (w[i] == "given" && b.Grid) {
+        b.Given = true;
+        continue;
+      }
       if (!KeyValue(w[i], key, value)) {
         Err("unknown " + k + " attribute \"" + w[i] + "\"");
         continue;
@@ -918,7 +950,8 @@ bool SplitWords(std::string_view line, std::vector<std::string>& words, std::str
   bool quoted = false, any = false;
   for (char c : line) {
     if (c == '"') quoted = !quoted;
-    if (!quoted && c == '#') break;
+    // A comment starts a word: the "#" of zone="name"#k belongs to its word.
+    if (!quoted && c == '#' && !any) break;
     if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {
       if (any) words.push_back(cur);
       cur.clear();
@@ -993,8 +1026,9 @@ void ParseBind(std::string_view text, const std::string& fileName, Model& model,
         words.resize(words.size() - 2);
       }
       x.Words = words;
-      static const char* kKinds[] = {"count",      "block",        "index",     "element",  "bind",
-                                     "undeclared", "unregistered", "redeclare", "controls", "zones"};
+      static const char* kKinds[] = {"count",    "block",      "index",           "element",
+                                     "bind",     "undeclared", "unregistered",    "redeclare",
+                                     "controls", "zones",      "loadfree-returns"};
       if (std::none_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return words[0] == k; }))
         diag.Error(where, "unknown manifest line \"" + words[0] + "\"");
       else
