@@ -3,6 +3,7 @@
 // either-or branch generated and loaded both ways.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -409,6 +410,38 @@ TEST_F(Tables, MirroredSectionsGoToTheirOwnFileWithTheSameDrawing) {
       ++trainWire[SchemeLines[static_cast<std::size_t>(k)].Sheet];
   EXPECT_GT(trainWire[1], 0);
   EXPECT_EQ(trainWire[1], trainWire[2]);
+}
+
+// Both sections on one sheet: section 1 laid out in the left part, section 2 the same drawing
+// moved right by the twin offset; coils drawn as the unit's symbols say.
+TEST(CircuitgenLayout, SectionsSideBySideOnOneSheet) {
+  const std::string topo =
+      "unit side\n"
+      "sheet 1 file=\"s.bmp\" size=400x300 twin=200,0\n"
+      "symbols coil=rect\n"
+      "group \"s1\" sheet=1\n"
+      "e 11|12 <100|100\n"
+      "e 2101|2102 <11|12 open make=3101|3102\n"
+      "e 3101|3102 <11|12 load=1 ret\n"
+      "mirror\n";
+  circuitgen::Model m;
+  const circuitgen::Result r = circuitgen::Build(topo, "side.topo", "count lines sheet=1 kind=3 = 0\n", "side.bind", m);
+  ASSERT_EQ(r.Status, 0) << r.Text();
+  for (const auto& [a, b] : std::vector<std::pair<int, int>>{{0, 3}, {1, 4}, {2, 5}}) {
+    const auto& one = m.Elements[static_cast<std::size_t>(a)].Prims;
+    const auto& two = m.Elements[static_cast<std::size_t>(b)].Prims;
+    ASSERT_EQ(one.size(), two.size());
+    ASSERT_FALSE(one.empty());
+    for (std::size_t k = 0; k < one.size(); ++k) {
+      EXPECT_LT(std::max(one[k].X1, one[k].X2), 200);
+      EXPECT_EQ(two[k].X1, one[k].X1 + 200);
+      EXPECT_EQ(two[k].Y2, one[k].Y2);
+      EXPECT_EQ(two[k].Sheet, 1);
+      EXPECT_EQ(two[k].Owner, m.Elements[static_cast<std::size_t>(b)].Id);
+    }
+  }
+  const auto& coil = m.Elements[2].Prims;
+  EXPECT_TRUE(std::any_of(coil.begin(), coil.end(), [](const circuitgen::Prim& p) { return p.Kind == 5; }));
 }
 
 // Pins laid out on a board and a grid never overlap and keep their order; a random group is

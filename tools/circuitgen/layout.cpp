@@ -59,11 +59,11 @@ struct Drawn {
   bool bladeRequired = false;  // an explicit "both": the fitting keeps its open blade
 };
 
-Drawn HowDrawn(const Element& e, const std::set<std::uint32_t>& coils) {
+Drawn HowDrawn(const Model& m, const Element& e, const std::set<std::uint32_t>& coils) {
   Drawn d;
   if (e.Sym != Symbol::None || e.Load != 0) {
     d.shape = Shape::Sym;
-    d.sym = e.Sym != Symbol::None ? e.Sym : (coils.count(e.Id) ? Symbol::Coil : Symbol::Rect);
+    d.sym = e.Sym != Symbol::None ? e.Sym : (coils.count(e.Id) ? m.CoilSymbol : m.LoadSymbol);
     return d;
   }
   Blade b = e.BladeMode;
@@ -287,7 +287,7 @@ class SheetLayout {
   void DrawCell(Cell& c, int ch);
 
   Model& m_;
-  const SheetDef& sd_;
+  const SheetDef sd_;  // with section 2 beside it, only section 1's part of the area
   Diagnostics& diag_;
   const std::set<std::uint32_t>& coils_;
   std::vector<Tree> trees_;
@@ -526,7 +526,7 @@ void SheetLayout::Run() {
     if (!here) continue;
     Cell c;
     c.elem = static_cast<int>(i);
-    c.how = HowDrawn(e, coils_);
+    c.how = HowDrawn(m_, e, coils_);
     cellOfId[e.Id] = static_cast<int>(cells.size());
     cells.push_back(c);
   }
@@ -601,7 +601,10 @@ void LayOutSheets(Model& m, Diagnostics& diag) {
   std::map<int, std::unique_ptr<SheetLayout>> layouts;
   for (const auto& [n, sd] : m.Sheets) {
     if (sd.CopyOf) continue;
-    auto l = std::make_unique<SheetLayout>(m, sd, diag, coils);
+    SheetDef part = sd;
+    if (sd.TwinDx) part.AX2 = std::min(sd.AX2, sd.AX1 + sd.TwinDx - 1);
+    if (sd.TwinDy) part.AY2 = std::min(sd.AY2, sd.AY1 + sd.TwinDy - 1);
+    auto l = std::make_unique<SheetLayout>(m, part, diag, coils);
     l->Run();
     layouts[n] = std::move(l);
   }
@@ -730,6 +733,19 @@ void DeriveCopies(Model& m, Diagnostics& diag) {
       if (sd.CopyOf == sheet) return n;
     return 0;
   };
+  // Where a section-1 primitive of a sheet goes for section 2: the copy sheet, or the same sheet
+  // moved by its twin offset.
+  auto twinOf = [&](Prim q, std::uint32_t owner) {
+    const int copy = copyOf(q.Sheet);
+    if (copy) {
+      q.Sheet = copy;
+    } else {
+      const SheetDef& sd = m.Sheets.at(q.Sheet);
+      q.X1 += sd.TwinDx, q.X2 += sd.TwinDx, q.Y1 += sd.TwinDy, q.Y2 += sd.TwinDy;
+    }
+    q.Owner = owner;
+    return q;
+  };
   // Elements drawn on a copy too, by also=.
   for (Element& e : m.Elements) {
     for (int a : e.Also) {
@@ -748,14 +764,8 @@ void DeriveCopies(Model& m, Diagnostics& diag) {
   for (Element& e : m.Elements) {
     if (e.TwinOf < 0 || e.Sheet == 0) continue;
     const Element& s1 = m.Elements[static_cast<std::size_t>(e.TwinOf)];
-    const int copy = copyOf(s1.Sheet);
     for (const Prim& p : s1.Prims)
-      if (p.Sheet == s1.Sheet) {
-        Prim q = p;
-        q.Sheet = copy;
-        q.Owner = e.Id;
-        e.Prims.push_back(q);
-      }
+      if (p.Sheet == s1.Sheet) e.Prims.push_back(twinOf(p, e.Id));
   }
   // Twin links: the section-1 link's wire, when both ends are twins of its ends.
   std::unordered_map<std::uint32_t, std::uint32_t> s1Of;
@@ -767,14 +777,7 @@ void DeriveCopies(Model& m, Diagnostics& diag) {
     const std::uint32_t b1 = s1Of.count(l.B) ? s1Of[l.B] : l.B;
     for (const LinkRec& k : m.Links)
       if (k.A == a1 && k.B == b1 && k.Flag == l.Flag && !k.Prims.empty()) {
-        const int copy = copyOf(k.Prims.front().Sheet);
-        if (!copy) break;
-        for (const Prim& p : k.Prims) {
-          Prim q = p;
-          q.Sheet = copy;
-          q.Owner = l.A;
-          l.Prims.push_back(q);
-        }
+        for (const Prim& p : k.Prims) l.Prims.push_back(twinOf(p, l.A));
         break;
       }
   }

@@ -304,8 +304,11 @@ void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twi
     if (!s1.NoDraw && s1.Sheet > 0) {
       for (const auto& [n, sd] : m.Sheets)
         if (sd.CopyOf == s1.Sheet) e.Sheet = n;
+      const auto own = m.Sheets.find(s1.Sheet);
+      if (e.Sheet == 0 && own != m.Sheets.end() && (own->second.TwinDx || own->second.TwinDy)) e.Sheet = s1.Sheet;
       if (e.Sheet == 0)
-        Err("sheet " + std::to_string(s1.Sheet) + " has no copy sheet for the twin " + std::to_string(e.Id));
+        Err("sheet " + std::to_string(s1.Sheet) + " has neither a copy sheet nor twin= for the twin " +
+            std::to_string(e.Id));
     }
     e.Also.clear();
     e.NoDraw = s1.NoDraw;
@@ -377,6 +380,12 @@ void Reader::SheetStmt(const std::vector<std::string>& w) {
       if (auto g = Num(key, value, 4, 64)) d.Grid = static_cast<int>(*g);
     } else if (key == "copy") {
       if (auto c = Num(key, value, 1, 255)) d.CopyOf = static_cast<int>(*c);
+    } else if (key == "twin") {
+      std::vector<int> dxy;
+      if (!IntList(value, dxy) || dxy.size() != 2 || dxy[0] < 0 || dxy[1] < 0 || (dxy[0] == 0) == (dxy[1] == 0))
+        Err("twin needs dx,0 or 0,dy (section 2 to the right of or below section 1), found \"" + value + "\"");
+      else
+        d.TwinDx = dxy[0], d.TwinDy = dxy[1];
     } else {
       Err("unknown sheet attribute \"" + key + "\"");
     }
@@ -919,6 +928,29 @@ void Reader::Statement(std::vector<std::string>& w) {
     g.FirstPin = static_cast<int>(m.Pins.size());
     pinGroup = static_cast<int>(m.PinGroups.size());
     m.PinGroups.push_back(g);
+    return;
+  }
+  if (k == "symbols") {
+    // symbols coil=<sym> load=<sym>: what consumers without sym= are drawn as.
+    for (std::size_t i = 1; i < w.size(); ++i) {
+      std::string key, value;
+      Symbol sym = Symbol::None;
+      if (KeyValue(w[i], key, value)) {
+        if (value == "coil")
+          sym = Symbol::Coil;
+        else if (value == "lamp")
+          sym = Symbol::Lamp;
+        else if (value == "rect")
+          sym = Symbol::Rect;
+        else if (value == "motor")
+          sym = Symbol::Motor;
+      }
+      if (sym == Symbol::None || (key != "coil" && key != "load")) {
+        Err("symbols takes coil=<sym> and load=<sym> (coil, lamp, rect, motor), found \"" + w[i] + "\"");
+        continue;
+      }
+      (key == "coil" ? m.CoilSymbol : m.LoadSymbol) = sym;
+    }
     return;
   }
   if (k == "pin") return PinStmt(w);
