@@ -9,6 +9,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "tools/circuitgen/parse.h"
+
 namespace circuitgen {
 namespace {
 
@@ -57,12 +59,12 @@ struct Drawn {
   bool bladeRequired = false;  // an explicit "both": the fitting keeps its open blade
 };
 
-Drawn HowDrawn(const Element& e, const std::set<std::uint32_t>& coils) {
+Drawn HowDrawn(const Model& m, const Element& e, const std::set<std::uint32_t>& coils) {
   Drawn d;
   // A consumer marked as a node (a coil drawn as a plain wire) has no symbol.
   if (e.Sym != Symbol::None || (e.Load != 0 && !e.Node)) {
     d.shape = Shape::Sym;
-    d.sym = e.Sym != Symbol::None ? e.Sym : (coils.count(e.Id) ? Symbol::Coil : Symbol::Rect);
+    d.sym = e.Sym != Symbol::None ? e.Sym : (coils.count(e.Id) ? m.CoilSymbol : m.LoadSymbol);
     return d;
   }
   Blade b = e.BladeMode;
@@ -289,7 +291,7 @@ class SheetLayout {
   void DrawCell(Cell& c, int ch);
 
   Model& m_;
-  const SheetDef& sd_;
+  const SheetDef sd_;  // with section 2 beside it, only section 1's part of the area
   Diagnostics& diag_;
   const std::set<std::uint32_t>& coils_;
   std::vector<Tree> trees_;
@@ -548,7 +550,7 @@ void SheetLayout::DrawPlaced() {
   const int g = std::max(2, sd_.Grid / 2);
   for (int i : placed_) {
     Element& e = m_.Elements[static_cast<std::size_t>(i)];
-    const Drawn how = HowDrawn(e, coils_);
+    const Drawn how = HowDrawn(m_, e, coils_);
     const int kind = how.shape == Shape::Sym ? SizeOf(how.sym).Kind : 5;
     // The return stub hangs on the grid column nearest the symbol's middle.
     const int mid = (e.AtX1 + e.AtX2) / 2;
@@ -594,7 +596,7 @@ void SheetLayout::Run() {
     }
     Cell c;
     c.elem = static_cast<int>(i);
-    c.how = HowDrawn(e, coils_);
+    c.how = HowDrawn(m_, e, coils_);
     // On a further sheet (also=) an element shows as a plain wire: its symbol is on its own sheet.
     if (e.Sheet != sd_.Number) c.how = Drawn{};
     cellOfId[e.Id] = static_cast<int>(cells.size());
@@ -672,7 +674,10 @@ void LayOutSheets(Model& m, Diagnostics& diag) {
   std::map<int, std::unique_ptr<SheetLayout>> layouts;
   for (const auto& [n, sd] : m.Sheets) {
     if (sd.CopyOf) continue;
-    auto l = std::make_unique<SheetLayout>(m, sd, diag, coils);
+    SheetDef part = sd;
+    if (sd.TwinDx) part.AX2 = std::min(sd.AX2, sd.AX1 + sd.TwinDx - 1);
+    if (sd.TwinDy) part.AY2 = std::min(sd.AY2, sd.AY1 + sd.TwinDy - 1);
+    auto l = std::make_unique<SheetLayout>(m, part, diag, coils);
     l->Run();
     layouts[n] = std::move(l);
   }
@@ -736,19 +741,23 @@ void LayOutSheets(Model& m, Diagnostics& diag) {
     Element& a = m.Elements[static_cast<std::size_t>(ia->second)];
     const Element& b = m.Elements[static_cast<std::size_t>(ib->second)];
     if (a.TwinOf >= 0) continue;  // copied from the section-1 link
+    auto drawnOn = [](const Element& e, int n) {
+      return std::any_of(e.Prims.begin(), e.Prims.end(), [&](const Prim& p) { return p.Sheet == n; });
+    };
     SheetLayout* on = nullptr;
     int sheet = 0;
     for (auto& [n, lay] : layouts)
-      if (lay->cellOfId.count(l.A) && lay->cellOfId.count(l.B)) {
+      if (drawnOn(a, n) && drawnOn(b, n)) {
         on = lay.get();
         sheet = n;
         break;
       }
     if (!on) {
-      if (a.Sheet > 0 && !a.NoDraw && layouts.count(a.Sheet) && layouts[a.Sheet]->cellOfId.count(a.Id)) {
-        const Cell& c = layouts[a.Sheet]->cells[static_cast<std::size_t>(layouts[a.Sheet]->cellOfId[a.Id])];
-        m.Notes.push_back(
-            {NoteKind::WireNumber, a.Sheet, c.x + 4, c.yb - 10, (l.Flag ? "→" : "↔") + std::to_string(l.B)});
+      // The far end is elsewhere: its id beside the element's last primitive.
+      if (!a.Prims.empty()) {
+        const Prim& p = a.Prims.back();
+        m.Notes.push_back({NoteKind::WireNumber, p.Sheet, std::max(p.X1, p.X2) + 4, std::max(p.Y1, p.Y2) - 10,
+                           (l.Flag ? "→" : "↔") + std::to_string(l.B)});
       }
       continue;
     }
@@ -763,8 +772,9 @@ void LayOutSheets(Model& m, Diagnostics& diag) {
       diag.Warn(m.TopoFile + ":" + std::to_string(l.SourceLine),
                 "no free way for the wire of link " + std::to_string(l.A) + "-" + std::to_string(l.B) + " on sheet " +
                     std::to_string(sheet) + "; it is marked by its far id only");
-      const Cell& c = on->cells[static_cast<std::size_t>(on->cellOfId[a.Id])];
-      m.Notes.push_back({NoteKind::WireNumber, sheet, c.x + 4, c.yb - 10, (l.Flag ? "→" : "↔") + std::to_string(l.B)});
+      const Prim& p = a.Prims.back();
+      m.Notes.push_back({NoteKind::WireNumber, sheet, std::max(p.X1, p.X2) + 4, std::max(p.Y1, p.Y2) - 10,
+                         (l.Flag ? "→" : "↔") + std::to_string(l.B)});
       continue;
     }
     // Straight runs of the path become wires owned by A.
@@ -803,6 +813,19 @@ void DeriveCopies(Model& m, Diagnostics& diag) {
       if (sd.CopyOf == sheet) return n;
     return 0;
   };
+  // Where a section-1 primitive of a sheet goes for section 2: the copy sheet, or the same sheet
+  // moved by its twin offset.
+  auto twinOf = [&](Prim q, std::uint32_t owner) {
+    const int copy = copyOf(q.Sheet);
+    if (copy) {
+      q.Sheet = copy;
+    } else {
+      const SheetDef& sd = m.Sheets.at(q.Sheet);
+      q.X1 += sd.TwinDx, q.X2 += sd.TwinDx, q.Y1 += sd.TwinDy, q.Y2 += sd.TwinDy;
+    }
+    q.Owner = owner;
+    return q;
+  };
   // Elements drawn on a copy too, by also=.
   for (Element& e : m.Elements) {
     for (int a : e.Also) {
@@ -823,10 +846,8 @@ void DeriveCopies(Model& m, Diagnostics& diag) {
     if (e.TwinOf < 0 || e.Sheet == 0) continue;
     const Element& s1 = m.Elements[static_cast<std::size_t>(e.TwinOf)];
     for (const Prim& p : s1.Prims)
-      if (const int copy = copyOf(p.Sheet); copy != 0 && m.Sheets.at(p.Sheet).CopyOf == 0) {
-        Prim q = p;
-        q.Sheet = copy;
-        q.Owner = e.Id;
+      if (m.Sheets.at(p.Sheet).CopyOf == 0 && (p.Sheet == s1.Sheet || copyOf(p.Sheet) != 0)) {
+        Prim q = twinOf(p, e.Id);
         q.ExplicitOwner = false;
         e.Prims.push_back(q);
       }
@@ -846,17 +867,34 @@ void DeriveCopies(Model& m, Diagnostics& diag) {
     const std::uint32_t b1 = s1Of.count(l.B) ? s1Of[l.B] : l.B;
     for (const LinkRec& k : m.Links)
       if (k.A == a1 && k.B == b1 && k.Flag == l.Flag && !k.Prims.empty()) {
-        const int copy = copyOf(k.Prims.front().Sheet);
-        if (!copy) break;
-        for (const Prim& p : k.Prims) {
-          Prim q = p;
-          q.Sheet = copy;
-          q.Owner = l.A;
-          l.Prims.push_back(q);
-        }
+        for (const Prim& p : k.Prims) l.Prims.push_back(twinOf(p, l.A));
         break;
       }
   }
+}
+
+// With "zones manifest" the labels are registered in the order of the manifest's zones line: the
+// n-th rectangle of a name is the n-th occurrence of the name there, counting the rectangles of
+// the lower sheets first. Zones the manifest does not name keep their order, after the others.
+static void OrderZonesAsManifest(Model& m) {
+  if (!m.ZonesInManifestOrder) return;
+  const Expectation* list = nullptr;
+  for (const Expectation& x : m.Expects)
+    if (!x.Words.empty() && x.Words[0] == "zones" && x.Flag.empty()) list = &x;
+  if (!list) return;
+  std::map<std::string, std::vector<std::size_t>> places;  // name: positions in the manifest
+  for (std::size_t i = 1; i < list->Words.size(); ++i) places[Unquote(list->Words[i])].push_back(i);
+  std::map<std::string, std::map<int, int>> rectsBelow;  // name, sheet: rectangles on that sheet
+  for (const Zone& z : m.Zones) ++rectsBelow[z.Name][z.Sheet];
+  auto rank = [&](const Zone& z) -> std::size_t {
+    const auto it = places.find(z.Name);
+    if (it == places.end()) return SIZE_MAX;
+    std::size_t n = static_cast<std::size_t>(z.Cluster);
+    for (const auto& [sheet, count] : rectsBelow[z.Name])
+      if (sheet < z.Sheet) n += static_cast<std::size_t>(count);
+    return n < it->second.size() ? it->second[n] : SIZE_MAX;
+  };
+  std::stable_sort(m.Zones.begin(), m.Zones.end(), [&](const Zone& a, const Zone& b) { return rank(a) < rank(b); });
 }
 
 void BoxZones(Model& m) {
@@ -864,25 +902,31 @@ void BoxZones(Model& m) {
   std::map<std::tuple<std::string, int, int>, std::size_t> at;
   for (const Element& e : m.Elements) {
     if (e.Zone.empty()) continue;
-    for (const Prim& p : e.Prims) {
-      const auto key = std::make_tuple(e.Zone, e.ZoneCluster, p.Sheet);
-      auto it = at.find(key);
-      if (it == at.end()) {
-        Zone z;
-        z.Name = e.Zone;
-        z.Cluster = e.ZoneCluster;
-        z.Sheet = p.Sheet;
-        z.X1 = INT32_MAX, z.Y1 = INT32_MAX, z.X2 = INT32_MIN, z.Y2 = INT32_MIN;
-        it = at.emplace(key, m.Zones.size()).first;
-        m.Zones.push_back(z);
+    std::vector<std::pair<std::string, int>> zones{{e.Zone, e.ZoneCluster}};
+    zones.insert(zones.end(), e.ExtraZones.begin(), e.ExtraZones.end());
+    for (const auto& [name, cluster] : zones) {
+      for (const Prim& p : e.Prims) {
+        if (e.Sheet > 0 && p.Sheet != e.Sheet) continue;  // a zone names the element on its own sheet
+        const auto key = std::make_tuple(name, cluster, p.Sheet);
+        auto it = at.find(key);
+        if (it == at.end()) {
+          Zone z;
+          z.Name = name;
+          z.Cluster = cluster;
+          z.Sheet = p.Sheet;
+          z.X1 = INT32_MAX, z.Y1 = INT32_MAX, z.X2 = INT32_MIN, z.Y2 = INT32_MIN;
+          it = at.emplace(key, m.Zones.size()).first;
+          m.Zones.push_back(z);
+        }
+        Zone& z = m.Zones[it->second];
+        z.X1 = std::min({z.X1, p.X1, p.X2});
+        z.Y1 = std::min({z.Y1, p.Y1, p.Y2});
+        z.X2 = std::max({z.X2, p.X1, p.X2});
+        z.Y2 = std::max({z.Y2, p.Y1, p.Y2});
       }
-      Zone& z = m.Zones[it->second];
-      z.X1 = std::min({z.X1, p.X1, p.X2});
-      z.Y1 = std::min({z.Y1, p.Y1, p.Y2});
-      z.X2 = std::max({z.X2, p.X1, p.X2});
-      z.Y2 = std::max({z.Y2, p.Y1, p.Y2});
     }
   }
+  OrderZonesAsManifest(m);
   for (Zone& z : m.Zones) {
     const SheetDef& s = m.Sheets.at(z.Sheet);
     z.X1 = std::max(s.AX1, z.X1 - 4);
