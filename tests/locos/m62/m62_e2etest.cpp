@@ -33,19 +33,8 @@ TEST(M62E2E, RunsFromTheDemoWorldWithEveryFileItNames) {
   // The demo's own settings name the M62; they are stated here all the same.
   orvtest::LinkDemoWorld(dir.Path(), {{"LocomotiveType", "1462"}, {"LocNum", "001"}, {"Professional", "0"}});
   const fs::path log = dir.Path() / "Vextrel_Log.txt";
-  orvtest::RunOptions o;
-  o.program = orvtest::DistDir() / "Kestrun";
-  o.workdir = dir.Path();
-  o.timeout = 120s;
-  std::chrono::steady_clock::time_point createdAt{};
-  o.until = [&] {
-    if (orvtest::ReadFileBytes(log).find("Engine created.") == std::string::npos) return false;
-    const auto now = std::chrono::steady_clock::now();
-    if (createdAt == std::chrono::steady_clock::time_point{}) createdAt = now;
-    return now - createdAt >= 4s;  // some seconds of the run: the unit's steps and frames
-  };
-  o.screenshot = fs::path(::testing::TempDir()) / "m62_run.png";
-  const auto r = orvtest::RunProgram(o);
+  // Some seconds of the run: the unit's steps and frames.
+  const auto r = orvtest::RunKestrunAfterStart(dir.Path(), 4s, fs::path(::testing::TempDir()) / "m62_run.png");
   const std::string engineLog = orvtest::ReadFileBytes(log);
   ASSERT_TRUE(r.conditionMet) << engineLog << "\nstderr:\n" << r.err;
   EXPECT_TRUE(r.exited) << r.err;
