@@ -61,7 +61,7 @@ struct Drawn {
 
 Drawn HowDrawn(const Model& m, const Element& e, const std::set<std::uint32_t>& coils) {
   Drawn d;
-  if (e.Sym != Symbol::None || e.Load != 0) {
+  if (e.Sym != Symbol::None || (e.Load != 0 && !e.SymNone)) {
     d.shape = Shape::Sym;
     d.sym = e.Sym != Symbol::None ? e.Sym : (coils.count(e.Id) ? m.CoilSymbol : m.LoadSymbol);
     return d;
@@ -424,7 +424,16 @@ void SheetLayout::DrawCell(Cell& c, int ch) {
     case Shape::Contact: {
       const int hinge = yt + std::max(0, (yb - yt - kBlade) / 2 / (g / 2) * (g / 2));
       if (hinge > yt) add(x, yt, x, hinge, 2);
-      add(x, hinge, x, hinge + kBlade, 1);
+      if (c.how.blade == Blade::Box) {
+        // A contact the logic or a drum sets: a small closed rectangle, shown while closed.
+        const int w = kBlade / 2 + 1;
+        add(x, hinge, x, hinge + kBlade, 1);
+        add(x, hinge + kBlade, x + w, hinge + kBlade, 1);
+        add(x + w, hinge + kBlade, x + w, hinge, 1);
+        add(x + w, hinge, x, hinge, 1);
+      } else {
+        add(x, hinge, x, hinge + kBlade, 1);
+      }
       if (c.how.blade == Blade::Both) add(x, hinge, x + kBlade / 2, hinge + 10, 0, !c.how.bladeRequired);
       if (hinge + kBlade < yb) add(x, hinge + kBlade, x, yb, 2);
       break;
@@ -741,7 +750,8 @@ void DeriveCopies(Model& m, Diagnostics& diag) {
       q.Sheet = copy;
     } else {
       const SheetDef& sd = m.Sheets.at(q.Sheet);
-      q.X1 += sd.TwinDx, q.X2 += sd.TwinDx, q.Y1 += sd.TwinDy, q.Y2 += sd.TwinDy;
+      const int dx = sd.TwinDx + sd.ShiftDx, dy = sd.TwinDy + sd.ShiftDy;
+      q.X1 += dx, q.X2 += dx, q.Y1 += dy, q.Y2 += dy;
     }
     q.Owner = owner;
     return q;
@@ -765,7 +775,8 @@ void DeriveCopies(Model& m, Diagnostics& diag) {
     if (e.TwinOf < 0 || e.Sheet == 0) continue;
     const Element& s1 = m.Elements[static_cast<std::size_t>(e.TwinOf)];
     for (const Prim& p : s1.Prims)
-      if (p.Sheet == s1.Sheet) e.Prims.push_back(twinOf(p, e.Id));
+      if (p.Sheet == s1.Sheet || (std::find(e.Also.begin(), e.Also.end(), p.Sheet) != e.Also.end()))
+        e.Prims.push_back(twinOf(p, e.Id));
   }
   // Twin links: the section-1 link's wire, when both ends are twins of its ends.
   std::unordered_map<std::uint32_t, std::uint32_t> s1Of;

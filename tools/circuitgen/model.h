@@ -14,7 +14,7 @@ inline constexpr std::uint32_t kSupplyId = 100;
 inline constexpr std::uint32_t kReturnId = 999;
 
 enum class Symbol { None, Coil, Lamp, Rect, Motor };
-enum class Blade { Default, Closed, Both, None };
+enum class Blade { Default, Closed, Both, None, Box };
 
 // A primitive as the description writes it.
 struct Prim {
@@ -44,6 +44,7 @@ struct Element {
   bool NoDraw = false;
   bool Node = false;
   Symbol Sym = Symbol::None;
+  bool SymNone = false;  // sym=none: a consumer drawn like a conductor (wire or blade)
   int SymCount = 1;
   Blade BladeMode = Blade::Default;
   std::string Zone;  // UTF-8
@@ -107,6 +108,7 @@ struct SheetDef {
   int Grid = 8;
   int CopyOf = 0;
   int TwinDx = 0, TwinDy = 0;  // section 2 drawn on this sheet, moved by this much
+  int ShiftDx = 0, ShiftDy = 0;  // the same without reserving part of the area for it
   int SourceLine = 0;
 };
 
