@@ -2,6 +2,8 @@
 // per kind that the manifest fixes.
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <string>
 
 #include "tools/circuitgen/layout.h"
@@ -36,10 +38,54 @@ bool Straight(const Prim& p) {
   return p.X1 == p.X2 || p.Y1 == p.Y2;
 }
 
+// How many more times each section-1 primitive will be drawn on its own sheet: once for every
+// twin that repeats it there, moved by the sheet's twin= or shift= (a twin on a copy sheet draws
+// elsewhere). Keyed by the container and the sheet.
+std::map<std::pair<const std::vector<Prim>*, int>, int> TwinRepeats(Model& m) {
+  std::map<std::pair<const std::vector<Prim>*, int>, int> out;
+  auto copied = [&](int sheet) {
+    for (const auto& [n, sd] : m.Sheets)
+      if (sd.CopyOf == sheet) return true;
+    return false;
+  };
+  std::map<std::uint32_t, std::uint32_t> s1Of;
+  for (const Element& e : m.Elements) {
+    if (e.TwinOf < 0 || e.Sheet == 0) continue;
+    const Element& s1 = m.Elements[static_cast<std::size_t>(e.TwinOf)];
+    s1Of[e.Id] = s1.Id;
+    std::vector<int> sheets{s1.Sheet};
+    sheets.insert(sheets.end(), e.Also.begin(), e.Also.end());
+    for (int sh : sheets)
+      if (!copied(sh)) ++out[{&s1.Prims, sh}];
+  }
+  // Twin links repeat the section-1 link's wire (DeriveCopies takes the first that matches).
+  for (const LinkRec& l : m.Links) {
+    if (!s1Of.count(l.A) || l.B == kReturnId) continue;
+    const std::uint32_t a1 = s1Of[l.A];
+    const std::uint32_t b1 = s1Of.count(l.B) ? s1Of[l.B] : l.B;
+    for (const LinkRec& k : m.Links)
+      if (k.A == a1 && k.B == b1 && k.Flag == l.Flag && !k.Prims.empty()) {
+        std::set<int> sheets;
+        for (const Prim& p : k.Prims) sheets.insert(p.Sheet);
+        for (int sh : sheets)
+          if (!copied(sh)) ++out[{&k.Prims, sh}];
+        break;
+      }
+  }
+  return out;
+}
+
 }  // namespace
 
 void FitCounts(Model& m, const KindTargets& targets, Diagnostics& diag) {
   const auto containers = Containers(m);
+  // A primitive counts once for itself and once for every twin that repeats it on its sheet; a
+  // change to it changes the count by as much.
+  const auto repeats = TwinRepeats(m);
+  auto weight = [&](const std::vector<Prim>* c, int sheet) -> std::int64_t {
+    const auto it = repeats.find({c, sheet});
+    return 1 + (it == repeats.end() ? 0 : it->second);
+  };
   for (const auto& [sheet, kinds] : targets) {
     const auto sd = m.Sheets.find(sheet);
     if (sd == m.Sheets.end() || sd->second.CopyOf) continue;  // copies follow their sheet
@@ -48,7 +94,7 @@ void FitCounts(Model& m, const KindTargets& targets, Diagnostics& diag) {
     auto count = [&](int kind) {
       std::int64_t n = 0;
       for (auto* c : containers)
-        for (const Prim& p : *c) n += p.Sheet == sheet && p.Kind == kind;
+        for (const Prim& p : *c) n += (p.Sheet == sheet && p.Kind == kind) ? weight(c, sheet) : 0;
       for (const Stmt& s : m.Stmts)
         for (const Prim& p : s.Prims) n += p.Sheet == sheet && p.Kind == kind;
       return n;
@@ -84,10 +130,12 @@ void FitCounts(Model& m, const KindTargets& targets, Diagnostics& diag) {
             const int category = relay ? 0 : (control ? 1 : 2);
             if (category != pass) continue;
             auto& prims = c->Prims;
+            const std::int64_t w = weight(&prims, sheet);
+            if (have - w < it->second) continue;
             for (std::size_t k = 0; k < prims.size(); ++k)
               if (prims[k].Sheet == sheet && prims[k].Kind == 0 && prims[k].Removable) {
                 prims.erase(prims.begin() + static_cast<std::ptrdiff_t>(k));
-                --have;
+                have -= w;
                 break;
               }
           }
@@ -107,6 +155,7 @@ void FitCounts(Model& m, const KindTargets& targets, Diagnostics& diag) {
       for (Element& e : m.Elements) {
         if (have >= it->second) break;
         auto& prims = e.Prims;
+        if (have + weight(&prims, sheet) > it->second) continue;
         for (std::size_t k = 0; k + 1 < prims.size(); ++k) {
           Prim& blade = prims[k];
           if (blade.Sheet != sheet || blade.Kind != 1 || blade.Literal) continue;
@@ -124,7 +173,7 @@ void FitCounts(Model& m, const KindTargets& targets, Diagnostics& diag) {
           second.Y2 = blade.Y2 + len;
           wire.Y1 = second.Y2;
           prims.insert(prims.begin() + static_cast<std::ptrdiff_t>(w), second);
-          ++have;
+          have += weight(&prims, sheet);
           break;
         }
       }
@@ -147,6 +196,7 @@ void FitCounts(Model& m, const KindTargets& targets, Diagnostics& diag) {
           for (std::size_t k = 0; k < c->size(); ++k) {
             const Prim& p = (*c)[k];
             if (p.Sheet != sheet || p.Kind != 2 || p.Literal || !Straight(p)) continue;
+            if (have + weight(c, sheet) > it->second) continue;
             if (Length(p) > bestLength) best = c, bestIndex = k, bestLength = Length(p);
           }
         if (!best) break;
@@ -161,7 +211,7 @@ void FitCounts(Model& m, const KindTargets& targets, Diagnostics& diag) {
         }
         (*best)[bestIndex] = a;
         best->insert(best->begin() + static_cast<std::ptrdiff_t>(bestIndex) + 1, b);
-        ++have;
+        have += weight(best, sheet);
       }
       bool merged = true;
       while (have > it->second && merged) {
@@ -175,9 +225,10 @@ void FitCounts(Model& m, const KindTargets& targets, Diagnostics& diag) {
             const bool vertical = p.X1 == p.X2 && q.X1 == q.X2;
             const bool horizontal = p.Y1 == p.Y2 && q.Y1 == q.Y2;
             if (!vertical && !horizontal) continue;
+            if (have - weight(c, sheet) < it->second) continue;
             p.X2 = q.X2, p.Y2 = q.Y2;
             c->erase(c->begin() + static_cast<std::ptrdiff_t>(k) + 1);
-            --have;
+            have -= weight(c, sheet);
             merged = true;
           }
         }
