@@ -422,7 +422,7 @@ void SheetLayout::DrawCell(Cell& c, int ch) {
       add(x, yt, x, yb, 2);
       break;
     case Shape::Contact: {
-      const int hinge = yt + std::max(0, (yb - yt - kBlade) / 2 / (g / 2) * (g / 2));
+      const int hinge = sd_.Compact ? yt : yt + std::max(0, (yb - yt - kBlade) / 2 / (g / 2) * (g / 2));
       if (hinge > yt) add(x, yt, x, hinge, 2);
       if (c.how.blade == Blade::Box) {
         // A contact the logic or a drum sets: a small closed rectangle, shown while closed.
@@ -536,6 +536,9 @@ void SheetLayout::Run() {
     Cell c;
     c.elem = static_cast<int>(i);
     c.how = HowDrawn(m_, e, coils_);
+    if (c.how.shape == Shape::Sym && !e.SymOn.empty() &&
+        std::find(e.SymOn.begin(), e.SymOn.end(), sd_.Number) == e.SymOn.end())
+      c.how = Drawn{};  // symon=: a plain wire on this sheet
     cellOfId[e.Id] = static_cast<int>(cells.size());
     cells.push_back(c);
   }

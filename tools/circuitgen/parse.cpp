@@ -256,6 +256,8 @@ void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twi
       std::vector<int> ss;
       if (!IntList(value, ss)) Err("also \"" + value + "\" is not a list of sheets");
       for (int s : ss) e.Also.push_back(s);
+    } else if (key == "symon") {
+      if (!IntList(value, e.SymOn)) Err("symon \"" + value + "\" is not a list of sheets");
     } else if (key == "sym") {
       std::string kind = value;
       const auto star = kind.find('*');
@@ -381,6 +383,10 @@ void Reader::SheetStmt(const std::vector<std::string>& w) {
   bool hasArea = false;
   for (std::size_t i = 2; i < w.size(); ++i) {
     std::string key, value;
+    if (w[i] == "compact") {
+      d.Compact = true;
+      continue;
+    }
     if (!KeyValue(w[i], key, value)) {
       Err("unknown sheet attribute \"" + w[i] + "\"");
       continue;
