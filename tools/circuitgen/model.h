@@ -44,7 +44,7 @@ struct Element {
   bool NoDraw = false;
   bool Node = false;
   Symbol Sym = Symbol::None;
-  bool SymNone = false;  // sym=none: a consumer drawn like a conductor (wire or blade)
+  bool SymNone = false;    // sym=none: a consumer drawn like a conductor (wire or blade)
   std::vector<int> SymOn;  // symon=: the symbol only on these sheets, a wire on the others
   int SymCount = 1;
   Blade BladeMode = Blade::Default;
@@ -109,7 +109,7 @@ struct SheetDef {
   int Grid = 8;
   bool Compact = false;  // contacts hinge at the top of their cell: one wire fewer each
   int CopyOf = 0;
-  int TwinDx = 0, TwinDy = 0;  // section 2 drawn on this sheet, moved by this much
+  int TwinDx = 0, TwinDy = 0;    // section 2 drawn on this sheet, moved by this much
   int ShiftDx = 0, ShiftDy = 0;  // the same without reserving part of the area for it
   int SourceLine = 0;
 };
