@@ -42,3 +42,31 @@ function(orv_test)
     add_dependencies(${T_NAME} orv_dist)
   endif()
 endfunction()
+
+# orv_circuit_unit(<unit> <series> [SOURCE_DIR <dir>] [OUTPUT_DIR <dir>] [NO_DIST])
+# Runs the circuit generator over <unit>.topo and <unit>.bind (in SOURCE_DIR, default: the calling
+# folder) into OUTPUT_DIR (default: dist/data/<series>) whenever a source or the generator changed;
+# the report goes to build/report/<unit>.layout.txt. The target circuit_<unit> is part of orv_dist
+# (but with NO_DIST, for tests' own units).
+function(orv_circuit_unit UNIT SERIES)
+  cmake_parse_arguments(C "NO_DIST" "SOURCE_DIR;OUTPUT_DIR" "" ${ARGN})
+  if(NOT C_SOURCE_DIR)
+    set(C_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  if(NOT C_OUTPUT_DIR)
+    set(C_OUTPUT_DIR ${ORV_DIST}/data/${SERIES})
+  endif()
+  set(_stamp ${CMAKE_BINARY_DIR}/circuitgen/${UNIT}.stamp)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/circuitgen)
+  add_custom_command(OUTPUT ${_stamp}
+    COMMAND circuitgen ${C_SOURCE_DIR}/${UNIT}.topo ${C_SOURCE_DIR}/${UNIT}.bind ${C_OUTPUT_DIR}
+            --report ${CMAKE_BINARY_DIR}/report/${UNIT}.layout.txt
+    COMMAND ${CMAKE_COMMAND} -E touch ${_stamp}
+    DEPENDS circuitgen ${C_SOURCE_DIR}/${UNIT}.topo ${C_SOURCE_DIR}/${UNIT}.bind
+    COMMENT "Generating the circuit of ${UNIT}"
+    VERBATIM)
+  add_custom_target(circuit_${UNIT} DEPENDS ${_stamp})
+  if(NOT C_NO_DIST)
+    set_property(GLOBAL APPEND PROPERTY ORV_CIRCUIT_TARGETS circuit_${UNIT})
+  endif()
+endfunction()

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
@@ -10,18 +11,24 @@
 #include "common/numtext.h"
 #include "common/paths.h"
 #include "sim/core/circuits.h"
+#include "sim/core/random.h"
 
 namespace {
 
-enum class RecordType { Element, Line, Link, Timer, Block, Variant };
+enum class RecordType { Element, Line, Link, Timer, Block, Variant, Label, Pin, PinGroup, PinDead };
+
+// What may follow a record's numeric fields: nothing, an element's closed positions, a line's
+// owner, a variant's flag or a label's name (text), a pin's crossed node.
+enum class Trailing { None, Positions, Number, Text };
 
 struct Record {
   RecordType Type;
   int LineNumber;
-  bool Replayed;               // false inside a variant block that is left out
+  bool Replayed;               // false inside a variant branch that is left out
   std::int64_t V[9];           // numeric fields in file order
-  bool HasOwner;               // line: an explicit owner was given
+  bool HasTrailing;            // the trailing field was given (and not empty)
   std::vector<int> Positions;  // element: closed control positions
+  std::string Text;            // variant flag, label name
 };
 
 struct FieldSpec {
@@ -42,7 +49,15 @@ constexpr FieldSpec kLinkFields[] = {{"IdA", 0, kId}, {"IdB", 0, kId}, {"Flag", 
 constexpr FieldSpec kTimerFields[] = {{"coil Id", 0, kId}, {"Limit", INT16_MIN, INT16_MAX}, {"LinkedId", 0, kId}};
 constexpr FieldSpec kBlockFields[] = {
     {"slot", 1, MaxCircuitBlocks}, {"first element id", 0, kId}, {"last element id", 0, kId}};
-constexpr FieldSpec kVariantFields[] = {{"variant flag", 0, 1}};
+constexpr FieldSpec kVariantFields[] = {{"variant flag", 0, 2}};
+constexpr FieldSpec kLabelFields[] = {
+    {"Sheet", 0, 255}, {"X1", 0, 65535}, {"Y1", 0, 65535}, {"X2", 0, 65535}, {"Y2", 0, 65535}};
+constexpr FieldSpec kPinFields[] = {{"Page", 0, 255},   {"X", 0, 65535},  {"Y", 0, 65535},
+                                    {"Radius", 0, 255}, {"Node", 0, kId}, {"crossed node", 0, kId}};
+constexpr FieldSpec kPinGroupFields[] = {{"group", 1, INT16_MAX}, {"draw range", 1, INT16_MAX}, {"pick", 0, INT16_MAX}};
+constexpr FieldSpec kPinDeadFields[] = {{"Page", 0, 255},      {"X", 0, 65535},  {"Y", 0, 65535},
+                                        {"Radius", 0, 255},    {"Node", 0, kId}, {"draw range", 1, INT16_MAX},
+                                        {"pick", 0, INT16_MAX}};
 
 struct LoadError {
   int LineNumber;
@@ -97,25 +112,33 @@ struct RecordSpec {
   std::string_view Keyword;
   RecordType Type;
   const FieldSpec* Fields;
-  std::size_t FieldCount;  // numeric fields
-  bool TrailingField;      // one more, optional field: an element's positions, a line's owner
+  std::size_t FieldCount;  // required numeric fields
+  Trailing Last;           // one more, optional field
 };
 
-constexpr RecordSpec kRecordSpecs[] = {
-    {"element", RecordType::Element, kElementFields, std::size(kElementFields), true},
-    {"line", RecordType::Line, kLineFields, std::size(kLineFields) - 1, true},
-    {"link", RecordType::Link, kLinkFields, std::size(kLinkFields), false},
-    {"timer", RecordType::Timer, kTimerFields, std::size(kTimerFields), false},
-    {"block", RecordType::Block, kBlockFields, std::size(kBlockFields), false},
-    {"variant", RecordType::Variant, kVariantFields, std::size(kVariantFields), false},
+// A number trailing field is described by the field spec just after the required ones.
+constexpr RecordSpec kDescriptionRecords[] = {
+    {"element", RecordType::Element, kElementFields, std::size(kElementFields), Trailing::Positions},
+    {"line", RecordType::Line, kLineFields, std::size(kLineFields) - 1, Trailing::Number},
+    {"link", RecordType::Link, kLinkFields, std::size(kLinkFields), Trailing::None},
+    {"timer", RecordType::Timer, kTimerFields, std::size(kTimerFields), Trailing::None},
+    {"block", RecordType::Block, kBlockFields, std::size(kBlockFields), Trailing::None},
+    {"variant", RecordType::Variant, kVariantFields, std::size(kVariantFields), Trailing::Text},
+    {"label", RecordType::Label, kLabelFields, std::size(kLabelFields), Trailing::Text},
+};
+
+constexpr RecordSpec kPinRecords[] = {
+    {"pin", RecordType::Pin, kPinFields, std::size(kPinFields) - 1, Trailing::Number},
+    {"pingroup", RecordType::PinGroup, kPinGroupFields, std::size(kPinGroupFields), Trailing::None},
+    {"pindead", RecordType::PinDead, kPinDeadFields, std::size(kPinDeadFields), Trailing::None},
 };
 
 // Parses one non-empty line into r; false with a reason in what.
-bool ParseRecord(std::string_view line, Record& r, std::string& what) {
+bool ParseRecord(std::string_view line, std::span<const RecordSpec> specs, Record& r, std::string& what) {
   const std::vector<std::string_view> f = SplitTabs(line);
   const std::size_t n = f.size() - 1;
   const RecordSpec* spec = nullptr;
-  for (const RecordSpec& s : kRecordSpecs) {
+  for (const RecordSpec& s : specs) {
     if (s.Keyword == f[0]) spec = &s;
   }
   if (!spec) {
@@ -124,10 +147,11 @@ bool ParseRecord(std::string_view line, Record& r, std::string& what) {
   }
   r.Type = spec->Type;
   // An empty last field may be left out: editors tend to strip trailing TABs.
-  const std::size_t full = spec->FieldCount + (spec->TrailingField ? 1 : 0);
-  if (n != full && !(spec->TrailingField && n == spec->FieldCount)) {
+  const bool trailing = spec->Last != Trailing::None;
+  const std::size_t full = spec->FieldCount + (trailing ? 1 : 0);
+  if (n != full && !(trailing && n == spec->FieldCount)) {
     what = "expected " + std::to_string(full);
-    if (spec->TrailingField) what += " or " + std::to_string(spec->FieldCount);
+    if (trailing) what += " or " + std::to_string(spec->FieldCount);
     what += " fields after the record type, found " + std::to_string(n);
     return false;
   }
@@ -136,27 +160,35 @@ bool ParseRecord(std::string_view line, Record& r, std::string& what) {
     if (!v) return false;
     r.V[i] = *v;
   }
-  if (n == full && spec->Type == RecordType::Element) return ParsePositions(f[full], r, what);
-  if (n == full && spec->Type == RecordType::Line && !f[full].empty()) {
-    const std::optional<std::int64_t> owner = ParseField(f[full], kLineFields[full - 1], what);
-    if (!owner) return false;
-    r.V[full - 1] = *owner;
-    r.HasOwner = true;
+  if (n != full || f[full].empty()) return true;
+  r.HasTrailing = true;
+  switch (spec->Last) {
+    case Trailing::Positions:
+      return ParsePositions(f[full], r, what);
+    case Trailing::Number: {
+      const std::optional<std::int64_t> v = ParseField(f[full], spec->Fields[full - 1], what);
+      if (!v) return false;
+      r.V[full - 1] = *v;
+      return true;
+    }
+    case Trailing::Text:
+      r.Text = std::string(f[full]);
+      return true;
+    case Trailing::None:
+      break;
   }
   return true;
 }
 
-// Reads and checks the whole file; the records come back only when every one of them can be
-// replayed into the current tables.
-std::optional<std::vector<Record>> ReadAndCheck(std::string_view fileName, bool withVariant, LoadError& err) {
+// Reads every record of a file; the first malformed one stops it.
+std::optional<std::vector<Record>> ReadRecords(std::string_view fileName, std::span<const RecordSpec> specs,
+                                               LoadError& err) {
   const std::optional<std::string> text = orv::ReadWholeFile(fileName);
   if (!text) {
     err = {0, "the file cannot be read"};
     return std::nullopt;
   }
   std::vector<Record> records;
-  bool inVariant = false;
-  int variantLine = 0;
   int lineNumber = 0;
   std::size_t pos = 0;
   while (pos < text->size()) {
@@ -169,38 +201,76 @@ std::optional<std::vector<Record>> ReadAndCheck(std::string_view fileName, bool 
     if (line.empty()) continue;
     Record r{};
     std::string what;
-    if (!ParseRecord(line, r, what)) {
+    if (!ParseRecord(line, specs, r, what)) {
       err = {lineNumber, what};
       return std::nullopt;
     }
     r.LineNumber = lineNumber;
-    if (r.Type == RecordType::Variant) {
-      const bool start = r.V[0] == 1;
-      if (start == inVariant) {
-        err = {lineNumber,
-               start ? "a variant block starts inside another one" : "a variant block ends without a start"};
-        return std::nullopt;
-      }
-      inVariant = start;
-      variantLine = lineNumber;
-      continue;
-    }
-    r.Replayed = !inVariant || withVariant;
+    r.Replayed = true;
     records.push_back(std::move(r));
   }
-  if (inVariant) {
-    err = {variantLine, "the variant block started here has no end"};
-    return std::nullopt;
+  return records;
+}
+
+// Decides the variant branches: marks the records left out and drops the markers. A branch
+// structure that does not nest is an error.
+bool ResolveVariants(std::vector<Record>& records, const CircuitVariantChoice& choice, LoadError& err) {
+  std::vector<Record> kept;
+  int state = 0;  // 0 outside, 1 in the start branch, 2 in the else branch
+  int startLine = 0;
+  bool taken = true;
+  for (Record& r : records) {
+    if (r.Type != RecordType::Variant) {
+      r.Replayed = state == 0 || (state == 1 && taken) || (state == 2 && !taken);
+      kept.push_back(std::move(r));
+      continue;
+    }
+    const std::int64_t flag = r.V[0];
+    if (flag == 1) {
+      if (state != 0) {
+        err = {r.LineNumber, "a variant block starts inside another one"};
+        return false;
+      }
+      state = 1;
+      startLine = r.LineNumber;
+      taken = choice.Taken ? choice.Taken(r.Text) : false;
+    } else if (flag == 2) {
+      if (state != 1) {
+        err = {r.LineNumber, state == 0 ? "an else outside a variant block" : "a second else in one variant block"};
+        return false;
+      }
+      state = 2;
+    } else {
+      if (state == 0) {
+        err = {r.LineNumber, "a variant block ends without a start"};
+        return false;
+      }
+      state = 0;
+    }
   }
+  if (state != 0) {
+    err = {startLine, "the variant block started here has no end"};
+    return false;
+  }
+  records = std::move(kept);
+  return true;
+}
+
+// Reads and checks the whole description; the records come back only when every one of them can
+// be replayed into the current tables.
+std::optional<std::vector<Record>> ReadAndCheck(std::string_view fileName, const CircuitVariantChoice& choice,
+                                                LoadError& err) {
+  std::optional<std::vector<Record>> records = ReadRecords(fileName, kDescriptionRecords, err);
+  if (!records || !ResolveVariants(*records, choice, err)) return std::nullopt;
 
   // Follow the replay: element indexes, the owner of lines and the ids blocks may name.
   std::int64_t elementCount = CircuitElementCount;
   std::unordered_set<std::int64_t> declared;
   bool anyElementInFile = false;
   bool anyElementReplayed = false;
-  for (const Record& r : records) {
+  for (const Record& r : *records) {
     if (r.Type == RecordType::Element) anyElementInFile = true;
-    if (r.Type == RecordType::Line && !r.HasOwner && !anyElementInFile) {
+    if (r.Type == RecordType::Line && !r.HasTrailing && !anyElementInFile) {
       err = {r.LineNumber, "a line without an owner comes before any element"};
       return std::nullopt;
     }
@@ -215,7 +285,7 @@ std::optional<std::vector<Record>> ReadAndCheck(std::string_view fileName, bool 
         anyElementReplayed = true;
         break;
       case RecordType::Line:
-        if (!r.HasOwner && !anyElementReplayed) {
+        if (!r.HasTrailing && !anyElementReplayed) {
           err = {r.LineNumber, "a line without an owner follows only elements of a variant that is left out"};
           return std::nullopt;
         }
@@ -253,7 +323,7 @@ void Replay(const std::vector<Record>& records) {
         break;
       }
       case RecordType::Line:
-        AddSchemeLine(r.HasOwner ? static_cast<std::uint32_t>(v[6]) : lastElementId, static_cast<std::uint8_t>(v[0]),
+        AddSchemeLine(r.HasTrailing ? static_cast<std::uint32_t>(v[6]) : lastElementId, static_cast<std::uint8_t>(v[0]),
                       static_cast<std::uint16_t>(v[1]), static_cast<std::uint16_t>(v[2]),
                       static_cast<std::uint16_t>(v[3]), static_cast<std::uint16_t>(v[4]),
                       static_cast<std::uint8_t>(v[5]));
@@ -275,25 +345,107 @@ void Replay(const std::vector<Record>& records) {
         if (CircuitBlockCount < static_cast<std::int8_t>(slot)) CircuitBlockCount = static_cast<std::int8_t>(slot);
         break;
       }
-      case RecordType::Variant:
+      case RecordType::Label:
+        RegisterSchemeLabel(static_cast<std::uint8_t>(v[0]), static_cast<std::uint16_t>(v[1]),
+                            static_cast<std::uint16_t>(v[2]), static_cast<std::uint16_t>(v[3]),
+                            static_cast<std::uint16_t>(v[4]), r.Text);
+        break;
+      default:
         break;
     }
   }
 }
 
+bool Refuse(std::string_view kind, std::string_view fileName, const LoadError& err, std::string* error) {
+  std::string message = std::string(kind) + " \"" + std::string(fileName) + "\"";
+  if (err.LineNumber > 0) message += ", line " + std::to_string(err.LineNumber);
+  message += ": " + err.What + ". Nothing of the file was loaded.";
+  if (error) *error = message;
+  orv::ShowMessageBox("Kestrun", message, orv::MessageKind::Error);
+  return false;
+}
+
+// Pins of a group carry a crossed node; every other pin carries none.
+bool CheckPinRecords(const std::vector<Record>& records, LoadError& err) {
+  bool inGroup = false;
+  for (const Record& r : records) {
+    switch (r.Type) {
+      case RecordType::PinGroup:
+        if (r.V[2] >= r.V[1]) {
+          err = {r.LineNumber,
+                 "pick " + std::to_string(r.V[2]) + " is never drawn from 0.." + std::to_string(r.V[1] - 1)};
+          return false;
+        }
+        inGroup = true;
+        break;
+      case RecordType::PinDead:
+        if (r.V[6] >= r.V[5]) {
+          err = {r.LineNumber,
+                 "pick " + std::to_string(r.V[6]) + " is never drawn from 0.." + std::to_string(r.V[5] - 1)};
+          return false;
+        }
+        inGroup = false;
+        break;
+      case RecordType::Pin:
+        if (r.HasTrailing && !inGroup) {
+          err = {r.LineNumber, "a pin with a crossed node outside a pin group"};
+          return false;
+        }
+        if (!r.HasTrailing) inGroup = false;
+        break;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
-bool LoadCircuitDescription(std::string_view fileName, bool withVariant, std::string* error) {
+bool LoadCircuitDescription(std::string_view fileName, const CircuitVariantChoice& choice, std::string* error) {
   LoadError err{};
-  const std::optional<std::vector<Record>> records = ReadAndCheck(fileName, withVariant, err);
-  if (!records) {
-    std::string message = "Circuit description \"" + std::string(fileName) + "\"";
-    if (err.LineNumber > 0) message += ", line " + std::to_string(err.LineNumber);
-    message += ": " + err.What + ". Nothing of the file was loaded.";
-    if (error) *error = message;
-    orv::ShowMessageBox("Kestrun", message, orv::MessageKind::Error);
-    return false;
-  }
+  const std::optional<std::vector<Record>> records = ReadAndCheck(fileName, choice, err);
+  if (!records) return Refuse("Circuit description", fileName, err, error);
   Replay(*records);
+  return true;
+}
+
+bool LoadCircuitDescription(std::string_view fileName, bool withVariant, std::string* error) {
+  return LoadCircuitDescription(fileName, CircuitVariantChoice{[withVariant](std::string_view) { return withVariant; }},
+                                error);
+}
+
+bool LoadTerminalPins(std::string_view fileName, const TerminalPinDraws& draws, std::string* error) {
+  LoadError err{};
+  const std::optional<std::vector<Record>> records = ReadRecords(fileName, kPinRecords, err);
+  if (!records || !CheckPinRecords(*records, err)) return Refuse("Terminal pins", fileName, err, error);
+  auto draw = [&](int group, int range) {
+    return draws.Draw ? draws.Draw(group, range) : static_cast<int>(Random(range));
+  };
+  bool crossed = false;
+  for (const Record& r : *records) {
+    const std::int64_t* v = r.V;
+    switch (r.Type) {
+      case RecordType::PinGroup:
+        crossed = draw(static_cast<int>(v[0]), static_cast<int>(v[1])) == v[2];
+        break;
+      case RecordType::Pin: {
+        const std::int64_t node = r.HasTrailing && crossed ? v[5] : v[4];
+        AddTerminalPin(static_cast<std::uint16_t>(v[1]), static_cast<std::uint16_t>(v[2]),
+                       static_cast<std::uint32_t>(node), static_cast<std::uint8_t>(v[0]),
+                       static_cast<std::uint8_t>(v[3]));
+        break;
+      }
+      case RecordType::PinDead: {
+        const bool dead = draw(0, static_cast<int>(v[5])) == v[6];
+        AddTerminalPin(static_cast<std::uint16_t>(v[1]), static_cast<std::uint16_t>(v[2]),
+                       dead ? 0u : static_cast<std::uint32_t>(v[4]), static_cast<std::uint8_t>(v[0]),
+                       static_cast<std::uint8_t>(v[3]));
+        break;
+      }
+      default:
+        break;
+    }
+  }
   return true;
 }

@@ -79,10 +79,13 @@ struct TLocoSection {
   std::uint32_t SectionParam5;  // first pantograph's number (0 none)
   std::uint32_t SectionParam6;  // second pantograph's number (0 none)
   std::uint32_t PantographVolumeId;
+  // The second pantograph's own air volume; 0 means it rises from PantographVolumeId too.
+  std::uint32_t PantographVolumeId2;
   // What each pantograph is told: 1 raise, 0 lower, -1 broken (never rises again). Its position
   // (0 down .. 1 up) is PantographSymbols[0 or 1].Raised, eased toward the command every tick.
   double PantographCommand1, PantographCommand2;
   float ControllerPosition;
+  double ShakeOffset;  // vertical shake of the body, metres (a diesel's start)
   TWagon Brake;
   float FieldWeakeningStep;
   std::array<TPantographSymbol, 2> PantographSymbols;

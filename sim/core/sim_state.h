@@ -145,7 +145,6 @@ inline std::int32_t CollisionsOff = 0;   // console "d"
 inline std::int32_t ConsoleSpeed = 0;    // console "speed", km/h; 0 = none
 inline double EptLineCurrent = 0;        // electro-pneumatic brake line, A
 inline double ControlVoltmeterValue = 0;
-inline std::uint8_t EptSwitch = 0;       // 1 while the electro-pneumatic brake is switched on
 inline std::int32_t ChargerRunning = 0;  // 1 while the battery charger runs
 // An obstacle on the track ("bad_track", "prep_wagon") and a leaning catenary mast ("bad_track2"),
 // placed by the instructor events' objects (0 = none).

@@ -209,7 +209,8 @@ void StepTrainDynamics() {
   for (int k = 1; k <= std::min<int>(LocoSectionCount, MaxLocoSections); ++k) {
     TLocoSection& s = LocoSections[static_cast<std::size_t>(k)];
     Pantograph(s.SectionParam5, s.PantographVolumeId, s.PantographCommand1, Shared(s.PantographSymbols[0].Raised));
-    Pantograph(s.SectionParam6, s.PantographVolumeId, s.PantographCommand2, Shared(s.PantographSymbols[1].Raised));
+    Pantograph(s.SectionParam6, s.PantographVolumeId2 > 0 ? s.PantographVolumeId2 : s.PantographVolumeId,
+               s.PantographCommand2, Shared(s.PantographSymbols[1].Raised));
   }
 
   const int squealWagons =

@@ -62,7 +62,7 @@ class DynamicsFixture : public ::testing::Test {
     CabSignalCode = 3;
     CouplerSlack = 0;
     CouplerSlackMax = 0.05f;
-    EptSwitch = 0;
+    EptPower = 0;
     ChargerRunning = 0;
     OverheatCount = 0;
     OverheatTarget = OverheatLevel = 0;

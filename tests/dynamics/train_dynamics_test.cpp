@@ -140,4 +140,40 @@ TEST_F(TrainDynamics, OverloadContactFollowsTheMotorCurrent) {
   EXPECT_EQ(ElementById(600).Contact, 0);
 }
 
+// Each pantograph rises from its own air volume when the section names a second one; a section
+// with one volume raises both from it.
+TEST_F(TrainDynamics, SecondPantographRisesFromItsOwnVolume) {
+  RegisterCircuitElement(701, 100, 0, 0, 0, 0, 0, 0);
+  RegisterCircuitElement(702, 100, 0, 0, 0, 0, 0, 0);
+  RegisterAirVolume(9301, 5.0f, 0.0f);
+  RegisterAirVolume(9302, 5.0f, 0.0f);
+  auto setPressure = [](std::int32_t id, float p) {
+    AirVolumes[static_cast<std::size_t>(AirVolumeIndexOf(id))].Pressure = p;
+  };
+  TLocoSection& s = LocoSections[1];
+  s.SectionParam5 = 701;
+  s.SectionParam6 = 702;
+  s.PantographVolumeId = 9301;
+  struct Case {
+    std::uint32_t volume2;
+    float p1, p2;
+    double command1, command2;
+  };
+  const Case cases[] = {
+      {9302, 0.0f, 3.0f, 0.0, 1.0},  // only the second volume is charged
+      {9302, 3.0f, 0.0f, 1.0, 0.0},  // only the first
+      {0, 3.0f, 0.0f, 1.0, 1.0},     // no second volume: both from the first
+      {0, 0.0f, 3.0f, 0.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    s.PantographVolumeId2 = c.volume2;
+    s.PantographCommand1 = s.PantographCommand2 = 0.5;
+    setPressure(9301, c.p1);
+    setPressure(9302, c.p2);
+    StepTrainDynamics();
+    EXPECT_EQ(s.PantographCommand1, c.command1) << "volume2 " << c.volume2 << " p1 " << c.p1;
+    EXPECT_EQ(s.PantographCommand2, c.command2) << "volume2 " << c.volume2 << " p2 " << c.p2;
+  }
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // The circuit-description loader: replay in file order, and refusal of malformed files.
 #include <string>
+#include <vector>
 
+#include "common/cp1251.h"
 #include "sim/core/circuit_file.h"
 #include "tests/sim_core/registration_fixture.h"
 #include "tests/support/tempdir.h"
@@ -98,6 +100,113 @@ TEST_F(CircuitFileTest, VariantLeftOutShiftsLaterIndexes) {
   EXPECT_EQ(CircuitBlocks[3].LastIndex, 5);
 }
 
+// A named variant with an else branch: exactly one branch is replayed, chosen by the flag.
+TEST_F(CircuitFileTest, NamedVariantTakesOneBranch) {
+  const std::string file =
+      Write(std::string("element\t11\t100\t0\t1\t0\t0\t0\t0\n"
+                        "variant\t1\tLocNum>=396\n"
+                        "element\t26612\t11\t0\t1\t0\t0\t0\t0\n"
+                        "element\t384256\t26612\t0\t1\t0\t0\t0\t0\n"
+                        "variant\t2\n"
+                        "element\t384256\t11\t0\t1\t0\t0\t0\t0\n"
+                        "line\t1\t0\t0\t5\t0\t1\n"
+                        "variant\t0\n"
+                        "element\t588\t384256\t0\t1\t0\t0\t0\t0\n"
+                        "label\t2\t10\t20\t30\t40\t" +
+                        ORV_CP1251("Контакты реверсоров") + "\n"));
+  for (bool set : {false, true}) {
+    SCOPED_TRACE(set);
+    ResetAll();
+    RegisterCircuitElement(100, 100, 0, 1, 0, 0, 0, 0);
+    RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
+    std::vector<std::string> asked;
+    std::string error;
+    ASSERT_TRUE(LoadCircuitDescription(file, CircuitVariantChoice{[&](std::string_view flag) {
+                                         asked.emplace_back(flag);
+                                         return set;
+                                       }},
+                                       &error))
+        << error;
+    EXPECT_EQ(asked, std::vector<std::string>{"LocNum>=396"});
+    EXPECT_EQ(CircuitElementCount, set ? 6 : 5);
+    EXPECT_EQ(ElementIndexOf(588), set ? 6 : 5);
+    EXPECT_EQ(ElementById(384256).ParentId, set ? 26612 : 11);
+    EXPECT_EQ(SchemeLineCount, set ? 0 : 1);
+    ASSERT_EQ(SchemeLabelCount, 1);
+    EXPECT_EQ(SchemeLabels[1].Sheet, 2);
+    EXPECT_EQ(SchemeLabels[1].X2, 30);
+    EXPECT_EQ(SchemeLabels[1].Name, ORV_CP1251("Контакты реверсоров"));
+  }
+  // The plain form takes every start branch.
+  ResetAll();
+  std::string error;
+  ASSERT_TRUE(LoadCircuitDescription(file, true, &error)) << error;
+  EXPECT_NE(ElementIndexOf(26612), 0);
+}
+
+// Pins in order, a random group drawn once at its place (crossed on the pick), a dead terminal.
+TEST_F(CircuitFileTest, TerminalPinsWithGroupsAndDeadTerminals) {
+  const std::string file = Write(
+      "pin\t3\t26\t422\t9\t480\n"
+      "pingroup\t1\t5\t3\n"
+      "pin\t4\t691\t53\t9\t551\t320\n"
+      "pin\t4\t550\t58\t9\t552\t321\n"
+      "pin\t4\t402\t32\t7\t8501\n"
+      "pindead\t5\t892\t250\t7\t500\t20\t0\n"
+      "pin\t5\t10\t10\t5\t999\n");
+  struct Case {
+    int groupDraw, deadDraw;
+    std::uint32_t first, second, dead;
+  } cases[] = {{0, 1, 551, 552, 500}, {3, 0, 320, 321, 0}, {4, 19, 551, 552, 500}};
+  for (const Case& c : cases) {
+    ResetAll();
+    std::vector<std::pair<int, int>> draws;
+    std::string error;
+    ASSERT_TRUE(LoadTerminalPins(file, TerminalPinDraws{[&](int group, int range) {
+                                   draws.emplace_back(group, range);
+                                   return group ? c.groupDraw : c.deadDraw;
+                                 }},
+                                 &error))
+        << error;
+    EXPECT_EQ(draws, (std::vector<std::pair<int, int>>{{1, 5}, {0, 20}}));
+    ASSERT_EQ(TerminalPinCount, 6);
+    EXPECT_EQ(TerminalPins[1].ElementId, 480u);
+    EXPECT_EQ(TerminalPins[1].Page, 3);
+    EXPECT_EQ(TerminalPins[1].Radius, 9);
+    EXPECT_EQ(TerminalPins[1].Y, 422);
+    EXPECT_EQ(TerminalPins[2].ElementId, c.first);
+    EXPECT_EQ(TerminalPins[2].X, 691);
+    EXPECT_EQ(TerminalPins[3].ElementId, c.second);
+    EXPECT_EQ(TerminalPins[4].ElementId, 8501u);  // after the group: its own node whatever the draw
+    EXPECT_EQ(TerminalPins[5].ElementId, c.dead);
+    EXPECT_EQ(TerminalPins[5].X, 892);
+    EXPECT_EQ(TerminalPins[6].ElementId, 999u);
+  }
+}
+
+TEST_F(CircuitFileTest, MalformedPinFilesRegisterNothing) {
+  const struct {
+    const char* content;
+    const char* says;
+  } cases[] = {
+      {"pin\t1\t2\t3\t4\t5\npin\t1\t2\t3\t4\t5\t6\n", "line 2: a pin with a crossed node outside a pin group"},
+      {"pingroup\t1\t5\t5\n", "line 1: pick 5 is never drawn from 0..4"},
+      {"pindead\t1\t2\t3\t4\t5\t20\t20\n", "pick 20 is never drawn"},
+      {"pin\t1\t2\t3\t4\n", "expected 6 or 5 fields after the record type, found 4"},
+      {"pin\t256\t2\t3\t4\t5\n", "Page 256 is outside 0..255"},
+      {"element\t5\t5\t0\t1\t0\t0\t0\t0\n", "unknown record type \"element\""},
+  };
+  for (const auto& c : cases) {
+    ResetAll();
+    std::string error;
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadTerminalPins(Write(c.content), {}, &error));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_EQ(TerminalPinCount, 0);
+  }
+}
+
 TEST_F(CircuitFileTest, LastFieldMayBeLeftOutAndLfLineEndsRead) {
   std::string error;
   ASSERT_TRUE(LoadCircuitDescription(Write("element\t5\t5\t0\t1\t0\t0\t0\t0\nline\t1\t1\t1\t2\t2\t2\n"), true, &error))
@@ -166,7 +275,10 @@ const MalformedCase kMalformed[] = {
     {"BlockNamingALaterElement", "block\t1\t11\t12\nelement\t12\t11\t0\t1\t0\t0\t0\t0\t\n", 4, "names 12"},
     {"BlockNamingAnElementLeftOut", "variant\t1\nelement\t12\t11\t0\t1\t0\t0\t0\t0\t\nvariant\t0\nblock\t1\t11\t12\n",
      7, "names 12", false},
-    {"VariantFlagTwo", "variant\t2\n", 4, "variant flag 2"},
+    {"VariantFlagThree", "variant\t3\n", 4, "variant flag 3 is outside 0..2"},
+    {"ElseOutsideVariant", "variant\t2\n", 4, "an else outside a variant block"},
+    {"SecondElse", "variant\t1\tEptEquipped\nvariant\t2\nvariant\t2\nvariant\t0\n", 6, "a second else"},
+    {"LabelWithoutCorners", "label\t1\t0\t0\t5\tZone\n", 4, "Y2 \"Zone\" is not a whole number"},
     {"VariantEndWithoutStart", "variant\t0\n", 4, "ends without a start"},
     {"VariantInsideVariant", "variant\t1\nvariant\t1\nvariant\t0\n", 5, "inside another"},
     {"VariantNeverEnded", "variant\t1\nlink\t11\t999\t0\n", 4, "has no end"},

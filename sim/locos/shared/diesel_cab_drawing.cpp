@@ -1,0 +1,56 @@
+#include "sim/locos/shared/diesel_cab_drawing.h"
+
+#include <cmath>
+
+#include "sim/core/Train_Phisic_sway.h"
+#include "sim/core/direct_gl.h"
+#include "sim/core/engine_binding.h"
+#include "sim/core/running_gear.h"
+#include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
+#include "sim/core/sim_state.h"
+#include "sim/world/shared_resources.h"
+#include "sim/world/world_drawing.h"
+
+namespace {
+
+constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
+constexpr int kLightTextureSlot = 51;  // "data\global\loc_light.tga"
+
+}  // namespace
+
+void PlaceCabOnLeadSection() {
+  const TLocoSection& s = LocoSections[1];
+  Vx.Position3D(static_cast<float>(s.DrawX), static_cast<float>(s.DrawY), static_cast<float>(s.Z));
+  Vx.RotateZ(static_cast<float>(90.0 - ViewHeading));
+  Vx.RotateX(static_cast<float>(-ViewPitch * kRadToDeg));
+  ApplyCabSway(LocomotiveType, 0, PathCoordinate, TrainSpeedAbs);
+}
+
+std::uint8_t HeadlightGlowAlpha(double headlightBrightness, double fogDistance, bool outsideView) {
+  double a = std::nearbyint(300.0 * headlightBrightness);
+  if (a > 120) a = 120;
+  if (!(a > 0)) a = 0;
+  double alpha = std::nearbyint((4500.0 - fogDistance) * a / 4501.0 + a);
+  if (outsideView) alpha *= 2;
+  if (alpha > 240) alpha = 240;
+  if (!(alpha > 0)) alpha = 0;
+  return static_cast<std::uint8_t>(alpha);
+}
+
+void DrawHeadlightGlow(std::uint32_t model) {
+  orv::Gl.AlphaTest(false);
+  Vx.BeginObj3D();
+  Vx.CullFace(CullFaceMode);
+  Vx.Color3D(0xCCEEFF, HeadlightGlowAlpha(HeadlightBrightness, FogDistance, CameraMode > 0), 0, 0);
+  Vx.SetTexture(SharedTexture(kLightTextureSlot));
+  if (model != 0) Vx.DrawModel(static_cast<TModelHandle>(model), 0, 1);
+  Vx.EndObj3D();
+  Vx.CullFace(0);
+}
+
+double ReservoirNeedleShake(bool compressorCharging) {
+  const bool blowing = orv::Shared(WhistleOn) != 0 || orv::Shared(HornOn) != 0;
+  if (compressorCharging || blowing || orv::Shared(LocoSections[1].Sanding) != 0) return std::cos(5.0 * BlinkPhase);
+  return 0.0;
+}

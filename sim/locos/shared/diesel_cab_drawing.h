@@ -1,0 +1,20 @@
+#pragma once
+// Pieces of the cab drawings that the direct diesel units (the M62 and the TEP70) draw alike:
+// the cab's placement on the lead section, the headlight glow in front of the cab and the
+// tremble of the main-reservoir needle. Window thread, inside the unit's cab block.
+#include <cstdint>
+
+// Moves to section 1's drawn position, turns by the view heading and pitch and applies the cab
+// sway of the locomotive type.
+void PlaceCabOnLeadSection();
+
+// The alpha of the headlight glow: the brightness 300 x HeadlightBrightness (at most 120), more
+// in a closer fog, doubled in the outside views, at most 240.
+std::uint8_t HeadlightGlowAlpha(double headlightBrightness, double fogDistance, bool outsideView);
+// The glow model in the colour 0xCCEEFF at that alpha with the common light texture, in its own
+// block with the frame's face culling; alpha testing goes off before and culling after it.
+void DrawHeadlightGlow(std::uint32_t model);
+
+// Degrees the main-reservoir needle trembles by: cos(5 x BlinkPhase) while the compressor
+// charges with the diesel running, or while the whistle, the horn or the sanding is on.
+double ReservoirNeedleShake(bool compressorCharging);

@@ -1,0 +1,122 @@
+#include "sim/locos/shared/diesel_unit.h"
+
+#include <atomic>
+#include <cstddef>
+#include <string>
+
+#include "sim/core/Pneumatic.h"
+#include "sim/core/Pneumatic_safety.h"
+#include "sim/core/cab_tables.h"
+#include "sim/core/random.h"
+#include "sim/core/resources.h"
+#include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
+#include "sim/core/sim_state.h"
+#include "sim/core/widgets.h"
+
+std::int8_t CabControlPosition(std::uint32_t id) {
+  const std::int32_t i = ControlIndexOf(id);
+  if (i <= 0 || static_cast<std::size_t>(i) >= CabControls.size()) return 0;
+  return orv::Shared(CabControls[static_cast<std::size_t>(i)].Position);
+}
+
+TAirVolume& AirVolumeById(std::int32_t id) {
+  const std::int32_t i = AirVolumeIndexOf(id);
+  return AirVolumes[static_cast<std::size_t>(i) < AirVolumes.size() ? static_cast<std::size_t>(i) : 0];
+}
+
+void RegisterDieselAirSystem(std::int16_t endCockX, std::int16_t endCockY, std::int16_t ventCockX,
+                             std::int16_t ventCockY, double iconScale) {
+  AddCommonAirVolumes();
+  RegisterAirCock(3, endCockX, endCockY, 0, 0, 1, iconScale, 1);
+  EndCockId = 3;
+  RegisterAirCock(1, 0, 0, 0, 0, 0, 1.0, 1);
+  KeyCockId = 1;
+  // -1 opens the cock, every other draw leaves it closed.
+  RegisterAirCock(2, ventCockX, ventCockY, static_cast<std::uint8_t>(-Random(20)), 0, 1, iconScale, 1);
+  BrakePipeVentCockId = 2;
+}
+
+namespace {
+
+void RegisterHandbrakeWithPictures(std::uint8_t id, std::uint16_t x, std::uint16_t y, const char* picture) {
+  const std::int8_t before = HandbrakeCount;
+  // Applied when the draw is 0: one run in three.
+  RegisterHandbrake(static_cast<std::int8_t>(-Random(3)), id, x, y, 1.0f, 1);
+  if (HandbrakeCount == before) return;  // refused: no record to give the pictures to
+  THandbrake& h = Handbrakes[static_cast<std::size_t>(HandbrakeCount)];
+  const std::string stem = std::string("data\\vl82\\") + picture;
+  h.TextureOff = static_cast<std::uint16_t>(LoadTextureByExt(stem + "_0.bmp", 0, NoColorKey));
+  h.TextureOn = static_cast<std::uint16_t>(LoadTextureByExt(stem + "_1.bmp", 0, NoColorKey));
+}
+
+}  // namespace
+
+void RegisterDieselHandbrakes(std::uint16_t x1, std::uint16_t x6, std::uint16_t y) {
+  Randomize();
+  RegisterHandbrakeWithPictures(1, x1, y, "handbrake1");
+  RegisterHandbrakeWithPictures(6, x6, y, "handbrake2");
+}
+
+void DieselMakeReady() {
+  const std::int32_t cock = AirCockIndexOf(2);
+  if (cock > 0 && static_cast<std::size_t>(cock) < AirCocks.size())
+    orv::SetShared(AirCocks[static_cast<std::size_t>(cock)].Open, std::uint8_t{0});
+  for (int i = 1; i <= HandbrakeCount && i <= MaxHandbrakes; ++i)
+    orv::SetShared(Handbrakes[static_cast<std::size_t>(i)].Applied, std::uint8_t{0});
+}
+
+void BuildDieselHintLine(float dieselLevel) {
+  const auto entry = [](int n) -> const std::string& { return LangText[static_cast<std::size_t>(n)]; };
+  std::string line = entry(160);
+  if (orv::Shared(IndependentValvePosition) > 0) line = entry(161);
+  if (orv::Shared(Bogies[1].Direction) == 0) line = entry(162) + " W";
+  if (CabSignalLamp == 3) line = entry(163);
+  if (CabControlPosition(TractionSwitchId) == 0) line = entry(131) + " Shift+U";
+  if (CabControlPosition(SafetySwitchControlId) == 0) line = entry(164) + " Shift+N";
+  if (AirCockOpen(1) == 0) line = entry(167) + " Shift+L";
+  if (dieselLevel == 0) line = entry(188) + " Shift+P, K ";
+  HintLine.Set(line);
+  BuildCommonHints(50, " D", 0, orv::Shared(LocoSections[1].ControllerPosition));
+}
+
+void StepDieselBrakeValves() {
+  TLocoSection& s = LocoSections[1];
+  TAirVolume& mainReservoir = AirVolumeById(8);
+  const float handle = orv::Shared(IndependentValvePosition);
+  const float demand = orv::Shared(s.Brake.BrakeCylinder.Pressure);
+  UpdateIndependentBrakeValve(254, 1, 1, handle > demand ? handle : demand, mainReservoir, AirVolumeById(17));
+  // The handle's release position also empties the cylinder the automatic brake filled.
+  if (handle == -1.0f) VentAirVolume(s.Brake.BrakeCylinder, 4.0);
+
+  std::uint8_t valveState = static_cast<std::uint8_t>(EptCommand);
+  UpdateDriverBrakeValve(orv::Shared(BrakeValveCode), AirCockOpen(1), 1, valveState, s.Brake.BrakePipe, mainReservoir,
+                         AirVolumeById(1));
+  EptCommand = static_cast<std::int8_t>(valveState);
+  StepBrakePipe(AirCockOpen(EndCockId));
+  orv::SetShared(AirVolumeById(2).Pressure, orv::Shared(s.Brake.BrakePipe.Pressure));
+}
+
+void StepDieselSafetyDevice() {
+  TLocoSection& s = LocoSections[1];
+  // The device takes the reverser as 0 reverse, 1 neutral, 2 forward.
+  const auto reverser = static_cast<std::uint8_t>(orv::Shared(Bogies[1].Direction) + 1);
+  UpdateAlsnDeviceStopCheck(static_cast<std::uint8_t>(CabControlPosition(SafetySwitchControlId)), 1,
+                            static_cast<std::int8_t>(orv::Shared(CabSignalCode)),
+                            static_cast<float>(orv::Shared(SpeedKmh)), reverser,
+                            static_cast<std::uint8_t>(orv::Shared(VigilanceButton1)),
+                            static_cast<std::uint8_t>(orv::Shared(VigilanceButton2)), VigilanceAlarm, VigilanceRepeat,
+                            CabSignalLamp, s.Brake.BrakePipe, AirVolumeById(8), 1, 1);
+}
+
+std::int8_t CompressorGovernor(std::int8_t on, float mainReservoirPressure) {
+  if (mainReservoirPressure < 7.5f) return 1;
+  if (mainReservoirPressure > 8.5f) return 0;
+  return on;
+}
+
+void ApplyDieselStartShake(float dieselLevel) {
+  // The run-up's 0.6 lies just above 0.6 in single precision, so it shakes too.
+  if (static_cast<double>(dieselLevel) > 0.6 && dieselLevel < 1.0f)
+    LocoSections[1].ShakeOffset += (Random(3) - 1.5) / (100.0 * dieselLevel);
+}

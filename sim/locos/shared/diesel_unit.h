@@ -1,0 +1,52 @@
+#pragma once
+// What the direct diesel units with one diesel (the M62 and the TEP70) share: their common cab
+// controls, their air system and handbrakes, the ready-to-drive state, the novice hint line,
+// the brake valves and cab-signal device of their pneumatic step, the compressor governor and
+// the body's shake while the diesel runs up. Load and ready state run on the window thread, the
+// steps on the simulation thread.
+#include <cstdint>
+
+#include "sim/core/running_gear.h"
+
+// Cab controls of the diesel units (the safety-device switch is SafetySwitchControlId, 1505).
+inline constexpr std::uint32_t FuelPumpSwitchId = 1;
+inline constexpr std::uint32_t DieselStartButtonId = 2;
+inline constexpr std::uint32_t WhistleValveId = 3;
+inline constexpr std::uint32_t HornValveId = 4;
+inline constexpr std::uint32_t CabLightSwitchId = 5;
+inline constexpr std::uint32_t TractionSwitchId = 6;
+
+// Position of a cab control as the other thread last wrote it; 0 for an unregistered control.
+std::int8_t CabControlPosition(std::uint32_t id);
+// The air volume with this id (the placeholder record 0 for an unregistered id).
+TAirVolume& AirVolumeById(std::int32_t id);
+
+// The six air volumes 1, 2, 8, 17, 91, 92 with the gauges of 1, 2, 8 and 17, then the rear end
+// cock 3 (closed), the driver's valve isolating cock 1 (closed, on the 3D cab) and the
+// brake-pipe vent cock 2 (open in one run of 20), the two on the machine-room page 1.
+void RegisterDieselAirSystem(std::int16_t endCockX, std::int16_t endCockY, std::int16_t ventCockX,
+                             std::int16_t ventCockY, double iconScale);
+// Handbrakes 1 and 6 on page 1 at (x1, y) and (x6, y), each applied in one run of 3, with the
+// handbrake pictures of the data\vl82 folder.
+void RegisterDieselHandbrakes(std::uint16_t x1, std::uint16_t x6, std::uint16_t y);
+// The ready-to-drive state: the brake-pipe vent cock closed and every handbrake released. The
+// diesel is left stopped: the driver starts it.
+void DieselMakeReady();
+
+// The next step of the start sequence for the novice (Professional off): the rows are tried in
+// order and the last that holds wins, so the earliest missing step shows; then the shared hints.
+void BuildDieselHintLine(float dieselLevel);
+
+// Steps 1-5 of the pneumatic pass: the independent valve 254 toward the larger of its handle and
+// the automatic brake's demand (the handle's release position also releases the automatic
+// brake's cylinder), the driver's valve on the equalising reservoir through cock 1, the brake
+// pipe with the rear end cock, and the brake-pipe gauge volume.
+void StepDieselBrakeValves();
+// The cab-signal device with the check after a stop, switched on by control 1505.
+void StepDieselSafetyDevice();
+// The compressor governor: on below 7.5 bar in the main reservoir, off above 8.5, else as it was.
+std::int8_t CompressorGovernor(std::int8_t on, float mainReservoirPressure);
+
+// While the diesel runs up through 0.6 and 0.8 the body shakes: section 1's ShakeOffset takes a
+// random step of -1.5, -0.5 or 0.5 hundredths over the level.
+void ApplyDieselStartShake(float dieselLevel);

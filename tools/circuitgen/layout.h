@@ -1,0 +1,23 @@
+#pragma once
+// Layout of the diagram sheets: element ladders, link routing, copies of the twin sheets, zone
+// rectangles; and the count fitting between them.
+#include <map>
+
+#include "tools/circuitgen/model.h"
+
+namespace circuitgen {
+
+// Elements and links of every sheet that is not a copy; the picture notes.
+void LayOutSheets(Model& m, Diagnostics& diag);
+
+// Target counts of primitives: sheet → kind → count (kinds 0..6), from the manifest.
+using KindTargets = std::map<int, std::map<int, std::int64_t>>;
+KindTargets TargetsFromManifest(const Model& m);
+// Adjusts the drawing of every sheet that is not a copy to the targets it has.
+void FitCounts(Model& m, const KindTargets& targets, Diagnostics& diag);
+
+// The copy sheets (twins, also= on a copy, twin links) and the zone rectangles.
+void DeriveCopies(Model& m, Diagnostics& diag);
+void BoxZones(Model& m);
+
+}  // namespace circuitgen
