@@ -36,13 +36,7 @@ int Shortfall(QWidget* w);
 int GroupShortfall(QGroupBox* g) {
   int lack = 0;
   if (!g->title().isEmpty()) {
-    QStyleOptionGroupBox opt;
-    opt.initFrom(g);
-    opt.text = g->title();
-    opt.textAlignment = g->alignment();
-    opt.lineWidth = 1;
-    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    const QRect title = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+    const QRect title = GroupTitleRect(g);
     lack = title.width() + 2 * title.left() - g->width();
   }
   QMap<int, int> rows;  // members' top edge -> their shortfalls together
@@ -89,6 +83,16 @@ int RightLimit(QWidget* w) {
 }
 
 }  // namespace
+
+QRect GroupTitleRect(const QGroupBox* box) {
+  QStyleOptionGroupBox opt;
+  opt.initFrom(box);
+  opt.text = box->title();
+  opt.textAlignment = box->alignment();
+  opt.lineWidth = 1;
+  opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  return box->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, box);
+}
 
 void FitCaptions(QWidget* root) {
   for (QWidget* w : root->findChildren<QWidget*>()) {

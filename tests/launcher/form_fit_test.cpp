@@ -95,17 +95,11 @@ std::vector<Caption> CaptionsOn(QWidget* form) {
       }
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
       if (g->title().isEmpty()) continue;
-      QStyleOptionGroupBox opt;
-      opt.initFrom(g);
-      opt.text = g->title();
-      opt.textAlignment = g->alignment();
-      opt.lineWidth = 1;
-      opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
       c.text = g->title();
       c.width = TextWidth(fm, c.text);
       // The title sits on the frame's top edge, inside the box from its left to its right end.
       c.room = g->rect();
-      c.ink = style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+      c.ink = orvantis::GroupTitleRect(g);
       c.ink.setWidth(std::max(c.ink.width(), c.width));
     } else {
       continue;

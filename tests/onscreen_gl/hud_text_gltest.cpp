@@ -22,7 +22,7 @@
 #include "sim/world/shared_resources.h"
 #include "tests/support/e2e.h"
 #include "tests/support/screenshot.h"
-#include "tests/support/tempdir.h"
+#include "tests/support/world_view.h"
 
 namespace {
 
@@ -104,19 +104,8 @@ void DrawFrame() {
 }
 
 TEST(HudTextGl, PanelLinesKeepApartInTheDemoFont) {
-  orvtest::TempDir dir;
-  std::filesystem::create_symlink(orvtest::DistDir() / "libVextrel.so", dir / "libVextrel.so");
   const std::filesystem::path screens = std::filesystem::current_path();
-  {
-    orvtest::ScopedCwd cwd(dir.Path());
-    ASSERT_TRUE(LoadEngineLibrary("libVextrel.so"));
-    Vx.ApplicationName("OrvHudTextGl");
-    Vx.SetEngineInitParametrs(kW, kH, 32, 60, 0, 0, 0, 1);
-    Vx.PleaseNoLogo();
-    Vx.RegProcedure(pkInit, Init);
-    Vx.RegProcedure(pkDraw, DrawFrame);
-    Vx.StartEngine();
-  }
+  ASSERT_TRUE(orvtest::RunEngineInDist(kW, kH, Init, DrawFrame));
   ASSERT_EQ(g_lines.size(), 12u);
   ASSERT_EQ(g_next, g_lines.size());
   ASSERT_EQ(g_all.size(), static_cast<std::size_t>(kW * kH * 4));
