@@ -106,13 +106,31 @@ std::FILE* OpenResolved(std::string_view cp1251Name, const char* mode) {
 std::optional<std::string> ReadWholeFile(std::string_view cp1251Name) {
   auto p = ResolvePath(cp1251Name);
   if (!p) return std::nullopt;
+  // A device or a pipe may never end (or block the open itself): only regular files are read.
   std::error_code ec;
-  if (fs::is_directory(*p, ec)) return std::nullopt;
+  if (!fs::is_regular_file(*p, ec)) return std::nullopt;
   std::ifstream in(*p, std::ios::binary);
   if (!in) return std::nullopt;
   std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return std::nullopt;
   return data;
+}
+
+bool StaysInsideProgramFolder(std::string_view cp1251Name) {
+  bool absolute = false;
+  const std::vector<std::string> parts = SplitComponents(cp1251Name, absolute);
+  if (absolute) return false;
+  if (!parts.empty() && parts.front().size() >= 2 && parts.front()[1] == ':') return false;  // "C:", "C:name"
+  int depth = 0;
+  for (const std::string& p : parts) {
+    if (p == ".") continue;
+    if (p == "..") {
+      if (--depth < 0) return false;
+    } else {
+      ++depth;
+    }
+  }
+  return true;
 }
 
 bool WriteFileAtomically(const fs::path& path, std::string_view content) {

@@ -23,8 +23,15 @@ std::optional<std::filesystem::path> ResolveForWrite(std::string_view cp1251Name
 // Nullptr when the file cannot be found or opened.
 std::FILE* OpenResolved(std::string_view cp1251Name, const char* mode);
 
-// Whole-file read through the resolver. Nothing when it cannot be found or read.
+// Whole-file read through the resolver. Nothing when it cannot be found or read, or when it is no
+// regular file (a folder, a device such as /dev/zero, a pipe): only files are read.
 std::optional<std::string> ReadWholeFile(std::string_view cp1251Name);
+
+// Whether a file name stays inside the working (program) folder when resolved from it: relative,
+// without a drive ("C:"), and no ".." climbing above the folder. Names that data files give (REF
+// entries, scenario references) are checked with this before they are opened: outside input must
+// not choose what the program reads outside its own folder.
+bool StaysInsideProgramFolder(std::string_view cp1251Name);
 
 // Writes a file whole: a temporary name beside it, then a rename, so a failed write never
 // leaves a half-written file in place of the old one. The path is used as given (UTF-8).

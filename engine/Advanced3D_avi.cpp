@@ -9,6 +9,7 @@
 #include "engine/Advanced3D_avi_play.h"
 #include "engine/DrawFunc3D.h"
 #include "engine/EngineUtils.h"
+#include "engine/Textures_decode.h"
 #include "engine/Variables.h"
 #include "engine/include/vextrel.h"
 
@@ -64,7 +65,7 @@ int32_t CreateAVITexture(const char* fileName) {
   }
   if (!ok) {
     ErrorBoxAndLog("Failed To Open The AVI Stream!");
-    Log("\"" + name + "\": " + why);
+    Log(why == kPictureTooLargeWhy ? PictureTooLargeText(name) : "\"" + name + "\": " + why);
     return -1;
   }
   a.DurationMs = a.Video.DurationMs();

@@ -112,7 +112,7 @@ bool ReadAvi(std::string bytes, AviVideo& out, std::string& why) {
     return false;
   }
   if (!PictureSizeSane(out.Width, out.Height)) {
-    why = "frame size out of range";
+    why = PictureTooLarge(out.Width, out.Height) ? kPictureTooLargeWhy : "frame size out of range";
     return false;
   }
   if (Uncompressed(out.Compression)) {

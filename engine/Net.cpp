@@ -57,6 +57,25 @@ uint32_t Now() {
   return g_clock ? g_clock() : EngineClockMs();
 }
 
+}  // namespace
+
+NetDatagram ClassifyDatagram(const uint8_t* data, std::size_t size) {
+  if (size == 0) return {NetDatagram::Plain, 0, 0};
+  switch (data[0]) {
+    case kNetPlain:
+      return {NetDatagram::Plain, 0, 1};
+    case kNetAck:
+    case kNetReliable:
+      if (size < 3) return {};  // too short to carry an id
+      return {data[0] == kNetAck ? NetDatagram::Ack : NetDatagram::Reliable,
+              static_cast<uint16_t>(data[1] | (data[2] << 8)), 3};
+    default:
+      return {};
+  }
+}
+
+namespace {
+
 bool ReadyToSend() {
   return g_initialized && g_socket >= 0;
 }
@@ -241,16 +260,14 @@ int32_t NET_Recv(void* buffer, int32_t size, const char** address, int32_t* port
     const uint16_t fromPort = ntohs(from.sin_port);
     if (address) *address = g_recvAddress.c_str();
     if (port) *port = fromPort;
-    if (n <= 1) return finish(0);
-    const uint8_t type = g_in[0];
-    if (type == kNetPlain) {
-      std::memcpy(buffer, g_in.data() + 1, n - 1);
-      return finish(static_cast<int32_t>(n - 1));
+    const NetDatagram d = ClassifyDatagram(g_in.data(), n);
+    if (d.What == NetDatagram::Drop) continue;
+    if (d.What == NetDatagram::Plain) {
+      if (n > d.Offset) std::memcpy(buffer, g_in.data() + d.Offset, n - d.Offset);
+      return finish(static_cast<int32_t>(n - std::min(n, d.Offset)));
     }
-    if (type != kNetAck && type != kNetReliable) return finish(static_cast<int32_t>(n - 1));
-    if (n < 3) continue;  // too short to carry an id: dropped
-    const uint16_t id = static_cast<uint16_t>(g_in[1] | (g_in[2] << 8));
-    if (type == kNetAck) {
+    const uint16_t id = d.Id;
+    if (d.What == NetDatagram::Ack) {
       for (auto& m : g_pending)
         if (m.Id == id && m.Port == fromPort && m.Address == g_recvAddress) {
           m.Tries = kAcknowledged;
@@ -264,10 +281,10 @@ int32_t NET_Recv(void* buffer, int32_t size, const char** address, int32_t* port
       return s.Id == id && s.Port == fromPort && s.Address == g_recvAddress;
     });
     if (duplicate) continue;
-    std::memcpy(buffer, g_in.data() + 3, n - 3);
+    std::memcpy(buffer, g_in.data() + d.Offset, n - d.Offset);
     g_seen[g_seenPos] = SeenMessage{id, fromPort, g_recvAddress};
     g_seenPos = (g_seenPos + 1) % kNetDuplicateRing;
-    return finish(static_cast<int32_t>(n - 3));
+    return finish(static_cast<int32_t>(n - d.Offset));
   }
 }
 

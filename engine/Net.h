@@ -16,6 +16,18 @@ inline constexpr std::size_t kNetDuplicateRing = 128;
 // Datagram types (the first byte).
 enum : uint8_t { kNetPlain = 0, kNetAck = 1, kNetReliable = 2 };
 
+// What one received datagram is: a message for the caller (its bytes from `Offset`), an
+// acknowledgement or a reliable message (with its id), or nothing to use (dropped).
+struct NetDatagram {
+  enum Kind : uint8_t { Drop, Plain, Ack, Reliable } What = Drop;
+  uint16_t Id = 0;
+  std::size_t Offset = 0;  // where the caller's bytes begin
+};
+// Reads the first bytes of a datagram of `size` bytes: a type byte the engine does not know, or an
+// acknowledgement or reliable message too short to hold its id, is dropped. An empty datagram is an
+// empty plain message.
+NetDatagram ClassifyDatagram(const uint8_t* data, std::size_t size);
+
 // The millisecond clock the resend timing reads; tests put a fake one in (nullptr: the engine clock).
 using NetClock = uint32_t (*)();
 void SetNetClock(NetClock clock);

@@ -137,6 +137,7 @@ O3tcStatus ParseO3tc(std::string_view file, O3tcImage& out) {
   if (format == 16) return O3tcStatus::Ati2n;
   if (format != 1 && format != 4) return O3tcStatus::UnknownFormat;
   const std::uint32_t w = orv::LoadLe32(file, 36), h = orv::LoadLe32(file, 40), levels = orv::LoadLe32(file, 48);
+  if (PictureTooLarge(w, h)) return O3tcStatus::TooLarge;
   if (!PictureSizeSane(w, h) || levels == 0 || levels > 32) return O3tcStatus::BadSize;
   out.format = format;
   out.width = w;
@@ -167,6 +168,8 @@ std::string O3tcStatusText(O3tcStatus status, std::string_view name) {
       return head + " Unknown O3TC format.";
     case O3tcStatus::BadSize:
       return head + " Wrong O3TC header.";
+    case O3tcStatus::TooLarge:
+      return PictureTooLargeText(name);
     case O3tcStatus::Truncated:
       return head + " Unexpected end of file.";
   }

@@ -40,7 +40,7 @@ struct Field {
   }
 };
 
-bool Fail(std::string* why, const char* text) {
+bool Fail(std::string* why, std::string_view text) {
   if (why) *why = text;
   return false;
 }
@@ -76,6 +76,7 @@ bool DecodeBmp(std::string_view file, Picture& out, std::string* why) {
   }
   const bool topDown = height < 0;
   if (topDown) height = -height;
+  if (PictureTooLarge(width, height)) return Fail(why, kPictureTooLargeWhy);
   if (!PictureSizeSane(width, height)) return Fail(why, "bad picture size");
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return Fail(why, "unsupported depth");
 

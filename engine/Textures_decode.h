@@ -8,12 +8,26 @@
 
 namespace vx {
 
-// No picture side may exceed this, and no picture may hold more pixels than the second
-// limit: a damaged header must not ask for gigabytes.
-inline constexpr int kMaxPictureSide = 16384;
-inline constexpr std::int64_t kMaxPicturePixels = std::int64_t(8192) * 8192;
+// One size limit for every picture the engine reads (textures, font atlases, video frames): no
+// side beyond 8192 pixels and no more than 16 million pixels in all. No picture of the system
+// comes near it (the largest diagram sheets are under 3000 by 2200), and a header of a few bytes
+// claiming more must not cost hundreds of megabytes and seconds of decoding.
+inline constexpr int kMaxPictureSide = 8192;
+inline constexpr std::int64_t kMaxPicturePixels = std::int64_t(4096) * 4096;
 
-bool PictureSizeSane(std::int64_t width, std::int64_t height);
+// Sides beyond the limit (either side or the product); says nothing of sides below 1.
+constexpr bool PictureTooLarge(std::int64_t width, std::int64_t height) {
+  return width > kMaxPictureSide || height > kMaxPictureSide ||
+         (width > 0 && height > 0 && width * height > kMaxPicturePixels);
+}
+// Both sides at least 1 and the picture within the limit.
+constexpr bool PictureSizeSane(std::int64_t width, std::int64_t height) {
+  return width > 0 && height > 0 && !PictureTooLarge(width, height);
+}
+// The one message of a refused large picture, whatever reader refused it.
+std::string PictureTooLargeText(std::string_view name);
+// What the decoders below put into `why` for a picture beyond the limit.
+inline constexpr std::string_view kPictureTooLargeWhy = "The picture is too large.";
 
 // A 24-bit picture, three bytes R, G, B per pixel, rows from the top of the picture first.
 struct Picture {
@@ -72,7 +86,7 @@ bool BuildBitmapTexture(const Picture* main, std::uint8_t detail, std::int32_t t
 // ---- O3TC ----
 inline constexpr std::size_t kO3tcLevelsOffset = 184;
 
-enum class O3tcStatus { Ok, BadHeader, Ati2n, UnknownFormat, BadSize, Truncated };
+enum class O3tcStatus { Ok, BadHeader, Ati2n, UnknownFormat, BadSize, TooLarge, Truncated };
 
 struct O3tcImage {
   std::uint32_t format = 0;  // 1 DXT1, 4 DXT5

@@ -10,6 +10,7 @@
 #include "common/paths.h"
 #include "engine/DrawFunc2D.h"
 #include "engine/EngineUtils.h"
+#include "engine/Textures_decode.h"
 #include "engine/Textures_fonts.h"
 #include "engine/include/vextrel.h"
 
@@ -60,8 +61,9 @@ TFontHandle LoadFontFromFile(const char* fileName) {
   FontReadError err = FontReadError::None;
   auto file = ParseFontFile(*bytes, &err);
   if (!file) {
-    FontFailure(err == FontReadError::Version ? "Incorrect font(\"" + name + "\") version!"
-                                              : "Font file \"" + name + "\" is damaged!");
+    FontFailure(err == FontReadError::Version    ? "Incorrect font(\"" + name + "\") version!"
+                : err == FontReadError::TooLarge ? PictureTooLargeText(name)
+                                                 : "Font file \"" + name + "\" is damaged!");
     return handle;
   }
   FontSlot& slot = Fonts.back();

@@ -25,10 +25,11 @@ struct FontFile {
   std::vector<std::uint8_t> Atlas;  // AtlasWidth × AtlasHeight alpha bytes, row after row
 };
 
-enum class FontReadError { None, Version, Damaged };
+enum class FontReadError { None, Version, Damaged, TooLarge };
 
 // Parses a whole font file. Version: the first byte is not 1. Damaged: the header is short, the
 // atlas sizes are negative or ask for more bytes than the file has, or a glyph lies outside the atlas.
+// TooLarge: the atlas is beyond the size limit of every picture the engine reads.
 std::optional<FontFile> ParseFontFile(std::string_view bytes, FontReadError* error);
 
 // The file image of a font (version 1).

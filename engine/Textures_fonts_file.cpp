@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/Textures_decode.h"
 #include "engine/Textures_fonts.h"
 
 namespace vx {
@@ -42,6 +43,7 @@ std::optional<FontFile> ParseFontFile(std::string_view bytes, FontReadError* err
   if (f.AtlasWidth <= 0 || f.AtlasHeight <= 0) return fail(FontReadError::Damaged);
   const auto need = static_cast<std::uint64_t>(f.AtlasWidth) * static_cast<std::uint64_t>(f.AtlasHeight);
   if (need > bytes.size() - kFontHeaderSize) return fail(FontReadError::Damaged);
+  if (PictureTooLarge(f.AtlasWidth, f.AtlasHeight)) return fail(FontReadError::TooLarge);
   for (int i = 0; i < kFontGlyphCount; ++i) {
     GlyphRect& g = f.Glyphs[static_cast<std::size_t>(i)];
     std::size_t at = 12 + 16 * static_cast<std::size_t>(i);

@@ -48,8 +48,9 @@ bool Decode(const unsigned char* data, unsigned long size, Picture* out, std::ve
   jpeg_mem_src(&cinfo, data, size);
   jpeg_read_header(&cinfo, TRUE);
   if (!PictureSizeSane(cinfo.image_width, cinfo.image_height)) {
+    const bool large = PictureTooLarge(cinfo.image_width, cinfo.image_height);
     jpeg_destroy_decompress(&cinfo);
-    std::snprintf(message, JMSG_LENGTH_MAX, "bad picture size");
+    std::snprintf(message, JMSG_LENGTH_MAX, "%s", large ? kPictureTooLargeWhy.data() : "bad picture size");
     return false;
   }
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;

@@ -63,9 +63,12 @@ TTextureHandle FromBitmapTexture(const Picture* main, uint8_t detail, int32_t ke
 TTextureHandle PictureTexture(bool jpeg, const std::optional<std::string>& bytes, std::string_view name,
                               bool fromPackage, uint8_t detail, int32_t key) {
   Picture p;
-  const bool ok = bytes && (jpeg ? DecodeJpeg(*bytes, p) : DecodeBmp(*bytes, p));
+  std::string why;
+  const bool ok = bytes && (jpeg ? DecodeJpeg(*bytes, p, &why) : DecodeBmp(*bytes, p, &why));
   if (!ok) {
-    if (fromPackage) {
+    if (why == kPictureTooLargeWhy) {
+      Log(PictureTooLargeText(name));
+    } else if (fromPackage) {
       TextureBoxAndLog(jpeg ? kJpgUnit : kBmpUnit,
                        jpeg ? "Couldn't load JPG from stream!" : "Couldn't load BMP from stream!");
     } else {

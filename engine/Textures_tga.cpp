@@ -6,9 +6,8 @@
 
 namespace vx {
 
-bool PictureSizeSane(std::int64_t width, std::int64_t height) {
-  return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
-         width * height <= kMaxPicturePixels;
+std::string PictureTooLargeText(std::string_view name) {
+  return "Couldn't load \"" + std::string(name) + "\". " + std::string(kPictureTooLargeWhy);
 }
 
 namespace {
@@ -28,7 +27,8 @@ TgaStatus DecodeTga(std::string_view file, TgaImage& out) {
   if (colourMap != 0) return TgaStatus::ColourMapped;
   if (bits < 24) return TgaStatus::DepthBelow24;
   if (bits != 24 && bits != 32) return TgaStatus::DepthNot24Or32;
-  if (!PictureSizeSane(width, height)) return TgaStatus::TooLarge;
+  if (PictureTooLarge(width, height)) return TgaStatus::TooLarge;
+  if (!PictureSizeSane(width, height)) return TgaStatus::ShortRead;  // no pixels at all
 
   const std::size_t px = std::size_t(bits / 8);
   const std::size_t count = std::size_t(width) * std::size_t(height);
@@ -93,7 +93,7 @@ std::string TgaStatusText(TgaStatus status, std::string_view name, bool fromStre
     case TgaStatus::DepthBelow24:
       return "Couldn't load \"" + n + "\". Only 24 bit TGA files supported.";
     case TgaStatus::TooLarge:
-      return "Couldn't load \"" + n + "\". The picture is too large.";
+      return PictureTooLargeText(name);
     case TgaStatus::ShortRead:
       return fromStream ? "Couldn't read stream \"" + n + "\"!" : "Couldn't read file \"" + n + "\"!";
   }

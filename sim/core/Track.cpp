@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <tuple>
 
 #include "common/numtext.h"
 #include "common/textlines.h"
@@ -21,6 +22,8 @@ namespace {
 
 constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 constexpr double kDegToRad = std::numbers::pi / 180.0;
+// No line is faster than this; a limit beyond it is a damaged file, not a limit.
+constexpr std::int32_t kMaxSpeedLimitKmh = 400;
 // A walk's rest at or below this is dropped after a crossing.
 constexpr double kWalkerRestEpsilon = 0.0001;
 
@@ -154,6 +157,11 @@ bool ReadSpeedFile(const std::string& file, std::vector<TTrackSegment>& driven, 
     error = file + ": the speed file cannot be read.";
     return false;
   }
+  struct SpeedRange {
+    std::int64_t lo, hi;
+    std::uint16_t value;
+  };
+  std::vector<SpeedRange> ranges;
   const std::vector<std::string_view> lines = orv::SplitLines(*data);
   for (std::size_t n = 1; n <= lines.size(); ++n) {
     const std::string_view line = lines[n - 1];
@@ -170,13 +178,21 @@ bool ReadSpeedFile(const std::string& file, std::vector<TTrackSegment>& driven, 
               ", not a whole number (a line holds first segment, last segment and limit, separated by TABs).";
       return false;
     }
+    if (*v < 0 || *v > kMaxSpeedLimitKmh) {
+      error = At(file, n) + "the speed limit is " + orv::QuotedForMessage(limit) +
+              "; it must be a whole number from 0 to " + std::to_string(kMaxSpeedLimitKmh) + " km/h.";
+      return false;
+    }
     const auto value = static_cast<std::uint16_t>(*v + (KlubInstalled ? 3 : 0));
     // The range may run either way; every number in it gets the same value, so walking it
     // upward over the part inside the track gives the same result without visiting huge ranges.
     const std::int64_t lo = std::max<std::int64_t>(std::min(*a, *b), 1);
     const std::int64_t hi = std::min<std::int64_t>(std::max(*a, *b), std::int64_t{TrackSegmentCount} - 1);
-    for (std::int64_t i = lo; i <= hi; ++i) driven[static_cast<std::size_t>(i)].SpeedLimit = value;
+    if (lo <= hi) ranges.push_back({lo, hi, value});
   }
+  // Applied once the whole file is known to be good: a bad line loads none of it.
+  for (const SpeedRange& r : ranges)
+    for (std::int64_t i = r.lo; i <= r.hi; ++i) driven[static_cast<std::size_t>(i)].SpeedLimit = r.value;
   return true;
 }
 
@@ -187,6 +203,45 @@ void ClearTrack() {
 }
 
 }  // namespace
+
+bool TRouteBounds::OffsetFits(double v) const {
+  return std::isfinite(v) && std::fabs(v) <= Extent;
+}
+
+bool TRouteBounds::PositionFits(double x, double y, double z) const {
+  const auto within = [this](double v, double lo, double hi) {
+    return std::isfinite(v) && v >= lo - Extent && v <= hi + Extent;
+  };
+  return within(x, MinX, MaxX) && within(y, MinY, MaxY) && within(z, MinZ, MaxZ);
+}
+
+TRouteBounds RouteBounds() {
+  TRouteBounds b;
+  bool any = false;
+  double longest = 0;
+  for (int track = 1; track <= 2; ++track) {
+    const std::vector<TTrackSegment>& segs = TrackSegments[static_cast<std::size_t>(track)];
+    const std::size_t count = std::min<std::size_t>(segs.size(), std::size_t(std::max(TrackSegmentCount, 0)) + 1);
+    double length = 0;
+    for (std::size_t i = 1; i < count; ++i) {
+      const TTrackSegment& s = segs[i];
+      for (const auto& [x, y, z] : {std::tuple{s.X1, s.Y1, s.Z1}, std::tuple{s.X2, s.Y2, s.Z2}}) {
+        if (!any) {
+          b.MinX = b.MaxX = x, b.MinY = b.MaxY = y, b.MinZ = b.MaxZ = z;
+          any = true;
+        }
+        b.MinX = std::min<double>(b.MinX, x), b.MaxX = std::max<double>(b.MaxX, x);
+        b.MinY = std::min<double>(b.MinY, y), b.MaxY = std::max<double>(b.MaxY, y);
+        b.MinZ = std::min<double>(b.MinZ, z), b.MaxZ = std::max<double>(b.MaxZ, z);
+      }
+      length += s.Length3D;
+    }
+    longest = std::max(longest, length);
+  }
+  const double dx = b.MaxX - b.MinX, dy = b.MaxY - b.MinY, dz = b.MaxZ - b.MinZ;
+  b.Extent = std::max(std::sqrt(dx * dx + dy * dy + dz * dz), longest);
+  return b;
+}
 
 float CalcSegmentHeading(const TTrackSegment& Segment) {
   return static_cast<float>(DirectionHeading(double(Segment.X2) - Segment.X1, double(Segment.Y2) - Segment.Y1));

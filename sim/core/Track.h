@@ -52,6 +52,21 @@ extern TFont3DHandle Font3D;
 // the tables are then left empty (TrackSegmentCount 0) and the run cannot go on.
 [[nodiscard]] bool LoadTrack(std::string_view RouteFolder, std::string& Error);
 
+// How far the route reaches, for checking the coordinates and offsets that route and scenario files
+// give before anything is added to the world coordinates: Extent is the longer of the diagonal of
+// the box around both main tracks and the longer main track's length (metres).
+struct TRouteBounds {
+  double MinX = 0, MinY = 0, MinZ = 0, MaxX = 0, MaxY = 0, MaxZ = 0;
+  double Extent = 0;
+  // A finite shift, distance or length no longer than the route's extent.
+  bool OffsetFits(double v) const;
+  // A finite world position within the box around the tracks grown by the extent on every side.
+  bool PositionFits(double x, double y, double z) const;
+};
+// The bounds of the main tracks as they are now (all zero without a track). Readers take them once
+// per file: they walk every segment.
+TRouteBounds RouteBounds();
+
 // Heading of the segment's start-to-end direction in degrees, 0 up to below 360.
 float CalcSegmentHeading(const TTrackSegment& Segment);
 

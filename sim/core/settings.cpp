@@ -261,8 +261,9 @@ bool CanOpenFile(std::string_view fileName) {
   if (fileName.empty()) return false;
   const std::optional<std::filesystem::path> path = orv::ResolvePath(fileName);
   std::error_code ec;
-  // A folder opens for reading on Linux but reads nothing: it is no file.
-  if (!path || std::filesystem::is_directory(*path, ec)) return false;
+  // A folder opens for reading on Linux but reads nothing, and a pipe or a device may block the open
+  // or never end: only regular files count.
+  if (!path || !std::filesystem::is_regular_file(*path, ec)) return false;
   std::FILE* f = std::fopen(path->c_str(), "rb");
   if (!f) return false;
   std::fclose(f);

@@ -214,13 +214,8 @@ bool CheckSavedRunAgainstScenario(const TSavedRun& run, std::string& error) {
             std::to_string(OncomingTrafficCount) + " of the scenario.";
     return false;
   }
-  const int troubles = hud::UsableRows(SceneryTroubleCount, SceneryTroubles.size());
-  const auto given =
-      std::count_if(run.TroubleLines.begin(), run.TroubleLines.end(), [](const std::string& l) { return !l.empty(); });
-  if (given > troubles) {
-    error = "it holds " + std::to_string(given) + " event lines, the scenario has " + std::to_string(troubles) + ".";
-    return false;
-  }
+  // Event lines beyond the scenario's events are not refused: the reader takes the lines it has
+  // room for and ignores the rest (a base scenario may have lost events since the run was saved).
   return true;
 }
 
@@ -312,7 +307,8 @@ void LoadSavedScenario() {
   lead.DrawX = lead.X;
   lead.DrawY = lead.Y;
 
-  if (run.TrafficSegment > 0) {
+  {
+    // Restored as saved, 0 (no segment) included: the base scenario's segment must not stay.
     std::lock_guard lock(TrafficTrainsMutex);
     PutLeadAtSegmentStart(TrafficTrain, run.TrafficSegment, DrivenTrackCopy);
   }

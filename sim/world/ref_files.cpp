@@ -172,7 +172,9 @@ bool LoadRefFile(std::string_view folder, std::string_view fileName, std::string
   }
   RefSectionState state;
   const bool mipMapAllowed = GetSetting("MipMapping").IntValue == 1;
-  for (const std::string_view line : orv::SplitLines(*data)) {
+  const std::vector<std::string_view> lines = orv::SplitLines(*data);
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const std::string_view line = lines[n];
     if (line.empty() || line.front() == ';' || line.front() == '[') {
       if (line == "[smooth]")
         state.Smooth = 1;
@@ -189,6 +191,11 @@ bool LoadRefFile(std::string_view folder, std::string_view fileName, std::string
     const std::string model = NextField(line, '\t', index);
     const std::string texture = NextField(line, '\t', index);
     const std::string night = NextField(line, '\t', index);
+    if (const std::string outside = RefFileNameOutside(folder, model, texture, night); !outside.empty()) {
+      AddMissingFile(file + " line " + std::to_string(n + 1) + ": the file name " + orv::QuotedForMessage(outside) +
+                     " leads outside the program folder, entry skipped");
+      continue;
+    }
     TObjRef entry;
     entry.Name = std::string(world_text::Cut(name, WorldObjectNameMaxLength));
     entry.ModelPath = JoinFolder(folder, model);
@@ -201,8 +208,21 @@ bool LoadRefFile(std::string_view folder, std::string_view fileName, std::string
   return true;
 }
 
-void AddObjRef(std::string_view folder, std::string_view name, std::string_view modelFile, std::string_view textureFile,
+std::string RefFileNameOutside(std::string_view folder, std::string_view modelFile, std::string_view textureFile,
+                               std::string_view nightTextureFile) {
+  for (const std::string_view name : {modelFile, textureFile, nightTextureFile}) {
+    // The name of its own is relative (no leading separator, no drive); joined to the REF file's
+    // folder it must stay in the program's.
+    const bool absolute = !name.empty() && (name[0] == '\\' || name[0] == '/');
+    const bool drive = name.size() >= 2 && name[1] == ':';
+    if (absolute || drive || !orv::StaysInsideProgramFolder(JoinFolder(folder, name))) return std::string(name);
+  }
+  return {};
+}
+
+bool AddObjRef(std::string_view folder, std::string_view name, std::string_view modelFile, std::string_view textureFile,
                std::string_view nightTextureFile, std::uint8_t mipMap, std::uint8_t smooth) {
+  if (!RefFileNameOutside(folder, modelFile, textureFile, nightTextureFile).empty()) return false;
   TObjRef entry;
   entry.Name = std::string(world_text::Cut(name, WorldObjectNameMaxLength));
   entry.ModelPath = JoinFolder(folder, modelFile);
@@ -211,6 +231,7 @@ void AddObjRef(std::string_view folder, std::string_view name, std::string_view 
   entry.MipMap = mipMap;
   entry.Smooth = smooth;
   AppendObjRef(std::move(entry), nullptr);
+  return true;
 }
 
 void LoadRefModel(TModelRef& ref, std::uint8_t mode) {

@@ -43,13 +43,21 @@ inline constexpr std::uint8_t RefModeModel = 1;
 inline constexpr std::uint8_t RefModeTexture = 2;
 
 // Reads folder + "\" + fileName and appends its entries to ObjRefs; duplicate names stay and
-// are reported to the missing-file list. Returns false with Error naming the file when it
+// are reported to the missing-file list. An entry whose model or texture name would lead outside
+// the program folder (an absolute name, a drive, ".." above it) is skipped with a line in the
+// missing-file list naming the file and the line. Returns false with Error naming the file when it
 // cannot be read (the entries of an unreadable file are not added).
 [[nodiscard]] bool LoadRefFile(std::string_view folder, std::string_view fileName, std::string& Error);
 
+// The first of a REF entry's file names (model, texture, night texture) that would lead outside the
+// program folder when joined to `folder`; empty when all stay inside.
+std::string RefFileNameOutside(std::string_view folder, std::string_view modelFile, std::string_view textureFile,
+                               std::string_view nightTextureFile);
+
 // Appends one entry as a REF line with these fields would, with the given flags (the scenario's
-// REF lines use it); reports a duplicate name like LoadRefFile.
-void AddObjRef(std::string_view folder, std::string_view name, std::string_view modelFile, std::string_view textureFile,
+// REF lines use it); reports a duplicate name like LoadRefFile. An entry naming a file outside the
+// program folder (RefFileNameOutside) is not added: false.
+bool AddObjRef(std::string_view folder, std::string_view name, std::string_view modelFile, std::string_view textureFile,
                std::string_view nightTextureFile, std::uint8_t mipMap, std::uint8_t smooth);
 
 // Mode 1 resolves ref's model handles, mode 2 its texture handles. The first call for a path

@@ -28,6 +28,7 @@
 namespace {
 
 constexpr int EventExitSignal = 58;
+constexpr int kMaxTrainSpeedKmh = 400;
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -40,6 +41,7 @@ struct Reader {
   std::string file;
   std::size_t line = 0;
   std::string error;
+  TRouteBounds bounds = RouteBounds();
 
   std::string Where() const { return file + " line " + std::to_string(line); }
   bool Fail(const std::string& what) {
@@ -57,6 +59,21 @@ struct Reader {
     if (!v) return Fail(std::string(what) + " \"" + (i < f.size() ? f[i] : std::string{}) + "\" is not a number");
     out = *v;
     return true;
+  }
+  // A shift, distance or length in metres, added to world coordinates: a finite number no longer
+  // than the route reaches.
+  bool Offset(const std::vector<std::string>& f, std::size_t i, double& out, const char* what) {
+    if (!Real(f, i, out, what)) return false;
+    if (bounds.OffsetFits(out)) return true;
+    return Fail(std::string(what) + " \"" + std::string(Trim(f[i])) + "\" is beyond the route's extent of " +
+                std::to_string(static_cast<long long>(bounds.Extent)) + " m");
+  }
+  // A train's speed in km/h: no faster than any line allows.
+  bool Speed(const std::vector<std::string>& f, std::size_t i, double& out, const char* what) {
+    if (!Real(f, i, out, what)) return false;
+    if (std::fabs(out) <= kMaxTrainSpeedKmh) return true;
+    return Fail(std::string(what) + " \"" + std::string(Trim(f[i])) + "\" km/h is outside -" +
+                std::to_string(kMaxTrainSpeedKmh) + ".." + std::to_string(kMaxTrainSpeedKmh));
   }
   // A time of day written "hours.minutes", as a date-time value (days).
   bool TimeOfDay(const std::vector<std::string>& f, std::size_t i, double& out, const char* what) {
@@ -233,7 +250,7 @@ bool ReadVehicles(Reader& r, const std::vector<std::string>& f, std::size_t from
     if (pairs <= MaxTrafficVehicles) t.Vehicles[static_cast<std::size_t>(pairs)] = f[i];
     if (i + 1 < f.size() && !Trim(f[i + 1]).empty()) {
       double len = 0;
-      if (!r.Real(f, i + 1, len, "vehicle length")) return false;
+      if (!r.Offset(f, i + 1, len, "vehicle length")) return false;
       if (pairs <= MaxTrafficVehicles) t.VehicleLengths[static_cast<std::size_t>(pairs)] = static_cast<float>(len);
       lengthGiven = true;
     }
@@ -258,7 +275,7 @@ bool BranchTrack(Reader& r, std::string_view line, BranchState& prev) {
   const std::vector<std::string> f = orv::SplitFields(line, "\t ");
   std::int64_t seg = 0;
   double shift = 0;
-  if (!r.Int(f, 0, seg, "branch segment") || !r.Real(f, 1, shift, "side shift")) return false;
+  if (!r.Int(f, 0, seg, "branch segment") || !r.Offset(f, 1, shift, "side shift")) return false;
   auto* track = DrivenTrack();
   if (track == nullptr) return true;
   if (!SegmentOnTrack(seg)) {
@@ -409,8 +426,8 @@ bool LoadScenario(std::string_view Name, std::string& Error) {
                       static_cast<std::uint16_t>(delay));
     } else if (section == "[static]") {
       double dist = 0, lateral = 0, height = 0;
-      ok = r.Real(f, 1, dist, "distance") && r.Real(f, 2, lateral, "lateral offset") &&
-           (f.size() < 4 || Trim(f[3]).empty() || r.Real(f, 3, height, "height offset"));
+      ok = r.Offset(f, 1, dist, "distance") && r.Offset(f, 2, lateral, "lateral offset") &&
+           (f.size() < 4 || Trim(f[3]).empty() || r.Offset(f, 3, height, "height offset"));
       if (ok) PlaceObjectAhead(f[0], dist, lateral, static_cast<float>(height));
     } else if (section == "[removal traffic]") {
       std::int64_t seg = 0, param = 0;
@@ -440,7 +457,7 @@ bool LoadScenario(std::string_view Name, std::string& Error) {
       TSceneryTraffic t;
       bool lengthGiven = false;
       ok = r.Int(f, 0, first, "first value") && r.Int(f, 1, h, "start hour") && r.Int(f, 2, m, "start minute") &&
-           r.Real(f, 3, kmh, "speed") && r.Int(f, 4, dist, "distance") && ReadVehicles(r, f, 5, t, lengthGiven);
+           r.Speed(f, 3, kmh, "speed") && r.Int(f, 4, dist, "distance") && ReadVehicles(r, f, 5, t, lengthGiven);
       if (ok && OncomingTrafficCount >= MaxOncomingTraffic) {
         if (!refused.oncoming) AddMissingFile(r.Where() + ": more than 127 oncoming-traffic lines, the rest skipped");
         refused.oncoming = true;
@@ -455,8 +472,12 @@ bool LoadScenario(std::string_view Name, std::string& Error) {
       }
     } else if (section == "[ref]") {
       // The files lie in the scenario folder, as a REF file there would give them.
-      AddObjRef(scenarioFolder, f[0], f.size() > 1 ? f[1] : "", f.size() > 2 ? f[2] : "", f.size() > 3 ? f[3] : "", 0,
-                0);
+      const std::string model = f.size() > 1 ? f[1] : "", texture = f.size() > 2 ? f[2] : "",
+                        night = f.size() > 3 ? f[3] : "";
+      if (const std::string outside = RefFileNameOutside(scenarioFolder, model, texture, night); !outside.empty())
+        ok = r.Fail("the file name \"" + outside + "\" leads outside the program folder");
+      else
+        AddObjRef(scenarioFolder, f[0], model, texture, night, 0, 0);
     } else if (section == "[troubles]") {
       if (SceneryTroubleCount >= MaxSceneryTroubles) {
         if (!refused.troubles) AddMissingFile(r.Where() + ": more than 255 scenario events, the rest skipped");

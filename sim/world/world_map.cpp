@@ -26,6 +26,7 @@ bool ReadMapObjects(const std::string& file, std::string_view text, std::string&
   // Blank lines closing the file hold no object (an empty map saved with a line end).
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   WorldObjects.reserve(lines.size() / 2 + 1);
+  const TRouteBounds bounds = RouteBounds();
   for (std::size_t n = 0; n < lines.size(); n += 2) {
     const std::string_view first = lines[n];
     const std::string_view tag = n + 1 < lines.size() ? lines[n + 1] : std::string_view{};
@@ -41,6 +42,14 @@ bool ReadMapObjects(const std::string& file, std::string_view text, std::string&
         return false;
       }
       values[f] = *v;
+    }
+    // Positions are world coordinates: a number far beyond the route would carry everything drawn
+    // near the object (and the camera that follows it) out of range.
+    if (!bounds.PositionFits(values[0], values[1], values[2])) {
+      Error = file + ", line " + std::to_string(n + 1) + ": the position " + orv::FormatDouble(values[0]) + ", " +
+              orv::FormatDouble(values[1]) + ", " + orv::FormatDouble(values[2]) + " is beyond the route's extent of " +
+              std::to_string(static_cast<long long>(bounds.Extent)) + " m around its track.";
+      return false;
     }
     TWorldObject o;
     o.Name = std::string(world_text::Cut(name, WorldObjectNameMaxLength));

@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/cp1251.h"
@@ -54,6 +57,20 @@ std::vector<std::vector<std::string>> Records(const std::string& text) {
     out.push_back(f);
   }
   return out;
+}
+
+// Builds a source that must be clean and writes its description files into dir: their names.
+std::vector<std::string> Generate(const std::string& topo, const std::string& bind, const orvtest::TempDir& dir) {
+  circuitgen::Model m;
+  const circuitgen::Result r = circuitgen::Build(topo, "unit.topo", bind, "unit.bind", m);
+  EXPECT_EQ(r.Status, 0) << r.Text();
+  circuitgen::Diagnostics diag;
+  std::vector<std::string> names;
+  for (const auto& [name, text] : circuitgen::DescriptionFiles(m, diag)) {
+    dir.Write(name, text);
+    names.push_back(name);
+  }
+  return names;
 }
 
 long N(const std::string& s) {
@@ -321,14 +338,8 @@ TEST_F(Tables, EitherOrVariantGeneratesAndLoadsBothWays) {
       "count lines = 4\n"
       "block 1 = 3..6 if !LocNum>=396\n"
       "block 1 = 3..7 if LocNum>=396\n";
-  circuitgen::Model m;
-  const circuitgen::Result r = circuitgen::Build(topo, "var.topo", bind, "var.bind", m);
-  ASSERT_EQ(r.Status, 0) << r.Text();
-  circuitgen::Diagnostics diag;
-  const auto files = circuitgen::DescriptionFiles(m, diag);
-  ASSERT_EQ(files.size(), 1u);
   orvtest::TempDir dir;
-  dir.Write("var.tab", files[0].second);
+  ASSERT_EQ(Generate(topo, bind, dir), std::vector<std::string>{"var.tab"});
   const std::string file = (dir / "var.tab").string();
   for (bool high : {false, true}) {
     SCOPED_TRACE(high);
@@ -349,6 +360,134 @@ TEST_F(Tables, EitherOrVariantGeneratesAndLoadsBothWays) {
     for (int k = 1; k <= SchemeLineCount; ++k) lines += SchemeLines[static_cast<std::size_t>(k)].OwnerId == 384256;
     EXPECT_GE(lines, 1);
   }
+}
+
+// A two-section unit: pairs written once, the section-2 run emitted at "mirror" into its own
+// file, drawn on the copy sheet with the section-1 coordinates; a train wire drawn on both.
+TEST_F(Tables, MirroredSectionsGoToTheirOwnFileWithTheSameDrawing) {
+  const std::string topo =
+      "unit two\n"
+      "sheet 1 file=\"two.bmp\" size=400x300\n"
+      "sheet 2 copy=1\n"
+      "group \"s1\" sheet=1\n"
+      "e 11|12 <100|100\n"
+      "e 2101|2102 <11|12 open make=3101|3102 link=3110\n"
+      "e 3101|3102 <11|12 load=1 sym=coil ret\n"
+      "e 1512 <11 open ctl=1512@1\n"
+      "e 3110 root also=2\n"
+      "output \"two_2.tab\"\n"
+      "mirror\n";
+  const std::string bind =
+      "count elements = 8\n"
+      "count links twoway = 2\n"
+      "count links return = 2\n"
+      "element 2102 parent=12 make=3102 contact=0\n"
+      "index 3102 = 10\n";
+  orvtest::TempDir dir;
+  ASSERT_EQ(Generate(topo, bind, dir), (std::vector<std::string>{"two.tab", "two_2.tab"}));
+  MainProgramElements();
+  std::string error;
+  ASSERT_TRUE(LoadCircuitDescription((dir / "two.tab").string(), false, &error)) << error;
+  ASSERT_TRUE(LoadCircuitDescription((dir / "two_2.tab").string(), false, &error)) << error;
+  ASSERT_EQ(CircuitElementCount, 10);
+  EXPECT_EQ(CircuitElements[8].Id, 12u);
+  EXPECT_EQ(ElementById(2102).TimerId, 3102u);
+  EXPECT_EQ(ElementById(1512).ControlId, 1512u);
+  // Section 2 on sheet 2 exactly where section 1 is on sheet 1; 1512 only on sheet 1.
+  std::map<std::uint32_t, std::uint32_t> twin{{12, 11}, {2102, 2101}, {3102, 3101}};
+  std::multiset<std::tuple<std::uint32_t, int, int, int, int, int>> s1, s2;
+  for (int k = 1; k <= SchemeLineCount; ++k) {
+    const TSchemeLine& l = SchemeLines[static_cast<std::size_t>(k)];
+    if (l.Sheet == 1 && l.OwnerId != 1512 && l.OwnerId != 3110) s1.insert({l.OwnerId, l.X1, l.Y1, l.X2, l.Y2, l.Kind});
+    if (l.Sheet == 2 && l.OwnerId != 3110) s2.insert({twin.at(l.OwnerId), l.X1, l.Y1, l.X2, l.Y2, l.Kind});
+  }
+  EXPECT_FALSE(s1.empty());
+  EXPECT_EQ(s1, s2);
+  int trainWire[3] = {0, 0, 0};
+  for (int k = 1; k <= SchemeLineCount; ++k)
+    if (SchemeLines[static_cast<std::size_t>(k)].OwnerId == 3110)
+      ++trainWire[SchemeLines[static_cast<std::size_t>(k)].Sheet];
+  EXPECT_GT(trainWire[1], 0);
+  EXPECT_EQ(trainWire[1], trainWire[2]);
+}
+
+// Pins laid out on a board and a grid never overlap and keep their order; a random group is
+// written with both bindings; a dead terminal with its draw.
+TEST(CircuitgenPins, BoardsGridsGroupsAndDeadTerminals) {
+  const std::string topo =
+      "unit pins\n"
+      "sheet 1 file=\"p.bmp\" size=200x200\n"
+      "group \"g\" sheet=1\n"
+      "e 480 <100\n"
+      "e 481 <480\n"
+      "page 3 bounds=0,0,300,500 radius=9\n"
+      "grid page=3 x=26,46,66 y=422,438 given\n"
+      "pin 480\n"
+      "pin 481\n"
+      "pin 0*3\n"
+      "pin 999\n"
+      "board page=4 bounds=10,10,200,120 r=7\n"
+      "pin 480*6\n"
+      "pin 481 page=4 at=180,110 r=5 dead=20:0\n"
+      "pingroup 1 draw=5 pick=3\n"
+      "pin 551>320 page=5 at=691,53 r=9\n"
+      "pin 552>321 page=5 at=550,58 r=9\n"
+      "pin 480 page=5 at=10,10 r=5\n";
+  const std::string bind =
+      "count pins = 16\n"
+      "count pins page=4 = 7\n"
+      "count pins node=0 = 3\n"
+      "unregistered 551 552 320 321\n";
+  circuitgen::Model m;
+  const circuitgen::Result r = circuitgen::Build(topo, "pins.topo", bind, "pins.bind", m);
+  ASSERT_EQ(r.Status, 0) << r.Text();
+  ASSERT_EQ(m.Pins.size(), 16u);
+  EXPECT_EQ(m.Pins[0].X, 26);
+  EXPECT_EQ(m.Pins[2].X, 66);
+  EXPECT_EQ(m.Pins[3].Y, 438);
+  EXPECT_EQ(m.Pins[5].Radius, 9);
+  for (std::size_t a = 6; a < 12; ++a) {
+    const auto& p = m.Pins[a];
+    EXPECT_EQ(p.Page, 4);
+    EXPECT_TRUE(p.X - p.Radius >= 10 && p.X + p.Radius <= 200 && p.Y - p.Radius >= 10 && p.Y + p.Radius <= 120)
+        << p.X << "," << p.Y;
+    for (std::size_t b = a + 1; b < 12; ++b)
+      EXPECT_TRUE(std::abs(p.X - m.Pins[b].X) > 14 || std::abs(p.Y - m.Pins[b].Y) > 14) << a << " " << b;
+  }
+  const std::string file = circuitgen::PinFile(m);
+  EXPECT_NE(file.find("pindead\t4\t180\t110\t5\t481\t20\t0\r\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("pingroup\t1\t5\t3\r\npin\t5\t691\t53\t9\t551\t320\r\npin\t5\t550\t58\t9\t552\t321\r\npin\t5\t10"
+                      "\t10\t5\t480\r\n"),
+            std::string::npos)
+      << file;
+}
+
+// Lints of the circuit graph: a coil without a way back, a load-free return fed directly.
+TEST(CircuitgenLints, CoilWithoutReturnAndShortedReturn) {
+  const std::string topo =
+      "unit lint\n"
+      "sheet 1 file=\"l.bmp\" size=300x300\n"
+      "group \"g\" sheet=1\n"
+      "e 11 <100\n"
+      "e 12 <11 load=1\n"
+      "e 13 <11 open make=12\n"
+      "e 14 <13 ret\n";
+  circuitgen::Model m;
+  circuitgen::Result r = circuitgen::Build(topo, "lint.topo", "", "lint.bind", m);
+  EXPECT_EQ(r.Status, 0) << r.Text();
+  EXPECT_NE(r.Text().find("lint.topo:5: coil 12 has no load-free way to the return"), std::string::npos) << r.Text();
+  EXPECT_NE(
+      r.Text().find("warning: lint: lint.topo:7: element 14 is load-free, returned to 999 and fed without a consumer"),
+      std::string::npos)
+      << r.Text();
+  // With the manifest's list, an unlisted one fails the build and a listed one passes.
+  circuitgen::Model m2;
+  r = circuitgen::Build(topo, "lint.topo", "loadfree-returns 99\n", "lint.bind", m2);
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_NE(r.Text().find("not among the manifest's loadfree-returns"), std::string::npos) << r.Text();
+  circuitgen::Model m3;
+  r = circuitgen::Build(topo, "lint.topo", "loadfree-returns 14\n", "lint.bind", m3);
+  EXPECT_EQ(r.Status, 0) << r.Text();
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include "common/paths.h"
 #include "tests/support/tempdir.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace orv;
 namespace fs = std::filesystem;
 
@@ -84,6 +87,41 @@ TEST_F(PathsTest, ReadAndAtomicWrite) {
   int count = 0;
   for (auto& e : fs::directory_iterator("data")) count += e.is_regular_file();
   EXPECT_EQ(count, 1);
+}
+
+TEST_F(PathsTest, OnlyRegularFilesAreRead) {
+  // A device never ends and a pipe blocks the open: neither is read, nor is a folder.
+  ASSERT_EQ(::mkfifo("data/pipe.dat", 0600), 0);
+  ::symlink("/dev/zero", "data/zero.dat");
+  EXPECT_FALSE(ReadWholeFile("data\\pipe.dat"));
+  EXPECT_FALSE(ReadWholeFile("data\\zero.dat"));
+  EXPECT_FALSE(ReadWholeFile("/dev/zero"));
+  EXPECT_FALSE(ReadWholeFile("data"));
+  // A link to a file of the program is still that file.
+  ::symlink("sound/coupling.wav", "data/link.wav");
+  EXPECT_EQ(ReadWholeFile("data\\link.wav"), "x");
+}
+
+TEST_F(PathsTest, NamesThatStayInsideTheProgramFolder) {
+  const struct {
+    const char* name;
+    bool inside;
+  } cases[] = {
+      {"routes\\demo\\models\\tree.dmd", true},
+      {"routes\\demo\\..\\..\\data\\x.dmd", true},  // climbs back to the program folder, no further
+      {"routes\\demo\\.\\x.dmd", true},
+      {"routes\\\\demo\\x.dmd", true},
+      {"", true},
+      {"routes\\demo\\..\\..\\..\\etc\\passwd", false},
+      {"..\\x.dmd", false},
+      {"../../x", false},
+      {"/dev/zero", false},
+      {"\\dev\\zero", false},
+      {"C:\\Windows\\x.bmp", false},
+      {"c:x.bmp", false},
+      {"a\\..\\..\\b", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StaysInsideProgramFolder(c.name), c.inside) << c.name;
 }
 
 TEST_F(PathsTest, OpenResolved) {

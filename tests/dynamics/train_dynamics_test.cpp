@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "sim/core/Train_Phisic.h"
+#include "sim/core/sound.h"
 #include "tests/dynamics/dynamics_fixture.h"
+#include "tests/sound/fake_sound_sink.h"
 
 namespace {
 
@@ -173,6 +175,108 @@ TEST_F(TrainDynamics, SecondPantographRisesFromItsOwnVolume) {
     StepTrainDynamics();
     EXPECT_EQ(s.PantographCommand1, c.command1) << "volume2 " << c.volume2 << " p1 " << c.p1;
     EXPECT_EQ(s.PantographCommand2, c.command2) << "volume2 " << c.volume2 << " p2 " << c.p2;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class DynamicsTables : public TrainDynamics {
+ protected:
+  orvtest::ScopedFakeSoundSink sink_;
+};
+
+TEST_F(DynamicsTables, PantographCommandFromItsCylinderAndContactFromItsPosition) {
+  constexpr std::uint32_t kPantograph = 700;
+  constexpr std::int32_t kPantographCylinder = 9200;
+  RegisterCircuitElement(kPantograph, 100, 0, 0, 0, 0, 0, 0);
+  RegisterAirVolume(kPantographCylinder, 10.0f, 0.0f);
+  struct Case {
+    float cylinder;
+    double commandBefore, position;
+    double command;
+    std::uint8_t contact;
+  } cases[] = {
+      {2.0f, 0.0, 0.8, 1.0, 1},  {1.99f, 1.0, 0.75, 0.0, 0}, {5.0f, -1.0, 0.76, -1.0, 1},
+      {1.0f, -0.5, 0.0, 0.0, 0}, {2.5f, -0.99, 1.0, 1.0, 1}, {0.0f, 1.0, 0.751, 0.0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "cylinder " << c.cylinder << ", command " << c.commandBefore << ", position "
+                                      << c.position);
+    TLocoSection& s = LocoSections[1];
+    s.SectionParam5 = kPantograph;
+    s.SectionParam6 = 0;
+    s.PantographVolumeId = kPantographCylinder;
+    s.PantographCommand1 = c.commandBefore;
+    s.PantographCommand2 = 0.5;
+    s.PantographSymbols[0].Raised = c.position;
+    AirVolumes[static_cast<std::size_t>(AirVolumeIndexOf(kPantographCylinder))].Pressure = c.cylinder;
+    ElementById(kPantograph).Contact = 7;
+    StepTrainDynamics();
+    EXPECT_EQ(s.PantographCommand1, c.command);
+    EXPECT_EQ(ElementById(kPantograph).Contact, c.contact);
+    EXPECT_EQ(s.PantographCommand2, 0.5) << "no second pantograph: its command stays";
+  }
+}
+
+TEST_F(DynamicsTables, BrakeSquealFromTheFirstCylinderAndTheFirstWagonGroup) {
+  ElementById(kMotor).Potential = 0;
+  struct Case {
+    float cylinder;       // wheelset 1's brake cylinder
+    int groups;           // wagon groups (0: no wagons)
+    float groupCylinder;  // group 1's cylinder
+    double trainSpeed;    // m/s
+    bool squeal, screech;
+  } cases[] = {
+      {2.0f, 0, 0, 5.0, true, false},      {2.0f, 1, 0.34f, 5.0, true, false}, {0.0f, 1, 0.36f, -5.0, false, false},
+      {0.0f, 1, 0.64f, -5.0, true, false}, {0.5f, 0, 0, 5.0, false, false},    {0.52f, 0, 0, 5.0, true, false},
+      {3.0f, 2, 1.0f, 0.5, false, true},   {3.0f, 0, 0, 0.05, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "cylinder " << c.cylinder << ", group " << c.groupCylinder << ", speed "
+                                      << c.trainSpeed);
+    SetCylinder(c.cylinder);
+    Wagons.Resize(1);
+    for (int i = 0; i < c.groups; ++i) {
+      TWagon g{};
+      g.BrakeCylinder.Volume = 23;
+      g.BrakeCylinder.Pressure = i == 0 ? c.groupCylinder : 4.0f;
+      Wagons.Append() = g;
+    }
+    WagonCount = static_cast<std::int8_t>(c.groups);
+    TrainSpeed = c.trainSpeed;
+    SetSlotState(0, 12, 0);
+    SetSlotState(0, 13, 0);
+    StepTrainDynamics();
+    // Brake value: the cylinder's half plus a twentieth of ten times the group's cylinder, rounded.
+    const double value = c.cylinder / 2.0 + (c.groups ? std::nearbyint(10.0 * c.groupCylinder) : 0.0) / 20.0;
+    EXPECT_FLOAT_EQ(sink_->Slots[12].Gain, static_cast<float>(value / 20.0));
+    EXPECT_EQ(sink_->Slots[12].Playing, c.squeal);
+    EXPECT_EQ(sink_->Slots[13].Playing, c.screech);
+  }
+  WagonCount = 0;
+}
+
+TEST_F(DynamicsTables, BogieCurrentIsTheMeanOfItsMotorsAndFeedsTheChs4FamilyVoltage) {
+  LocoSections[1].LineVoltage = 25.0f;
+  struct Case {
+    std::uint16_t type;
+    std::int8_t motors;
+    bool setpoint;
+  } cases[] = {{523, 2, true}, {524, 3, true}, {621, 2, true}, {812, 1, true}, {880, 2, false}, {2070, 2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << ", " << int(c.motors) << " motors");
+    LocomotiveType = c.type;
+    Bogies[1].AxlesPerBogie = c.motors;
+    Bogies[1].Setpoint = -3.0f;
+    StepTrainDynamics();
+    const float mean = (Wheelsets[1].MotorCurrent + Wheelsets[2].MotorCurrent) / c.motors;
+    ASSERT_GT(Wheelsets[1].MotorCurrent, 0.0f);
+    EXPECT_FLOAT_EQ(Bogies[1].BogieCurrent, mean);
+    EXPECT_FLOAT_EQ(
+        Bogies[1].Setpoint,
+        c.setpoint ? static_cast<float>(CalcRectifiedMotorVoltage(25.0f, 12.0f, Bogies[1].BogieCurrent)) : -3.0f);
   }
 }
 

@@ -264,3 +264,48 @@ TEST_F(TrainMotion, ConditioningSupplementOnlyOnSummerDays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TrainMotion, CouplerSlackFollowsWhichSidePulls) {
+  // Ten coupled wagons rolling at 5 m/s: a locomotive pulling draws the slack out by a tenth of
+  // the last tick's acceleration up to its full slack; a locomotive braking harder than the wagons
+  // lets them push it in, down to 0.
+  struct Case {
+    const char* what;
+    double traction, brake;
+    double acceleration;  // the previous tick's
+    float slackBefore;
+    int wagons;
+    std::int8_t coupled;
+    float slack;
+  } cases[] = {
+      {"pulling", 200, 0, 0.2, 0.02f, 10, 1, 0.04f},
+      {"pulling up to the full slack", 200, 0, 0.2, 0.04f, 10, 1, 0.05f},
+      {"pulling at the full slack", 200, 0, 0.2, 0.05f, 10, 1, 0.05f},
+      {"pulling while slowing", 200, 0, -0.3, 0.01f, 10, 1, 0.04f},
+      {"pushed", 0, 300, 0.2, 0.04f, 10, 1, 0.02f},
+      {"pushed down to 0", 0, 300, 0.2, 0.01f, 10, 1, 0.0f},
+      {"no wagons", 200, 0, 0.2, 0.02f, 0, 1, 0.02f},
+      {"uncoupled", 200, 0, 0.2, 0.02f, 10, 0, 0.02f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WagonsAmount = c.wagons;
+    TrainMass = 60.0 * c.wagons;
+    TrainCoupled = c.coupled;
+    CouplerSlackMax = 0.05f;
+    CouplerSlack = c.slackBefore;
+    TrainSpeed = TrainSpeedAbs = 5.0;
+    SpeedKmh = 18.0;
+    TickDistance = 5.0 / 40.0;
+    TotalTractionForce = c.traction;
+    TotalBrakeForce = c.brake;
+    WagonsBrakeForce = 0;
+    TrainAcceleration = c.acceleration;
+    UpdateTrainSpeed();
+    EXPECT_FLOAT_EQ(CouplerSlack, c.slack);
+  }
+}
+
+}  // namespace

@@ -60,6 +60,12 @@ TEST(FontFileTest, BadFilesAreRefused) {
   };
   std::string v2 = good;
   v2[0] = 2;
+  FontFile wideFont = SmallFont();
+  wideFont.AtlasWidth = 8193;
+  wideFont.AtlasHeight = 1;
+  for (auto& g : wideFont.Glyphs) g = {0, 0, 1, 1};
+  wideFont.Atlas.assign(8193, 0);
+  const std::string wide = SerializeFontFile(wideFont);
   struct {
     const char* what;
     std::string bytes;
@@ -73,6 +79,8 @@ TEST(FontFileTest, BadFilesAreRefused) {
       {"product overflowing 32 bits", with(8, 0x7FFFFFFF), FontReadError::Damaged},
       {"glyph beyond the atlas", with(12 + 16 * 3 + 8, 17), FontReadError::Damaged},
       {"negative glyph", with(12 + 16 * 3, -1), FontReadError::Damaged},
+      // Beyond the picture limit even when the file really holds that many bytes: refused as too large.
+      {"atlas of 8193 x 1", wide, FontReadError::TooLarge},
   };
   for (const auto& c : cases) {
     FontReadError err = FontReadError::None;

@@ -122,6 +122,17 @@ TEST(Avi, RefusedFiles) {
     EXPECT_FALSE(ReadAvi(c.bytes, v, why)) << c.what;
     EXPECT_FALSE(why.empty()) << c.what;
   }
+  // Frames beyond the picture limit of every reader are refused before any frame buffer is sized.
+  for (const auto& [w, h] : {std::pair{9000, 4}, std::pair{4097, 4097}}) {
+    e4test::AviSpec large;
+    large.width = w;
+    large.height = h;
+    large.frames = {{}};
+    AviVideo v;
+    std::string why;
+    EXPECT_FALSE(ReadAvi(e4test::WriteAvi(large), v, why)) << w << " x " << h;
+    EXPECT_EQ(why, "The picture is too large.") << w << " x " << h;
+  }
 }
 
 TEST(Avi, CutFileKeepsTheWholeFrames) {

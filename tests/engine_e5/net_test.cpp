@@ -199,29 +199,68 @@ TEST_F(Net, LateAcknowledgementStopsTheResends) {
   EXPECT_TRUE(peer.Drain().empty());
 }
 
-TEST_F(Net, ShortAcknowledgementsAndReliablesAreDropped) {
-  peer.SendTo(port, Bytes({1, 5}));
-  peer.SendTo(port, Bytes({2, 5}));
-  peer.SendTo(port, Bytes({2}));
-  peer.SendTo(port, Bytes({0, 'o', 'k'}));
-  WaitReadable(sock);
-  std::string payload;
-  // The one-byte reliable datagram counts as a one-byte datagram: 0.
-  EXPECT_EQ(Recv(payload), 0);
-  EXPECT_EQ(Recv(payload), 2);
-  EXPECT_EQ(payload, "ok");
-  EXPECT_TRUE(peer.Drain().empty());  // nothing acknowledged
+TEST_F(Net, MalformedDatagramsAreDropped) {
+  // Each malformed datagram is followed by a good one: the caller gets the good one only, its
+  // buffer never holds what an earlier receive left there, and nothing is acknowledged.
+  const struct {
+    const char* what;
+    std::string datagram;
+  } cases[] = {
+      {"acknowledgement without its id", Bytes({1, 5})}, {"reliable message without its id", Bytes({2, 5})},
+      {"reliable type byte alone", Bytes({2})},          {"unknown type", Bytes({7, 'o', 'l', 'd'})},
+      {"unknown type, type byte alone", Bytes({200})},   {"unknown type 3", Bytes({3, 1, 2, 3, 4, 5, 6, 7, 8})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    peer.SendTo(port, c.datagram);
+    peer.SendTo(port, Bytes({0, 'o', 'k'}));
+    WaitReadable(sock);
+    char buf[16] = "stale bytes";
+    const char* addr = nullptr;
+    int32_t p = 0, len = 0, got = -1;
+    // Loopback delivers at once, but a busy machine gets a generous deadline for the second one.
+    for (int tries = 0; tries < 200 && got == -1; ++tries) {
+      got = NET_Recv(buf, sizeof buf, &addr, &p, &len);
+      if (got == -1) usleep(10000);
+    }
+    ASSERT_EQ(got, 2);
+    EXPECT_EQ(len, 2);
+    EXPECT_EQ(std::string(buf, 2), "ok");
+    EXPECT_EQ(NET_Recv(buf, sizeof buf, &addr, &p, &len), -1);  // nothing else was delivered
+  }
+  EXPECT_TRUE(peer.Drain().empty());
 }
 
-TEST_F(Net, UnknownTypesGiveTheirLengthWithoutCopying) {
-  peer.SendTo(port, Bytes({7, 1, 2, 3}));
+TEST_F(Net, EmptyPlainMessagesArriveEmpty) {
+  peer.SendTo(port, Bytes({0}));
   WaitReadable(sock);
-  char buf[16] = "untouched";
-  const char* addr = nullptr;
-  int32_t p = 0, len = 0;
-  EXPECT_EQ(NET_Recv(buf, sizeof buf, &addr, &p, &len), 3);
-  EXPECT_EQ(len, 3);
-  EXPECT_STREQ(buf, "untouched");
+  std::string payload;
+  EXPECT_EQ(Recv(payload), 0);
+}
+
+TEST(NetDatagrams, ClassifiedByTheirFirstBytes) {
+  const struct {
+    std::string bytes;
+    NetDatagram::Kind what;
+    uint16_t id;
+    std::size_t offset;
+  } cases[] = {
+      {"", NetDatagram::Plain, 0, 0},
+      {Bytes({0}), NetDatagram::Plain, 0, 1},
+      {Bytes({0, 9}), NetDatagram::Plain, 0, 1},
+      {Bytes({1, 5, 1}), NetDatagram::Ack, 261, 3},
+      {Bytes({2, 7, 0, 'x'}), NetDatagram::Reliable, 7, 3},
+      {Bytes({1, 5}), NetDatagram::Drop, 0, 0},
+      {Bytes({2}), NetDatagram::Drop, 0, 0},
+      {Bytes({3, 1, 2}), NetDatagram::Drop, 0, 0},
+      {Bytes({255, 0, 0, 0}), NetDatagram::Drop, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const NetDatagram d = ClassifyDatagram(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size());
+    EXPECT_EQ(d.What, c.what) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(d.Id, c.id) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(d.Offset, c.offset) << testing::PrintToString(c.bytes);
+  }
 }
 
 TEST_F(Net, MessageSizeLimits) {

@@ -6,8 +6,10 @@
 #include <cstdlib>
 
 #include "engine/Textures.h"
+#include "engine/Textures_fonts.h"
 #include "engine/Variables.h"
 #include "engine/include/vextrel.h"
+#include "tests/engine_e4/avi_fixture.h"
 #include "tests/graphics/gl_harness.h"
 #include "tests/support/e2e.h"
 #include "tests/support/tempdir.h"
@@ -417,4 +419,48 @@ TEST_F(Textures, UploadFollowsTheTextureSettings) {
   EXPECT_NE(log.find("Texture is being rescaled."), std::string::npos);
   GLuint n = big;
   glDeleteTextures(1, &n);
+}
+
+TEST_F(Textures, PicturesBeyondTheSizeLimitAreRefusedAndTheRunGoesOn) {
+  // Each reader's file claims a picture beyond 8192 a side or 16 million pixels in a few bytes.
+  const std::vector<std::uint32_t> palette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+  Write("big.bmp", texfix::Bmp({8, 8000, 8000, 1, palette, {}, std::string("\0\1", 2)}));
+  Write("big.tga", texfix::Tga(10, 32, 8000, 8000, std::string(64, '\xFF')));
+  Write("big.jpg", texfix::JpegClaiming(9000, 9000));
+  std::string o3tc = orvtools::BuildSolidO3tc(8, 8, 1, 0, 0xFF0000FF);
+  o3tc[37] = char(0x40);  // width 16392
+  Write("big.o3tc", o3tc);
+  vx::FontFile font;
+  font.AtlasWidth = 9000;
+  font.AtlasHeight = 1;
+  for (auto& g : font.Glyphs) g = {0, 0, 1, 1};
+  font.Atlas.assign(9000, 0);
+  Write("big.dft", vx::SerializeFontFile(font));
+  e4test::AviSpec avi;
+  avi.width = 9000;
+  avi.frames = {{}};
+  Write("big.avi", e4test::WriteAvi(avi));
+  Write("fine.bmp", SolidBmp(4, 4, 10, 20, 30));
+
+  const std::size_t before = vx::TextureRegistry().size();
+  for (const char* name : {"big.bmp", "big.tga", "big.jpg", "big.o3tc"}) {
+    SCOPED_TRACE(name);
+    if (std::string(name) == "big.o3tc" && !vx::Caps.TextureCompression) continue;
+    EXPECT_EQ(LoadTextureFromFile(name, 0, -1), 0u);
+    const std::string log = EngineLog();
+    EXPECT_NE(log.find("Couldn't load \"" + std::string(name) + "\". The picture is too large."), std::string::npos);
+    EXPECT_NE(log.find("Texture \"" + std::string(name) + "\" loaded with errors!"), std::string::npos);
+  }
+  EXPECT_EQ(vx::TextureRegistry().size(), before);
+  const TFontHandle f = LoadFontFromFile("big.dft");
+  EXPECT_EQ(GetTextWidth(f, "abc", 1.0), 0);
+  EXPECT_EQ(CreateAVITexture("big.avi"), -1);
+  const std::string log = EngineLog();
+  EXPECT_NE(log.find("Couldn't load \"big.dft\". The picture is too large."), std::string::npos);
+  EXPECT_NE(log.find("Couldn't load \"big.avi\". The picture is too large."), std::string::npos);
+
+  // The loads after them go on as before.
+  const TTextureHandle fine = LoadTextureFromFile("fine.bmp", 0, -1);
+  EXPECT_NE(fine, 0u);
+  FreeTexture(fine);
 }

@@ -140,6 +140,44 @@ TEST_F(SavedRun, FewerTroubleLinesKeepTheScenarioValues) {
   EXPECT_NEAR(LocoSections[1].X, 250.0, 1e-6);
 }
 
+TEST_F(SavedRun, EventLinesBeyondTheScenariosEventsAreIgnored) {
+  // Three events in the scenario, five lines in the file: the first three are read.
+  dir_.Write("routes/t/scenaries/saved.sc1", "x.sc1\n10 5 7\n25\n1\n30\n0\t0\n4\n5\n0\n\n\n1\n2\n3\n4\n5\n");
+  SceneryName = "saved.sc1";
+  testing::internal::CaptureStderr();
+  LoadSavedScenario();
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("is not used"), std::string::npos);
+  EXPECT_EQ(SceneryName, "x.sc1");
+  EXPECT_EQ(Score, 0);
+  EXPECT_EQ(SceneryTroubles[1].Delay, 1);
+  EXPECT_EQ(SceneryTroubles[2].Delay, 2 + 2);  // code 61 in row 2
+  EXPECT_EQ(SceneryTroubles[3].Delay, 3 + 3);  // code 33 in row 3
+  EXPECT_EQ(SceneryTroubleCount, 3);
+  // A cut control line is still refused, whatever follows it.
+  dir_.Write("routes/t/scenaries/saved.sc1", "x.sc1\n10 5 7\n25\n1\n30\n0\t0\n4\n5\n0\n31\n\n1\n2\n3\n4\n");
+  SceneryName = "saved.sc1";
+  testing::internal::CaptureStderr();
+  LoadSavedScenario();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("line 10 (controls in position 0) is cut off"),
+            std::string::npos);
+}
+
+TEST_F(SavedRun, TrafficSegmentZeroIsRestoredAsSaved) {
+  // The base scenario's removal traffic puts the traffic train on segment 12; the run was saved
+  // with none (0): the train is not put back on the base scenario's segment.
+  dir_.Write("routes/t/scenaries/x.sc1",
+             "*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\t*\n"
+             "11\t5\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t3\n"
+             "[removal traffic]\n12\t1\tcar\t20\n");
+  dir_.Write("routes/t/scenaries/saved.sc1", "x.sc1\n10\t5\t7\n25\n0\n0\n0\t0\n4\n5\n0\n\n\n");
+  SceneryName = "saved.sc1";
+  TrafficTrain.Segment = 55;
+  LoadSavedScenario();
+  EXPECT_EQ(SceneryName, "x.sc1");
+  EXPECT_EQ(CurrentSegment == 25 || CurrentSegment == 26, true) << CurrentSegment;
+  EXPECT_EQ(TrafficTrain.Segment, 0);
+}
+
 TEST_F(SavedRun, AnEmptyEventLineKeepsTheScenarioCountdownAndStillAddsTheRow) {
   // Row 1 (code 20) and row 2 (code 61) have empty lines, row 3 (code 33) reads 8.
   dir_.Write("routes/t/scenaries/saved.sc1", "x.sc1\n10 5 7\n25\n1\n0\n0\t0\n4\n0\n0\n\n\n\n\n8\n");
@@ -200,7 +238,6 @@ TEST_F(SavedRun, DamagedFilesAreRefusedAndChangeNothing) {
       {"a saved run as base scenario", "saved.sc1\n10\t5\t7\n25\n1\n30\n0\t0\n4\n5\n0\n\n\n", true},
       {"next station above the count", "x.sc1\n10\t5\t7\n25\n3\n30\n0\t0\n4\n5\n0\n\n\n", false},
       {"oncoming index above the count", "x.sc1\n10\t5\t7\n25\n1\n30\n1\t0\n4\n5\n0\n\n\n", false},
-      {"more event lines than events", "x.sc1\n10\t5\t7\n25\n1\n30\n0\t0\n4\n5\n0\n\n\n1\n2\n3\n4\n", false},
       {"a missing base scenario", "y.sc1\n10\t5\t7\n25\n1\n30\n0\t0\n4\n5\n0\n\n\n", false},
   };
   for (const Case& c : cases) {

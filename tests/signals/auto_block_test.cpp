@@ -214,3 +214,77 @@ TEST_F(Block, EmptyDrivenRangeTouchesNoSignal) {
   EXPECT_EQ(Signals[2].Aspect, 1);
   EXPECT_EQ(Signals[1].Aspect, 2);
 }
+
+TEST_F(Block, EnterExitAndRouteEventsCloseOnlyTheSectionsOfTheirKinds) {
+  // Signal 2's kind and one event: a closing pair shuts signal 3's section (red with code 1 at
+  // signal 2, yellow at signal 1); any other pair leaves the line clear.
+  struct Case {
+    const char* kind;
+    int event;
+    bool closes;
+  } cases[] = {
+      {"ab_entr", 57, true},  {"ab_exit", 58, true},  {"ab_rout", 76, true},  {"ab_entr", 58, false},
+      {"ab_exit", 57, false}, {"ab_rout", 58, false}, {"ab_line", 57, false}, {"ab_line", 58, false},
+      {"ab_line", 76, false}, {"ab_ro", 76, true},    {"ab_r", 76, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.kind << ", event " << c.event);
+    ResetCabTables();
+    FillEventTable();
+    LoadFour(c.kind, "N");
+    SetTriggerEventActive(c.event, 1);
+    UpdateSignalAspects();
+    EXPECT_EQ(A(2), c.closes ? 1 : 3);
+    EXPECT_EQ(C(2), c.closes ? 1 : 3);
+    EXPECT_EQ(A(1), c.closes ? 2 : 4);
+    EXPECT_EQ(Signals[3].BlockFree, c.closes ? 0 : 1);
+  }
+}
+
+TEST_F(Block, AspectsAndCodesAlongADivergingRoute) {
+  // Five signals; the route flag "Y" on one of them gives 20 or 21 there, 22 behind it and 4
+  // behind that. Codes: 4 and 22 give 3, 20 and 21 give 2.
+  struct Case {
+    int flagged;  // signal with route flag "Y" (0: none)
+    int aspects[6], codes[6];
+  } cases[] = {
+      {0, {0, 4, 4, 3, 2, 1}, {0, 3, 3, 3, 2, 1}},
+      {4, {0, 4, 4, 22, 20, 1}, {0, 3, 3, 3, 2, 1}},
+      {3, {0, 4, 22, 21, 2, 1}, {0, 3, 3, 2, 2, 1}},
+      {2, {0, 22, 21, 3, 2, 1}, {0, 3, 2, 3, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "route flag on signal " << c.flagged);
+    std::string file;
+    for (int k = 1; k <= 5; ++k)
+      file += std::to_string(8 * k) + "\tab_line\t" + std::to_string(k) + "\t" + (k == c.flagged ? "Y" : "N") + "\n";
+    ASSERT_TRUE(Load(file, ""));
+    CurrentSegment = 41;  // beyond every section
+    UpdateSignalAspects();
+    for (int k = 1; k <= 5; ++k) {
+      EXPECT_EQ(A(k), c.aspects[k]) << "signal " << k;
+      EXPECT_EQ(C(k), c.codes[k]) << "signal " << k;
+    }
+  }
+}
+
+TEST_F(Block, KindsBeginningWithPCarryNoCode) {
+  LoadFour("p_block", "N");
+  UpdateSignalAspects();
+  EXPECT_EQ(A(2), 3);
+  EXPECT_EQ(C(2), 0);
+  EXPECT_EQ(C(1), 3);
+  EXPECT_EQ(C(3), 2);
+
+  // The multiplayer codes take the same rule from the received aspects.
+  const struct {
+    int aspect, code;
+  } codes[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 3}, {11, 11}, {20, 2}, {21, 2}, {22, 3}};
+  for (const auto& c : codes) {
+    for (int k = 1; k <= 3; ++k) Signals[static_cast<std::size_t>(k)].Aspect = c.aspect;
+    UpdateSignalIndications();
+    EXPECT_EQ(C(1), c.code) << "aspect " << c.aspect;
+    EXPECT_EQ(C(2), 0) << "aspect " << c.aspect;
+    EXPECT_EQ(C(3), c.code) << "aspect " << c.aspect;
+  }
+}

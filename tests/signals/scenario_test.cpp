@@ -98,6 +98,28 @@ TEST_F(Scenario, FileEndingEarlyOrMissingOrMalformedStopsWithFileAndLine) {
     EXPECT_FALSE(Run(c.text, &error)) << c.text;
     EXPECT_NE(error.find(c.expect), std::string::npos) << error;
   }
+  // Shifts, distances and lengths are added to world coordinates: a number that would make them
+  // infinite, or carry them beyond the route (400 m of track here), is refused with its line.
+  const std::string head = std::string(kStars) + kSecond;
+  const Case far[] = {
+      {"[branch_tracks]\n5\t1e300\n", "x.sc1 line 4: side shift \"1e300\" is beyond the route's extent of 400 m"},
+      {"[branch_tracks]\n5\t4.5\n9\t-401\n", "x.sc1 line 5: side shift \"-401\""},
+      {"[static]\ntree\t1e300\t0\n", "x.sc1 line 4: distance \"1e300\""},
+      {"[static]\ntree\t10\t-5000\n", "x.sc1 line 4: lateral offset \"-5000\""},
+      {"[static]\ntree\t10\t1\t1e20\n", "x.sc1 line 4: height offset \"1e20\""},
+      {"[removal traffic]\n5\t1\tcar\t1e300\n", "x.sc1 line 4: vehicle length \"1e300\""},
+      {"[oncoming traffic]\n1\t10\t0\t1e300\t100\tcar\t10\n", "x.sc1 line 4: speed \"1e300\" km/h is outside"},
+      // File names of the scenario's REF lines stay inside the program folder.
+      {"[ref]\nobj\tm.dmd\t..\\..\\..\\..\\etc\\passwd\n",
+       "x.sc1 line 4: the file name \"..\\..\\..\\..\\etc\\passwd\" leads outside the program folder"},
+      {"[ref]\nobj\t/dev/zero\tt.bmp\n", "x.sc1 line 4: the file name \"/dev/zero\""},
+  };
+  for (const Case& c : far) {
+    std::string error;
+    EXPECT_FALSE(Run(head + c.text, &error)) << c.text;
+    EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+    EXPECT_TRUE(std::isfinite(TrackSegments[1][5].X1)) << c.text;
+  }
   std::string error;
   EXPECT_FALSE(LoadScenario("none.sc1", error));
   EXPECT_NE(error.find("none.sc1"), std::string::npos) << error;

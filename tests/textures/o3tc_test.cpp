@@ -55,5 +55,5 @@ TEST(O3tc, RefusalsAndTheirTexts) {
   EXPECT_EQ(vx::ParseO3tc(manyLevels, img), vx::O3tcStatus::BadSize);
   std::string huge = good;
   huge[38] = 1;  // width 65536 + 8
-  EXPECT_EQ(vx::ParseO3tc(huge, img), vx::O3tcStatus::BadSize);
+  EXPECT_EQ(vx::ParseO3tc(huge, img), vx::O3tcStatus::TooLarge);
 }

@@ -76,4 +76,13 @@ std::string JpegCmyk(int width, int height, const std::vector<std::uint8_t>& cmy
   return WriteJpeg(width, height, cmyk, 4, JCS_CMYK, 100);
 }
 
+std::string JpegClaiming(int width, int height) {
+  std::string j = Jpeg(8, 8, std::vector<std::uint8_t>(8 * 8 * 3, 90));
+  const std::size_t sof = j.find("\xFF\xC0");
+  if (sof == std::string::npos || sof + 9 > j.size()) return j;
+  j[sof + 5] = char(height >> 8), j[sof + 6] = char(height & 0xFF);
+  j[sof + 7] = char(width >> 8), j[sof + 8] = char(width & 0xFF);
+  return j;
+}
+
 }  // namespace texfix

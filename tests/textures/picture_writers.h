@@ -24,6 +24,8 @@ std::string Bmp(const BmpSpec& spec);
 
 // A baseline JPEG of an RGB picture (rows top first) written through libjpeg.
 std::string Jpeg(int width, int height, const std::vector<std::uint8_t>& rgb, int quality = 100);
+// A JPEG whose frame header claims width x height over the scan data of an 8 x 8 picture.
+std::string JpegClaiming(int width, int height);
 // The same for 4-channel CMYK pixels (written with the Adobe marker, as Adobe writes them).
 std::string JpegCmyk(int width, int height, const std::vector<std::uint8_t>& cmyk);
 

@@ -94,6 +94,7 @@ TEST_F(TrackLoad, SpeedLimitTable) {
       {"last segment never limited", "4\t6\t70\r\n", 1, false, {0, 0, 0, 70, 70, 0}},
       {"numbers outside the track ignored", "-5\t2\t30\r\n9\t5\t20\r\n", 1, false, {30, 30, 0, 0, 20, 0}},
       {"route 2 limits track 2", "2\t1\t90\r\n", 2, false, {90, 90, 0, 0, 0, 0}},
+      {"0 and 400 are the bounds", "1\t2\t400\r\n3\t3\t0\r\n", 1, true, {403, 403, 3, 0, 0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,7 +168,16 @@ TEST_F(TrackLoad, BadRoutesAreRejectedWithFileAndLine) {
       {"empty track file", "", good3, "", "route1.trk", "no segments"},
       {"speed line not numbers", good3, good3, "; ok\r\n1\t2\t60\r\n1\tlast\t60\r\n", "speeds1.dat", "line 3"},
       {"speed line too short", good3, good3, "1\t2\r\n", "speeds1.dat", "line 1"},
+      // Limits outside 0..400 km/h: near the top of the integer range the safety device's 3 km/h
+      // would overflow, and anything beyond 65535 or below 0 would wrap into another limit.
+      {"limit at the top of the integer range", good3, good3, "1\t2\t60\r\n1\t2\t2147483647\r\n", "speeds1.dat",
+       "line 2: the speed limit is \"2147483647\"; it must be a whole number from 0 to 400 km/h."},
+      {"limit -1", good3, good3, "2\t2\t-1\r\n", "speeds1.dat", "line 1"},
+      {"limit 65536", good3, good3, "; x\r\n2\t2\t65536\r\n", "speeds1.dat", "line 2"},
+      {"limit 401", good3, good3, "2\t2\t401\r\n", "speeds1.dat", "line 1"},
   };
+  // With the safety device every limit read gets 3 km/h more.
+  KlubInstalled = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(dir_.Path() / "routes");

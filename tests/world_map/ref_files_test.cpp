@@ -106,6 +106,29 @@ TEST_F(RefFiles, TrafficModelIsFoundThroughTheDoubledSeparator) {
   EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(RefFiles, FileNamesLeadingOutsideTheProgramFolderAreSkipped) {
+  File("routes/t/objects.ref",
+       "tree\tmodels\\tree.dmd\ttextures\\tree.tga\r\n"
+       "up\t..\\..\\..\\etc\\passwd\tt.bmp\r\n"
+       "abs\tm.dmd\t/dev/zero\r\n"
+       "drive\tm.dmd\tt.bmp\tC:\\night.bmp\r\n"
+       "shared\t..\\..\\data\\global\\m.dmd\tt.bmp\r\n");
+  std::string error;
+  ASSERT_TRUE(LoadRefFile("routes\\t", "objects.ref", error)) << error;
+  ASSERT_EQ(ObjRefCount, 2);
+  EXPECT_EQ(Ref(1).Name, "tree");
+  EXPECT_EQ(Ref(2).Name, "shared");  // back in the program folder: allowed
+  const std::vector<std::string> said = Messages();
+  ASSERT_EQ(said.size(), 3u);
+  EXPECT_EQ(said[0],
+            "routes\\t\\objects.ref line 2: the file name \"..\\..\\..\\etc\\passwd\" leads outside the program "
+            "folder, entry skipped");
+  EXPECT_NE(said[1].find("line 3: the file name \"/dev/zero\""), std::string::npos) << said[1];
+  EXPECT_NE(said[2].find("line 4: the file name \"C:\\night.bmp\""), std::string::npos) << said[2];
+  EXPECT_FALSE(AddObjRef("routes\\t", "x", "..\\..\\..\\x.dmd", "t.bmp", "", 0, 0));
+  EXPECT_EQ(ObjRefCount, 2);
+}
+
 TEST_F(RefFiles, AnUnreadableFileIsAnErrorNamingIt) {
   std::string error;
   EXPECT_FALSE(LoadRefFile("routes\\t", "objects.ref", error));

@@ -121,6 +121,10 @@ TEST_F(WorldMap, ANonNumberNamesTheFileLineAndField) {
       {"tree,1,2,3,0,0,nan\n\n", "line 1: field 7"},
       {"tree,1.5.2,2,3,0,0,0\n\n", "line 1: field 2 (X)"},
       {"\n\ntree,1,2,3,0,0,0\n\n", "line 1: field 2 (X) is \"\""},
+      // Finite, but beyond the route (3 km of track, so 3 km around it at most).
+      {"tree,1,2,3,0,0,0\n\nhouse,1e300,2,3,0,0,0\n\n", "route1.map, line 3: the position 1e+300, 2, 3 is beyond"},
+      {"tree,1,-3100,3,0,0,0\n\n", "line 1: the position 1, -3100, 3 is beyond the route's extent of 3000 m"},
+      {"tree,1,2,-1e9,0,0,0\n\n", "line 1: the position"},
   };
   for (const auto& c : cases) {
     Write("route1.map", c.map);

@@ -343,6 +343,8 @@ ManifestSets CollectSets(const Model& m) {
       target = &s.Redeclare;
     else if (x.Words[0] == "controls")
       target = &s.Controls, s.HasControls = true;
+    else if (x.Words[0] == "loadfree-returns")
+      target = &s.LoadFreeReturns, s.HasLoadFreeReturns = true;
     if (!target) continue;
     for (std::size_t i = 1; i < x.Words.size(); ++i)
       if (const auto v = Int(x.Words[i]); v && *v >= 0 && *v <= kMaxId) target->insert(static_cast<std::uint32_t>(*v));
@@ -354,7 +356,9 @@ void CheckStructure(const Model& m, const ManifestSets& sets, Diagnostics& diag)
   // Lists of the manifest hold whole ids.
   for (const Expectation& x : m.Expects) {
     const std::string& k = x.Words[0];
-    if (k != "undeclared" && k != "unregistered" && k != "redeclare" && k != "controls" && k != "bind") continue;
+    if (k != "undeclared" && k != "unregistered" && k != "redeclare" && k != "controls" && k != "bind" &&
+        k != "loadfree-returns")
+      continue;
     for (std::size_t i = 1; i < x.Words.size(); ++i) {
       const auto v = Int(x.Words[i]);
       if (!v || *v < 0 || *v > kMaxId) diag.Error(Where(x), "\"" + x.Words[i] + "\" is no id");
@@ -475,13 +479,134 @@ void CheckStructure(const Model& m, const ManifestSets& sets, Diagnostics& diag)
   }
 }
 
+namespace {
+
+// What conducts to what, whatever the contacts: parents and children, two-way links both ways,
+// one-way links from A to B. By table index of one replay.
+struct Graph {
+  std::vector<std::vector<int>> next;  // potential can pass from i to next[i]
+  std::vector<bool> returned;          // linked to 999
+  std::vector<int> load;
+  std::vector<bool> source;  // a root: the supply, a battery, a self-fed element
+};
+
+Graph MakeGraph(const Model& m, const Replay& r) {
+  Graph g;
+  const std::size_t n = r.Order.size() + 3;
+  g.next.resize(n);
+  g.returned.assign(n, false);
+  g.load.assign(n, 0);
+  g.source.assign(n, false);
+  g.source[1] = true;
+  auto both = [&](int a, int b) {
+    if (a > 0 && b > 0 && a != b)
+      g.next[static_cast<std::size_t>(a)].push_back(b), g.next[static_cast<std::size_t>(b)].push_back(a);
+  };
+  for (std::size_t k = 0; k < r.Order.size(); ++k) {
+    const Element& e = m.Elements[static_cast<std::size_t>(r.Order[k])];
+    const int i = static_cast<int>(k) + 3;
+    if (r.TableIndexOf(e.Id) != i) continue;  // an earlier record of a redeclared id
+    g.load[static_cast<std::size_t>(i)] = e.Load;
+    if (e.Parent == static_cast<std::int64_t>(e.Id))
+      g.source[static_cast<std::size_t>(i)] = true;
+    else if (e.Parent > 0)
+      both(r.TableIndexOf(static_cast<std::uint32_t>(e.Parent)), i);
+  }
+  for (int l : r.Links) {
+    const LinkRec& k = m.Links[static_cast<std::size_t>(l)];
+    const int a = r.TableIndexOf(k.A), b = r.TableIndexOf(k.B);
+    if (k.B == kReturnId) {
+      if (a > 2) g.returned[static_cast<std::size_t>(a)] = true;
+    } else if (k.Flag == 1) {
+      if (a > 0 && b > 0) g.next[static_cast<std::size_t>(a)].push_back(b);
+    } else {
+      both(a, b);
+    }
+  }
+  return g;
+}
+
+// Whether a load-free way leads from start (not counted) to an element for which goal holds,
+// following edges forward (or backward), not through `avoid` (a coil's feed).
+bool LoadFreeWay(const Graph& g, int start, const std::function<bool(int)>& goal, bool backward, int avoid = 0) {
+  std::vector<std::vector<int>> prev;
+  if (backward) {
+    prev.resize(g.next.size());
+    for (std::size_t i = 0; i < g.next.size(); ++i)
+      for (int j : g.next[i]) prev[static_cast<std::size_t>(j)].push_back(static_cast<int>(i));
+  }
+  const auto& edges = backward ? prev : g.next;
+  std::vector<bool> seen(g.next.size(), false);
+  std::vector<int> todo{start};
+  seen[static_cast<std::size_t>(start)] = true;
+  if (avoid > 0) seen[static_cast<std::size_t>(avoid)] = true;
+  while (!todo.empty()) {
+    const int i = todo.back();
+    todo.pop_back();
+    for (int j : edges[static_cast<std::size_t>(i)]) {
+      if (seen[static_cast<std::size_t>(j)]) continue;
+      seen[static_cast<std::size_t>(j)] = true;
+      if (goal(j)) return true;
+      if (g.load[static_cast<std::size_t>(j)] == 0) todo.push_back(j);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void CheckReturns(const Model& m, const ManifestSets& sets, Diagnostics& diag) {
+  const Replay r = MakeReplay(m, {});
+  const Graph g = MakeGraph(m, r);
+  auto elementAt = [&](int i) -> const Element& {
+    return m.Elements[static_cast<std::size_t>(r.Order[static_cast<std::size_t>(i - 3)])];
+  };
+  // A coil acts on its own current: it needs a load-free way to the return.
+  std::set<std::uint32_t> coils;
+  for (int i : r.Order) {
+    const Element& e = m.Elements[static_cast<std::size_t>(i)];
+    if (e.Make) coils.insert(e.Make);
+    if (e.Break) coils.insert(e.Break);
+  }
+  for (const auto& t : r.Timers) coils.insert(t.Coil);
+  for (std::uint32_t c : coils) {
+    const int i = r.TableIndexOf(c);
+    if (i < 3 || g.returned[static_cast<std::size_t>(i)]) continue;
+    const Element& coil = elementAt(i);
+    const int feed = coil.Parent > 0 ? r.TableIndexOf(static_cast<std::uint32_t>(coil.Parent)) : 0;
+    if (!LoadFreeWay(
+            g, i, [&](int j) { return g.returned[static_cast<std::size_t>(j)]; }, false, feed))
+      diag.Warn(Where(m, elementAt(i).SourceLine),
+                "coil " + std::to_string(c) + " has no load-free way to the return: it never carries current");
+  }
+  // A load-free element returned to 999 that a source reaches without a consumer is a short
+  // whenever its contacts are closed.
+  for (std::size_t i = 3; i < g.next.size(); ++i) {
+    if (!g.returned[i] || g.load[i] != 0) continue;
+    const Element& e = elementAt(static_cast<int>(i));
+    const bool listed = sets.LoadFreeReturns.count(e.Id) != 0;
+    const bool fed =
+        g.source[i] || LoadFreeWay(
+                           g, static_cast<int>(i), [&](int j) { return g.source[static_cast<std::size_t>(j)]; }, true);
+    if (!fed || listed) continue;
+    const std::string what = "element " + std::to_string(e.Id) +
+                             " is load-free, returned to 999 and fed without a consumer: a short whenever its way is "
+                             "closed";
+    if (sets.HasLoadFreeReturns)
+      diag.Error(Where(m, e.SourceLine), what + " (not among the manifest's loadfree-returns)");
+    else
+      diag.Warn(Where(m, e.SourceLine), what);
+  }
+}
+
 void CheckManifest(const Model& m, const ManifestSets& sets, Diagnostics& diag) {
   std::vector<Replay> all;
   for (const Flags& f : AllChoices(m)) all.push_back(MakeReplay(m, f));
   for (const Expectation& x : m.Expects) {
     const auto& w = x.Words;
     const std::string& k = w[0];
-    if (k == "undeclared" || k == "unregistered" || k == "redeclare" || k == "controls") continue;
+    if (k == "undeclared" || k == "unregistered" || k == "redeclare" || k == "controls" || k == "loadfree-returns")
+      continue;
     const std::vector<Replay> rs = ReplaysFor(m, x, all, diag);
     if (k == "count") {
       CheckCount(m, x, rs, diag);
@@ -633,6 +758,7 @@ void CheckPins(const Model& m, const ManifestSets& sets, Diagnostics& diag) {
         const Pin& q = m.Pins[idx[b]];
         if (q.X - p.X > p.Radius + maxR) break;
         const int reach = p.Radius + q.Radius;
+        if (p.Given && q.Given) continue;  // both at places the Parts give
         if (std::abs(q.X - p.X) <= reach && std::abs(q.Y - p.Y) <= reach) {
           // Pins of a random group share their places with themselves only.
           const std::size_t first = std::min(idx[a], idx[b]) + 1, second = std::max(idx[a], idx[b]) + 1;

@@ -10,13 +10,16 @@ namespace circuitgen {
 
 // The manifest's lists that other checks use.
 struct ManifestSets {
-  std::set<std::uint32_t> Undeclared, Unregistered, Redeclare, Controls;
-  bool HasControls = false;
+  std::set<std::uint32_t> Undeclared, Unregistered, Redeclare, Controls, LoadFreeReturns;
+  bool HasControls = false, HasLoadFreeReturns = false;
 };
 ManifestSets CollectSets(const Model& m);
 
 // Ids, references, controls, order: everything that needs no drawing.
 void CheckStructure(const Model& m, const ManifestSets& sets, Diagnostics& diag);
+// Lints of the circuit as a graph: coils without a way to the return, load-free returns fed
+// without a consumer (errors for those the manifest does not list when it has the list).
+void CheckReturns(const Model& m, const ManifestSets& sets, Diagnostics& diag);
 // The manifest's lines, the source's "expect" lines, primitives and pins (after layout and fitting).
 void CheckManifest(const Model& m, const ManifestSets& sets, Diagnostics& diag);
 void CheckDrawing(const Model& m, Diagnostics& diag);

@@ -288,6 +288,7 @@ Result Build(const std::string& topoText, const std::string& topoName, const std
   }
   const ManifestSets sets = CollectSets(m);
   CheckStructure(m, sets, diag);
+  CheckReturns(m, sets, diag);
   LayOutSheets(m, diag);
   FitCounts(m, TargetsFromManifest(m), diag);
   DeriveCopies(m, diag);

@@ -656,19 +656,23 @@ void LayOutSheets(Model& m, Diagnostics& diag) {
     Element& a = m.Elements[static_cast<std::size_t>(ia->second)];
     const Element& b = m.Elements[static_cast<std::size_t>(ib->second)];
     if (a.TwinOf >= 0) continue;  // copied from the section-1 link
+    auto drawnOn = [](const Element& e, int n) {
+      return std::any_of(e.Prims.begin(), e.Prims.end(), [&](const Prim& p) { return p.Sheet == n; });
+    };
     SheetLayout* on = nullptr;
     int sheet = 0;
     for (auto& [n, lay] : layouts)
-      if (lay->cellOfId.count(l.A) && lay->cellOfId.count(l.B)) {
+      if (drawnOn(a, n) && drawnOn(b, n)) {
         on = lay.get();
         sheet = n;
         break;
       }
     if (!on) {
-      if (a.Sheet > 0 && !a.NoDraw && layouts.count(a.Sheet) && layouts[a.Sheet]->cellOfId.count(a.Id)) {
-        const Cell& c = layouts[a.Sheet]->cells[static_cast<std::size_t>(layouts[a.Sheet]->cellOfId[a.Id])];
-        m.Notes.push_back(
-            {NoteKind::WireNumber, a.Sheet, c.x + 4, c.yb - 10, (l.Flag ? "→" : "↔") + std::to_string(l.B)});
+      // The far end is elsewhere: its id beside the element's last primitive.
+      if (!a.Prims.empty()) {
+        const Prim& p = a.Prims.back();
+        m.Notes.push_back({NoteKind::WireNumber, p.Sheet, std::max(p.X1, p.X2) + 4, std::max(p.Y1, p.Y2) - 10,
+                           (l.Flag ? "→" : "↔") + std::to_string(l.B)});
       }
       continue;
     }
@@ -683,8 +687,9 @@ void LayOutSheets(Model& m, Diagnostics& diag) {
       diag.Warn(m.TopoFile + ":" + std::to_string(l.SourceLine),
                 "no free way for the wire of link " + std::to_string(l.A) + "-" + std::to_string(l.B) + " on sheet " +
                     std::to_string(sheet) + "; it is marked by its far id only");
-      const Cell& c = on->cells[static_cast<std::size_t>(on->cellOfId[a.Id])];
-      m.Notes.push_back({NoteKind::WireNumber, sheet, c.x + 4, c.yb - 10, (l.Flag ? "→" : "↔") + std::to_string(l.B)});
+      const Prim& p = a.Prims.back();
+      m.Notes.push_back({NoteKind::WireNumber, sheet, std::max(p.X1, p.X2) + 4, std::max(p.Y1, p.Y2) - 10,
+                         (l.Flag ? "→" : "↔") + std::to_string(l.B)});
       continue;
     }
     // Straight runs of the path become wires owned by A.

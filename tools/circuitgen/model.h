@@ -118,6 +118,7 @@ struct Pin {
   int X = 0, Y = 0, Radius = 9;
   std::uint32_t Node = 0;
   bool Placed = false;  // at= given or laid out
+  bool Given = false;   // at a place the Parts give: not checked against other given pins
   int Group = 0;        // random group number, 0 none
   std::uint32_t Crossed = 0;
   int DeadRange = 0, DeadPick = 0;
@@ -139,6 +140,7 @@ struct PinBoard {
   int Pair = 30, Dx = 60, Dy = 24;
   std::vector<int> Xs, Ys;
   bool ByColumns = false;
+  bool Given = false;
   int SourceLine = 0;
 };
 

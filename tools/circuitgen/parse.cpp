@@ -111,12 +111,16 @@ struct Reader {
     return true;
   }
 
-  // Picks one section's value from "a|b".
+  // Picks one section's value from "a|b", "<a|b" or "key=a|b".
   static std::string Section(const std::string& word, int section) {
-    const auto parts = SplitOutsideQuotes(word, '|');
+    std::size_t head = 0;
+    if (!word.empty() && word[0] == '<') head = 1;
+    const auto eq = word.find('=');
+    if (eq != std::string::npos && word.find('"') > eq) head = eq + 1;
+    const auto parts = SplitOutsideQuotes(std::string_view(word).substr(head), '|');
     if (parts.size() == 1) return word;
-    if (section < static_cast<int>(parts.size())) return parts[static_cast<std::size_t>(section)];
-    return parts.back();
+    const std::size_t k = std::min<std::size_t>(static_cast<std::size_t>(section), parts.size() - 1);
+    return word.substr(0, head) + parts[k];
   }
 
   void Statement(std::vector<std::string>& w);
@@ -427,10 +431,15 @@ void Reader::PinStmt(const std::vector<std::string>& w) {
     const PinBoard& b = m.PinBoards[static_cast<std::size_t>(board)];
     p.Page = b.Page;
     p.Radius = b.Radius;
+    p.Given = b.Given;
   }
   bool at = false;
   for (std::size_t i = 2; i < w.size(); ++i) {
     std::string key, value;
+    if (w[i] == "given") {
+      p.Given = true;
+      continue;
+    }
     if (!KeyValue(w[i], key, value)) {
       Err("unknown pin attribute \"" + w[i] + "\"");
       continue;
@@ -707,10 +716,15 @@ void Reader::Statement(std::vector<std::string>& w) {
     if (!kind) return Err("line needs kind=<0..6>");
     if (!m.Sheets.count(p.Sheet)) return Err("line: sheet " + std::to_string(p.Sheet) + " is not declared");
     if (!p.ExplicitOwner) {
-      if (m.Elements.empty() || m.Stmts.empty()) return Err("a line without owner= before any element");
+      // The last element's own primitive: written with it, and it is then not laid out.
+      if (m.Elements.empty()) return Err("a line without owner= before any element");
       Element& last = m.Elements.back();
+      if (last.Variant != variant || last.ElseBranch != elseBranch)
+        return Err("a line without owner= in another variant branch than its element");
       p.Owner = last.Id;
       last.HasLiteralLines = true;
+      last.Prims.push_back(p);
+      return;
     }
     s.Prims.push_back(p);
     m.Stmts.push_back(s);
@@ -814,6 +828,10 @@ void Reader::Statement(std::vector<std::string>& w) {
     b.SourceLine = line;
     for (std::size_t i = 1; i < w.size(); ++i) {
       std::string key, value;
+      if (w[i] == "given" && b.Grid) {
+        b.Given = true;
+        continue;
+      }
       if (!KeyValue(w[i], key, value)) {
         Err("unknown " + k + " attribute \"" + w[i] + "\"");
         continue;
@@ -993,8 +1011,9 @@ void ParseBind(std::string_view text, const std::string& fileName, Model& model,
         words.resize(words.size() - 2);
       }
       x.Words = words;
-      static const char* kKinds[] = {"count",      "block",        "index",     "element",  "bind",
-                                     "undeclared", "unregistered", "redeclare", "controls", "zones"};
+      static const char* kKinds[] = {"count",    "block",      "index",           "element",
+                                     "bind",     "undeclared", "unregistered",    "redeclare",
+                                     "controls", "zones",      "loadfree-returns"};
       if (std::none_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return words[0] == k; }))
         diag.Error(where, "unknown manifest line \"" + words[0] + "\"");
       else
