@@ -14,7 +14,7 @@ TEST(Harness, RunsWaitsAndCollects) {
   o.program = "/bin/sh";
   o.args = {"-c", "echo out; echo err >&2; echo data > written.txt; exit 3"};
   o.workdir = dir.Path();
-  o.timeout = 5s;
+  o.timeout = 30s;
   o.terminate = false;
   auto r = orvtest::RunProgram(o);
   EXPECT_TRUE(r.exited);
@@ -31,7 +31,7 @@ TEST(Harness, EndsALongRunningProgramWithSigterm) {
   o.program = "/bin/sh";
   o.args = {"-c", "trap 'echo bye; exit 0' TERM; touch ready; while :; do sleep 0.05; done"};
   o.workdir = dir.Path();
-  o.timeout = 5s;
+  o.timeout = 30s;
   o.until = [&] { return std::filesystem::exists(dir / "ready"); };
   auto r = orvtest::RunProgram(o);
   EXPECT_TRUE(r.conditionMet);

@@ -483,13 +483,14 @@ TEST(Draw2DAndModelsGl, TestClientShowcaseScreenshot) {
   o.args = {"--lib",    (orvtest::DistDir() / "libVextrel.so").string(),
             "--scene",  orvtest::DistDir().string(),
             "--res",    "400x300",
-            "--run-ms", "20000"};
+            "--run-ms", "120000"};
   o.workdir = dir.Path();
-  o.timeout = std::chrono::seconds(25);
-  const auto start = std::chrono::steady_clock::now();
+  o.timeout = std::chrono::seconds(90);
   const std::filesystem::path log = dir / "Vextrel_Log.txt";
+  // The screenshot once the client has drawn its thirtieth frame of the showcase, however long a
+  // busy machine takes to get there.
   o.until = [&] {
-    return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(2500) &&
+    return std::filesystem::exists(dir / "scene.shown") &&
            orvtest::ReadFileBytes(log).find("demo_box.tga\" loaded successfully.") != std::string::npos;
   };
   o.screenshot = dir / "shot.ppm";

@@ -19,7 +19,8 @@ struct ClientRun {
   std::map<std::string, std::string> values;  // key=value pairs the client printed
   std::string log;
 
-  explicit ClientRun(std::vector<std::string> args, std::chrono::milliseconds timeout = 20s,
+  // The time-out only ends a run that hangs: a busy machine may need long to start one.
+  explicit ClientRun(std::vector<std::string> args, std::chrono::milliseconds timeout = 90s,
                      std::function<bool(const fs::path&)> until = {},
                      std::function<void(orvtest::TempDir&)> prepare = {}) {
     if (prepare) prepare(dir);
@@ -71,8 +72,10 @@ void ExpectCleanShutdownLog(const ClientRun& r) {
 
 }  // namespace
 
-TEST(EngineGl, RunsTicksAtTheIntervalAndUncappedFrames) {
-  ClientRun r({"--interval", "20", "--run-ms", "1500", "--timer-ms", "100"});
+// What the loop guarantees, and no more: a tick at once, then one per whole interval, however the
+// machine schedules the process (after a stall the due ticks all run before the next frame).
+TEST(EngineGl, RunsTicksAtTheIntervalAndCatchesUpAfterAStall) {
+  ClientRun r({"--interval", "20", "--run-ms", "1500", "--timer-ms", "100", "--stall", "5:300"});
   ASSERT_TRUE(r.result.exited) << r.result.err;
   EXPECT_EQ(r.result.exitCode, 0) << r.result.err;
   // The frame's own 59 exports at least; the other engine modules add theirs.
@@ -81,18 +84,28 @@ TEST(EngineGl, RunsTicksAtTheIntervalAndUncappedFrames) {
   EXPECT_EQ(r.Num("inits"), 1);
   EXPECT_EQ(r.Num("frees"), 1);
   EXPECT_EQ(r.Num("start_result"), 0);
-  const long ticks = r.Num("ticks"), frames = r.Num("frames"), elapsed = r.Num("elapsed_ms");
-  // One tick at once, then one per whole 20 ms (the loop catches up after stalls).
+  const long ticks = r.Num("ticks"), elapsed = r.Num("elapsed_ms");
+  EXPECT_GE(elapsed, 1500);
   EXPECT_NEAR(ticks, elapsed / 20 + 1, 3 + elapsed / 200) << r.result.out;
-  EXPECT_GT(frames, ticks) << "frames are not capped to the tick rate";
+  // The 300 ms stall in the fifth frame's draw owes 15 ticks, run in one pass before the next frame.
+  EXPECT_GE(r.Num("max_ticks_per_pass"), 14) << r.result.out;
   // The 100 ms timer fires on every fifth tick.
   EXPECT_NEAR(r.Num("timer"), ticks / 5, 1);
   ExpectCleanShutdownLog(r);
   EXPECT_TRUE(r.LogHas("\r\nWindowed Mode.\r\n"));
 }
 
+// Frames are not capped to the tick rate: with ticks 200 ms apart the loop draws many frames in
+// between, given time (the client ends the run once frames lead by 30, or after a minute).
+TEST(EngineGl, FramesAreNotCappedToTheTickRate) {
+  ClientRun r({"--interval", "200", "--run-ms", "60000", "--frames-over-ticks", "30"});
+  ASSERT_TRUE(r.result.exited) << r.result.err;
+  EXPECT_GE(r.Num("frames"), r.Num("ticks") + 30) << r.result.out;
+  EXPECT_GE(r.Num("ticks"), 1);
+}
+
 TEST(EngineGl, FocusLossPausesTicksAndRefocusRunsNoBurst) {
-  ClientRun r({"--interval", "20", "--focus-test"}, 30s);
+  ClientRun r({"--interval", "20", "--focus-test"});
   ASSERT_TRUE(r.result.exited) << r.result.err;
   ASSERT_EQ(r.Num("focus_failed"), 0) << r.result.out << r.result.err;
   EXPECT_NE(r.values["paused_caption"].find("Vextrel Version 1.1 RC2 [Paused]"), std::string::npos)
@@ -100,15 +113,18 @@ TEST(EngineGl, FocusLossPausesTicksAndRefocusRunsNoBurst) {
   EXPECT_EQ(r.values["resumed_caption"], "Vextrel Version 1.1 RC2");
   // 600 ms in the pause: no ticks at all.
   EXPECT_EQ(r.Num("ticks_at_pause_end"), r.Num("ticks_at_pause")) << r.result.out;
-  // 300 ms after refocus: about 15 ticks, not the 30 more the pause would have owed.
+  // After refocus one tick per 20 ms of the time measured (300 ms, more on a busy machine), not
+  // the 30 more that the 600 ms of the pause would have owed.
   const long after = r.Num("ticks_after_refocus") - r.Num("ticks_at_refocus");
-  EXPECT_LE(after, 15 + 6) << r.result.out;
+  const long ms = r.Num("ms_after_refocus");
+  EXPECT_GE(ms, 300);
+  EXPECT_LE(after, ms / 20 + 6) << r.result.out;
   EXPECT_GE(after, 5) << r.result.out;
   ExpectCleanShutdownLog(r);
 }
 
 TEST(EngineGl, WithoutAutoPauseFocusLossChangesNothing) {
-  ClientRun r({"--interval", "20", "--focus-test", "--no-autopause"}, 30s);
+  ClientRun r({"--interval", "20", "--focus-test", "--no-autopause", "--focus-wait-ms", "5000"});
   ASSERT_TRUE(r.result.exited);
   // The caption never shows the pause, so the client's wait for it times out.
   EXPECT_EQ(r.Num("focus_failed"), 1) << r.result.out;
@@ -116,7 +132,7 @@ TEST(EngineGl, WithoutAutoPauseFocusLossChangesNothing) {
 }
 
 TEST(EngineGl, SigtermEndsTheLoopLikeClosingTheWindow) {
-  ClientRun r({"--run-ms", "0"}, 20s, [](const fs::path& d) {
+  ClientRun r({"--run-ms", "0"}, 90s, [](const fs::path& d) {
     return orvtest::ReadFileBytes(d / "Vextrel_Log.txt").find("Engine created.") != std::string::npos;
   });
   ASSERT_TRUE(r.result.conditionMet) << r.result.err;
@@ -176,15 +192,26 @@ TEST(EngineGl, ClosingTheWindowEndsTheLoop) {
   ExpectCleanShutdownLog(r);
 }
 
+// Input is sent once the client's loop draws, to its window given the focus first (keys sent
+// before that are lost on a busy machine).
+bool GiveFocusWhenLoopRuns(const fs::path& d) {
+  if (!fs::exists(d / "loop.ready")) return false;
+  const std::string window = std::to_string(std::stoul("0" + orvtest::ReadFileBytes(d / "loop.ready")));
+  return std::system(("timeout 20 xdotool windowfocus --sync " + window + " >/dev/null 2>&1").c_str()) == 0;
+}
+
 TEST(EngineGl, KeysAndTypedTextFromTheKeyboard) {
-  ClientRun r({"--run-ms", "0", "--type-test"}, 20s, [](const fs::path& d) {
-    static bool typed = false;
-    if (!typed && orvtest::ReadFileBytes(d / "Vextrel_Log.txt").find("Engine created.") != std::string::npos) {
-      typed = true;
-      // XTEST input goes to the focused window: the engine gave itself the focus at start-up.
-      return std::system("xdotool keydown w sleep 0.3 keyup w type --delay 30 'ab end' >/dev/null 2>&1") != 0;
+  int step = 0;
+  ClientRun r({"--run-ms", "0", "--type-test"}, 90s, [&step](const fs::path& d) {
+    if (step == 0 && GiveFocusWhenLoopRuns(d)) {
+      std::system("xdotool keydown w >/dev/null 2>&1");
+      step = 1;
+    } else if (step == 1 && fs::exists(d / "w.seen")) {
+      // W stays held until a frame of the client has seen it in the key table.
+      std::system("xdotool keyup w type --delay 30 'ab end' >/dev/null 2>&1");
+      step = 2;
     }
-    return false;
+    return false;  // the client ends the run once it has the text
   });
   ASSERT_TRUE(r.result.exited) << r.result.err;
   // The held W reached the key table (the client waits for it) and, like every key, typed its letter.
@@ -202,7 +229,7 @@ TEST(EngineGl, EngineIniIsCreatedWithTheSixKeys) {
 }
 
 TEST(EngineGl, EngineIniBadKeysKeepTheCurrentSettings) {
-  ClientRun r({"--use-ini", "--run-ms", "200", "--res", "320x240"}, 20s, {}, [](orvtest::TempDir& d) {
+  ClientRun r({"--use-ini", "--run-ms", "200", "--res", "320x240"}, 90s, {}, [](orvtest::TempDir& d) {
     d.Write("Settings.ini", "[screen mode]\r\nResX=abc\r\nResY=200\r\nFullscreen=0\r\n");
   });
   ASSERT_TRUE(r.result.exited) << r.result.err;
@@ -220,12 +247,15 @@ TEST(EngineGl, FullScreenThatCannotSwitchRunsWindowed) {
 }
 
 TEST(EngineGl, PrintScreenKeySavesNumberedScreenshots) {
-  ClientRun r({"--run-ms", "0"}, 20s, [](const fs::path& d) {
-    static int pressed = 0;
-    if (pressed == 0 &&
-        orvtest::ReadFileBytes(d / "Vextrel_Log.txt").find("Engine created.") != std::string::npos) {
+  int pressed = 0;
+  ClientRun r({"--run-ms", "0"}, 90s, [&pressed](const fs::path& d) {
+    // One press at a time: the second once the first screenshot is there.
+    if (pressed == 0 && GiveFocusWhenLoopRuns(d)) {
+      std::system("xdotool key Print >/dev/null 2>&1");
       pressed = 1;
-      std::system("xdotool key Print sleep 0.2 key Print >/dev/null 2>&1");
+    } else if (pressed == 1 && fs::exists(d / "ScreenShot0.bmp")) {
+      std::system("xdotool key Print >/dev/null 2>&1");
+      pressed = 2;
     }
     return fs::exists(d / "ScreenShot1.bmp");
   });

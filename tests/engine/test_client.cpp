@@ -7,15 +7,21 @@
 //                  [--close-at-ms MS] [--type-test] [--use-ini] [--fullscreen]
 //                  [--scene DIST]  (draws 2D over a 3D scene from DIST's demo world)
 //                  [--console FONT] (a console with the commands fov and bye, under turning 3D text)
+//                  [--stall FRAME:MS] (that frame's draw sleeps MS) [--frames-over-ticks N] (ends the run once
+//                  frames outnumber ticks by N) [--focus-wait-ms MS]
+// Once the loop has drawn ten frames the client writes "loop.ready" (holding its window's id) into
+// its working folder: tests start their input from there.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "engine/include/vextrel_exports.h"
 
@@ -47,6 +53,10 @@ struct Options {
   std::string scene;        // the demo world's folder for the showcase scene
   std::string consoleFont;  // the console's bitmap font file (may be missing)
   bool console = false;
+  int stallAtFrame = 0;  // the draw of this frame sleeps stallMs (a stalled machine)
+  int stallMs = 0;
+  int framesOverTicks = 0;  // ends the run once frames outnumber ticks by this many
+  int focusWaitMs = 20000;  // how long the focus test waits for each caption change
 } opt;
 
 double NowMs() {
@@ -55,6 +65,7 @@ double NowMs() {
 
 int inits = 0, frees = 0, timerFires = 0;
 long ticks = 0, frames = 0;
+long ticksAtLastDraw = 0, maxTicksPerPass = 0;
 double initAt = 0, quitAt = 0;
 bool quitRequested = false;
 
@@ -63,7 +74,7 @@ Display* dpy = nullptr;
 int phase = 0;
 double phaseAt = 0;
 long ticksAtPause = 0, ticksAtPauseEnd = 0, ticksAtRefocus = 0, ticksAfterRefocus = 0;
-double refocusSeenAt = 0;
+double refocusSeenAt = 0, msAfterRefocus = 0;
 std::string pausedCaption, resumedCaption;
 bool focusFailed = false;
 
@@ -114,7 +125,7 @@ void FocusStep() {
         ticksAtPause = ticks;
         phase = 3;
         phaseAt = t;
-      } else if (t - phaseAt > 5000) {
+      } else if (t - phaseAt > opt.focusWaitMs) {
         focusFailed = true;
         Quit();
       }
@@ -134,7 +145,7 @@ void FocusStep() {
         ticksAtRefocus = ticks;
         refocusSeenAt = t;
         phase = 5;
-      } else if (t - phaseAt > 5000) {
+      } else if (t - phaseAt > opt.focusWaitMs) {
         focusFailed = true;
         Quit();
       }
@@ -142,6 +153,7 @@ void FocusStep() {
     case 5:
       if (t - refocusSeenAt > 300) {
         ticksAfterRefocus = ticks;
+        msAfterRefocus = t - refocusSeenAt;
         phase = 6;
         Quit();
       }
@@ -186,7 +198,10 @@ void SceneDraw() {
   vx.DrawSprite2D_Simple(sceneTexture, 10, opt.resY - 54, 48, 48, 2, 2, 2, 0, 0);
   vx.DrawTexture2D(sceneTexture, opt.resX - 60, opt.resY - 54, 48, 48, 20, 220, 0xFFFFFF, 0, 0, 0);
   vx.End2D();
-  if (frames == 30) std::printf("scene_shown=1\n"), std::fflush(stdout);
+  if (frames == 30) {
+    std::printf("scene_shown=1\n"), std::fflush(stdout);
+    if (std::FILE* f = std::fopen("scene.shown", "w")) std::fclose(f);
+  }
 }
 
 // The console run: a value command fov (30..90) and a procedure bye that reports and ends the run;
@@ -210,16 +225,6 @@ void ConsoleInit() {
 }
 
 void ConsoleDraw() {
-  // Tells a test that typing may begin once the loop runs (a busy machine can take long to get
-  // there), and names the window to give the focus to.
-  static int drawn = 0;
-  if (++drawn == 10) {
-    if (std::FILE* f = std::fopen("console.ready.part", "w")) {
-      std::fprintf(f, "%lu\n", static_cast<unsigned long>(vx.GetWindowHandle()));
-      std::fclose(f);
-      std::rename("console.ready.part", "console.ready");
-    }
-  }
   vx.SetCamera(0, 0, 6, 0, 0, 0);
   vx.BeginObj3D();
   vx.Color3D(0x40C0FF, 255, 0, 0);
@@ -267,8 +272,25 @@ void OnProcess() {
   if (opt.quitInProcess > 0 && ticks == opt.quitInProcess) Quit();
 }
 
+// Tells a test that input may begin once the loop runs and draws (a busy machine can take long to
+// get there), naming the window to give the focus to. Written whole: a test never reads half of it.
+void MarkLoopReady() {
+  if (std::FILE* f = std::fopen("loop.ready.part", "w")) {
+    std::fprintf(f, "%lu\n", static_cast<unsigned long>(vx.GetWindowHandle()));
+    std::fclose(f);
+    std::rename("loop.ready.part", "loop.ready");
+  }
+}
+
 void OnDraw() {
   ++frames;
+  // Ticks run before each frame: as many as whole intervals have passed since the last pass.
+  maxTicksPerPass = std::max(maxTicksPerPass, ticks - ticksAtLastDraw);
+  ticksAtLastDraw = ticks;
+  if (frames == 10) MarkLoopReady();
+  if (opt.stallAtFrame > 0 && frames == opt.stallAtFrame)
+    std::this_thread::sleep_for(std::chrono::milliseconds(opt.stallMs));
+  if (opt.framesOverTicks > 0 && frames >= ticks + opt.framesOverTicks) Quit();
   if (!opt.scene.empty()) {
     SceneDraw();
     if (opt.runMs > 0 && NowMs() - initAt >= opt.runMs) Quit();
@@ -282,7 +304,10 @@ void OnDraw() {
   if (opt.closeAtMs > 0 && !closeSent && NowMs() - initAt >= opt.closeAtMs) SendClose();
   if (opt.typeTest) {
     static bool seenW = false;
-    if (vx.IsKeyPressed('W')) seenW = true;
+    if (!seenW && vx.IsKeyPressed('W')) {
+      seenW = true;
+      if (std::FILE* f = std::fopen("w.seen", "w")) std::fclose(f);  // the test may let go of W
+    }
     if (seenW && std::string(vx.GetKeyboardText()).find("end") != std::string::npos) {
       std::printf("typed=%s\n", vx.GetKeyboardText());
       Quit();
@@ -294,7 +319,7 @@ void OnDraw() {
 void OnFree() {
   ++frees;
   std::printf("inits=%d frees=%d\n", inits, frees);
-  std::printf("ticks=%ld frames=%ld timer=%d\n", ticks, frames, timerFires);
+  std::printf("ticks=%ld frames=%ld timer=%d max_ticks_per_pass=%ld\n", ticks, frames, timerFires, maxTicksPerPass);
   std::printf("elapsed_ms=%.0f\n", (quitRequested ? quitAt : NowMs()) - initAt);
   std::printf("close_sent=%d quit_requested=%d\n", closeSent ? 1 : 0, quitRequested ? 1 : 0);
   if (opt.focusTest) {
@@ -303,6 +328,7 @@ void OnFree() {
     std::printf("resumed_caption=%s\n", resumedCaption.c_str());
     std::printf("ticks_at_pause=%ld ticks_at_pause_end=%ld ticks_at_refocus=%ld ticks_after_refocus=%ld\n",
                 ticksAtPause, ticksAtPauseEnd, ticksAtRefocus, ticksAfterRefocus);
+    std::printf("ms_after_refocus=%.0f\n", msAfterRefocus);
   }
   std::fflush(stdout);
   if (dpy) {
@@ -349,6 +375,12 @@ bool ParseArgs(int argc, char** argv) {
       opt.scene = next();
     else if (a == "--console")
       opt.console = true, opt.consoleFont = next();
+    else if (a == "--stall")
+      std::sscanf(next(), "%d:%d", &opt.stallAtFrame, &opt.stallMs);
+    else if (a == "--frames-over-ticks")
+      opt.framesOverTicks = std::atoi(next());
+    else if (a == "--focus-wait-ms")
+      opt.focusWaitMs = std::atoi(next());
     else {
       std::fprintf(stderr, "unknown argument %s\n", a.c_str());
       return false;
@@ -371,8 +403,9 @@ int RunPanel() {
     TEngineMessage key{0, VX_MSG_KEYDOWN, 'Q', 0};
     vx.EngineProcessMessages(&key);
     std::printf("key_after_down=%d\n", vx.IsKeyPressed('Q'));
+    // At least the run's time, and on a busy machine until a frame and a tick have come (within a minute).
     const double start = NowMs();
-    while (NowMs() - start < opt.runMs) {
+    while ((NowMs() - start < opt.runMs || frameCount == 0 || ticks == 0) && NowMs() - start < 60000) {
       vx.EngineMainDraw();
       ++frameCount;
       TEngineMessage none{static_cast<TWindowHandle>(win), 0, 0, 0};

@@ -313,8 +313,8 @@ std::map<std::string, std::string> RunConsoleClient(const std::string& font, orv
   o.terminate = false;
   const fs::path where = dir.Path();
   o.until = [where] {
-    if (!fs::exists(where / "console.ready")) return false;
-    const std::string window = std::to_string(std::stoul("0" + orvtest::ReadFileBytes(where / "console.ready")));
+    if (!fs::exists(where / "loop.ready")) return false;
+    const std::string window = std::to_string(std::stoul("0" + orvtest::ReadFileBytes(where / "loop.ready")));
     // Held Enter for a few ticks: the console reads keys by their state in the process tick.
     const std::string enter = "xdotool keydown Return sleep 0.15 keyup Return; sleep 0.4; ";
     const std::string shown = "timeout 5 xdotool windowfocus --sync " + window +

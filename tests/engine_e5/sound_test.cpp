@@ -190,7 +190,8 @@ TEST_F(Samples, MusicPlaysStopsAndLoopsOnTheSecondCheck) {
   EXPECT_FALSE(IsMusicPlaying());
 
   PlayMusic("short.wav", 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // 10 ms of sound: it ends soon, however slowly a busy machine mixes it.
+  for (int i = 0; i < 500 && IsMusicPlaying(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(IsMusicPlaying());
   SoundMusicLoopCheck();
   EXPECT_TRUE(IsMusicPlaying());

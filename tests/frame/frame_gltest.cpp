@@ -102,7 +102,8 @@ const std::vector<Scene>& Scenes() {
 
 constexpr int kWarmUpFrames = 120;
 constexpr int kFramesPerScene = 12;
-constexpr auto kTimeLimit = std::chrono::seconds(150);
+// Only a run that hangs reaches it: a busy machine draws the scenes slowly.
+constexpr auto kTimeLimit = std::chrono::seconds(450);
 
 std::map<std::string, Shot> Shots;
 fs::path ShotFolder;

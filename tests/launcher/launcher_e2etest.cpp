@@ -19,7 +19,7 @@ TEST(LauncherE2E, OpensTheFormOnTheDemoWorld) {
   orvtest::RunOptions o;
   o.program = "Orvantis";
   o.screenshot = shots / "launcher.png";
-  o.timeout = std::chrono::milliseconds(20000);
+  o.timeout = std::chrono::seconds(90);
   o.until = [] { return std::system("xdotool search --name '^Orvantis52.005$' >/dev/null 2>&1") == 0; };
   o.env = {{"ASAN_OPTIONS", "detect_leaks=0"}};
   orvtest::RunResult r = orvtest::RunProgram(o);
@@ -64,7 +64,7 @@ TEST(LauncherE2E, StartButtonWritesSettingsAndStartsTheSimulator) {
   orvtest::RunOptions o;
   o.program = world / "Orvantis";
   o.workdir = world.Path();
-  o.timeout = std::chrono::milliseconds(20000);
+  o.timeout = std::chrono::seconds(90);
   o.env = {{"ASAN_OPTIONS", "detect_leaks=0"}};
   o.until = [&] {
     if (fs::exists(world / "started.txt")) return true;

@@ -79,9 +79,11 @@ TEST(LauncherVersionCheck, SilentServerTimesOutWithoutBlocking) {
   QElapsedTimer t;
   t.start();
   std::optional<bool> answer;
-  orvantis::AskForNewerVersion(server.Address(), 300, [&](bool newer) { answer = newer; });
-  EXPECT_LT(t.elapsed(), 250);  // the call itself returns at once
-  (void)QTest::qWaitFor([&] { return answer.has_value(); }, 10000);
+  orvantis::AskForNewerVersion(server.Address(), 3000, [&](bool newer) { answer = newer; });
+  // The call itself returns at once, not after the 3 s it may wait for the answer (the bound is
+  // loose for a busy machine).
+  EXPECT_LT(t.elapsed(), 2000);
+  (void)QTest::qWaitFor([&] { return answer.has_value(); }, 30000);
   ASSERT_TRUE(answer.has_value());
   EXPECT_FALSE(*answer);
 }

@@ -75,7 +75,7 @@ class MpServerTest : public ::testing::Test {
 
 TEST_F(MpServerTest, TwoPlayersReceiveTheAspectsAndEachOthersTrain) {
   const int other = Join(Hello(42, 1, 120, 882, 1, 40));
-  EXPECT_EQ(nettest::Read(other, 3, 2000), (Bytes{200, 7, 5}));
+  EXPECT_EQ(nettest::Read(other, 3, 10000), (Bytes{200, 7, 5}));
   nettest::Write(other, Status(42, 55, 50, 10.0f));
 
   NetConnect();
@@ -100,7 +100,7 @@ TEST_F(MpServerTest, TwoPlayersReceiveTheAspectsAndEachOthersTrain) {
   // The raw player sees the simulator's train once its status has arrived.
   bool seen = false;
   for (int frame = 0; frame < 100 && !seen; ++frame) {
-    const Bytes f = nettest::Read(other, 136, 2000);
+    const Bytes f = nettest::Read(other, 136, 10000);
     ASSERT_EQ(f.size(), 136u);
     for (int i = 0; i < 120; ++i) ASSERT_EQ(f[static_cast<std::size_t>(i)], 3);
     TNetPeerData d{};
@@ -124,7 +124,7 @@ TEST_F(MpServerTest, TwoPlayersReceiveTheAspectsAndEachOthersTrain) {
 
 TEST_F(MpServerTest, ATrainIsShownOnlyOnceItsPositionIsKnown) {
   const int other = Join(Hello(42, 1, 120, 882, 1, 40));
-  ASSERT_EQ(nettest::Read(other, 3, 2000), (Bytes{200, 7, 5}));
+  ASSERT_EQ(nettest::Read(other, 3, 10000), (Bytes{200, 7, 5}));
   NetConnect();
   ASSERT_TRUE(WaitUntil([] { return nettest::AspectOf(120) == 3; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(150));  // three more frames
@@ -136,7 +136,7 @@ TEST_F(MpServerTest, ATrainIsShownOnlyOnceItsPositionIsKnown) {
 
 TEST_F(MpServerTest, RefusesClashingPlayersWithTheirReply) {
   const int first = Join(Hello(42, 1, 120, 882, 1, 40));
-  ASSERT_EQ(nettest::Read(first, 3, 2000), (Bytes{200, 7, 5}));
+  ASSERT_EQ(nettest::Read(first, 3, 10000), (Bytes{200, 7, 5}));
   struct Case {
     Bytes hello;
     std::uint8_t reply;
@@ -148,15 +148,15 @@ TEST_F(MpServerTest, RefusesClashingPlayersWithTheirReply) {
   };
   for (const auto& c : cases) {
     const int fd = Join(c.hello);
-    EXPECT_EQ(nettest::Read(fd, 1, 2000), Bytes{c.reply});
-    EXPECT_TRUE(nettest::WaitClosed(fd, 2000));
+    EXPECT_EQ(nettest::Read(fd, 1, 10000), Bytes{c.reply});
+    EXPECT_TRUE(nettest::WaitClosed(fd, 10000));
   }
   EXPECT_EQ(server_.PlayerCount(), 1);
 }
 
 TEST_F(MpServerTest, TheSimulatorIsToldWhenItsSignalsDoNotMatch) {
   const int first = Join(Hello(42, 1, 118, 882, 1, 40));
-  ASSERT_EQ(nettest::Read(first, 3, 2000), (Bytes{200, 7, 5}));
+  ASSERT_EQ(nettest::Read(first, 3, 10000), (Bytes{200, 7, 5}));
   NetConnect();
   EXPECT_TRUE(nettest::LogHas("0.0 2 WRONG_SVETOFOR_NUMBERS"));
   EXPECT_FALSE(MultiPlayer);
@@ -170,22 +170,22 @@ TEST_F(MpServerTest, ReadsMessagesInAnyPiecesAndDropsGarbage) {
   nettest::Write(fd, Bytes(hello.begin(), hello.begin() + 4));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   nettest::Write(fd, Bytes(hello.begin() + 4, hello.end()));
-  EXPECT_EQ(nettest::Read(fd, 3, 2000), (Bytes{200, 7, 5}));
+  EXPECT_EQ(nettest::Read(fd, 3, 10000), (Bytes{200, 7, 5}));
 
   const int bad = Join({9, 1, 2, 3});
-  EXPECT_TRUE(nettest::WaitClosed(bad, 2000));
+  EXPECT_TRUE(nettest::WaitClosed(bad, 10000));
   const int early = Join(Status(44, 1, 1, 0.0f));  // a status before any hello
-  EXPECT_TRUE(nettest::WaitClosed(early, 2000));
+  EXPECT_TRUE(nettest::WaitClosed(early, 10000));
   EXPECT_EQ(server_.PlayerCount(), 1);
 }
 
 TEST_F(MpServerTest, AThirdPlayerIsTurnedAway) {
   const int a = Join(Hello(1, 1, 120, 882, 1, 40));
   const int b = Join(Hello(2, 2, 120, 880, 0, 20));
-  ASSERT_EQ(nettest::Read(a, 3, 2000), (Bytes{200, 7, 5}));
-  ASSERT_EQ(nettest::Read(b, 3, 2000), (Bytes{200, 7, 5}));
+  ASSERT_EQ(nettest::Read(a, 3, 10000), (Bytes{200, 7, 5}));
+  ASSERT_EQ(nettest::Read(b, 3, 10000), (Bytes{200, 7, 5}));
   const int c = Join(Hello(3, 2, 120, 880, 0, 20));
-  EXPECT_TRUE(nettest::WaitClosed(c, 2000));
+  EXPECT_TRUE(nettest::WaitClosed(c, 10000));
   EXPECT_EQ(server_.PlayerCount(), 2);
 }
 

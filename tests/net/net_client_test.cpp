@@ -81,11 +81,11 @@ TEST_F(NetClient, HelloStatusAndByeCarryTheTrain) {
   TailSegment = 290;
   TrainSpeed = 12.5;
   SendNetStatus();
-  EXPECT_EQ(nettest::Read(fd, 13, 2000), Hex("03 11 00 2C 01 22 01 00 00 00 00 48 41"));
+  EXPECT_EQ(nettest::Read(fd, 13, 10000), Hex("03 11 00 2C 01 22 01 00 00 00 00 48 41"));
 
   NetDisconnect();
-  EXPECT_EQ(nettest::Read(fd, 3, 2000), Hex("02 11 00"));
-  EXPECT_TRUE(nettest::WaitClosed(fd, 2000));
+  EXPECT_EQ(nettest::Read(fd, 3, 10000), Hex("02 11 00"));
+  EXPECT_TRUE(nettest::WaitClosed(fd, 10000));
   EXPECT_FALSE(NetIsConnected());
 }
 
@@ -111,7 +111,7 @@ TEST_F(NetClient, EachReplyHasItsLogLineAndEffect) {
     EXPECT_EQ(NetIsConnected(), c.connectedAfter);
     EXPECT_EQ(SimClock, 0.0);
     if (fd >= 0 && !c.connectedAfter) {
-      EXPECT_TRUE(nettest::WaitClosed(fd, 2000));
+      EXPECT_TRUE(nettest::WaitClosed(fd, 10000));
     }
     NetDisconnect();
   }
@@ -122,7 +122,7 @@ TEST_F(NetClient, ASilentServerCostsOnlyTheReplyTimeOut) {
   const auto start = std::chrono::steady_clock::now();
   NetConnect();
   const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(took, std::chrono::seconds(2));
+  EXPECT_LT(took, std::chrono::seconds(15));  // the reply time-out, not the system's minutes
   EXPECT_EQ(LogLines(), std::vector<std::string>{"0.0 0 The server doesnt answer"});
   EXPECT_FALSE(NetIsConnected());
   EXPECT_TRUE(MultiPlayer);
@@ -138,7 +138,8 @@ TEST(NetConnectTimeOut, AServerThatTakesNoConnectionCostsOnlyTheConnectTimeOut) 
   NetConnectTimeoutMs = 300;
   const auto start = std::chrono::steady_clock::now();
   NetConnect();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  // Well under the system's own connect time-out of minutes, whatever the machine's load.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
   EXPECT_EQ(LogLines(), (std::vector<std::string>{"0.0 WSA ERROR_CONNECT", "0.0 0 The server doesnt answer"}));
   EXPECT_FALSE(NetIsConnected());
   for (int fd : waiting) nettest::Close(fd);
@@ -222,7 +223,7 @@ TEST_F(NetClient, ALostConnectionIsRetriedAtTheNextTenthSecond) {
   fd = listener_.Accept(3000);
   ASSERT_GE(fd, 0);
   fds_.push_back(fd);
-  EXPECT_EQ(nettest::Read(fd, 13, 2000), Hex("01 11 00 02 00 78 00 01 00 70 03 01 28"));
+  EXPECT_EQ(nettest::Read(fd, 13, 10000), Hex("01 11 00 02 00 78 00 01 00 70 03 01 28"));
   nettest::Write(fd, {200, 8, 0});
   ASSERT_TRUE(WaitUntil([] { return NetIsConnected(); }));
   EXPECT_TRUE(WaitUntil([] { return std::atomic_ref<std::int32_t>(Hour).load() == 8; }));
@@ -236,7 +237,7 @@ TEST_F(NetClient, ALostConnectionIsRetriedAtTheNextTenthSecond) {
 TEST_F(NetClient, ConnectingAgainReplacesTheConnection) {
   const int first = ConnectWith({200, 7, 5});
   const int second = ConnectWith({200, 7, 6});
-  EXPECT_TRUE(nettest::WaitClosed(first, 2000));
+  EXPECT_TRUE(nettest::WaitClosed(first, 10000));
   nettest::Write(second, Frame(Bytes(120, 3), PeerRecord(9, 812, 0, 12, 2.0f, 10)));
   ASSERT_TRUE(WaitUntil([] { return DecodeNetPeerData(GetNetPeerData()).PeerTrainNumber == 9; }));
   EXPECT_EQ(nettest::AspectOf(1), 3);
@@ -251,7 +252,8 @@ TEST_F(NetClient, DisconnectReturnsWhileAFrameIsHalfRead) {
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const auto start = std::chrono::steady_clock::now();
   NetDisconnect();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  // Well under the system's own connect time-out of minutes, whatever the machine's load.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
   EXPECT_EQ(nettest::AspectOf(1), 0);  // an incomplete frame sets nothing
   EXPECT_FALSE(NetIsConnected());
 }

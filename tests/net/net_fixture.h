@@ -68,7 +68,7 @@ inline bool LogHas(const std::string& line) {
 }
 
 // Polls the condition until it holds or timeoutMs pass.
-inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 3000) {
+inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;

@@ -44,7 +44,7 @@ TEST(SavedRunE2E, SavedFromThePauseMenuAndContinuedLater) {
   orvtest::RunOptions o;
   o.program = orvtest::DistDir() / "Kestrun";
   o.workdir = dir.Path();
-  o.timeout = 90s;
+  o.timeout = 180s;
   std::chrono::steady_clock::time_point next{};
   int attempts = 0;
   o.until = [&] {

@@ -25,7 +25,7 @@ TEST(MenuQuitE2E, EscThenEnterQuitsTheSimulator) {
   orvtest::RunOptions o;
   o.program = dist / "Kestrun";
   o.workdir = dist;
-  o.timeout = 90s;
+  o.timeout = 180s;
   o.terminate = false;  // it must end by itself
   auto next = std::chrono::steady_clock::now();
   int attempts = 0;

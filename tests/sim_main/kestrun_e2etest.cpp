@@ -29,7 +29,7 @@ orvtest::RunResult RunKestrunIn(const fs::path& dir, std::chrono::milliseconds t
 
 TEST(KestrunE2E, EmptyFolderEndsWithAClearMessage) {
   orvtest::TempDir dir;
-  const auto r = RunKestrunIn(dir.Path(), 20s);
+  const auto r = RunKestrunIn(dir.Path(), 120s);
   ASSERT_TRUE(r.exited) << r.err;
   EXPECT_NE(r.exitCode, 0);
   EXPECT_NE(r.err.find("Settings.ini"), std::string::npos) << r.err;
@@ -39,7 +39,7 @@ TEST(KestrunE2E, FolderWithoutTheEngineEndsWithAClearMessage) {
   orvtest::TempDir dir;
   dir.Write("Settings.ini", "ScreenWidth=640\r\nScreenHeight=480\r\nLang=English.lng\r\n");
   dir.Write("lang/English.lng", "1.One\r\n");
-  const auto r = RunKestrunIn(dir.Path(), 20s);
+  const auto r = RunKestrunIn(dir.Path(), 120s);
   ASSERT_TRUE(r.exited) << r.err;
   EXPECT_NE(r.exitCode, 0);
   EXPECT_NE(r.err.find("Vextrel DLL (\"libVextrel.so\") not found!"), std::string::npos) << r.err;
@@ -51,7 +51,7 @@ TEST(KestrunE2E, WeakComputerWantsItsOwnLibrary) {
   dir.Write("Settings.ini", "WeakComputer=1\r\nLang=English.lng\r\n");
   dir.Write("lang/English.lng", "1.One\r\n");
   fs::copy_file(orvtest::DistDir() / "libVextrel.so", dir / "libVextrel.so");
-  const auto r = RunKestrunIn(dir.Path(), 20s);
+  const auto r = RunKestrunIn(dir.Path(), 120s);
   ASSERT_TRUE(r.exited) << r.err;
   EXPECT_NE(r.exitCode, 0);
   EXPECT_NE(r.err.find("Vextrel DLL (\"libVextrel_comp.so\") not found!"), std::string::npos) << r.err;
@@ -77,7 +77,7 @@ TEST(KestrunE2E, RunsTheDemoWorldUntilClosed) {
   orvtest::RunOptions o;
   o.program = dist / "Kestrun";
   o.workdir = dist;
-  o.timeout = 60s;
+  o.timeout = 120s;
   // Started, then still running two seconds later: the window stays until it is closed.
   std::chrono::steady_clock::time_point createdAt{};
   bool closedByItself = false;
@@ -112,7 +112,7 @@ TEST(KestrunE2E, ScenarioRunWithoutAUnitLeavesItsTapeAndEndsInOrder) {
   orvtest::RunOptions o;
   o.program = orvtest::DistDir() / "Kestrun";
   o.workdir = dir.Path();
-  o.timeout = 60s;
+  o.timeout = 120s;
   std::chrono::steady_clock::time_point createdAt{};
   o.until = [&] {
     if (orvtest::ReadFileBytes(log).find("Engine created.") == std::string::npos) return false;
@@ -148,7 +148,7 @@ TEST(KestrunE2E, StartUpThatCannotReadItsScenarioEndsWithAFailureCode) {
   orvtest::TempDir dir;
   orvtest::LinkDemoWorld(
       dir.Path(), {{"LocomotiveType", "0"}, {"scenery", "4"}, {"SceneryName", "no_such.sc1"}, {"MultiPlayer", "0"}});
-  const auto r = RunKestrunIn(dir.Path(), 60s);
+  const auto r = RunKestrunIn(dir.Path(), 120s);
   ASSERT_TRUE(r.exited) << r.err;
   EXPECT_NE(r.exitCode, 0);
   EXPECT_NE(r.err.find("The run cannot start"), std::string::npos) << r.err;

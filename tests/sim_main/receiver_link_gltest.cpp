@@ -36,7 +36,7 @@ class TReceiverProcess {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<std::string> args{ORVSRECEIVER, "--timeout", "20"};
+    std::vector<std::string> args{ORVSRECEIVER, "--timeout", "90"};
     args.insert(args.end(), messages.begin(), messages.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -137,7 +137,8 @@ TEST_F(ReceiverLinkX11, ExchangesMessagesAndRepliesWithTheReceiver) {
   ReceiverReply.Set(ORV_CP1251("ответ"));
   TReceiverProcess receiver({first, tooShort, second});
   ASSERT_TRUE(receiver.Started());
-  const auto deadline = Clock::now() + std::chrono::seconds(15);
+  // Generous: a busy machine may take long to start the receiver and pass the clipboard around.
+  const auto deadline = Clock::now() + std::chrono::seconds(90);
   std::vector<std::string> lines;
   bool ready = false;
   while (Clock::now() < deadline && !ready) {
@@ -172,7 +173,7 @@ TEST_F(ReceiverLinkX11, WindowManagersListIsAskedWhenThereIsOne) {
   TReceiverProcess receiver({});
   ASSERT_TRUE(receiver.Started());
   unsigned long id = 0;
-  for (int i = 0; i < 500 && id == 0; ++i) {
+  for (int i = 0; i < 4500 && id == 0; ++i) {
     SDL_Delay(20);
     const auto lines = receiver.Lines();
     if (!lines.empty() && lines[0].starts_with("ready ")) id = std::stoul(lines[0].substr(6));

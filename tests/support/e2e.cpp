@@ -108,8 +108,9 @@ RunResult RunProgram(const RunOptions& o) {
   }
   if (!ended) {
     if (o.terminate) ::kill(pid, SIGTERM);
-    // Give the program time to shut down cleanly, then make sure it is gone.
-    auto killAt = std::chrono::steady_clock::now() + (o.terminate ? 15s : o.timeout);
+    // Give the program time to shut down cleanly (a busy machine may need long for a sanitized
+    // program's exit), then make sure it is gone.
+    auto killAt = std::chrono::steady_clock::now() + (o.terminate ? 60s : o.timeout);
     while (!(ended = Reap(pid, r, false)) && std::chrono::steady_clock::now() < killAt)
       std::this_thread::sleep_for(20ms);
     if (!ended) {

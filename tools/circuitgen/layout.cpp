@@ -9,6 +9,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "tools/circuitgen/parse.h"
+
 namespace circuitgen {
 namespace {
 
@@ -57,11 +59,11 @@ struct Drawn {
   bool bladeRequired = false;  // an explicit "both": the fitting keeps its open blade
 };
 
-Drawn HowDrawn(const Element& e, const std::set<std::uint32_t>& coils) {
+Drawn HowDrawn(const Model& m, const Element& e, const std::set<std::uint32_t>& coils) {
   Drawn d;
   if (e.Sym != Symbol::None || e.Load != 0) {
     d.shape = Shape::Sym;
-    d.sym = e.Sym != Symbol::None ? e.Sym : (coils.count(e.Id) ? Symbol::Coil : Symbol::Rect);
+    d.sym = e.Sym != Symbol::None ? e.Sym : (coils.count(e.Id) ? m.CoilSymbol : m.LoadSymbol);
     return d;
   }
   Blade b = e.BladeMode;
@@ -285,7 +287,7 @@ class SheetLayout {
   void DrawCell(Cell& c, int ch);
 
   Model& m_;
-  const SheetDef& sd_;
+  const SheetDef sd_;  // with section 2 beside it, only section 1's part of the area
   Diagnostics& diag_;
   const std::set<std::uint32_t>& coils_;
   std::vector<Tree> trees_;
@@ -524,7 +526,7 @@ void SheetLayout::Run() {
     if (!here) continue;
     Cell c;
     c.elem = static_cast<int>(i);
-    c.how = HowDrawn(e, coils_);
+    c.how = HowDrawn(m_, e, coils_);
     cellOfId[e.Id] = static_cast<int>(cells.size());
     cells.push_back(c);
   }
@@ -599,7 +601,10 @@ void LayOutSheets(Model& m, Diagnostics& diag) {
   std::map<int, std::unique_ptr<SheetLayout>> layouts;
   for (const auto& [n, sd] : m.Sheets) {
     if (sd.CopyOf) continue;
-    auto l = std::make_unique<SheetLayout>(m, sd, diag, coils);
+    SheetDef part = sd;
+    if (sd.TwinDx) part.AX2 = std::min(sd.AX2, sd.AX1 + sd.TwinDx - 1);
+    if (sd.TwinDy) part.AY2 = std::min(sd.AY2, sd.AY1 + sd.TwinDy - 1);
+    auto l = std::make_unique<SheetLayout>(m, part, diag, coils);
     l->Run();
     layouts[n] = std::move(l);
   }
@@ -728,6 +733,19 @@ void DeriveCopies(Model& m, Diagnostics& diag) {
       if (sd.CopyOf == sheet) return n;
     return 0;
   };
+  // Where a section-1 primitive of a sheet goes for section 2: the copy sheet, or the same sheet
+  // moved by its twin offset.
+  auto twinOf = [&](Prim q, std::uint32_t owner) {
+    const int copy = copyOf(q.Sheet);
+    if (copy) {
+      q.Sheet = copy;
+    } else {
+      const SheetDef& sd = m.Sheets.at(q.Sheet);
+      q.X1 += sd.TwinDx, q.X2 += sd.TwinDx, q.Y1 += sd.TwinDy, q.Y2 += sd.TwinDy;
+    }
+    q.Owner = owner;
+    return q;
+  };
   // Elements drawn on a copy too, by also=.
   for (Element& e : m.Elements) {
     for (int a : e.Also) {
@@ -746,14 +764,8 @@ void DeriveCopies(Model& m, Diagnostics& diag) {
   for (Element& e : m.Elements) {
     if (e.TwinOf < 0 || e.Sheet == 0) continue;
     const Element& s1 = m.Elements[static_cast<std::size_t>(e.TwinOf)];
-    const int copy = copyOf(s1.Sheet);
     for (const Prim& p : s1.Prims)
-      if (p.Sheet == s1.Sheet) {
-        Prim q = p;
-        q.Sheet = copy;
-        q.Owner = e.Id;
-        e.Prims.push_back(q);
-      }
+      if (p.Sheet == s1.Sheet) e.Prims.push_back(twinOf(p, e.Id));
   }
   // Twin links: the section-1 link's wire, when both ends are twins of its ends.
   std::unordered_map<std::uint32_t, std::uint32_t> s1Of;
@@ -765,17 +777,34 @@ void DeriveCopies(Model& m, Diagnostics& diag) {
     const std::uint32_t b1 = s1Of.count(l.B) ? s1Of[l.B] : l.B;
     for (const LinkRec& k : m.Links)
       if (k.A == a1 && k.B == b1 && k.Flag == l.Flag && !k.Prims.empty()) {
-        const int copy = copyOf(k.Prims.front().Sheet);
-        if (!copy) break;
-        for (const Prim& p : k.Prims) {
-          Prim q = p;
-          q.Sheet = copy;
-          q.Owner = l.A;
-          l.Prims.push_back(q);
-        }
+        for (const Prim& p : k.Prims) l.Prims.push_back(twinOf(p, l.A));
         break;
       }
   }
+}
+
+// With "zones manifest" the labels are registered in the order of the manifest's zones line: the
+// n-th rectangle of a name is the n-th occurrence of the name there, counting the rectangles of
+// the lower sheets first. Zones the manifest does not name keep their order, after the others.
+static void OrderZonesAsManifest(Model& m) {
+  if (!m.ZonesInManifestOrder) return;
+  const Expectation* list = nullptr;
+  for (const Expectation& x : m.Expects)
+    if (!x.Words.empty() && x.Words[0] == "zones" && x.Flag.empty()) list = &x;
+  if (!list) return;
+  std::map<std::string, std::vector<std::size_t>> places;  // name: positions in the manifest
+  for (std::size_t i = 1; i < list->Words.size(); ++i) places[Unquote(list->Words[i])].push_back(i);
+  std::map<std::string, std::map<int, int>> rectsBelow;  // name, sheet: rectangles on that sheet
+  for (const Zone& z : m.Zones) ++rectsBelow[z.Name][z.Sheet];
+  auto rank = [&](const Zone& z) -> std::size_t {
+    const auto it = places.find(z.Name);
+    if (it == places.end()) return SIZE_MAX;
+    std::size_t n = static_cast<std::size_t>(z.Cluster);
+    for (const auto& [sheet, count] : rectsBelow[z.Name])
+      if (sheet < z.Sheet) n += static_cast<std::size_t>(count);
+    return n < it->second.size() ? it->second[n] : SIZE_MAX;
+  };
+  std::stable_sort(m.Zones.begin(), m.Zones.end(), [&](const Zone& a, const Zone& b) { return rank(a) < rank(b); });
 }
 
 void BoxZones(Model& m) {
@@ -783,25 +812,31 @@ void BoxZones(Model& m) {
   std::map<std::tuple<std::string, int, int>, std::size_t> at;
   for (const Element& e : m.Elements) {
     if (e.Zone.empty()) continue;
-    for (const Prim& p : e.Prims) {
-      const auto key = std::make_tuple(e.Zone, e.ZoneCluster, p.Sheet);
-      auto it = at.find(key);
-      if (it == at.end()) {
-        Zone z;
-        z.Name = e.Zone;
-        z.Cluster = e.ZoneCluster;
-        z.Sheet = p.Sheet;
-        z.X1 = INT32_MAX, z.Y1 = INT32_MAX, z.X2 = INT32_MIN, z.Y2 = INT32_MIN;
-        it = at.emplace(key, m.Zones.size()).first;
-        m.Zones.push_back(z);
+    std::vector<std::pair<std::string, int>> zones{{e.Zone, e.ZoneCluster}};
+    zones.insert(zones.end(), e.ExtraZones.begin(), e.ExtraZones.end());
+    for (const auto& [name, cluster] : zones) {
+      for (const Prim& p : e.Prims) {
+        if (e.Sheet > 0 && p.Sheet != e.Sheet) continue;  // a zone names the element on its own sheet
+        const auto key = std::make_tuple(name, cluster, p.Sheet);
+        auto it = at.find(key);
+        if (it == at.end()) {
+          Zone z;
+          z.Name = name;
+          z.Cluster = cluster;
+          z.Sheet = p.Sheet;
+          z.X1 = INT32_MAX, z.Y1 = INT32_MAX, z.X2 = INT32_MIN, z.Y2 = INT32_MIN;
+          it = at.emplace(key, m.Zones.size()).first;
+          m.Zones.push_back(z);
+        }
+        Zone& z = m.Zones[it->second];
+        z.X1 = std::min({z.X1, p.X1, p.X2});
+        z.Y1 = std::min({z.Y1, p.Y1, p.Y2});
+        z.X2 = std::max({z.X2, p.X1, p.X2});
+        z.Y2 = std::max({z.Y2, p.Y1, p.Y2});
       }
-      Zone& z = m.Zones[it->second];
-      z.X1 = std::min({z.X1, p.X1, p.X2});
-      z.Y1 = std::min({z.Y1, p.Y1, p.Y2});
-      z.X2 = std::max({z.X2, p.X1, p.X2});
-      z.Y2 = std::max({z.Y2, p.Y1, p.Y2});
     }
   }
+  OrderZonesAsManifest(m);
   for (Zone& z : m.Zones) {
     const SheetDef& s = m.Sheets.at(z.Sheet);
     z.X1 = std::max(s.AX1, z.X1 - 4);

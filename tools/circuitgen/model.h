@@ -48,6 +48,9 @@ struct Element {
   Blade BladeMode = Blade::Default;
   std::string Zone;  // UTF-8
   int ZoneCluster = 0;
+  // Further zones the element's drawing stands for (a field winding drawn with its weakening
+  // resistors and contacts): each gets a rectangle around the element, like the first.
+  std::vector<std::pair<std::string, int>> ExtraZones;
   std::string Text;
   bool ColHint = false, BusHint = false;
   bool HasLiteralLines = false;
@@ -103,6 +106,7 @@ struct SheetDef {
   int AX1 = 0, AY1 = 0, AX2 = 0, AY2 = 0;
   int Grid = 8;
   int CopyOf = 0;
+  int TwinDx = 0, TwinDy = 0;  // section 2 drawn on this sheet, moved by this much
   int SourceLine = 0;
 };
 
@@ -184,6 +188,7 @@ struct Note {
 
 struct Model {
   std::string Unit;
+  bool ZonesInManifestOrder = false;  // "zones manifest" in the source
   std::vector<Note> Notes;
   std::vector<LinkRec> Links;
   std::string TopoFile, BindFile;
@@ -197,8 +202,10 @@ struct Model {
   std::vector<PinBoard> PinBoards;
   std::vector<std::string> VariantFlags;   // distinct flag names
   std::vector<std::string> VariantBlocks;  // the flag of each variant block, by its number
-  std::vector<Expectation> Expects;        // source "expect" and manifest lines
-  std::vector<Zone> Zones;                 // filled by layout
+  // Symbols of consumers without sym=: coils (named by a contact or a timer) and the others.
+  Symbol CoilSymbol = Symbol::Coil, LoadSymbol = Symbol::Rect;
+  std::vector<Expectation> Expects;  // source "expect" and manifest lines
+  std::vector<Zone> Zones;           // filled by layout
   struct GroupRange {
     std::string Name;
     int First = -1, Last = -1;  // element indexes into Elements

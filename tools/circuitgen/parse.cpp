@@ -185,6 +185,7 @@ void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twi
     return;
   }
   bool sheetGiven = false;
+  bool zoneGiven = false;
   for (std::size_t i = 3; i < w.size(); ++i) {
     const std::string word = Section(w[i], section);
     std::string key, value;
@@ -274,14 +275,20 @@ void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twi
       else
         Err("unknown blade \"" + value + "\" (closed, both, none)");
     } else if (key == "zone") {
-      // zone="name"#k: the k-th rectangle of that name.
+      // zone="name"#k: the k-th rectangle of that name. A second zone= adds a zone.
       const auto hash = word.rfind("\"#");
-      e.ZoneCluster = 0;
+      std::string name = value;
+      int cluster = 0;
       if (hash != std::string::npos) {
-        if (auto n = Num("zone rectangle", word.substr(hash + 2), 1, 1000)) e.ZoneCluster = static_cast<int>(*n) - 1;
-        e.Zone = Unquote(word.substr(5, hash + 1 - 5));
+        if (auto n = Num("zone rectangle", word.substr(hash + 2), 1, 1000)) cluster = static_cast<int>(*n) - 1;
+        name = Unquote(word.substr(5, hash + 1 - 5));
+      }
+      if (zoneGiven) {
+        e.ExtraZones.emplace_back(name, cluster);
       } else {
-        e.Zone = value;
+        e.Zone = name;
+        e.ZoneCluster = cluster;
+        zoneGiven = true;
       }
     } else if (key == "text") {
       e.Text = value;
@@ -297,8 +304,11 @@ void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twi
     if (!s1.NoDraw && s1.Sheet > 0) {
       for (const auto& [n, sd] : m.Sheets)
         if (sd.CopyOf == s1.Sheet) e.Sheet = n;
+      const auto own = m.Sheets.find(s1.Sheet);
+      if (e.Sheet == 0 && own != m.Sheets.end() && (own->second.TwinDx || own->second.TwinDy)) e.Sheet = s1.Sheet;
       if (e.Sheet == 0)
-        Err("sheet " + std::to_string(s1.Sheet) + " has no copy sheet for the twin " + std::to_string(e.Id));
+        Err("sheet " + std::to_string(s1.Sheet) + " has neither a copy sheet nor twin= for the twin " +
+            std::to_string(e.Id));
     }
     e.Also.clear();
     e.NoDraw = s1.NoDraw;
@@ -370,6 +380,12 @@ void Reader::SheetStmt(const std::vector<std::string>& w) {
       if (auto g = Num(key, value, 4, 64)) d.Grid = static_cast<int>(*g);
     } else if (key == "copy") {
       if (auto c = Num(key, value, 1, 255)) d.CopyOf = static_cast<int>(*c);
+    } else if (key == "twin") {
+      std::vector<int> dxy;
+      if (!IntList(value, dxy) || dxy.size() != 2 || dxy[0] < 0 || dxy[1] < 0 || (dxy[0] == 0) == (dxy[1] == 0))
+        Err("twin needs dx,0 or 0,dy (section 2 to the right of or below section 1), found \"" + value + "\"");
+      else
+        d.TwinDx = dxy[0], d.TwinDy = dxy[1];
     } else {
       Err("unknown sheet attribute \"" + key + "\"");
     }
@@ -783,6 +799,13 @@ void Reader::Statement(std::vector<std::string>& w) {
     m.Expects.push_back(x);
     return;
   }
+  if (k == "zones") {
+    // "zones manifest": the labels are registered in the order of the manifest's zones line,
+    // not in the order the elements first name them.
+    if (w.size() != 2 || w[1] != "manifest") return Err("zones needs \"manifest\"");
+    m.ZonesInManifestOrder = true;
+    return;
+  }
   if (k == "output") {
     if (w.size() != 2) return Err("output needs a file name");
     const std::string name = Unquote(w[1]);
@@ -907,6 +930,29 @@ void Reader::Statement(std::vector<std::string>& w) {
     m.PinGroups.push_back(g);
     return;
   }
+  if (k == "symbols") {
+    // symbols coil=<sym> load=<sym>: what consumers without sym= are drawn as.
+    for (std::size_t i = 1; i < w.size(); ++i) {
+      std::string key, value;
+      Symbol sym = Symbol::None;
+      if (KeyValue(w[i], key, value)) {
+        if (value == "coil")
+          sym = Symbol::Coil;
+        else if (value == "lamp")
+          sym = Symbol::Lamp;
+        else if (value == "rect")
+          sym = Symbol::Rect;
+        else if (value == "motor")
+          sym = Symbol::Motor;
+      }
+      if (sym == Symbol::None || (key != "coil" && key != "load")) {
+        Err("symbols takes coil=<sym> and load=<sym> (coil, lamp, rect, motor), found \"" + w[i] + "\"");
+        continue;
+      }
+      (key == "coil" ? m.CoilSymbol : m.LoadSymbol) = sym;
+    }
+    return;
+  }
   if (k == "pin") return PinStmt(w);
   Err("unknown statement \"" + k + "\"");
 }
@@ -936,7 +982,8 @@ bool SplitWords(std::string_view line, std::vector<std::string>& words, std::str
   bool quoted = false, any = false;
   for (char c : line) {
     if (c == '"') quoted = !quoted;
-    if (!quoted && c == '#') break;
+    // A comment starts a word: the "#" of zone="name"#k belongs to its word.
+    if (!quoted && c == '#' && !any) break;
     if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {
       if (any) words.push_back(cur);
       cur.clear();
@@ -1011,9 +1058,9 @@ void ParseBind(std::string_view text, const std::string& fileName, Model& model,
         words.resize(words.size() - 2);
       }
       x.Words = words;
-      static const char* kKinds[] = {"count",    "block",      "index",           "element",
-                                     "bind",     "undeclared", "unregistered",    "redeclare",
-                                     "controls", "zones",      "loadfree-returns"};
+      static const char* kKinds[] = {
+          "count",     "block",    "index", "element",          "bind", "undeclared", "unregistered",
+          "redeclare", "controls", "zones", "loadfree-returns", "state"};
       if (std::none_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return words[0] == k; }))
         diag.Error(where, "unknown manifest line \"" + words[0] + "\"");
       else
