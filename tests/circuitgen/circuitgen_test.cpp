@@ -456,7 +456,7 @@ TEST(CircuitgenLayout, TwinsOnFurtherSheetsAndDrawingKinds) {
       "group \"s1\" sheet=1\n"
       "e 11|12 <100|100 also=3\n"
       "e 2101|2102 <11|12 blade=box\n"
-      "e 2201|2202 <2101|2102 load=1 sym=none blade=both\n"
+      "e 2201|2202 <2101|2102 load=1 node blade=both\n"
       "e 3101|3102 <2201|2202 load=1 ret sym=rect symon=3\n"
       "e 41|42 <11|12 link=|3101\n"
       "oneway 41|42 3101|3102\n"

@@ -33,38 +33,12 @@ constexpr int kW = 640, kH = 480;
 std::vector<std::uint8_t> g_frames[3];  // RGBA, bottom row first, per sheet
 bool g_loaded = false;
 
-struct Rgb {
-  int r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
+using Rgb = orvtest::BmpPicture::Rgb;
 
 Rgb ScreenAt(int sheet, int x, int y) {
   const std::uint8_t* p = &g_frames[sheet][static_cast<std::size_t>(((kH - 1 - y) * kW + x) * 4)];
   return {p[0], p[1], p[2]};
 }
-
-struct Picture {
-  int w = 0, h = 0;
-  std::string data;
-  bool Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    data.assign(std::istreambuf_iterator<char>(in), {});
-    if (data.size() < 54 || data[0] != 'B' || data[1] != 'M') return false;
-    auto u32 = [&](int at) {
-      return static_cast<int>(static_cast<std::uint8_t>(data[at]) | static_cast<std::uint8_t>(data[at + 1]) << 8 |
-                              static_cast<std::uint8_t>(data[at + 2]) << 16 |
-                              static_cast<std::uint8_t>(data[at + 3]) << 24);
-    };
-    w = u32(18);
-    h = u32(22);
-    return data.size() >= static_cast<std::size_t>(54 + (w * 3 + 3) / 4 * 4 * h);
-  }
-  Rgb At(int x, int y) const {
-    const std::size_t at = 54 + static_cast<std::size_t>((h - 1 - y) * ((w * 3 + 3) / 4 * 4) + x * 3);
-    return {static_cast<std::uint8_t>(data[at + 2]), static_cast<std::uint8_t>(data[at + 1]),
-            static_cast<std::uint8_t>(data[at])};
-  }
-};
 
 Rgb FromEngineColour(TEngineColor c) {
   return {static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)};
@@ -126,7 +100,7 @@ TEST(Chs4SheetsGl, BothSheetsOpenWithTheLiveColoursOnThePrint) {
   }
   ASSERT_TRUE(g_loaded) << "both sheets registered with their pictures";
   std::filesystem::create_directories("screenshots");
-  Picture pics[3];
+  orvtest::BmpPicture pics[3];
   ASSERT_TRUE(pics[1].Load(dist / "data/chs4/chs4_silov.bmp"));
   ASSERT_TRUE(pics[2].Load(dist / std::filesystem::u8path(u8"data/chs4/chs4_52Е4.bmp")));
   ASSERT_EQ(ElementById(823).Potential, 1);
