@@ -47,8 +47,12 @@ TEST_F(Chs8Equipment, AirSystem) {
   // Cocks that never draw: the end cock and the key cock start closed, 9922 open.
   for (int i = 1; i <= AirCockCount; ++i) {
     const TAirCock& c = AirCocks[static_cast<std::size_t>(i)];
-    if (c.Id == 9854 || c.Id == 9841 || c.Id == 10103) EXPECT_EQ(c.Open, 0) << c.Id;
-    if (c.Id == 9922 || c.Id == 10131) EXPECT_EQ(c.Open, 1) << c.Id;
+    if (c.Id == 9854 || c.Id == 9841 || c.Id == 10103) {
+      EXPECT_EQ(c.Open, 0) << c.Id;
+    }
+    if (c.Id == 9922 || c.Id == 10131) {
+      EXPECT_EQ(c.Open, 1) << c.Id;
+    }
   }
   EXPECT_FLOAT_EQ(Volume(902).Pressure, 9.0f);
   EXPECT_EQ(Volume(950).SwitchElementId, 360112u);
