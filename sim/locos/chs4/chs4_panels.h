@@ -579,9 +579,9 @@ struct Chs4DoorRow {
 };
 inline constexpr int Chs4DoorCount = 13;
 inline constexpr std::array<Chs4DoorRow, Chs4DoorCount> Chs4Doors{{
-    {5, true, 290, 455, 622, 530, 3281, 0, "data\\chs4\\door_pr.tga"},
-    {5, true, 622, 455, 960, 530, 3282, 1, ""},
-    {5, false, 290, 318, 960, 396, 0, 0, ""},
+    {5, true, 270, 455, 622, 530, 3281, 0, "data\\chs4\\door_pr.tga"},
+    {5, true, 622, 455, 980, 530, 3282, 1, ""},
+    {5, false, 270, 318, 980, 396, 0, 0, ""},
     {6, true, 80, 80, 420, 300, 3801, 0, ""},
     {7, true, 80, 80, 420, 300, 3802, 0, ""},
     {10, false, 600, 560, 1000, 690, 0, 0, "data\\chs4\\door2.bmp"},
