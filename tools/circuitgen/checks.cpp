@@ -648,6 +648,27 @@ void CheckManifest(const Model& m, const ManifestSets& sets, Diagnostics& diag) 
           diag.Error(Where(x), "index of " + w[1] + r.Describe() + ": expected " + w[3] + ", found " +
                                    (found ? std::to_string(found) : "no such element"));
       }
+    } else if (k == "state") {
+      // state <phase> <id>:<P|F|C><value> ...: the unit's bench asserts it; here the form and the ids.
+      std::vector<std::uint32_t> missing;
+      for (std::size_t i = 2; i < w.size(); ++i) {
+        const auto colon = w[i].find(':');
+        const auto id = colon == std::string::npos ? std::nullopt : Int(w[i].substr(0, colon));
+        const std::string what = colon == std::string::npos ? "" : w[i].substr(colon + 1);
+        if (w.size() < 3 || !id || what.size() != 2 || std::string("PFC").find(what[0]) == std::string::npos ||
+            what[1] < '0' || what[1] > '2') {
+          diag.Error(Where(x), "state needs a phase and <id>:<P|F|C><0..2> items, found \"" + w[i] + "\"");
+          continue;
+        }
+        for (const Replay& r : rs)
+          if (!Declared(r, static_cast<std::uint32_t>(*id))) {
+            missing.push_back(static_cast<std::uint32_t>(*id));
+            break;
+          }
+      }
+      if (w.size() < 3) diag.Error(Where(x), "state needs a phase and <id>:<P|F|C><0..2> items");
+      if (!missing.empty())
+        diag.Error(Where(x), "state of " + w[1] + ": expected elements, found none for " + IdList(missing));
     } else if (k == "bind") {
       for (const Replay& r : rs) {
         std::vector<std::uint32_t> missing;

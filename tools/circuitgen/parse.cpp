@@ -1058,9 +1058,9 @@ void ParseBind(std::string_view text, const std::string& fileName, Model& model,
         words.resize(words.size() - 2);
       }
       x.Words = words;
-      static const char* kKinds[] = {"count",    "block",      "index",           "element",
-                                     "bind",     "undeclared", "unregistered",    "redeclare",
-                                     "controls", "zones",      "loadfree-returns"};
+      static const char* kKinds[] = {
+          "count",     "block",    "index", "element",          "bind", "undeclared", "unregistered",
+          "redeclare", "controls", "zones", "loadfree-returns", "state"};
       if (std::none_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return words[0] == k; }))
         diag.Error(where, "unknown manifest line \"" + words[0] + "\"");
       else

@@ -58,6 +58,8 @@ class Chs4CircuitBench : public ::testing::Test {
       logic.AfterPass();
       if (checkInvariants) ExpectInvariants(where);
     }
+    // The state reached is the state unlimited relaxation reaches: no chain needs more passes.
+    if (checkInvariants && n > 0) ExpectScheduleSufficient(where);
   }
 
   // What must hold after every pass of normal running.

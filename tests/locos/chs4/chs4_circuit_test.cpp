@@ -1,7 +1,12 @@
 // The ChS4 circuit description through the real loader and propagation: the chains the unit's
 // logic relies on conduct where it expects them to, and the protective chains open the main
 // switch. The contacts the logic writes are written by the bench's stand-in.
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/locos/chs4/chs4_circuit_bench.h"
 
@@ -23,7 +28,7 @@ void Check(const std::vector<Expect>& rows, const std::string& where) {
 }
 
 class Chs4Circuit : public Chs4CircuitBench {
- protected:
+ public:
   // The driver's steps that bring the locomotive to traction, each checked on the way.
   void CloseMainSwitch() {
     ControlPosition(368) = 1;
@@ -82,6 +87,51 @@ class Chs4Circuit : public Chs4CircuitBench {
   }
   bool transitLamp = false;
 };
+
+// The states the manifest's "state <phase>" lines demand, read from the committed manifest.
+std::vector<Expect> PhaseStates(const std::string& phase) {
+  const char* src = std::getenv("ORV_SOURCE");
+  std::ifstream in(std::string(src ? src : "..") + "/sim/locos/chs4/chs4.bind");
+  std::vector<Expect> out;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string kind, which, item;
+    if (!(words >> kind >> which) || kind != "state" || which != phase) continue;
+    while (words >> item) {
+      const auto colon = item.find(':');
+      out.push_back(
+          {static_cast<std::uint32_t>(std::stoul(item.substr(0, colon))), item[colon + 1], item[colon + 2] - '0'});
+    }
+  }
+  return out;
+}
+
+// The phases of the manifest, each reached as a driver would reach it.
+TEST_F(Chs4Circuit, PhasesShowTheStatesOfTheManifest) {
+  struct Phase {
+    const char* name;
+    void (*reach)(Chs4Circuit&);
+  } phases[] = {{"dark", [](Chs4Circuit& t) { t.Passes(5, "dark"); }},
+                {"hv",
+                 [](Chs4Circuit& t) {
+                   t.CloseMainSwitch();
+                   t.RaisePantograph();
+                 }},
+                {"aux", [](Chs4Circuit& t) { t.AuxiliaryMachines(); }},
+                {"run", [](Chs4Circuit& t) {
+                   t.ReverserForward();
+                   t.Handle(1, 3, "first notch");
+                   t.UntilDrumRests("first notch");
+                 }}};
+  for (const Phase& p : phases) {
+    p.reach(*this);
+    const std::vector<Expect> want = PhaseStates(p.name);
+    EXPECT_GT(want.size(), 10u) << p.name;
+    Check(want, p.name);
+    ExpectScheduleSufficient(p.name);
+  }
+}
 
 TEST_F(Chs4Circuit, LoadsWithTheCountsOfTheDescription) {
   EXPECT_EQ(CircuitElementCount, 684);
@@ -295,27 +345,35 @@ TEST_F(Chs4Circuit, DrumValvePatternsFollowTheCommand) {
 
 TEST_F(Chs4Circuit, ProtectiveChainsOpenTheMainSwitch) {
   struct Row {
-    const char* what;
-    void (*fault)(Chs4Circuit&);
+    std::string what;
+    std::function<void(Chs4Circuit&)> fault;
     int within;
     std::uint32_t lamp;  // lit after the trip, 0 none
-  } rows[] = {
-      {"door of PR3 opened", [](Chs4Circuit&) { ElementById(3281).Contact = 0; }, 5, 3810},
+  };
+  std::vector<Row> rows = {
       {"brake pipe below 3.8 bar", [](Chs4Circuit& t) { t.logic.Pressure377 = false; }, 5, 0},
-      {"overload of wheelset 6", [](Chs4Circuit& t) { t.logic.Overload = 250212; }, 5, 8890},
       {"STOP pressed", [](Chs4Circuit&) { ControlPosition(366) = 1; }, 5, 0},
       {"368 to 0", [](Chs4Circuit&) { ControlPosition(368) = 0; }, 5, 0},
+      {"main-switch air below 6.9 bar", [](Chs4Circuit& t) { t.logic.Pressure906 = false; }, 5, 0},
   };
-  for (const auto& r : rows) {
+  // A door or grid opened (its interlock held open as a due fault holds it).
+  for (std::uint32_t id : {3802, 22000, 3740, 3730, 3290, 20000, 3801, 3281, 3282})
+    rows.push_back(
+        {"interlock " + std::to_string(id) + " open", [id](Chs4Circuit&) { ScheduleFault(id, 0, 0); }, 5, 3810});
+  // A traction motor overloaded: its relay's contact feeds the final relay of block 850.
+  for (std::uint32_t id : {250112, 260112, 270112, 270212, 260212, 250212})
+    rows.push_back(
+        {"overload contact " + std::to_string(id), [id](Chs4Circuit& t) { t.logic.Overload = id; }, 5, 8890});
+  for (const Row& r : rows) {
     TearDown();
     SetUp();
+    ClearFaults();
     logic = LogicStandIn{};
     ToTraction();
     ASSERT_EQ(E(6).Contact, 1) << r.what;
     r.fault(*this);
     int passes = 0;
     while (E(6).Contact == 1 && passes < 20) {
-      if (std::string(r.what) == "door of PR3 opened") ElementById(3281).Contact = 0;
       Passes(1, r.what);
       ++passes;
     }
@@ -323,23 +381,31 @@ TEST_F(Chs4Circuit, ProtectiveChainsOpenTheMainSwitch) {
     if (r.lamp) {
       EXPECT_EQ(E(r.lamp).Flow, 1) << r.what;
     }
+    ClearFaults();
   }
 }
 
 TEST_F(Chs4Circuit, SecondaryWindingFaultTripsThroughTheCurrentTransformer) {
-  ToTraction();
-  checkInvariants = false;
-  ScheduleFault(20, 2, 0);
-  int passes = 0;
-  bool hint = false;
-  while (E(6).Contact == 1 && passes < 20) {
-    Passes(1, "kind 2 on 20");
-    hint = hint || E(85234).Contact == 1;
-    ++passes;
+  for (std::uint32_t bus : {20, 22}) {
+    TearDown();
+    SetUp();
+    ClearFaults();
+    logic = LogicStandIn{};
+    ToTraction();
+    checkInvariants = false;  // the fault puts current on a rectifier bus
+    ScheduleFault(bus, 2, 0);
+    int passes = 0;
+    bool hint = false;
+    while (E(6).Contact == 1 && passes < 20) {
+      Passes(1, "kind 2 on " + std::to_string(bus));
+      hint = hint || E(85234).Contact == 1;
+      ++passes;
+    }
+    EXPECT_LE(passes, 6) << bus;
+    EXPECT_TRUE(hint) << bus << ": 85234 closes while the protection acts";
+    ClearFaults();
+    checkInvariants = true;
   }
-  EXPECT_LE(passes, 6);
-  EXPECT_TRUE(hint) << "85234 closes while the protection acts";
-  ClearFaults();
 }
 
 TEST_F(Chs4Circuit, StalledDrumTripsThroughTheSlowRotationRelay) {
