@@ -657,7 +657,8 @@ TEST(CircuitgenPins, StaggeredBoard) {
 }
 
 // Manifest lines of the reference tables: roles (element filters per id), runs of the declaration
-// order, pins on listed nodes, distinct pin nodes; nodes listed as unregistered are no elements.
+// order, pins on listed nodes, distinct pin nodes, counts over the groups a name begins a stretch
+// of (no fitting target); nodes listed as unregistered are no elements.
 // A copy sheet's owned wires stand where its source sheet's do.
 TEST(CircuitgenManifest, RolesOrderPinNodesAndCopySheetWires) {
   const std::string topo =
@@ -684,6 +685,9 @@ TEST(CircuitgenManifest, RolesOrderPinNodesAndCopySheetWires) {
       "pins page=11 : 11 3101\n"
       "count pins distinct = 4\n"
       "count pins distinct element = 2\n"
+      "count elements group=\"s*\" = 6\n"
+      "count elements load=1 group=\"s*\" = 2\n"
+      "count lines group=\"s*\" sheet=1 kind=3 = 1\n"
       "unregistered 6051\n";
   circuitgen::Model m;
   const circuitgen::Result r = circuitgen::Build(topo, "man.topo", good, "man.bind", m);

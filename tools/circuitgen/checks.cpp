@@ -66,6 +66,14 @@ bool DrawnOn(const Element& e, int sheet) {
   return std::any_of(e.Prims.begin(), e.Prims.end(), [&](const Prim& p) { return sheet == 0 || p.Sheet == sheet; });
 }
 
+// A group filter names one group, or with a final "*" every group whose name begins so (a
+// stretch of the Parts made of several groups).
+bool GroupMatches(const std::string& group, const std::string& filter) {
+  if (!filter.empty() && filter.back() == '*')
+    return group.compare(0, filter.size() - 1, filter, 0, filter.size() - 1) == 0;
+  return group == filter;
+}
+
 // Element filters of "count elements".
 bool ElementFilter(const Model& m, const Replay& r, const Element& e, const std::string& word, bool& ok,
                    std::string& why) {
@@ -84,7 +92,7 @@ bool ElementFilter(const Model& m, const Replay& r, const Element& e, const std:
     why = "unknown filter \"" + word + "\"";
     return false;
   }
-  if (key == "group") return e.Group == value;
+  if (key == "group") return GroupMatches(e.Group, value);
   const auto v = Int(value);
   if (!v) {
     ok = false;
@@ -143,7 +151,7 @@ CountResult Count(const Model& m, const Replay& r, const std::vector<std::string
     for (int l : r.Links) {
       const LinkRec& k = m.Links[static_cast<std::size_t>(l)];
       const bool ret = k.B == kReturnId;
-      if (byGroup && k.Group != group) continue;
+      if (byGroup && !GroupMatches(k.Group, group)) continue;
       if (kind.empty() || (kind == "return" && ret) || (kind == "oneway" && !ret && k.Flag == 1) ||
           (kind == "twoway" && k.Flag == 0)) {
         ++c.found;
@@ -190,7 +198,7 @@ CountResult Count(const Model& m, const Replay& r, const std::vector<std::string
       } else if (s.Kind == StmtKind::Wires || s.Kind == StmtKind::Line) {
         list = &s.Prims;
       }
-      if (!list || (byGroup && (!g || *g != group))) continue;
+      if (!list || (byGroup && (!g || !GroupMatches(*g, group)))) continue;
       for (const Prim& p : *list) prims.push_back(&p);
     }
     for (const Prim* p : prims)
