@@ -306,6 +306,7 @@ e(8120, 817, 'ret', load=20, sym='motor')
 
 # ================================================================================================
 # Step 5: the lamp panel (sheet 3)
+emit('output "chs4t_pum.tab"')
 group("lamp panel", 3)
 e(5650, 823, load=1, blade='both')
 e(56056, 5650, 'open', ctl=(560, [1, 2, 3, 4, 5, 6, 7]), blade='closed')

@@ -2,6 +2,7 @@
 
 # ================================================================================================
 # Step 6: breaker 8130, bus 822, the interlocks and the main switch
+emit('output "chs4t_cu.tab"')
 group("interlocks and main switch", 2)
 e(8130, 823, load=1)
 e(822, 8130, 'bus')
