@@ -491,6 +491,11 @@ class UnitFiles {
   std::vector<std::string> numbers_;
 };
 
+// The handbrake pictures of data\vl82 ("handbrake1_0.bmp", "handbrake1_1.bmp", "handbrake2_0.bmp",
+// "handbrake2_1.bmp": handbrakes 1 and 2, released and applied), which the VL82 loads and the
+// diesel units M62 and TEP70 load from there too. Every unit that needs them calls this.
+void WriteVl82HandbrakePictures(UnitFiles& files);
+
 // The picture in the file kind its name asks for (.bmp, .tga, .jpg).
 std::string Encoded(std::string_view name, const demoworld::Picture& picture);
 

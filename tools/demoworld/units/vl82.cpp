@@ -355,10 +355,7 @@ DEMOWORLD_STEP(582, UnitVl82) {
   // Small pictures of the plan and the panels.
   files.Picture("bogie.bmp", kit::BogiePicture(360, 90, 2));
   files.DataPicture("chs8/koleso.bmp", WheelPicture());
-  files.Picture("handbrake1_0.bmp", kit::HandbrakePicture(false));
-  files.Picture("handbrake1_1.bmp", kit::HandbrakePicture(true));
-  files.Picture("handbrake2_0.bmp", kit::HandbrakePicture(false));
-  files.Picture("handbrake2_1.bmp", kit::HandbrakePicture(true));
+  kit::WriteVl82HandbrakePictures(files);  // the M62 and the TEP70 load them too
   const auto fans = kit::IndicatorLampPictures(0x40d040);
   const auto compressors = kit::IndicatorLampPictures(0xe0c040);
   for (int k = 0; k < 3; ++k) {
