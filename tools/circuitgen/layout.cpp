@@ -61,14 +61,15 @@ struct Drawn {
 
 Drawn HowDrawn(const Model& m, const Element& e, const std::set<std::uint32_t>& coils) {
   Drawn d;
-  if (e.Sym != Symbol::None || e.Load != 0) {
+  // A consumer marked as a node (a coil drawn as a plain wire) has no symbol.
+  if (e.Sym != Symbol::None || (e.Load != 0 && !e.Node)) {
     d.shape = Shape::Sym;
     d.sym = e.Sym != Symbol::None ? e.Sym : (coils.count(e.Id) ? m.CoilSymbol : m.LoadSymbol);
     return d;
   }
   Blade b = e.BladeMode;
   if (b == Blade::Default) b = (e.Node || !(HasDriver(e) || e.Contact == 0)) ? Blade::None : Blade::Both;
-  d.bladeRequired = e.BladeMode == Blade::Both;
+  d.bladeRequired = e.BladeMode == Blade::Both || e.BladeMode == Blade::Bare;
   d.blade = b;
   d.shape = b == Blade::None ? Shape::Wire : Shape::Contact;
   return d;
@@ -276,12 +277,15 @@ class SheetLayout {
   void Run();
   // Where an element was laid out on this sheet, for routing.
   std::unordered_map<std::uint32_t, int> cellOfId;
+  const std::vector<int>& Placed() const { return placed_; }
   std::vector<Cell> cells;
   Grid grid;
   std::unique_ptr<Router> router;
 
  private:
   bool Place(int cw, int ch, int bandRows);
+  bool Overlaps(int x1, int y1, int x2, int y2) const;
+  void DrawPlaced();
   int PlaceSubtree(int c, int row, int col, int maxRows, std::vector<int>& cutOff);
   void Draw(int cw, int ch);
   void DrawCell(Cell& c, int ch);
@@ -291,6 +295,9 @@ class SheetLayout {
   Diagnostics& diag_;
   const std::set<std::uint32_t>& coils_;
   std::vector<Tree> trees_;
+  // Elements whose symbol stands at a given place, and the rectangles kept clear for them.
+  std::vector<int> placed_;
+  std::vector<std::array<int, 4>> reserved_;
   int margin_ = 8, label_ = 0;
   std::vector<int> bandTop_;
 };
@@ -386,13 +393,20 @@ bool SheetLayout::Place(int cw, int ch, int bandRows) {
   int band = 0;
   bandTop_.push_back(0);
   for (Tree& t : trees_) {
-    if (x + t.width > cols) {
-      usedHeight += bandHeight * ch + bandGap;
-      bandTop_.push_back(usedHeight);
-      ++band;
-      x = 0;
-      bandHeight = 0;
-      (void)bandRow;
+    for (;;) {
+      if (x + t.width > cols) {
+        usedHeight += bandHeight * ch + bandGap;
+        bandTop_.push_back(usedHeight);
+        ++band;
+        x = 0;
+        bandHeight = 0;
+        (void)bandRow;
+        if (usedHeight > areaH) return false;
+      }
+      // Keep clear of the places given to symbols.
+      const int px1 = sd_.AX1 + margin_ + x * cw, py1 = sd_.AY1 + margin_ + usedHeight;
+      if (!Overlaps(px1, py1, px1 + t.width * cw, py1 + label_ + t.height * ch + sd_.Grid)) break;
+      ++x;
     }
     t.bandCol = x;
     t.bandRow = band;
@@ -422,6 +436,12 @@ void SheetLayout::DrawCell(Cell& c, int ch) {
       add(x, yt, x, yb, 2);
       break;
     case Shape::Contact: {
+      if (c.how.blade == Blade::Bare) {
+        // Blades only: the closed one spans the cell, the open one turns from the same hinge.
+        add(x, yt, x, yb, 1);
+        add(x, yt, x + kBlade / 2, yt + 10, 0, !c.how.bladeRequired);
+        break;
+      }
       const int hinge = yt + std::max(0, (yb - yt - kBlade) / 2 / (g / 2) * (g / 2));
       if (hinge > yt) add(x, yt, x, hinge, 2);
       add(x, hinge, x, hinge + kBlade, 1);
@@ -515,6 +535,51 @@ void SheetLayout::Draw(int cw, int ch) {
     }
 }
 
+bool SheetLayout::Overlaps(int x1, int y1, int x2, int y2) const {
+  for (const auto& r : reserved_)
+    if (x1 < r[2] && r[0] < x2 && y1 < r[3] && r[1] < y2) return true;
+  return false;
+}
+
+// A placed element: its symbol at its place, a stub up to the routing grid (where the wire from
+// its parent arrives) and its return stub below.
+void SheetLayout::DrawPlaced() {
+  std::set<std::uint32_t> returned;
+  for (const LinkRec& l : m_.Links)
+    if (l.B == kReturnId) returned.insert(l.A);
+  const int g = std::max(2, sd_.Grid / 2);
+  for (int i : placed_) {
+    Element& e = m_.Elements[static_cast<std::size_t>(i)];
+    const Drawn how = HowDrawn(m_, e, coils_);
+    const int kind = how.shape == Shape::Sym ? SizeOf(how.sym).Kind : 5;
+    // The return stub hangs on the grid column nearest the symbol's middle.
+    const int mid = (e.AtX1 + e.AtX2) / 2;
+    const int x = sd_.AX1 + (mid - sd_.AX1) / g * g;
+    auto add = [&](int x1, int y1, int x2, int y2, int k) {
+      Prim p;
+      p.Sheet = sd_.Number;
+      p.X1 = x1, p.Y1 = y1, p.X2 = x2, p.Y2 = y2;
+      p.Kind = k;
+      p.Owner = e.Id;
+      p.Literal = k != 2;
+      e.Prims.push_back(p);
+    };
+    // The feed comes from the left at the symbol's middle row: its end lies on the grid, two
+    // steps clear of the nodes that the off-grid piece at the symbol blocks.
+    const int row = sd_.AY1 + ((e.AtY1 + e.AtY2) / 2 - sd_.AY1) / g * g;
+    const int left = sd_.AX1 + (e.AtX1 - 3 * g - sd_.AX1) / g * g;
+    add(left, row, left + 2 * g, row, 2);
+    add(left + 2 * g, row, e.AtX1, row, 2);
+    add(e.AtX1, e.AtY1, e.AtX2, e.AtY2, kind);
+    if (returned.count(e.Id)) {
+      add(x, e.AtY2, x, e.AtY2 + g, 2);
+      m_.Notes.push_back({NoteKind::Return, sd_.Number, x, e.AtY2 + g, ""});
+    }
+    const std::string text = e.Text.empty() ? std::to_string(e.Id) : e.Text;
+    m_.Notes.push_back({NoteKind::Designation, sd_.Number, e.AtX2 + 3, e.AtY1, text});
+  }
+}
+
 void SheetLayout::Run() {
   // The elements drawn here: on their own sheet, or also here when this is no copy of theirs.
   for (std::size_t i = 0; i < m_.Elements.size(); ++i) {
@@ -524,9 +589,16 @@ void SheetLayout::Run() {
     for (int a : e.Also)
       if (a == sd_.Number && m_.Sheets.at(a).CopyOf != e.Sheet) here = true;
     if (!here) continue;
+    if (e.HasAt && e.Sheet == sd_.Number) {
+      placed_.push_back(static_cast<int>(i));
+      reserved_.push_back({e.AtX1 - 2 * sd_.Grid, e.AtY1 - 3 * sd_.Grid, e.AtX2 + 6 * sd_.Grid, e.AtY2 + 2 * sd_.Grid});
+      continue;
+    }
     Cell c;
     c.elem = static_cast<int>(i);
     c.how = HowDrawn(m_, e, coils_);
+    // On a further sheet (also=) an element shows as a plain wire: its symbol is on its own sheet.
+    if (e.Sheet != sd_.Number) c.how = Drawn{};
     cellOfId[e.Id] = static_cast<int>(cells.size());
     cells.push_back(c);
   }
@@ -568,6 +640,7 @@ void SheetLayout::Run() {
       if (bandRows < std::max(3, tallest)) break;
       if (Place(cw, ch, bandRows)) {
         Draw(cw, ch);
+        DrawPlaced();
         return;
       }
     }
@@ -654,6 +727,13 @@ void LayOutSheets(Model& m, Diagnostics& diag) {
   // Links: routed on the first sheet that has both ends laid out.
   std::unordered_map<std::uint32_t, int> lastDecl;
   for (std::size_t i = 0; i < m.Elements.size(); ++i) lastDecl[m.Elements[i].Id] = static_cast<int>(i);
+  // Placed elements: their feed is marked by their parent's id at the end of their stub.
+  for (auto& [n, l] : layouts)
+    for (int i : l->Placed()) {
+      const Element& e = m.Elements[static_cast<std::size_t>(i)];
+      if (e.Parent > 0 && e.Parent != static_cast<std::int64_t>(e.Id))
+        m.Notes.push_back({NoteKind::Entry, n, e.Prims.front().X1, e.Prims.front().Y1, std::to_string(e.Parent)});
+    }
   for (LinkRec& l : m.Links) {
     if (l.B == kReturnId || l.A == l.B) continue;
     const auto ia = lastDecl.find(l.A), ib = lastDecl.find(l.B);
@@ -760,12 +840,22 @@ void DeriveCopies(Model& m, Diagnostics& diag) {
       e.Prims.insert(e.Prims.end(), extra.begin(), extra.end());
     }
   }
-  // Twins: the section-1 drawing on the copy sheet.
+  // Twins: the section-1 drawing on the copy of every sheet it lies on (an element drawn on two
+  // sheets has its twin on both copies), less the last wires a twin leaves out.
   for (Element& e : m.Elements) {
     if (e.TwinOf < 0 || e.Sheet == 0) continue;
     const Element& s1 = m.Elements[static_cast<std::size_t>(e.TwinOf)];
     for (const Prim& p : s1.Prims)
-      if (p.Sheet == s1.Sheet) e.Prims.push_back(twinOf(p, e.Id));
+      if (m.Sheets.at(p.Sheet).CopyOf == 0 && (p.Sheet == s1.Sheet || copyOf(p.Sheet) != 0)) {
+        Prim q = twinOf(p, e.Id);
+        q.ExplicitOwner = false;
+        e.Prims.push_back(q);
+      }
+    for (int left = e.TwinLess, k = static_cast<int>(e.Prims.size()) - 1; left > 0 && k >= 0; --k)
+      if (e.Prims[static_cast<std::size_t>(k)].Kind == 2) {
+        e.Prims.erase(e.Prims.begin() + k);
+        --left;
+      }
   }
   // Twin links: the section-1 link's wire, when both ends are twins of its ends.
   std::unordered_map<std::uint32_t, std::uint32_t> s1Of;

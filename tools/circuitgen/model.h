@@ -14,7 +14,7 @@ inline constexpr std::uint32_t kSupplyId = 100;
 inline constexpr std::uint32_t kReturnId = 999;
 
 enum class Symbol { None, Coil, Lamp, Rect, Motor };
-enum class Blade { Default, Closed, Both, None };
+enum class Blade { Default, Closed, Both, None, Bare };
 
 // A primitive as the description writes it.
 struct Prim {
@@ -58,7 +58,10 @@ struct Element {
   int SourceLine = 0;
   int Variant = -1;  // variant block, -1 none
   bool ElseBranch = false;
-  int TwinOf = -1;  // element index (into Model::Elements) of its section-1 pair
+  int TwinOf = -1;     // element index (into Model::Elements) of its section-1 pair
+  int TwinLess = 0;    // wires of the section-1 drawing the twin leaves out (its last ones)
+  bool HasAt = false;  // its symbol stands at a given place (at=x1,y1,x2,y2) on its sheet
+  int AtX1 = 0, AtY1 = 0, AtX2 = 0, AtY2 = 0;
   int Output = 0;
   std::string Group;
 
@@ -173,6 +176,7 @@ struct LinkRec {
   int Variant = -1;
   bool ElseBranch = false;
   int SourceLine = 0;
+  std::string Group;        // the group at its place in the source
   std::vector<Prim> Prims;  // the routed wire
 };
 

@@ -141,6 +141,7 @@ void Reader::AddLink(std::uint32_t a, std::uint32_t b, int flag, bool standalone
   l.Variant = variant;
   l.ElseBranch = elseBranch;
   l.SourceLine = line;
+  l.Group = group;
   l.Stmt = static_cast<int>(m.Stmts.size());
   Stmt s{StmtKind::Link};
   s.SourceLine = line;
@@ -272,8 +273,10 @@ void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twi
         e.BladeMode = Blade::Both;
       else if (value == "none")
         e.BladeMode = Blade::None;
+      else if (value == "bare")
+        e.BladeMode = Blade::Bare;
       else
-        Err("unknown blade \"" + value + "\" (closed, both, none)");
+        Err("unknown blade \"" + value + "\" (closed, both, none, bare)");
     } else if (key == "zone") {
       // zone="name"#k: the k-th rectangle of that name. A second zone= adds a zone.
       const auto hash = word.rfind("\"#");
@@ -292,11 +295,27 @@ void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twi
       }
     } else if (key == "text") {
       e.Text = value;
+    } else if (key == "twin" && twinOf < 0) {
+      // A section-2 element in an order of its own: drawn as the named section-1 element.
+      const auto t = Id(key, value);
+      if (!t) continue;
+      for (int i = static_cast<int>(m.Elements.size()) - 1; i >= 0; --i)
+        if (m.Elements[static_cast<std::size_t>(i)].Id == *t && m.Elements[static_cast<std::size_t>(i)].TwinOf < 0) {
+          twinOf = i;
+          break;
+        }
+      if (twinOf < 0) Err("twin " + value + " is no element declared before it");
+    } else if (key == "at") {
+      if (Rect4(key, value, e.AtX1, e.AtY1, e.AtX2, e.AtY2)) e.HasAt = true;
+    } else if (key == "less") {
+      if (auto n = Num(key, value, 1, 1000)) e.TwinLess = static_cast<int>(*n);
     } else {
       Err("unknown element attribute \"" + key + "\"");
     }
   }
   (void)sheetGiven;
+  if (e.TwinLess && twinOf < 0) Err("less= belongs to a twin (twin=)");
+  e.TwinOf = twinOf;
   if (twinOf >= 0) {
     // A twin is drawn on the copy of its pair's sheet with the same coordinates.
     const Element& s1 = m.Elements[static_cast<std::size_t>(twinOf)];
@@ -1059,8 +1078,8 @@ void ParseBind(std::string_view text, const std::string& fileName, Model& model,
       }
       x.Words = words;
       static const char* kKinds[] = {
-          "count",     "block",    "index", "element",          "bind", "undeclared", "unregistered",
-          "redeclare", "controls", "zones", "loadfree-returns", "state"};
+          "count",     "block",    "index", "element",          "bind",  "undeclared", "unregistered",
+          "redeclare", "controls", "zones", "loadfree-returns", "state", "pin"};
       if (std::none_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return words[0] == k; }))
         diag.Error(where, "unknown manifest line \"" + words[0] + "\"");
       else
