@@ -16,6 +16,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/smoke_wiper.h"
 #include "sim/locos/chs4/chs4.h"
+#include "sim/locos/chs4/chs4_logic.h"
 #include "sim/locos/chs4/chs4_panels.h"
 #include "sim/locos/chs4/chs4_scheme.h"
 
@@ -273,6 +274,12 @@ const LocoUnitRegistrar kChs4Unit{{
     .TypeCode = Chs4TypeCode,
     .Load = &Chs4Load,
     .Free = &Chs4Free,
+    .MakeReady = &Chs4MakeReady,
+    .HandleInput = &Chs4HandleInput,
+    .StepEverySecond = &Chs4StepEverySecond,
+    .StepEquipment = &Chs4StepEquipment,
+    .StepPneumatics = &Chs4StepPneumatics,
+    .StepOutputs = &Chs4StepOutputs,
 }};
 
 }  // namespace

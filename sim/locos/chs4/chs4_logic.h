@@ -28,8 +28,6 @@ inline std::atomic<std::int32_t> Chs4MainSwitchDialFrame{0};
 // The charge ammeter's needle value, following the electrical load while the battery charges.
 // Written by step C, read by the cab drawing: access it through the shared-value helpers.
 inline double Chs4ChargeAmmeter = 0;
-// The line voltmeter's reading (gauge 10): the line voltage while contact 20112 is closed.
-inline float Chs4LineVoltmeter = 0.0f;
 
 // The ready state (window thread; Professional off at load, pause menu, keypad, saved run).
 void Chs4MakeReady();

@@ -22,6 +22,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/core/widgets.h"
+#include "sim/locos/chs4/chs4.h"
 #include "sim/locos/chs4/chs4_logic.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/main/lighting.h"
