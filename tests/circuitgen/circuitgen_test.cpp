@@ -444,6 +444,69 @@ TEST(CircuitgenLayout, SectionsSideBySideOnOneSheet) {
   EXPECT_TRUE(std::any_of(coil.begin(), coil.end(), [](const circuitgen::Prim& p) { return p.Kind == 5; }));
 }
 
+// A pair drawn on a copy sheet and on a further sheet: the twin repeats its pair on the copy and,
+// moved by shift=, on the further sheet; pair link statements are mirrored; the fitting counts
+// the twins it repeats; box contacts, consumers drawn as blades, symbols on some sheets only.
+TEST(CircuitgenLayout, TwinsOnFurtherSheetsAndDrawingKinds) {
+  const std::string topo =
+      "unit pair\n"
+      "sheet 1 file=\"p.bmp\" size=600x400 area=4,4,596,396\n"
+      "sheet 2 copy=1\n"
+      "sheet 3 file=\"q.bmp\" size=600x400 area=4,4,596,396 shift=300,0 compact\n"
+      "group \"s1\" sheet=1\n"
+      "e 11|12 <100|100 also=3\n"
+      "e 2101|2102 <11|12 blade=box\n"
+      "e 2201|2202 <2101|2102 load=1 node blade=both\n"
+      "e 3101|3102 <2201|2202 load=1 ret sym=rect symon=3\n"
+      "e 41|42 <11|12 link=|3101\n"
+      "oneway 41|42 3101|3102\n"
+      "mirror\n";
+  const std::string bind =
+      "count links oneway = 2\n"
+      "count links twoway = 1\n"
+      "count lines sheet=3 kind=2 = 8\n"
+      "count lines sheet=1 kind=5 = 0\n"
+      "count lines sheet=3 kind=5 = 0\n";
+  circuitgen::Model m;
+  const circuitgen::Result r = circuitgen::Build(topo, "pair.topo", bind, "pair.bind", m);
+  ASSERT_EQ(r.Status, 0) << r.Text();
+  const auto& e11 = m.Elements[0];
+  const auto& e12 = m.Elements[5];
+  ASSERT_EQ(e12.Id, 12u);
+  std::vector<circuitgen::Prim> one3, two3;
+  for (const auto& p : e11.Prims)
+    if (p.Sheet == 3) one3.push_back(p);
+  for (const auto& p : e12.Prims)
+    if (p.Sheet == 3) two3.push_back(p);
+  ASSERT_FALSE(one3.empty());
+  ASSERT_EQ(one3.size(), two3.size());
+  for (std::size_t k = 0; k < one3.size(); ++k) {
+    EXPECT_EQ(two3[k].X1, one3[k].X1 + 300);
+    EXPECT_EQ(two3[k].Y1, one3[k].Y1);
+  }
+  EXPECT_TRUE(std::any_of(e12.Prims.begin(), e12.Prims.end(), [](const circuitgen::Prim& p) { return p.Sheet == 2; }));
+  // The box: four closed strokes; the breaker: a closed and an open blade and no symbol.
+  auto kinds = [&](std::size_t i, int sheet) {
+    std::map<int, int> n;
+    for (const auto& p : m.Elements[i].Prims)
+      if (p.Sheet == sheet) ++n[p.Kind];
+    return n;
+  };
+  EXPECT_EQ(kinds(1, 1)[1], 4);
+  EXPECT_EQ(kinds(2, 1)[1], 1);
+  EXPECT_EQ(kinds(2, 1)[0], 1);
+  EXPECT_EQ(kinds(2, 1)[5], 0);
+  EXPECT_EQ(kinds(3, 1)[5], 0);  // symon=3: a wire on sheet 1
+  // Links: the twin has its own two-way link, and the one-way pair statement was mirrored.
+  int oneway42 = 0, twoway42 = 0;
+  for (const auto& l : m.Links) {
+    oneway42 += l.A == 42 && l.B == 3102 && l.Flag == 1;
+    twoway42 += l.A == 42 && l.B == 3101 && l.Flag == 0;
+  }
+  EXPECT_EQ(oneway42, 1);
+  EXPECT_EQ(twoway42, 1);
+}
+
 // Pins laid out on a board and a grid never overlap and keep their order; a random group is
 // written with both bindings; a dead terminal with its draw.
 TEST(CircuitgenPins, BoardsGridsGroupsAndDeadTerminals) {
