@@ -16,7 +16,7 @@
 #include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
-#include "sim/locos/chs4/chs4_logic.h"
+#include "sim/locos/chs4/chs4.h"
 
 namespace {
 

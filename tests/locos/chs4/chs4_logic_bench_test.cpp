@@ -3,15 +3,16 @@
 // and the protective responses of the circuits with the pass counts they take.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/widgets.h"
-#include "sim/locos/chs4/chs4_logic.h"
+#include "sim/locos/chs4/chs4.h"
 #include "tests/locos/bench/unit_bench.h"
 
 namespace {
@@ -125,8 +126,215 @@ TEST(Chs4LogicBench, NoviceFollowsTheHintsToTraction) {
       {6.0, "expect cylinder < 0.15 within 20"},
       {6.0, "expect hint 160 within 20"},
   }));
-  std::printf("HINT [%s] speed %f p %f\n", bench.Hint().c_str(), bench.SpeedKmh(), LocoSections[1].ControllerPosition);
   EXPECT_TRUE(bench.Breaches().empty());
+}
+
+// The safety device on and the reverser forward: the drum's notching relays may pick up. The
+// drum's own circuit needs no line voltage.
+void ReadyToNotch(orvbench::UnitBench& bench) {
+  ASSERT_TRUE(bench.Drive({
+      {0.0, "key press Shift+N"},
+      {0.5, "key press W"},
+      {0.5, "expect traction1 = 1 within 1"},
+      {0.5, "expect traction2 = 1 within 1"},
+      {0.5, "expect direction1 = 1 within 1"},
+  }));
+}
+
+const char* HandleKey(int command) {
+  switch (command) {
+    case 1:
+      return "A";
+    case 2:
+      return "Q";
+    case -1:
+      return "D";
+    case -2:
+      return "E";
+    default:
+      return nullptr;
+  }
+}
+
+int NextDrum(int drum, int direction) {
+  const int next = drum + 5 * direction;
+  return next > 45 ? 10 : (next < 10 ? 45 : next);
+}
+
+// Puts the drum at rest at a position: handle at zero, the notching relays let go, then the drum
+// and the controller where the case wants them, with the cams written at once.
+void PlaceDrum(orvbench::UnitBench& bench, int drum, float position) {
+  bench.PressKeys("A", 0.05);  // a latched E springs back through 1
+  bench.RunPasses(1);
+  Chs4DrumPosition = 10;
+  LocoSections[1].ControllerPosition = 0;
+  Chs4StepOutputs();
+  bench.RunPasses(4);
+  Chs4DrumPosition = drum;
+  Chs4DrumLastPosition = drum;
+  LocoSections[1].ControllerPosition = position;
+  Chs4StepOutputs();
+}
+
+// The drum on its own circuit, by each handle command: from the rest positions, forward on 1 and
+// 2, backward on -1 and -2, not at all on 0; under way it passes every position one step at a
+// time in the command's direction, and let go anywhere it completes the notch and rests at 10 or
+// 30, never leaving 0..32.
+TEST(Chs4LogicBench, DrumFollowsEachCommandFromEveryPosition) {
+  orvbench::UnitBench bench(Chs4Run());
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  DefineChs4Values(bench);
+  ReadyToNotch(bench);
+  bench.SetNormalRunning(false);  // placing the drum by hand is no normal running
+  // Lets the drum run on until it stands three passes; it must step one position at a time in the
+  // direction of the run and stop at a whole position one notch on.
+  const auto rest = [&](const std::string& where, float p0, int direction, bool underWay) {
+    int last = -1;
+    int still = 0;
+    for (int i = 0; i < 200 && still < 3; ++i) {
+      const int before = Chs4DrumPosition.load();
+      bench.RunPasses(1);
+      const int now = Chs4DrumPosition.load();
+      if (now != before) {
+        EXPECT_EQ(now, NextDrum(before, direction)) << where << ": a step the wrong way or more than one";
+      }
+      still = now == last ? still + 1 : 0;
+      last = now;
+      const float p = LocoSections[1].ControllerPosition;
+      ASSERT_GE(p, 0.0f) << where;
+      ASSERT_LE(p, 32.0f) << where;
+    }
+    const float p = LocoSections[1].ControllerPosition;
+    EXPECT_TRUE(last == 10 || last == 30) << where << ": rests at " << last;
+    EXPECT_EQ(p, std::floor(p)) << where << ": rests between notches at " << p;
+    // The notch under way is completed; let go in its last quarter, while the handle's contact
+    // still closes for a pass, the drum may take the next notch too.
+    if (direction > 0) {
+      const float next = std::min(32.0f, std::floor(p0) + 1);
+      EXPECT_TRUE(p == next || (underWay && p == std::min(32.0f, next + 1))) << where << ": rests at P " << p;
+    } else {
+      const float next = std::max(0.0f, std::ceil(p0) - 1);
+      EXPECT_TRUE(p == next || (underWay && p == std::max(0.0f, next - 1))) << where << ": rests at P " << p;
+    }
+  };
+  // From rest.
+  for (auto [drum, p0] : {std::pair{10, 0.0f}, std::pair{30, 1.0f}, std::pair{10, 12.0f}, std::pair{30, 13.0f},
+                          std::pair{30, 31.0f}, std::pair{10, 32.0f}}) {
+    for (int command : {1, 2, -1, -2, 0}) {
+      const std::string where =
+          "from drum " + std::to_string(drum) + " at P " + std::to_string(p0) + ", handle " + std::to_string(command);
+      PlaceDrum(bench, drum, p0);
+      const int direction = command > 0 ? 1 : (command < 0 ? -1 : 0);
+      const bool blocked = direction == 0 || (direction > 0 && p0 >= 32) || (direction < 0 && p0 <= 0);
+      const char* key = HandleKey(command);
+      if (key) bench.KeyDown(orvbench::KeyCode(key));
+      int passes = 0;
+      while (passes < 8 && Chs4DrumPosition.load() == drum) {
+        bench.RunPasses(1);
+        ++passes;
+      }
+      if (blocked) {
+        EXPECT_EQ(Chs4DrumPosition.load(), drum) << where;
+        EXPECT_EQ(LocoSections[1].ControllerPosition, p0) << where;
+      } else {
+        EXPECT_EQ(Chs4DrumPosition.load(), NextDrum(drum, direction)) << where;
+        EXPECT_LE(passes, 4) << where << ": the first step waits for the handle's contact, the relay and the valve";
+      }
+      if (key) bench.KeyUp(orvbench::KeyCode(key));
+      if (command == -2) bench.PressKeys("D", 0.05);  // E is latched: D lets it go
+      if (!blocked) rest(where, p0, direction, false);
+    }
+  }
+  // Under way: the handle let go after each of the eight steps of an up run and of a down run.
+  for (int direction : {1, -1}) {
+    for (int stop = 1; stop <= 8; ++stop) {
+      const std::string where =
+          std::string(direction > 0 ? "up" : "down") + " run let go after " + std::to_string(stop) + " steps";
+      PlaceDrum(bench, 10, 12.0f);
+      const char* key = direction > 0 ? "Q" : "D";
+      bench.KeyDown(orvbench::KeyCode(key));
+      int steps = 0;
+      for (int i = 0; i < 40 && steps < stop; ++i) {
+        const int before = Chs4DrumPosition.load();
+        bench.RunPasses(1);
+        if (Chs4DrumPosition.load() != before) {
+          EXPECT_EQ(Chs4DrumPosition.load(), NextDrum(before, direction)) << where;
+          EXPECT_EQ(bench.Element(356134).Contact, 1) << where << ": the slow-rotation relay let go under way";
+          ++steps;
+        }
+      }
+      bench.KeyUp(orvbench::KeyCode(key));
+      rest(where, LocoSections[1].ControllerPosition, direction, true);
+    }
+  }
+}
+
+// A tap of A: one notch, its four steps four passes from the first to the last (a pass waits at
+// the change of the valve pattern); the slow-rotation relay holds throughout.
+TEST(Chs4LogicBench, OneNotchTakesFourPasses) {
+  orvbench::UnitBench bench(Chs4Run());
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  DefineChs4Values(bench);
+  ReadyToNotch(bench);
+  for (int notch = 1; notch <= 6; ++notch) {
+    const float p0 = LocoSections[1].ControllerPosition;
+    const int start = Chs4DrumPosition.load();
+    bench.KeyDown(orvbench::KeyCode("A"));
+    std::vector<int> drums;
+    bool relayHeld = true;
+    int firstStepAt = 0, arrivedAt = 0;
+    for (int i = 0; i < 12; ++i) {
+      if (i == 3) bench.KeyUp(orvbench::KeyCode("A"));
+      bench.RunPasses(1);
+      relayHeld = relayHeld && bench.Element(356134).Contact == 1;
+      if (drums.empty() ? Chs4DrumPosition.load() != start : drums.back() != Chs4DrumPosition.load()) {
+        drums.push_back(Chs4DrumPosition.load());
+        if (drums.size() == 1) firstStepAt = i;
+        arrivedAt = i;
+      }
+    }
+    const std::vector<int> up = start == 10 ? std::vector<int>{15, 20, 25, 30} : std::vector<int>{35, 40, 45, 10};
+    EXPECT_EQ(drums, up) << "notch " << notch;
+    EXPECT_EQ(arrivedAt - firstStepAt, 4) << "notch " << notch << ": passes from the first step to the next position";
+    EXPECT_EQ(LocoSections[1].ControllerPosition, p0 + 1) << "notch " << notch;
+    EXPECT_TRUE(relayHeld) << "notch " << notch << ": 356134 opened";
+  }
+  // Q held runs on: one step a pass at most, a notch every six passes (the four steps and a pass
+  // at each of the two changes of the valve pattern).
+  bench.KeyDown(orvbench::KeyCode("Q"));
+  bench.RunPasses(4);
+  const float p0 = LocoSections[1].ControllerPosition;
+  int last = Chs4DrumPosition.load();
+  for (int i = 0; i < 24; ++i) {
+    bench.RunPasses(1);
+    const int now = Chs4DrumPosition.load();
+    EXPECT_TRUE(now == last || now == NextDrum(last, 1)) << "pass " << i << ": " << last << " to " << now;
+    last = now;
+  }
+  EXPECT_EQ(LocoSections[1].ControllerPosition, p0 + 4);
+  bench.KeyUp(orvbench::KeyCode("Q"));
+  EXPECT_TRUE(bench.Breaches().empty());
+}
+
+// By air the controller stays within 0 and 32: Q held at the top, E latched at the bottom.
+TEST(Chs4LogicBench, ControllerStaysWithinItsPositionsByAir) {
+  orvbench::UnitBench bench(Chs4Run());
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  DefineChs4Values(bench);
+  ReadyToNotch(bench);
+  bench.SetNormalRunning(false);
+  PlaceDrum(bench, 30, 31);
+  bench.KeyDown(orvbench::KeyCode("Q"));
+  bench.RunPasses(40);
+  bench.KeyUp(orvbench::KeyCode("Q"));
+  EXPECT_EQ(LocoSections[1].ControllerPosition, 32.0f);
+  EXPECT_EQ(Chs4DrumPosition.load(), 10);
+  PlaceDrum(bench, 30, 1);
+  bench.PressKeys("E", 0.1);
+  bench.RunPasses(40);
+  EXPECT_EQ(LocoSections[1].ControllerPosition, 0.0f);
+  EXPECT_EQ(Chs4DrumPosition.load(), 10);
+  EXPECT_EQ(CabControls[static_cast<std::size_t>(ControlIndexOf(34021))].Position, -2) << "E stays latched";
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "sim/core/Pneumatic_safety.h"
 #include "sim/core/engine_binding.h"
 #include "sim/core/widgets.h"
-#include "sim/locos/chs4/chs4_logic.h"
+#include "sim/locos/chs4/chs4.h"
 #include "sim/world/world_drawing.h"
 #include "tests/locos/chs4/chs4_load_fixture.h"
 
