@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "sim/core/Pneumatic.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
+#include "sim/core/sim_state.h"
 #include "sim/core/widgets.h"
 #include "sim/locos/chs4/chs4.h"
 #include "tests/locos/bench/unit_bench.h"
@@ -335,6 +337,229 @@ TEST(Chs4LogicBench, ControllerStaysWithinItsPositionsByAir) {
   EXPECT_EQ(LocoSections[1].ControllerPosition, 0.0f);
   EXPECT_EQ(Chs4DrumPosition.load(), 10);
   EXPECT_EQ(CabControls[static_cast<std::size_t>(ControlIndexOf(34021))].Position, -2) << "E stays latched";
+}
+
+// A novice's start to a locomotive ready to notch: brake valve to running, main switch,
+// pantograph 2, compressors, the brake valve's cock, the safety device, fans, reverser forward,
+// independent brake released.
+void DriveToTraction(orvbench::UnitBench& bench) {
+  ASSERT_TRUE(bench.Drive({
+      {0.5, "key press '"},
+      {1.0, "key hold Shift+P 0.5"},
+      {1.0, "expect element 6 closed within 1.5"},
+      {3.0, "key press Shift+O"},
+      {3.0, "expect element 15 energised within 4"},
+      {8.0, "key press Shift+R"},
+      {8.5, "key press Shift+C"},
+      {9.0, "key press Shift+L"},
+      {9.5, "key press Shift+N"},
+      {10.0, "key press Shift+F"},
+      {10.0, "expect element 37112 closed within 3"},
+      {13.5, "key press W"},
+      {13.5, "expect element 55 energised within 1"},
+      {15.0, "key press ["},
+      {15.5, "key press ["},
+      {16.0, "key press ["},
+      {16.5, "key press ["},
+      {17.0, "expect element 6 closed"},
+  }));
+}
+
+// Passes until the main switch opens (at most `limit` + 10); the count.
+int PassesUntilMainSwitchOpens(orvbench::UnitBench& bench, int limit) {
+  int passes = 0;
+  while (bench.Element(6).Contact == 1 && passes < limit + 10) {
+    bench.RunPasses(1);
+    ++passes;
+  }
+  return passes;
+}
+
+// The protective chains answer the logic's and the driver's doings, each within its count of
+// passes; the invariants hold after every pass.
+TEST(Chs4LogicBench, DoorOpenedUnderVoltageOpensTheMainSwitch) {
+  orvbench::UnitBench bench(Chs4Run());
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  DefineChs4Values(bench);
+  DriveToTraction(bench);
+  ASSERT_TRUE(bench.Click(orvbench::PageObject::Door, 1));
+  ASSERT_TRUE(bench.RunUntil([&] { return bench.Element(3281).Contact == 0; }, 3));
+  EXPECT_LE(PassesUntilMainSwitchOpens(bench, 5), 5);
+  bench.RunPasses(1);
+  EXPECT_EQ(bench.Element(3810).Flow, 1);
+  EXPECT_TRUE(bench.Breaches().empty());
+}
+
+TEST(Chs4LogicBench, SecondaryWindingFaultTripsWithTheProtectionHint) {
+  orvbench::UnitBench bench(Chs4Run());
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  DefineChs4Values(bench);
+  DriveToTraction(bench);
+  bench.InjectFault(20, 2);
+  bool hint = false;
+  int passes = 0;
+  while (bench.Element(6).Contact == 1 && passes < 20) {
+    bench.RunPasses(1);
+    ++passes;
+    hint = hint || (bench.Element(85234).Contact == 1 && bench.Hint().find(LangText[180]) != std::string::npos);
+  }
+  EXPECT_LE(passes, 6);
+  bench.RunPasses(1);
+  hint = hint || bench.Hint().find(LangText[180]) != std::string::npos;
+  EXPECT_TRUE(hint) << "hint 180 while the protection relay holds: " << bench.Hint();
+}
+
+// At a standstill with the brakes on, notching up drives a motor current above its overload
+// limit: the overload contact opens the main switch through the protection relay.
+TEST(Chs4LogicBench, MotorOverloadOpensTheMainSwitch) {
+  orvbench::UnitBench bench(Chs4Run());
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  DefineChs4Values(bench);
+  DriveToTraction(bench);
+  for (int i = 0; i < 4; ++i) {  // the independent brake holds the train
+    bench.PressKeys("]", 0.1);
+    bench.RunFor(0.3);
+  }
+  bench.RunFor(3);
+  const std::uint32_t contacts[] = {250112, 260112, 270112, 270212, 260212, 250212};
+  const auto overloaded = [&]() -> std::uint32_t {
+    for (std::uint32_t id : contacts)
+      if (bench.Element(id).Contact == 1) return id;
+    return 0;
+  };
+  bench.KeyDown(orvbench::KeyCode("Q"));
+  ASSERT_TRUE(bench.RunUntil([&] { return overloaded() != 0; }, 40)) << "P " << LocoSections[1].ControllerPosition;
+  bench.KeyUp(orvbench::KeyCode("Q"));
+  const std::uint32_t contact = overloaded();
+  int wheelset = 0;
+  for (int k = 1; k <= 6; ++k)
+    if (static_cast<std::uint32_t>(Wheelsets[static_cast<std::size_t>(k)].MotorElementId) == contact) wheelset = k;
+  ASSERT_GT(wheelset, 0);
+  EXPECT_GT(Wheelsets[static_cast<std::size_t>(wheelset)].MotorCurrent,
+            Wheelsets[static_cast<std::size_t>(wheelset)].MotorParameter);
+  bool hint = false;
+  int passes = 0;
+  while (bench.Element(6).Contact == 1 && passes < 10) {
+    bench.RunPasses(1);
+    ++passes;
+    hint = hint || bench.Hint().find(LangText[180]) != std::string::npos;
+  }
+  EXPECT_LE(passes, 3) << "overload contact " << contact;
+  bench.RunPasses(1);
+  hint = hint || bench.Hint().find(LangText[180]) != std::string::npos;
+  EXPECT_TRUE(hint) << bench.Hint();
+  // Back to zero and the main switch closed again.
+  EXPECT_TRUE(bench.Drive({
+      {0.0, "key press E"},
+      {0.0, "expect position = 0 within 20"},
+      {20.0, "key hold Shift+P 0.5"},
+      {20.0, "expect element 6 closed within 2"},
+  }));
+  EXPECT_TRUE(bench.Breaches().empty());
+}
+
+// Cock 996 closed while the drum turns: it stands between its positions, and the slow-rotation
+// relay opens the main switch.
+class Chs4StalledDrum : public ::testing::TestWithParam<int> {};
+
+TEST_P(Chs4StalledDrum, TripsThroughTheSlowRotationRelay) {
+  const int stopAt = GetParam();
+  orvbench::UnitBench bench(Chs4Run());
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  DefineChs4Values(bench);
+  DriveToTraction(bench);
+  if (stopAt >= 35) {
+    bench.PressKeys("A", 0.3);
+    ASSERT_TRUE(bench.RunUntil([] { return Chs4DrumPosition.load() == 30; }, 3));
+    bench.RunPasses(3);
+  }
+  bench.KeyDown(orvbench::KeyCode("Q"));
+  ASSERT_TRUE(bench.RunUntil([] { return Chs4DrumPosition.load() == GetParam(); }, 3));
+  bench.KeyUp(orvbench::KeyCode("Q"));
+  AirCocks[static_cast<std::size_t>(AirCockIndexOf(996))].Open = 0;
+  int passes = 0;
+  while (bench.Element(356134).Contact == 1 && passes < 10) {
+    bench.RunPasses(1);
+    ++passes;
+  }
+  EXPECT_LE(passes, 3);
+  EXPECT_LE(PassesUntilMainSwitchOpens(bench, 4), 4);
+  EXPECT_EQ(Chs4DrumPosition.load(), stopAt);
+  EXPECT_TRUE(bench.Breaches().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Chs4LogicBench, Chs4StalledDrum, ::testing::Values(15, 25, 35, 45));
+
+TEST(Chs4LogicBench, FansMustRunAboveTheFirstNotch) {
+  orvbench::UnitBench bench(Chs4Run());
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  DefineChs4Values(bench);
+  DriveToTraction(bench);
+  bench.PressKeys("F");  // fans off
+  ASSERT_TRUE(bench.RunUntil([&] { return bench.Element(2390).Potential == 0; }, 1));
+  for (int notch = 1; notch <= 2; ++notch) {
+    bench.PressKeys("A", 0.3);
+    ASSERT_TRUE(bench.RunUntil([] { return Chs4DrumPosition.load() != 10 && Chs4DrumPosition.load() != 30; }, 2));
+    ASSERT_TRUE(bench.RunUntil([] { return Chs4DrumPosition.load() == 10 || Chs4DrumPosition.load() == 30; }, 2));
+    EXPECT_EQ(bench.Element(6).Contact, 1) << "notch " << notch << ": the first notches go without fans";
+  }
+  EXPECT_EQ(LocoSections[1].ControllerPosition, 2.0f);
+  // Above P 1 the fan relay's delay runs out and 37112 opens the main switch.
+  ASSERT_TRUE(bench.RunUntil([&] { return bench.Element(37112).Contact == 0; }, 7));
+  EXPECT_LE(PassesUntilMainSwitchOpens(bench, 5), 5);
+  EXPECT_TRUE(bench.Breaches().empty());
+}
+
+TEST(Chs4LogicBench, EmergencyBrakeOpensTheMainSwitchThroughThePipePressure) {
+  orvbench::UnitBench bench(Chs4Run());
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  DefineChs4Values(bench);
+  DriveToTraction(bench);
+  for (int i = 0; i < 6; ++i) {  // to the emergency position
+    bench.PressKeys("'", 0.1);
+    bench.RunFor(0.3);
+  }
+  ASSERT_EQ(BrakeValvePosition, 6);
+  ASSERT_TRUE(bench.RunUntil([&] { return bench.Element(37712).Contact == 0; }, 10));
+  EXPECT_LT(bench.Pressure(377), 3.8);
+  EXPECT_LE(PassesUntilMainSwitchOpens(bench, 5), 5);
+  EXPECT_TRUE(bench.Breaches().empty());
+}
+
+TEST(Chs4LogicBench, SafetyDeviceWithoutItsSupplyVentsTheBrakePipe) {
+  orvbench::UnitBench bench(Chs4Run());
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  DefineChs4Values(bench);
+  DriveToTraction(bench);
+  ASSERT_EQ(bench.Element(150).Potential, 1);
+  const double pipe = LocoSections[1].Brake.BrakePipe.Pressure;
+  ASSERT_GT(pipe, 4.5);
+  // Breaker 15010 switched off, as a click on page 4 switches it.
+  Breakers[static_cast<std::size_t>(BreakerIndex[15010])].State = 0;
+  ASSERT_TRUE(bench.RunUntil([&] { return bench.Element(150).Potential == 0; }, 2));
+  // The valve's chamber drains, then the valve vents the pipe.
+  EXPECT_TRUE(bench.RunUntil([] { return LocoSections[1].Brake.BrakePipe.Pressure < 2.5f; }, 20))
+      << LocoSections[1].Brake.BrakePipe.Pressure;
+}
+
+TEST(Chs4LogicBench, ShortBehindABreakerTripsItAfterFortyOnePasses) {
+  orvbench::UnitBench bench(Chs4Run());
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  DriveToTraction(bench);
+  const std::int32_t fed = bench.PinOf(404), ret = bench.PinOf(999);
+  ASSERT_GT(fed, 0);
+  ASSERT_GT(ret, 0);
+  bench.SetNormalRunning(false);  // the short puts current on the breaker on purpose
+  const TBreaker& breaker = Breakers[static_cast<std::size_t>(BreakerIndex[3480])];
+  bench.AddJumper(fed, ret);
+  int passes = 0;
+  while (breaker.State == 1 && breaker.Armed == 1 && passes < 60) {
+    bench.RunPasses(1);
+    ++passes;
+  }
+  EXPECT_GE(passes, 41);
+  EXPECT_LE(passes, 43);
+  EXPECT_EQ(breaker.State * breaker.Armed, 0);
 }
 
 }  // namespace
