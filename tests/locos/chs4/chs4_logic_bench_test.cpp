@@ -365,6 +365,23 @@ void DriveToTraction(orvbench::UnitBench& bench) {
   }));
 }
 
+// The governor runs both compressors from below 7.5 bar until the main reservoir passes 9.0.
+TEST(Chs4LogicBench, CompressorsKeepTheMainReservoirBetweenTheGovernorPressures) {
+  orvbench::UnitBench bench(Chs4Run());
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  DriveToTraction(bench);
+  TAirCock& drain = AirCocks[static_cast<std::size_t>(AirCockIndexOf(9991))];
+  drain.Open = 1;
+  ASSERT_TRUE(bench.RunUntil([&] { return bench.Pressure(902) < 7.5; }, 120));
+  drain.Open = 0;
+  EXPECT_TRUE(
+      bench.RunUntil([&] { return bench.Element(2430).Potential == 1 && bench.Element(2480).Potential == 1; }, 1));
+  EXPECT_TRUE(bench.RunUntil([&] { return bench.Element(43012).Contact == 0; }, 120)) << bench.Pressure(902);
+  EXPECT_GT(bench.Pressure(902), 9.0);
+  EXPECT_TRUE(bench.RunUntil([&] { return bench.Element(2430).Potential == 0; }, 1));
+  EXPECT_TRUE(bench.Breaches().empty());
+}
+
 // Passes until the main switch opens (at most `limit` + 10); the count.
 int PassesUntilMainSwitchOpens(orvbench::UnitBench& bench, int limit) {
   int passes = 0;
