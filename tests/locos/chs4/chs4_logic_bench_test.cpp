@@ -128,6 +128,20 @@ TEST(Chs4LogicBench, NoviceFollowsTheHintsToTraction) {
       {6.0, "expect cylinder < 0.15 within 20"},
       {6.0, "expect hint 160 within 20"},
   }));
+  // The first notches: traction from the first whole notch, the train moves off.
+  EXPECT_TRUE(bench.Drive({
+      {0.0, "key hold A 0.3"},
+      {0.0, "expect element 3380 flow = 1 within 1"},
+      {0.0, "expect position = 1 within 2"},
+      {0.0, "expect force > 0 within 2"},
+      {3.0, "key hold A 0.3"},
+      {6.0, "key hold A 0.3"},
+      {6.0, "expect position = 3 within 2"},
+      {6.0, "expect current 1 > 0 within 2"},
+      {6.0, "expect current 6 > 0 within 2"},
+      {6.0, "expect speed > 1 within 15"},
+      {6.0, "expect element 6 closed for 15"},
+  }));
   EXPECT_TRUE(bench.Breaches().empty());
 }
 
@@ -551,8 +565,7 @@ TEST(Chs4LogicBench, SafetyDeviceWithoutItsSupplyVentsTheBrakePipe) {
   ASSERT_EQ(bench.Element(150).Potential, 1);
   const double pipe = LocoSections[1].Brake.BrakePipe.Pressure;
   ASSERT_GT(pipe, 4.5);
-  // Breaker 15010 switched off, as a click on page 4 switches it.
-  Breakers[static_cast<std::size_t>(BreakerIndex[15010])].State = 0;
+  ASSERT_TRUE(bench.Click(orvbench::PageObject::Breaker, 15010));
   ASSERT_TRUE(bench.RunUntil([&] { return bench.Element(150).Potential == 0; }, 2));
   // The valve's chamber drains, then the valve vents the pipe.
   EXPECT_TRUE(bench.RunUntil([] { return LocoSections[1].Brake.BrakePipe.Pressure < 2.5f; }, 20))
