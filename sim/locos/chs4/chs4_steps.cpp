@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 
-#include "sim/core/LPTIO.h"
 #include "sim/core/Pneumatic.h"
 #include "sim/core/Pneumatic_safety.h"
 #include "sim/core/cab_state.h"
@@ -23,6 +22,7 @@
 #include "sim/core/sound.h"
 #include "sim/core/widgets.h"
 #include "sim/locos/chs4/chs4.h"
+#include "sim/locos/shared/chs4_family.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/main/lighting.h"
 #include "sim/world/world_drawing.h"
@@ -30,7 +30,6 @@
 namespace {
 
 // Sound slots of the ChS4's own sounds.
-constexpr int kSlotSafetyValve = 8;
 constexpr int kSlotFans1 = 18, kSlotFans2 = 19;
 constexpr int kSlotMainSwitchOn = 20, kSlotMainSwitchOff = 21;
 constexpr int kSlotWhistle = 22, kSlotDrum = 23, kSlotAuxCompressor = 24, kSlotTransformer = 25;
@@ -81,33 +80,6 @@ TThermalElement* Thermal(std::uint32_t id) {
 }
 
 // ---- The drum controller ----
-
-struct DrumRule {
-  std::int32_t At;
-  bool High1, High2;
-  std::int32_t To;
-  std::int32_t Step;
-};
-// Each pressure pattern has a rest position (high-low 20, high-high 30, low-high 40, low-low 10)
-// toward which the drum turns; standing opposite it, the drum stays.
-constexpr std::array<DrumRule, 16> kDrumRules = {{
-    {10, true, false, 15, 1},
-    {15, true, false, 20, 1},
-    {20, true, true, 25, 1},
-    {25, true, true, 30, 1},
-    {30, false, true, 35, 1},
-    {35, false, true, 40, 1},
-    {40, false, false, 45, 1},
-    {45, false, false, 10, 1},
-    {10, false, true, 45, -1},
-    {45, false, true, 40, -1},
-    {40, true, true, 35, -1},
-    {35, true, true, 30, -1},
-    {30, true, false, 25, -1},
-    {25, true, false, 20, -1},
-    {20, false, false, 15, -1},
-    {15, false, false, 10, -1},
-}};
 
 void StepDrum() {
   if (!CockOpen(996)) return;  // the hand crank turns it instead
@@ -260,15 +232,6 @@ void MainSwitchCoils() {
 
 }  // namespace
 
-Chs4DrumMove Chs4NextDrumPosition(std::int32_t drum, double p1, double p2) {
-  const bool high1 = p1 > 2.0, low1 = p1<2.0, high2 = p2> 2.0, low2 = p2 < 2.0;
-  for (const DrumRule& r : kDrumRules) {
-    if (r.At != drum) continue;
-    if ((r.High1 ? high1 : low1) && (r.High2 ? high2 : low2)) return {r.To, r.Step};
-  }
-  return {drum, 0};
-}
-
 void Chs4BuildHintLine() {
   const auto text = [](int entry) -> const std::string& { return LangText[static_cast<std::size_t>(entry)]; };
   const bool mainSwitchOpen = !Closed(6);
@@ -337,114 +300,7 @@ void Chs4StepEquipment() {
 }
 
 void Chs4StepPneumatics() {
-  TLocoSection& s = Section();
-  TWagon& car = s.Brake;
-  TAirVolume& mainReservoir = AirVolumeById(902);
-
-  UpdateIndependentBrakeValve(254, AirCockOpen(9811), AirCockOpen(9812), orv::Shared(IndependentValvePosition),
-                              mainReservoir, AirVolumeById(9381));
-  std::uint8_t valveState = static_cast<std::uint8_t>(EptCommand);
-  UpdateDriverBrakeValve(orv::Shared(BrakeValveCode), AirCockOpen(9721), AirCockOpen(9781), valveState, car.BrakePipe,
-                         mainReservoir, AirVolumeById(9091));
-  EptCommand = static_cast<std::int8_t>(valveState);
-  StepBrakePipe(AirCockOpen(EndCockId));
-  SetPressure(AirVolumeById(377), orv::Shared(car.BrakePipe.Pressure));
-
-  // The bogies' supply reservoirs, from the brake pipe and from the main reservoir.
-  if (CockOpen(9931) && car.BrakePipe.Pressure > Pressure(9041))
-    FlowBetweenAirVolumes(car.BrakePipe, AirVolumeById(9041), 5.0);
-  if (CockOpen(9932) && car.BrakePipe.Pressure > Pressure(9042))
-    FlowBetweenAirVolumes(car.BrakePipe, AirVolumeById(9042), 5.0);
-  if (CockOpen(9881)) FlowBetweenAirVolumes(mainReservoir, AirVolumeById(9041), 5.0);
-  if (CockOpen(9882)) FlowBetweenAirVolumes(mainReservoir, AirVolumeById(9042), 5.0);
-
-  // The locomotive's own distributor; the release key and the desk's release switch make its
-  // electro-pneumatic part release.
-  if (CockOpen(983)) {
-    std::int8_t ept = orv::Shared(EptPower);
-    if (orv::Shared(ReleaseKeyHeld) == 1)
-      ept = 0;
-    else if (orv::Shared(PanelScanEnabled) == 1 &&
-             std::atomic_ref<std::uint8_t>(PanelInputs[37 / PanelRowCount][37 % PanelRowCount])
-                     .load(std::memory_order_relaxed) == 1)
-      ept = 0;
-    UpdatePassengerAirDistributor(ept, EptCommand, car, 1.3f);
-  }
-  TAirVolume& v915 = AirVolumeById(915);
-  RegulateAirPressure(0, car.AuxReservoir, v915, 0.75 * car.BrakeCylinder.Pressure, 10.0f);
-
-  TAirVolume& v937 = AirVolumeById(937);
-  TAirVolume& v910 = AirVolumeById(910);
-  TAirVolume& independent = AirVolumeById(9381);
-  if (CockOpen(1002)) FlowBetweenAirVolumes(car.AuxReservoir, v937, 5.0);
-  if (CockOpen(1021)) FlowBetweenAirVolumes(independent, v937, 5.0);
-  if (!CockOpen(1002) && !CockOpen(1021)) VentAirVolume(v937, 5.0);
-  // The high-speed stage: above 80 km/h the cylinders get more than their normal pressure.
-  if (std::fabs(orv::Shared(Wheelsets[1].WheelSpeedKmh)) >= 80.0f)
-    FlowBetweenAirVolumes(v937, v910, 5.0);
-  else
-    VentAirVolume(v910, 5.0);
-
-  TAirVolume& relay1 = AirVolumeById(9352);
-  TAirVolume& relay2 = AirVolumeById(9322);
-  RegulateAirPressure(9911, AirVolumeById(9041), relay1, (2.0 * v910.Pressure + 1.0) * v915.Pressure, 10.0f);
-  RegulateAirPressure(9912, AirVolumeById(9042), relay2, relay1.Pressure, 10.0f);
-
-  const auto cylinders = [&](std::uint32_t relayCock, std::uint32_t independentCock, TAirVolume& relay,
-                             TAirVolume& cylinder) {
-    if (CockOpen(relayCock)) {
-      if (relay.Pressure > cylinder.Pressure)
-        FlowBetweenAirVolumes(relay, cylinder, 10.0);
-      else if (CockOpen(independentCock))
-        FlowBetweenAirVolumes(independent, cylinder, 10.0);
-    }
-    if (CockOpen(independentCock) && independent.Pressure > cylinder.Pressure)
-      FlowBetweenAirVolumes(independent, cylinder, 10.0);
-  };
-  cylinders(9901, 9841, relay1, AirVolumeById(9111));
-  cylinders(9902, 9842, relay2, AirVolumeById(9116));
-
-  TAirVolume& solenoidSupply = AirVolumeById(903);
-  if (CockOpen(982) && solenoidSupply.Pressure < 5.0f) FlowBetweenAirVolumes(mainReservoir, solenoidSupply, 15.0);
-  TAirVolume& pantographSupply = AirVolumeById(9171);
-  TAirVolume& mainSwitchReservoir = AirVolumeById(906);
-  if (CockOpen(985) && pantographSupply.Pressure < mainReservoir.Pressure)
-    FlowBetweenAirVolumes(mainReservoir, pantographSupply, 15.0);
-  if (CockOpen(998)) SetPressure(AirVolumeById(808), orv::Shared(pantographSupply.Pressure));
-  if (CockOpen(986)) FlowBetweenAirVolumes(pantographSupply, mainSwitchReservoir, 20.0);
-
-  if (CockOpen(99911)) VentAirVolume(car.AuxReservoir, 25.0);
-  if (CockOpen(99912)) VentAirVolume(pantographSupply, 10.0);
-  if (CockOpen(99913)) VentAirVolume(mainSwitchReservoir, 10.0);
-
-  // The governors of the compressors (7.5 / 9.0 bar) and of the auxiliary compressor (8.0 / 8.5).
-  const float main = Pressure(902);
-  if (main < 7.5f && !Closed(43012)) SetContact(43012, true);
-  if (main > 9.0f && Closed(43012)) SetContact(43012, false);
-  const float auxiliary = Pressure(808);
-  if (auxiliary < 8.0f && !Closed(80812)) SetContact(80812, true);
-  if (auxiliary > 8.5f && Closed(80812)) SetContact(80812, false);
-
-  // The air-driven reversers and traction switches follow their cylinder pairs; equal pressures
-  // leave them. Bogie 2's reverser cylinders are paired the other way round.
-  const auto follow = [](std::int8_t& value, float a, float b, std::int8_t whenA, std::int8_t whenB) {
-    if (a > b) orv::SetShared(value, whenA);
-    if (a < b) orv::SetShared(value, whenB);
-  };
-  follow(Bogies[1].Direction, Pressure(3121), Pressure(3122), 1, -1);
-  follow(Bogies[2].Direction, Pressure(13122), Pressure(13121), 1, -1);
-  follow(Bogies[1].TractionEnabled, Pressure(7121), Pressure(7122), 1, 0);
-  follow(Bogies[2].TractionEnabled, Pressure(17121), Pressure(17122), 1, 0);
-  orv::SetShared(s.Sanding, static_cast<std::uint8_t>(Pressure(4711) > 2.0f ? 1 : 0));
-
-  VentAirVolume(mainSwitchReservoir, 0.5);
-  VentAirVolume(mainReservoir, 1.0);
-  if (mainReservoir.Pressure > 10.0f) {
-    PlaySlot(kSlotSafetyValve, 1.0f);
-    VentAirVolume(mainReservoir, 5.0);
-  }
-  if (CockOpen(9991)) VentAirVolume(mainReservoir, 10.0);
-  if (CockOpen(9993)) VentAirVolume(mainReservoir, 10.0);
+  Chs4FamilyStepPneumatics();
 }
 
 void Chs4StepOutputs() {
