@@ -81,6 +81,8 @@ Targets ReadTargets(const Model& m) {
       else
         other = true;
     }
+    // A group pattern ("stretch 1*") checks several groups together: no target of one of them.
+    if (byGroup && !group.empty() && group.back() == '*') continue;
     if (other || sheet <= 0 || kind < 0 || kind > 6) continue;
     const std::int64_t n = std::atoll(w.back().c_str());
     if (byGroup) {
@@ -421,6 +423,11 @@ void FitCounts(Model& m, const KindTargets& sheetTargets, Diagnostics& diag) {
       };
       auto columnWant = [&](const std::string& c) -> std::int64_t {
         std::int64_t want = copy ? target(c, copy, kind) : -1;
+        // Without groups the one column is what the copy sheet shows less the wires that
+        // statements draw there themselves (a supply's own wire on each of the two sheets).
+        if (want >= 0 && !t.HasGroups)
+          for (const Stmt& st : m.Stmts)
+            for (const Prim& p : st.Prims) want -= p.Sheet == copy && p.Kind == kind;
         if (want >= 0 && kind == 2)
           for (const Box& b : fit.Pools())
             if (b.HasCopy && colOf(b) == c) want += std::min<std::int64_t>(b.Less, fit.Count(b, 2));

@@ -442,9 +442,16 @@ void SheetLayout::DrawCell(Cell& c, int ch) {
         add(x, yt, x + kBlade / 2, yt + 10, 0, !c.how.bladeRequired);
         break;
       }
-      const int hinge = yt + std::max(0, (yb - yt - kBlade) / 2 / (g / 2) * (g / 2));
+      const int hinge = sd_.Compact ? yt : yt + std::max(0, (yb - yt - kBlade) / 2 / (g / 2) * (g / 2));
       if (hinge > yt) add(x, yt, x, hinge, 2);
       add(x, hinge, x, hinge + kBlade, 1);
+      if (c.how.blade == Blade::Box) {
+        // A contact the logic or a drum sets: a small closed rectangle, shown while closed.
+        const int w = kBlade / 2 + 1;
+        add(x, hinge + kBlade, x + w, hinge + kBlade, 1);
+        add(x + w, hinge + kBlade, x + w, hinge, 1);
+        add(x + w, hinge, x, hinge, 1);
+      }
       if (c.how.blade == Blade::Both) add(x, hinge, x + kBlade / 2, hinge + 10, 0, !c.how.bladeRequired);
       if (hinge + kBlade < yb) add(x, hinge + kBlade, x, yb, 2);
       break;
@@ -597,8 +604,12 @@ void SheetLayout::Run() {
     Cell c;
     c.elem = static_cast<int>(i);
     c.how = HowDrawn(m_, e, coils_);
-    // On a further sheet (also=) an element shows as a plain wire: its symbol is on its own sheet.
-    if (e.Sheet != sd_.Number) c.how = Drawn{};
+    // On a further sheet (also=) an element shows as a plain wire: its symbol is on its own sheet,
+    // or on the sheets symon= names.
+    const bool symbolHere = e.SymOn.empty() ? e.Sheet == sd_.Number
+                                            : std::find(e.SymOn.begin(), e.SymOn.end(), sd_.Number) != e.SymOn.end();
+    if (e.Sheet != sd_.Number && c.how.shape != Shape::Sym) c.how = Drawn{};
+    if (c.how.shape == Shape::Sym && !symbolHere) c.how = Drawn{};
     cellOfId[e.Id] = static_cast<int>(cells.size());
     cells.push_back(c);
   }
@@ -682,7 +693,8 @@ void LayOutSheets(Model& m, Diagnostics& diag) {
     layouts[n] = std::move(l);
   }
   // Explicitly owned wires ("wires <owner> sheet=<s> n=<k>"): a stub above each tree the owner
-  // feeds on that sheet, the rest in a row along the top of the area.
+  // feeds on that sheet, the rest in a row along the top of the area. A copy sheet repeats its
+  // source sheet's drawing, so its stubs stand where the source sheet's do.
   std::map<int, int> wiresX;
   for (Stmt& s : m.Stmts) {
     if (s.Kind != StmtKind::Wires) continue;
@@ -690,9 +702,10 @@ void LayOutSheets(Model& m, Diagnostics& diag) {
     if (it == m.Sheets.end()) continue;
     const SheetDef& sd = it->second;
     const int g = sd.Grid;
+    const int laidOut = sd.CopyOf ? sd.CopyOf : s.Sheet;
     std::vector<const Cell*> fed;
-    if (layouts.count(s.Sheet))
-      for (const Cell& c : layouts[s.Sheet]->cells)
+    if (layouts.count(laidOut))
+      for (const Cell& c : layouts[laidOut]->cells)
         if ((c.parent < 0 || c.cut) && m.Elements[static_cast<std::size_t>(c.elem)].Parent == s.A) fed.push_back(&c);
     int& x = wiresX[s.Sheet];
     if (x == 0) x = sd.AX2 - g;
@@ -806,56 +819,71 @@ void LayOutSheets(Model& m, Diagnostics& diag) {
   }
 }
 
-void DeriveCopies(Model& m, Diagnostics& diag) {
-  (void)diag;
+namespace {
+
+// Section-2 twins: phase 0 draws them on the sheets that repeat section 1 moved (twin=, shift=),
+// before the count fitting so that it counts them; phase 1 on the copy sheets, after it.
+void DeriveTwins(Model& m, int phase) {
   auto copyOf = [&](int sheet) {
     for (const auto& [n, sd] : m.Sheets)
       if (sd.CopyOf == sheet) return n;
     return 0;
   };
+  auto moved = [&](int sheet) {
+    const SheetDef& sd = m.Sheets.at(sheet);
+    return sd.TwinDx || sd.TwinDy || sd.ShiftDx || sd.ShiftDy;
+  };
+  // Whether this phase draws the twin of a section-1 primitive of the sheet.
+  auto inPhase = [&](int sheet) { return phase == 0 ? copyOf(sheet) == 0 && moved(sheet) : copyOf(sheet) != 0; };
   // Where a section-1 primitive of a sheet goes for section 2: the copy sheet, or the same sheet
-  // moved by its twin offset.
+  // moved by its offset.
   auto twinOf = [&](Prim q, std::uint32_t owner) {
     const int copy = copyOf(q.Sheet);
     if (copy) {
       q.Sheet = copy;
     } else {
       const SheetDef& sd = m.Sheets.at(q.Sheet);
-      q.X1 += sd.TwinDx, q.X2 += sd.TwinDx, q.Y1 += sd.TwinDy, q.Y2 += sd.TwinDy;
+      const int dx = sd.TwinDx + sd.ShiftDx, dy = sd.TwinDy + sd.ShiftDy;
+      q.X1 += dx, q.X2 += dx, q.Y1 += dy, q.Y2 += dy;
     }
     q.Owner = owner;
     return q;
   };
-  // Elements drawn on a copy too, by also=.
-  for (Element& e : m.Elements) {
-    for (int a : e.Also) {
-      if (m.Sheets.at(a).CopyOf != e.Sheet) continue;
-      std::vector<Prim> extra;
-      for (const Prim& p : e.Prims)
-        if (p.Sheet == e.Sheet) {
-          Prim q = p;
-          q.Sheet = a;
-          extra.push_back(q);
-        }
-      e.Prims.insert(e.Prims.end(), extra.begin(), extra.end());
+  if (phase == 1) {
+    // Elements drawn on a copy too, by also=.
+    for (Element& e : m.Elements) {
+      for (int a : e.Also) {
+        if (m.Sheets.at(a).CopyOf != e.Sheet) continue;
+        std::vector<Prim> extra;
+        for (const Prim& p : e.Prims)
+          if (p.Sheet == e.Sheet) {
+            Prim q = p;
+            q.Sheet = a;
+            extra.push_back(q);
+          }
+        e.Prims.insert(e.Prims.end(), extra.begin(), extra.end());
+      }
     }
   }
   // Twins: the section-1 drawing on the copy of every sheet it lies on (an element drawn on two
-  // sheets has its twin on both copies), less the last wires a twin leaves out.
+  // sheets has its twin on both), or moved on a sheet that repeats section 1 so, less the last
+  // wires a twin leaves out.
   for (Element& e : m.Elements) {
     if (e.TwinOf < 0 || e.Sheet == 0) continue;
     const Element& s1 = m.Elements[static_cast<std::size_t>(e.TwinOf)];
     for (const Prim& p : s1.Prims)
-      if (m.Sheets.at(p.Sheet).CopyOf == 0 && (p.Sheet == s1.Sheet || copyOf(p.Sheet) != 0)) {
+      if (m.Sheets.at(p.Sheet).CopyOf == 0 && inPhase(p.Sheet) &&
+          (p.Sheet == s1.Sheet || copyOf(p.Sheet) != 0 || moved(p.Sheet))) {
         Prim q = twinOf(p, e.Id);
         q.ExplicitOwner = false;
         e.Prims.push_back(q);
       }
-    for (int left = e.TwinLess, k = static_cast<int>(e.Prims.size()) - 1; left > 0 && k >= 0; --k)
-      if (e.Prims[static_cast<std::size_t>(k)].Kind == 2) {
-        e.Prims.erase(e.Prims.begin() + k);
-        --left;
-      }
+    if (phase == 1)
+      for (int left = e.TwinLess, k = static_cast<int>(e.Prims.size()) - 1; left > 0 && k >= 0; --k)
+        if (e.Prims[static_cast<std::size_t>(k)].Kind == 2) {
+          e.Prims.erase(e.Prims.begin() + k);
+          --left;
+        }
   }
   // Twin links: the section-1 link's wire, when both ends are twins of its ends.
   std::unordered_map<std::uint32_t, std::uint32_t> s1Of;
@@ -867,10 +895,22 @@ void DeriveCopies(Model& m, Diagnostics& diag) {
     const std::uint32_t b1 = s1Of.count(l.B) ? s1Of[l.B] : l.B;
     for (const LinkRec& k : m.Links)
       if (k.A == a1 && k.B == b1 && k.Flag == l.Flag && !k.Prims.empty()) {
-        for (const Prim& p : k.Prims) l.Prims.push_back(twinOf(p, l.A));
+        for (const Prim& p : k.Prims)
+          if (inPhase(p.Sheet)) l.Prims.push_back(twinOf(p, l.A));
         break;
       }
   }
+}
+
+}  // namespace
+
+void DeriveSheetTwins(Model& m) {
+  DeriveTwins(m, 0);
+}
+
+void DeriveCopies(Model& m, Diagnostics& diag) {
+  (void)diag;
+  DeriveTwins(m, 1);
 }
 
 // With "zones manifest" the labels are registered in the order of the manifest's zones line: the

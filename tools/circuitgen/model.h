@@ -14,7 +14,7 @@ inline constexpr std::uint32_t kSupplyId = 100;
 inline constexpr std::uint32_t kReturnId = 999;
 
 enum class Symbol { None, Coil, Lamp, Rect, Motor };
-enum class Blade { Default, Closed, Both, None, Bare };
+enum class Blade { Default, Closed, Both, None, Bare, Box };
 
 // A primitive as the description writes it.
 struct Prim {
@@ -44,6 +44,7 @@ struct Element {
   bool NoDraw = false;
   bool Node = false;
   Symbol Sym = Symbol::None;
+  std::vector<int> SymOn;  // symon=: the symbol on these sheets only, a plain wire on the others
   int SymCount = 1;
   Blade BladeMode = Blade::Default;
   std::string Zone;  // UTF-8
@@ -109,7 +110,9 @@ struct SheetDef {
   int AX1 = 0, AY1 = 0, AX2 = 0, AY2 = 0;
   int Grid = 8;
   int CopyOf = 0;
-  int TwinDx = 0, TwinDy = 0;  // section 2 drawn on this sheet, moved by this much
+  int TwinDx = 0, TwinDy = 0;    // section 2 drawn on this sheet, moved by this much
+  int ShiftDx = 0, ShiftDy = 0;  // the same without reserving part of the area for it
+  bool Compact = false;          // contacts hinge at the top of their cell: one wire fewer each
   int SourceLine = 0;
 };
 
@@ -145,6 +148,7 @@ struct PinBoard {
   int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
   int Radius = 9;
   int Pair = 30, Dx = 60, Dy = 24;
+  int Stagger = 0;  // the second pin of each pair stands this far lower (negative: higher)
   std::vector<int> Xs, Ys;
   bool ByColumns = false;
   bool Given = false;

@@ -125,6 +125,7 @@ struct Reader {
 
   void Statement(std::vector<std::string>& w);
   void ElementStmt(const std::vector<std::string>& w, int section, int twinOf);
+  void LinkStmt(const std::vector<std::string>& w, int section);
   void SheetStmt(const std::vector<std::string>& w);
   void PinStmt(const std::vector<std::string>& w);
   void AddLink(std::uint32_t a, std::uint32_t b, int flag, bool standalone);
@@ -150,6 +151,11 @@ void Reader::AddLink(std::uint32_t a, std::uint32_t b, int flag, bool standalone
   s.ElseBranch = elseBranch;
   m.Links.push_back(l);
   m.Stmts.push_back(s);
+}
+
+// A sheet that draws section 2 beside section 1 (twin=) or moved over it (shift=).
+static bool HasTwinPlace(const SheetDef& sd) {
+  return sd.TwinDx || sd.TwinDy || sd.ShiftDx || sd.ShiftDy;
 }
 
 void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twinOf) {
@@ -240,7 +246,9 @@ void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twi
       }
     } else if (key == "link" || key == "oneway") {
       std::vector<std::uint32_t> ids;
-      if (!IdList(value, ids)) Err(key + " \"" + value + "\" is not a list of ids");
+      // Empty only as one section's value of a pair: that section has no such link (link=|2).
+      const bool emptyInPair = value.empty() && SplitOutsideQuotes(w[i], '|').size() > 1;
+      if (!emptyInPair && !IdList(value, ids)) Err(key + " \"" + value + "\" is not a list of ids");
       for (auto x : ids) (key == "link" ? e.Links : e.OneWay).push_back(x);
     } else if (key == "sheet") {
       if (auto n = Num(key, value, 1, 255)) e.Sheet = static_cast<int>(*n);
@@ -249,6 +257,8 @@ void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twi
       std::vector<int> ss;
       if (!IntList(value, ss)) Err("also \"" + value + "\" is not a list of sheets");
       for (int s : ss) e.Also.push_back(s);
+    } else if (key == "symon") {
+      if (!IntList(value, e.SymOn)) Err("symon \"" + value + "\" is not a list of sheets");
     } else if (key == "sym") {
       std::string kind = value;
       const auto star = kind.find('*');
@@ -275,8 +285,10 @@ void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twi
         e.BladeMode = Blade::None;
       else if (value == "bare")
         e.BladeMode = Blade::Bare;
+      else if (value == "box")
+        e.BladeMode = Blade::Box;
       else
-        Err("unknown blade \"" + value + "\" (closed, both, none, bare)");
+        Err("unknown blade \"" + value + "\" (closed, both, none, bare, box)");
     } else if (key == "zone") {
       // zone="name"#k: the k-th rectangle of that name. A second zone= adds a zone.
       const auto hash = word.rfind("\"#");
@@ -324,7 +336,7 @@ void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twi
       for (const auto& [n, sd] : m.Sheets)
         if (sd.CopyOf == s1.Sheet) e.Sheet = n;
       const auto own = m.Sheets.find(s1.Sheet);
-      if (e.Sheet == 0 && own != m.Sheets.end() && (own->second.TwinDx || own->second.TwinDy)) e.Sheet = s1.Sheet;
+      if (e.Sheet == 0 && own != m.Sheets.end() && HasTwinPlace(own->second)) e.Sheet = s1.Sheet;
       if (e.Sheet == 0)
         Err("sheet " + std::to_string(s1.Sheet) + " has neither a copy sheet nor twin= for the twin " +
             std::to_string(e.Id));
@@ -375,6 +387,10 @@ void Reader::SheetStmt(const std::vector<std::string>& w) {
   bool hasArea = false;
   for (std::size_t i = 2; i < w.size(); ++i) {
     std::string key, value;
+    if (w[i] == "compact") {
+      d.Compact = true;
+      continue;
+    }
     if (!KeyValue(w[i], key, value)) {
       Err("unknown sheet attribute \"" + w[i] + "\"");
       continue;
@@ -405,6 +421,12 @@ void Reader::SheetStmt(const std::vector<std::string>& w) {
         Err("twin needs dx,0 or 0,dy (section 2 to the right of or below section 1), found \"" + value + "\"");
       else
         d.TwinDx = dxy[0], d.TwinDy = dxy[1];
+    } else if (key == "shift") {
+      std::vector<int> dxy;
+      if (!IntList(value, dxy) || dxy.size() != 2)
+        Err("shift needs dx,dy, found \"" + value + "\"");
+      else
+        d.ShiftDx = dxy[0], d.ShiftDy = dxy[1];
     } else {
       Err("unknown sheet attribute \"" + key + "\"");
     }
@@ -522,12 +544,28 @@ void Reader::PinStmt(const std::vector<std::string>& w) {
   for (int i = 0; i < count; ++i) m.Pins.push_back(p);
 }
 
+void Reader::LinkStmt(const std::vector<std::string>& w, int section) {
+  const std::string& k = w[0];
+  if (k == "ret") {
+    if (w.size() != 2) return Err("ret needs one id");
+    if (const auto a = Id("link end", Section(w[1], section))) AddLink(*a, kReturnId, 1, true);
+    return;
+  }
+  if (w.size() != 3) return Err(k + " needs two ids");
+  const auto a = Id("link end", Section(w[1], section)), b = Id("link end", Section(w[2], section));
+  if (a && b) AddLink(*a, *b, k == "oneway" ? 1 : 0, true);
+}
+
 void Reader::Mirror() {
   auto pairs = std::move(pendingPairs);
   pendingPairs.clear();
   const int savedLine = line;
   for (auto& [words, srcLine] : pairs) {
     line = srcLine;
+    if (words[0] != "e") {  // a link statement written as a pair
+      LinkStmt(words, 1);
+      continue;
+    }
     // The section-1 element is the one declared from the same words; find it by id.
     const std::string id1 = Section(words[1], 0);
     int twinOf = -1;
@@ -686,15 +724,13 @@ void Reader::Statement(std::vector<std::string>& w) {
     m.Stmts.push_back(s);
     return;
   }
-  if (k == "link" || k == "oneway") {
-    if (w.size() != 3) return Err(k + " needs two ids");
-    const auto a = Id("link end", w[1]), b = Id("link end", w[2]);
-    if (a && b) AddLink(*a, *b, k == "oneway" ? 1 : 0, true);
-    return;
-  }
-  if (k == "ret") {
-    if (w.size() != 2) return Err("ret needs one id");
-    if (const auto a = Id("link end", w[1])) AddLink(*a, kReturnId, 1, true);
+  if (k == "link" || k == "oneway" || k == "ret") {
+    // Written as a pair (a|b), the section-2 link is declared again at the next mirror.
+    LinkStmt(w, 0);
+    bool pair = false;
+    for (const auto& word : w)
+      if (SplitOutsideQuotes(word, '|').size() > 1) pair = true;
+    if (pair) pendingPairs.emplace_back(w, line);
     return;
   }
   if (k == "wires") {
@@ -886,6 +922,8 @@ void Reader::Statement(std::vector<std::string>& w) {
         if (auto n = Num(key, value, 1, 255)) b.Radius = static_cast<int>(*n);
       } else if (key == "pair" && !b.Grid) {
         if (auto n = Num(key, value, 0, 1000)) b.Pair = static_cast<int>(*n);
+      } else if (key == "stagger" && !b.Grid) {
+        if (auto n = Num(key, value, -1000, 1000)) b.Stagger = static_cast<int>(*n);
       } else if (key == "pitch" && !b.Grid) {
         std::vector<int> d;
         if (!IntList(value, d) || d.size() != 2 || d[0] < 1 || d[1] < 1)
@@ -1079,7 +1117,8 @@ void ParseBind(std::string_view text, const std::string& fileName, Model& model,
       x.Words = words;
       static const char* kKinds[] = {
           "count",     "block",    "index", "element",          "bind",  "undeclared", "unregistered",
-          "redeclare", "controls", "zones", "loadfree-returns", "state", "pin"};
+          "redeclare", "controls", "zones", "loadfree-returns", "state", "pin",        "role",
+          "order",     "pins"};
       if (std::none_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return words[0] == k; }))
         diag.Error(where, "unknown manifest line \"" + words[0] + "\"");
       else
