@@ -86,4 +86,16 @@ void WriteVl82HandbrakePictures(UnitFiles& files) {
   }
 }
 
+void WriteGovernorPictures(UnitFiles& files) {
+  for (const bool closed : {true, false}) {
+    demoworld::Picture p(48, 64, 0x0000FF);  // the keyed blue
+    p.Fill(6, 4, 36, 56, 0x6a7078);
+    p.Frame(6, 4, 36, 56, 0x202020, 2);
+    p.Disc(24, 22, 10, 0xf0f0e8);
+    p.Line(24, 22, closed ? 30 : 16, 14, 0x101010, 2);
+    p.Fill(12, 44, 24, 8, closed ? 0x40c040 : 0x604040);
+    files.DataPicture(closed ? "loc/ak11b_1.bmp" : "loc/ak11b_0.bmp", p);
+  }
+}
+
 }  // namespace demoworld::kit

@@ -121,14 +121,17 @@ struct Palette {
 Uv PaintUv(Paint paint);
 
 // A dial face. The unit's drawing turns its needle by Y = ZeroAngle + DegreesPerUnit × value
-// (a Part's "46 - 26.7 × value" is ZeroAngle 46, DegreesPerUnit -26.7); the marks are drawn
-// where the needle then points.
+// (a Part's "46 - 26.7 × value" is ZeroAngle 46, DegreesPerUnit -26.7), plus DegreesPerUnitSquared
+// × value² for a scale that widens (a voltmeter's "112 - (1 + 0.0001 v) × 0.00189 v" is ZeroAngle
+// 112, DegreesPerUnit -0.00189, DegreesPerUnitSquared -1.89e-7); the marks are drawn where the
+// needle then points.
 struct Dial {
   float Min = 0, Max = 10;
   float Major = 1;        // numbered marks
   float Minor = 0.5f;     // small marks (0: none)
   float ZeroAngle = 135;  // degrees
   float DegreesPerUnit = -27;
+  float DegreesPerUnitSquared = 0;
   std::string Caption = {};  // UTF-8, under the centre ("кгс/см²", "кВ")
   std::uint32_t Face = 0xf2f0e6, Marks = 0x1a1a1a;
   float RedFrom = std::numeric_limits<float>::quiet_NaN();  // a red band from this value to Max
@@ -458,6 +461,11 @@ Picture PushButtonPicture(bool pressed, int size = 32);
 // A toggle switch on its plate, lever up or down; `dark` gives the black plate of the second kind.
 Picture TumblerPicture(bool up, bool dark, int width = 24, int height = 40);
 
+// A knife switch on its plate: the blade in (closed) or swung out (open).
+Picture KnifeSwitchPicture(bool in, int width, int height, std::uint32_t plate);
+// A wheelset of the plan page seen from the side, on the keyed blue.
+Picture WheelPicture();
+
 // Where TerminalStrips writes each pin's wire number on a width × height page: one rectangle per
 // pin (in order) inside the page, clear of every pin's hit square and of the other labels
 // wherever the pins leave room.
@@ -495,6 +503,11 @@ class UnitFiles {
 // "handbrake2_1.bmp": handbrakes 1 and 2, released and applied), which the VL82 loads and the
 // diesel units M62 and TEP70 load from there too. Every unit that needs them calls this.
 void WriteVl82HandbrakePictures(UnitFiles& files);
+
+// The compressor governor's pictures of data\loc ("ak11b_1.bmp" contacts closed, "ak11b_0.bmp"
+// open, on the keyed blue), which the VL82M and the VL80T load. Every unit that needs them calls
+// this.
+void WriteGovernorPictures(UnitFiles& files);
 
 // The picture in the file kind its name asks for (.bmp, .tga, .jpg).
 std::string Encoded(std::string_view name, const demoworld::Picture& picture);
