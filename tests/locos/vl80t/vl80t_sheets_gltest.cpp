@@ -4,7 +4,6 @@
 // drawn at zoom 1; every wire in the window lies on a wire printed in the picture and shows its
 // owner's live colour (but where another wire crosses it), and the section-2 sheets lie on the
 // section-1 pictures.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,7 +25,7 @@
 #include "sim/main/panels_2d.h"
 #include "tests/support/e2e.h"
 #include "tests/support/screenshot.h"
-#include "tests/support/tempdir.h"
+#include "tests/support/sheet_print.h"
 
 namespace {
 
@@ -34,17 +33,6 @@ constexpr int kW = 640, kH = 480;
 
 std::vector<std::uint8_t> g_frames[5];  // RGBA, bottom row first, per sheet
 bool g_loaded = false;
-
-using Rgb = orvtest::BmpPicture::Rgb;
-
-Rgb ScreenAt(int sheet, int x, int y) {
-  const std::uint8_t* p = &g_frames[sheet][static_cast<std::size_t>(((kH - 1 - y) * kW + x) * 4)];
-  return {p[0], p[1], p[2]};
-}
-
-Rgb FromEngineColour(TEngineColor c) {
-  return {static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)};
-}
 
 void Init() {
   ScreenWidth = kW;
@@ -79,37 +67,15 @@ void Init() {
 }
 
 void Draw() {
-  for (int sheet = 1; sheet <= 4; ++sheet) {
-    SchemeViewerSheet = sheet;
-    SchemeSheets[static_cast<std::size_t>(sheet)].Zoom = 1.0f;
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    Vx.Begin2D();
-    DrawSchemeViewer();
-    Vx.End2D();
-    g_frames[sheet].assign(static_cast<std::size_t>(kW * kH * 4), 0);
-    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, g_frames[sheet].data());
-  }
+  for (int sheet = 1; sheet <= 4; ++sheet) g_frames[sheet] = orvtest::DrawSheetFrame(sheet, kW, kH);
   Vx.QuitEngine();
 }
 
 }  // namespace
 
 TEST(Vl80tSheetsGl, FourSheetsOpenWithTheLiveColoursOnThePrint) {
-  orvtest::TempDir dir;
   const std::filesystem::path dist = orvtest::DistDir();
-  std::filesystem::create_symlink(dist / "libVextrel.so", dir / "libVextrel.so");
-  std::filesystem::create_directory_symlink(dist / "data", dir / "data");
-  {
-    orvtest::ScopedCwd cwd(dir.Path());
-    ASSERT_TRUE(LoadEngineLibrary("libVextrel.so"));
-    Vx.ApplicationName("OrvVl80tSheetsGl");
-    Vx.SetEngineInitParametrs(kW, kH, 32, 60, 0, 0, 0, 1);
-    Vx.PleaseNoLogo();
-    Vx.RegProcedure(pkInit, Init);
-    Vx.RegProcedure(pkDraw, Draw);
-    Vx.StartEngine();
-  }
+  ASSERT_TRUE(orvtest::RunViewerWindow("OrvVl80tSheetsGl", dist / "data", kW, kH, Init, Draw));
   ASSERT_TRUE(g_loaded) << "four sheets registered with their pictures";
   std::filesystem::create_directories("screenshots");
   orvtest::BmpPicture power, control;
@@ -124,25 +90,11 @@ TEST(Vl80tSheetsGl, FourSheetsOpenWithTheLiveColoursOnThePrint) {
         << orvtest::Bmp24(kW, kH, g_frames[sheet].data(), 4, false);
     EXPECT_EQ(SchemeSheets[static_cast<std::size_t>(sheet)].Width, pic.w);
     EXPECT_EQ(SchemeSheets[static_cast<std::size_t>(sheet)].Height, pic.h);
-    int checked = 0, live = 0, matching = 0;
-    for (int k = 1; k <= SchemeLineCount; ++k) {
-      const TSchemeLine& l = SchemeLines[static_cast<std::size_t>(k)];
-      if (l.Sheet != sheet || l.Kind != 2 || std::max(l.X1, l.X2) >= kW || std::max(l.Y1, l.Y2) >= kH) continue;
-      const Rgb colour = FromEngineColour(SchemeStateColour(ElementById(l.OwnerId)));
-      const int len = std::max(std::abs(l.X2 - l.X1), std::abs(l.Y2 - l.Y1));
-      for (int t = 1; t < len; ++t) {
-        const int x = l.X1 + (l.X2 - l.X1) * t / len, y = l.Y1 + (l.Y2 - l.Y1) * t / len;
-        SCOPED_TRACE("sheet " + std::to_string(sheet) + ", wire of " + std::to_string(l.OwnerId) + " at " +
-                     std::to_string(x) + "," + std::to_string(y));
-        ASSERT_EQ(pic.At(x, y), (Rgb{0, 0, 0}));
-        matching += ScreenAt(sheet, x, y) == colour;
-        ++checked;
-        live += colour != Rgb{0, 0, 0};
-      }
-    }
-    EXPECT_GT(checked, 200) << "sheet " << sheet;
-    EXPECT_GT(matching, checked * 95 / 100) << "sheet " << sheet << ": wire pixels in their owner's colour";
-    EXPECT_GT(live, 50) << "sheet " << sheet << ": the buses and the battery feeds are lit";
+    const orvtest::SheetWireWalk wires = orvtest::WalkSheetWires(sheet, g_frames[sheet], kW, kH, pic);
+    ASSERT_EQ(wires.offPrint, "");
+    EXPECT_GT(wires.checked, 200) << "sheet " << sheet;
+    EXPECT_GT(wires.matching, wires.checked * 95 / 100) << "sheet " << sheet << ": wire pixels in their owner's colour";
+    EXPECT_GT(wires.live, 50) << "sheet " << sheet << ": the buses and the battery feeds are lit";
   }
   FreeEngineLibrary(false);
 }
