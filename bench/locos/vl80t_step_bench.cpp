@@ -8,17 +8,16 @@
 #include <utility>
 
 #include "sim/core/Pneumatic.h"
-#include "sim/core/Track.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
 #include "sim/core/resources.h"
 #include "sim/core/running_gear.h"
-#include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/locos/vl80t/vl80t.h"
 #include "sim/main/equipment_step.h"
 #include "sim/main/loco_dispatch.h"
 #include "tests/locos/vl80t/vl80t_logic_stand_in.h"
+#include "tests/locos/vl80t/vl80t_service.h"
 
 namespace {
 
@@ -37,29 +36,14 @@ void Pass(vl80ttest::Vl80tLogicStandIn& logic) {
 bool LoadVl80tDriving(vl80ttest::Vl80tLogicStandIn& logic) {
   std::filesystem::current_path(ORV_DIST_FOLDER);
   // Google Benchmark may run the function more than once: every run loads into empty tables.
-  ResetCircuitTables();
-  ResetCabTables();
-  ResetRunningGear();
-  ResetPneumatics();
-  ResetResourceLists();
-  Handbrakes = {};
-  HandbrakeIndex = {};
-  HandbrakeCount = 0;
-  SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", "001", 1, 1.0}};
-  SettingsItemCount = 1;
-  RegisterCircuitElement(100, 100, 0, 1, 0, 0, 0, 0);
-  RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
+  vl80ttest::ResetUnitWorld();
+  vl80ttest::SetLocNum("001");
+  vl80ttest::RegisterMainProgramElements();
   SelectLocoUnit(Vl80tTypeCode);
   LoadLocoUnit();
   MakeLocoReady();
-
-  for (auto& track : TrackSegments) track.assign(3, TTrackSegment{});
-  TrackSegments[1][1].Electrification = 25;
-  TrackSegmentCount = 2;
-  CurrentSegment = 1;
-  Route = 1;
-  CatenaryVoltage = 25.0;
-  for (int s = 1; s <= LocoSectionCount; ++s) LocoSections[static_cast<std::size_t>(s)].Charge = 5700000.0f;
+  vl80ttest::PutOnLine(25.0);
+  vl80ttest::ChargeBatteries();
   for (int b = 1; b <= 4; ++b) Bogies[static_cast<std::size_t>(b)].Direction = 1;
   auto control = [](std::uint32_t id) -> std::int8_t& {
     return CabControls[static_cast<std::size_t>(ControlIndexOf(id))].Position;

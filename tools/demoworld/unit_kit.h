@@ -280,6 +280,10 @@ struct Lamp {
 };
 Shape LampModel(const Lamp& l);
 
+// The EPT attachment of the driver's brake valve ("_395ept.dmd"): a block with its brass valve on
+// top, standing on the origin; the units draw it with the common valve texture.
+Shape EptValveAttachmentModel();
+
 // Headlight glows: a cross of quads round each centre, covering the whole of the glow picture
 // the unit binds (the shared light sprite), not the kit texture.
 DmdModel GlowModel(const std::vector<Vec3>& centres, float size);
@@ -498,6 +502,18 @@ class UnitFiles {
   std::string series_;
   std::vector<std::string> numbers_;
 };
+
+// A panel page of a circuit unit: a painted panel with its title, blocks of named equipment where
+// the unit's switches, breakers and lamps stand, and the terminal strips of the pins of `Page`
+// (none when 0), written as the picture `File` of the series folder.
+struct PanelPageSpec {
+  std::string_view File;
+  int Width = 0, Height = 0;
+  int Page = 0;
+  std::string_view Title;  // UTF-8
+};
+void WritePanelPage(UnitFiles& files, const std::vector<PagePin>& pins, const PanelPageSpec& spec,
+                    const std::vector<std::pair<Rect, std::string_view>>& equipment);
 
 // The handbrake pictures of data\vl82 ("handbrake1_0.bmp", "handbrake1_1.bmp", "handbrake2_0.bmp",
 // "handbrake2_1.bmp": handbrakes 1 and 2, released and applied), which the VL82 loads and the

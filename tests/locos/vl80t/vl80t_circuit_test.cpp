@@ -4,15 +4,13 @@
 // and the schedule's sufficiency at the end of every phase.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "sim/core/Track.h"
 #include "sim/core/jumper_wires.h"
-#include "sim/main/circuit_eval.h"
 #include "sim/main/equipment_step.h"
+#include "tests/locos/bench/unit_bench.h"
 #include "tests/locos/vl80t/vl80t_fixture.h"
 #include "tests/locos/vl80t/vl80t_logic_stand_in.h"
 
@@ -30,8 +28,8 @@ class Vl80tCircuits : public Vl80t {
   void SetUp() override {
     Vl80t::SetUp();
     Load("001");
-    Line(25.0);
-    for (int s = 1; s <= 2; ++s) LocoSections[static_cast<std::size_t>(s)].Charge = 0.99f * 5760000.0f;
+    PutOnLine(25.0);
+    ChargeBatteries();
     Vl80tMakeReady();
     for (int b = 1; b <= 4; ++b) Bogies[static_cast<std::size_t>(b)].Direction = 0;
   }
@@ -40,16 +38,6 @@ class Vl80tCircuits : public Vl80t {
     JumperCount = 0;
     ClearFaults();
     Vl80t::TearDown();
-  }
-
-  // A level line under catenary of the given voltage (kV).
-  static void Line(double kv) {
-    for (auto& track : TrackSegments) track.assign(3, TTrackSegment{});
-    TrackSegments[1][1].Electrification = 25;
-    TrackSegmentCount = 2;
-    CurrentSegment = 1;
-    Route = 1;
-    CatenaryVoltage = kv;
   }
 
   // Passes of the equipment step with the stand-in before each; what must hold in normal
@@ -76,46 +64,8 @@ class Vl80tCircuits : public Vl80t {
   // The fixed schedule reached the state that unlimited relaxation reaches from the same
   // contacts.
   void ExpectScheduleSufficient() {
-    struct Snap {
-      std::int8_t P;
-      std::uint8_t F;
-    };
-    auto snap = [] {
-      std::vector<Snap> s;
-      for (int k = 0; k <= CircuitElementCount; ++k)
-        s.push_back({CircuitElements[static_cast<std::size_t>(k)].Potential,
-                     CircuitElements[static_cast<std::size_t>(k)].Flow});
-      return s;
-    };
-    std::vector<std::uint8_t> contacts;
-    for (int k = 0; k <= CircuitElementCount; ++k)
-      contacts.push_back(CircuitElements[static_cast<std::size_t>(k)].Contact);
-    const std::vector<Snap> pass = snap();
-    SeedCircuitStates();
-    RunCircuitPropagation();
-    const std::vector<Snap> fixed = snap();
-    for (int round = 0; round < 200; ++round) {
-      const std::vector<Snap> before = snap();
-      RunCircuitPropagation();
-      const std::vector<Snap> after = snap();
-      bool same = true;
-      for (std::size_t k = 0; k < after.size(); ++k)
-        same = same && after[k].P == before[k].P && after[k].F == before[k].F;
-      if (same) break;
-    }
-    const std::vector<Snap> settled = snap();
-    for (std::size_t k = 1; k < settled.size(); ++k) {
-      EXPECT_EQ(int{fixed[k].P}, int{settled[k].P})
-          << where << ": potential of " << CircuitElements[k].Id << " arrives only after the pass";
-      EXPECT_EQ(int{fixed[k].F}, int{settled[k].F})
-          << where << ": flow of " << CircuitElements[k].Id << " arrives only after the pass";
-    }
-    for (int k = 0; k <= CircuitElementCount; ++k) {
-      TCircuitElement& e = CircuitElements[static_cast<std::size_t>(k)];
-      e.Contact = contacts[static_cast<std::size_t>(k)];
-      e.Potential = pass[static_cast<std::size_t>(k)].P;
-      e.Flow = pass[static_cast<std::size_t>(k)].F;
-    }
+    const orvbench::ScheduleCheck check = orvbench::CheckCircuitSchedule();
+    EXPECT_TRUE(check.Sufficient()) << where << ": " << check.Text();
   }
 
   static bool Current(std::uint32_t id) { return E(id).Flow == 1; }

@@ -5,29 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "tests/locos/vl80t/vl80t_fixture.h"
+#include "tests/support/e2e.h"
 #include "tools/circuitgen/generator.h"
 
 namespace vl80ttest {
 namespace {
 
 std::string ReadSource(const char* name) {
-  const char* src = std::getenv("ORV_SOURCE");
-  const std::filesystem::path p = std::filesystem::path(src ? src : "..") / "sim" / "locos" / "vl80t" / name;
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return orvtest::ReadFileBytes(orvtest::SourceDir() / "sim" / "locos" / "vl80t" / name);
 }
 
 TEST(Vl80tSources, PassEveryCheckOfTheGenerator) {

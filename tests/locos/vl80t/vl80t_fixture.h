@@ -5,86 +5,25 @@
 // test's.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "sim/core/LPTIO.h"
 #include "sim/core/Pneumatic.h"
-#include "sim/core/Pneumatic_safety.h"
-#include "sim/core/Track.h"
-#include "sim/core/cab_state.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
 #include "sim/core/random.h"
-#include "sim/core/resources.h"
 #include "sim/core/running_gear.h"
-#include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/locos/vl80t/vl80t.h"
+#include "tests/locos/vl80t/vl80t_service.h"
 #include "tests/sound/fake_sound_sink.h"
+#include "tests/support/e2e.h"
 #include "tests/support/fake_engine.h"
 #include "tests/support/tempdir.h"
 
 namespace vl80ttest {
-
-// The built program's folder: the description and pins are generated there.
-inline std::filesystem::path DistFolder() {
-  const char* dist = std::getenv("ORV_DIST");
-  return dist ? std::filesystem::path(dist) : std::filesystem::path("../dist");
-}
-
-// Every global the load and the air step read, as a fresh process has it.
-inline void ResetUnitWorld() {
-  ResetCircuitTables();
-  ResetCabTables();
-  ResetRunningGear();
-  ResetPneumatics();
-  ResetResourceLists();
-  ResetSafetyDevices();
-  ResetCabState();
-  Handbrakes = {};
-  HandbrakeIndex = {};
-  HandbrakeCount = 0;
-  EquipmentVariant = 0;
-  Vl80tVoltmeterValue = 0;
-  EptCommand = 0;
-  EptPower = 0;
-  ReleaseKeyHeld = 0;
-  Professional = false;
-  WeakComputer = false;
-  NoAir = 0;
-  KlubInstalled = 0;
-  PanelScanEnabled = 0;
-  IndependentValvePosition = 4.0f;
-  BrakeValvePosition = 1;
-  BrakeValveCode = ValveTrain;
-  ChargingPressure = 5.0f;
-  CabSignalCode = 3;
-  EndCockId = KeyCockId = BrakePipeVentCockId = 0;
-  DriverEyeX = DriverEyeY = DriverEyeZ = 0;
-  LocoBrakeForceFactor = 0;
-  PlanCabZone1 = {};
-  PlanCabZone2 = {};
-  SettingsItems = {TSettingsItem{}};
-  SettingsItemCount = 0;
-}
-
-inline void SetLocNum(const std::string& value, bool present = true) {
-  SettingsItems = {TSettingsItem{}};
-  SettingsItemCount = 0;
-  if (!present) return;
-  SettingsItems.push_back(TSettingsItem{"LocNum", value, StrToIntVal(value), 0.0});
-  SettingsItemCount = 1;
-}
-
-// The main program's part of the start-up before it calls the unit's Load.
-inline void RegisterMainProgramElements() {
-  RegisterCircuitElement(100, 100, 0, 1, 0, 0, 0, 0);
-  RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
-}
 
 class Vl80t : public ::testing::Test {
  public:
@@ -92,7 +31,7 @@ class Vl80t : public ::testing::Test {
 
  protected:
   void SetUp() override {
-    cwd_ = std::make_unique<orvtest::ScopedCwd>(DistFolder());
+    cwd_ = std::make_unique<orvtest::ScopedCwd>(orvtest::DistDir());
     ResetUnitWorld();
     engine_.SetResult("LoadModel", TModelHandle{101});
     engine_.OnCall("LoadModel", [this] { engine_.SetResult("LoadModel", TModelHandle{++nextModel_}); });

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "sim/core/Track.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
 #include "sim/core/engine_binding.h"
@@ -23,6 +22,7 @@
 #include "sim/main/equipment_step.h"
 #include "sim/main/input.h"
 #include "sim/main/panels_2d.h"
+#include "tests/locos/vl80t/vl80t_service.h"
 #include "tests/support/e2e.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/sheet_print.h"
@@ -42,21 +42,14 @@ void Init() {
   ResetCircuitTables();
   ResetCabTables();
   ResetRunningGear();
-  SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", "001", 1, 1.0}};
-  SettingsItemCount = 1;
-  RegisterCircuitElement(100, 100, 0, 1, 0, 0, 0, 0);
-  RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
+  vl80ttest::SetLocNum("001");
+  vl80ttest::RegisterMainProgramElements();
   Vl80tLoad();
   Vl80tMakeReady();
   // An AC line, charged batteries, both main breakers closed, the control circuits and the
   // pantograph valves on.
-  for (auto& track : TrackSegments) track.assign(3, TTrackSegment{});
-  TrackSegments[1][1].Electrification = 25;
-  TrackSegmentCount = 2;
-  CurrentSegment = 1;
-  Route = 1;
-  CatenaryVoltage = 25.0;
-  for (int s = 1; s <= LocoSectionCount; ++s) LocoSections[static_cast<std::size_t>(s)].Charge = 5700000.0f;
+  vl80ttest::PutOnLine(25.0);
+  vl80ttest::ChargeBatteries();
   for (std::uint32_t id : {11u, 12u, 41u, 42u}) ElementById(id).Contact = 1;
   for (std::uint32_t id : {22413u, 2235u, 2239u})
     CabControls[static_cast<std::size_t>(ControlIndexOf(id))].Position = 1;

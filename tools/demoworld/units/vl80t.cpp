@@ -165,10 +165,7 @@ CabModels BuildCab(kit::Texture& texture, const kit::CabRoom& room) {
   c.eptToggle = kit::ToggleModel({.Length = 0.03f, .Width = 0.008f, .TipPaint = kit::Paint::KnobRed});
   c.eptNeedle = kit::NeedleModel({.Length = 0.026f, .Tail = 0.007f});
   // The EPT attachment of the driver's brake valve, drawn with the common valve texture.
-  kit::Shape valve;
-  valve.Box({-0.03f, -0.03f, 0.0f}, {0.03f, 0.03f, 0.05f}, kit::Paint::DarkSteel);
-  valve.Cylinder({0.0f, 0.0f, 0.05f}, {0.0f, 0.0f, 0.08f}, 0.012f, kit::Paint::Brass);
-  c.eptValve = valve;
+  c.eptValve = kit::EptValveAttachmentModel();
 
   // The desk model (drawn with the desk texture): the board of the instrument panel.
   kit::Shape desk;
@@ -181,23 +178,6 @@ CabModels BuildCab(kit::Texture& texture, const kit::CabRoom& room) {
 }
 
 // ---- Pages ----
-
-struct PageSpec {
-  const char* file;
-  int width, height;
-  int page;  // the section-1 page the picture serves (its pins are drawn)
-  const char* title;
-};
-
-void PanelPage(kit::UnitFiles& files, const std::vector<kit::PagePin>& pins, const PageSpec& p,
-               const std::vector<std::pair<kit::Rect, const char*>>& equipment) {
-  kit::Page page(p.width, p.height, 0x8a948c);
-  page.PanelBoard({8, 8, p.width - 16, p.height - 16});
-  page.Text(24, 20, p.title, 22, 0xf0f0e0);
-  for (const auto& [r, name] : equipment) page.Equipment(r, name);
-  page.TerminalStrips(pins, p.page);
-  files.Picture(p.file, page.Canvas());
-}
 
 void MachineRoomPlan(kit::UnitFiles& files) {
   kit::Page plan(1920, 460);
@@ -226,22 +206,23 @@ void MachineRoomPlan(kit::UnitFiles& files) {
 }
 
 void PanelPages(kit::UnitFiles& files, const std::vector<kit::PagePin>& pins) {
-  PanelPage(files, pins, {"azv215.bmp", 1400, 1520, 2, "Панель 215: автоматы, регулятор давления"},
-            {{{40, 120, 690, 130}, "Автоматы"}, {{1240, 120, 140, 140}, "Регулятор давления"}});
-  PanelPage(files, pins, {"tambur.bmp", 1700, 1320, 4, "Тамбур"},
-            {{{420, 1100, 180, 140}, "Автоматы"}, {{1480, 420, 200, 180}, "Фазорасщепитель"}});
-  PanelPage(files, pins, {"revers1.bmp", 1400, 1500, 6, "Реверсоры, переходы"},
-            {{{60, 120, 600, 420}, "Реверсор 1"}, {{740, 120, 600, 420}, "Реверсор 2"}});
-  PanelPage(files, pins, {"korridor1.bmp", 2450, 1760, 8, "Коридор: рубильники, тумблеры"},
-            {{{1080, 780, 200, 200}, "Рубильник АБ"},
-             {{1500, 800, 200, 200}, "Зарядный агрегат"},
-             {{1160, 1680, 500, 70}, "Тумблеры"}});
-  PanelPage(files, pins, {"vvk.bmp", 420, 1320, 10, "ВВК"}, {{{40, 80, 340, 600}, "Главный контроллер"}});
-  PanelPage(files, pins, {"korridor2.bmp", 1240, 1600, 12, "Коридор: ящик"},
-            {{{240, 360, 360, 220}, "Рубильники"}, {{1080, 480, 140, 320}, "Тумблеры"}});
-  PanelPage(files, pins, {"revers2.bmp", 800, 600, 14, "Реверсоры"}, {{{60, 80, 680, 440}, "Реверсоры 3, 4"}});
-  PanelPage(files, pins, {"pneumo.bmp", 1520, 1800, 16, "Пневматическая панель"},
-            {{{60, 80, 800, 600}, "Компрессор"}, {{60, 760, 800, 600}, "Краны"}});
+  kit::WritePanelPage(files, pins, {"azv215.bmp", 1400, 1520, 2, "Панель 215: автоматы, регулятор давления"},
+                      {{{40, 120, 690, 130}, "Автоматы"}, {{1240, 120, 140, 140}, "Регулятор давления"}});
+  kit::WritePanelPage(files, pins, {"tambur.bmp", 1700, 1320, 4, "Тамбур"},
+                      {{{420, 1100, 180, 140}, "Автоматы"}, {{1480, 420, 200, 180}, "Фазорасщепитель"}});
+  kit::WritePanelPage(files, pins, {"revers1.bmp", 1400, 1500, 6, "Реверсоры, переходы"},
+                      {{{60, 120, 600, 420}, "Реверсор 1"}, {{740, 120, 600, 420}, "Реверсор 2"}});
+  kit::WritePanelPage(files, pins, {"korridor1.bmp", 2450, 1760, 8, "Коридор: рубильники, тумблеры"},
+                      {{{1080, 780, 200, 200}, "Рубильник АБ"},
+                       {{1500, 800, 200, 200}, "Зарядный агрегат"},
+                       {{1160, 1680, 500, 70}, "Тумблеры"}});
+  kit::WritePanelPage(files, pins, {"vvk.bmp", 420, 1320, 10, "ВВК"}, {{{40, 80, 340, 600}, "Главный контроллер"}});
+  kit::WritePanelPage(files, pins, {"korridor2.bmp", 1240, 1600, 12, "Коридор: ящик"},
+                      {{{240, 360, 360, 220}, "Рубильники"}, {{1080, 480, 140, 320}, "Тумблеры"}});
+  kit::WritePanelPage(files, pins, {"revers2.bmp", 800, 600, 14, "Реверсоры"},
+                      {{{60, 80, 680, 440}, "Реверсоры 3, 4"}});
+  kit::WritePanelPage(files, pins, {"pneumo.bmp", 1520, 1800, 16, "Пневматическая панель"},
+                      {{{60, 80, 800, 600}, "Компрессор"}, {{60, 760, 800, 600}, "Краны"}});
 }
 
 }  // namespace

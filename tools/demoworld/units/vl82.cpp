@@ -170,10 +170,7 @@ CabModels BuildCab(kit::Texture& texture) {
   c.eptPanel = panel;
   cab.Label(At(0.74f, 7.07f, 3.44f, 10), 0.16f, "ЭПТ");
   // The EPT attachment of the driver's brake valve, drawn with the valve's own texture.
-  kit::Shape valve;
-  valve.Box({-0.03f, -0.03f, 0.0f}, {0.03f, 0.03f, 0.05f}, kit::Paint::DarkSteel);
-  valve.Cylinder({0.0f, 0.0f, 0.05f}, {0.0f, 0.0f, 0.08f}, 0.012f, kit::Paint::Brass);
-  c.eptValve = valve;
+  c.eptValve = kit::EptValveAttachmentModel();
 
   // The desk model (drawn after the shell with the desk texture): the instrument panel's board.
   kit::Shape desk;
@@ -186,23 +183,6 @@ CabModels BuildCab(kit::Texture& texture) {
 }
 
 // ---- Pages ----
-
-struct PageSpec {
-  const char* file;
-  int width, height;
-  int firstPage;  // the section-1 page the picture serves (its pins are drawn)
-  const char* title;
-};
-
-void PanelPage(kit::UnitFiles& files, const std::vector<kit::PagePin>& pins, const PageSpec& p,
-               const std::vector<std::pair<kit::Rect, const char*>>& equipment) {
-  kit::Page page(p.width, p.height, 0x8a948c);
-  page.PanelBoard({8, 8, p.width - 16, p.height - 16});
-  page.Text(24, 20, p.title, 22, 0xf0f0e0);
-  for (const auto& [r, name] : equipment) page.Equipment(r, name);
-  if (p.firstPage) page.TerminalStrips(pins, p.firstPage);
-  files.Picture(p.file, page.Canvas());
-}
 
 void MachineRoomPlan(kit::UnitFiles& files) {
   kit::Page plan(1000, 720);
@@ -291,22 +271,22 @@ DEMOWORLD_STEP(582, UnitVl82) {
   // Plan and panel pages: each picture covers every spot and pin of its pages.
   MachineRoomPlan(files);
   const auto pins = kit::ReadPinFile(out, "data/vl82/vl82_pins.tab");
-  PanelPage(
+  kit::WritePanelPage(
       files, pins, {"kabina.bmp", 1800, 1100, 2, "Кабина: автоматы, пульт"},
       {{{10, 60, 880, 220}, "АЗВ"}, {{1300, 820, 200, 120}, "Регулятор давления"}, {{1650, 700, 140, 120}, "Кран"}});
-  PanelPage(files, pins, {"tambur.bmp", 2000, 1910, 4, "Тамбур, панель 216"},
-            {{{280, 1060, 560, 120}, "Реле"},
-             {{1560, 1060, 220, 420}, "Реле"},
-             {{1760, 40, 240, 120}, "АЗВ"},
-             {{1040, 680, 120, 300}, "Тумблеры"},
-             {{680, 40, 160, 120}, "Переключатель"}});
-  PanelPage(files, pins, {"vvk1.bmp", 1200, 1280, 6, "Высоковольтная камера"},
-            {{{740, 60, 160, 120}, "Отключатель"}, {{740, 840, 160, 120}, "Рубильник АБ"}});
-  PanelPage(files, pins, {"pneumo1.bmp", 1280, 1050, 8, "Пневматическая панель"},
-            {{{520, 40, 160, 120}, "Разъединитель секций"}});
-  PanelPage(files, pins, {"pneumo2.bmp", 900, 1120, 10, "Пневматическая панель"},
-            {{{80, 100, 200, 100}, "Краны"}, {{240, 220, 120, 100}, "Манометр"}});
-  PanelPage(
+  kit::WritePanelPage(files, pins, {"tambur.bmp", 2000, 1910, 4, "Тамбур, панель 216"},
+                      {{{280, 1060, 560, 120}, "Реле"},
+                       {{1560, 1060, 220, 420}, "Реле"},
+                       {{1760, 40, 240, 120}, "АЗВ"},
+                       {{1040, 680, 120, 300}, "Тумблеры"},
+                       {{680, 40, 160, 120}, "Переключатель"}});
+  kit::WritePanelPage(files, pins, {"vvk1.bmp", 1200, 1280, 6, "Высоковольтная камера"},
+                      {{{740, 60, 160, 120}, "Отключатель"}, {{740, 840, 160, 120}, "Рубильник АБ"}});
+  kit::WritePanelPage(files, pins, {"pneumo1.bmp", 1280, 1050, 8, "Пневматическая панель"},
+                      {{{520, 40, 160, 120}, "Разъединитель секций"}});
+  kit::WritePanelPage(files, pins, {"pneumo2.bmp", 900, 1120, 10, "Пневматическая панель"},
+                      {{{80, 100, 200, 100}, "Краны"}, {{240, 220, 120, 100}, "Манометр"}});
+  kit::WritePanelPage(
       files, pins, {"vvk2.bmp", 1100, 1270, 12, "Высоковольтная камера"},
       {{{980, 290, 110, 80}, "Род тока"}, {{580, 560, 120, 140}, "Манометр ГВ"}, {{780, 570, 120, 100}, "Рубильник"}});
 
