@@ -522,6 +522,7 @@ TEST(UnitKitSound, EveryLoopOfTheKitIsSeamless) {
 TEST(UnitKitSound, OneShotSoundsStartAndEndInSilence) {
   const std::pair<const char*, std::string> shots[] = {{"start", kit::DieselStartSound(400)},
                                                        {"stop", kit::DieselStopSound(400)},
+                                                       {"fans starting", kit::FanStartSound(120)},
                                                        {"click", kit::ClickSound()},
                                                        {"step", kit::StepSound()},
                                                        {"relay", kit::RelaySound()},

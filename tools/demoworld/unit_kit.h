@@ -393,6 +393,7 @@ std::string StepSound();                                       // a controller o
 std::string RelaySound();                                      // a contactor closing
 std::string BreakerSound(bool closing);                        // a main breaker's bang
 std::string FanSound(double bladeHz = 110);                    // motor fans, loop
+std::string FanStartSound(double bladeHz = 110);               // motor fans running up to speed
 std::string MotorWhineSound(double hz = 420);                  // traction motors and gears, loop
 std::string HumSound(double hz = 50);                          // a transformer's hum, loop
 std::string BrakeReleaseSound();                               // air let out of the cylinders
