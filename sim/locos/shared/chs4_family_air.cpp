@@ -16,25 +16,7 @@
 #include "sim/locos/shared/unit_tables.h"
 
 namespace {
-
 constexpr int kSlotSafetyValve = 8;
-
-float Pressure(std::int32_t volume) {
-  return orv::Shared(AirVolumeById(volume).Pressure);
-}
-void SetPressure(TAirVolume& v, float p) {
-  orv::SetShared(v.Pressure, p);
-}
-bool CockOpen(std::uint32_t id) {
-  return AirCockOpen(id) == 1;
-}
-bool Closed(std::uint32_t id) {
-  return orv::Shared(ElementById(id).Contact) == 1;
-}
-void SetContact(std::uint32_t id, bool closed) {
-  orv::SetShared(ElementById(id).Contact, static_cast<std::uint8_t>(closed ? 1 : 0));
-}
-
 }  // namespace
 
 void Chs4FamilyStepPneumatics() {
@@ -49,19 +31,19 @@ void Chs4FamilyStepPneumatics() {
                          mainReservoir, AirVolumeById(9091));
   EptCommand = static_cast<std::int8_t>(valveState);
   StepBrakePipe(AirCockOpen(EndCockId));
-  SetPressure(AirVolumeById(377), orv::Shared(car.BrakePipe.Pressure));
+  SetVolumePressure(AirVolumeById(377), orv::Shared(car.BrakePipe.Pressure));
 
   // The bogies' supply reservoirs, from the brake pipe and from the main reservoir.
-  if (CockOpen(9931) && car.BrakePipe.Pressure > Pressure(9041))
+  if (CockIsOpen(9931) && car.BrakePipe.Pressure > VolumePressure(9041))
     FlowBetweenAirVolumes(car.BrakePipe, AirVolumeById(9041), 5.0);
-  if (CockOpen(9932) && car.BrakePipe.Pressure > Pressure(9042))
+  if (CockIsOpen(9932) && car.BrakePipe.Pressure > VolumePressure(9042))
     FlowBetweenAirVolumes(car.BrakePipe, AirVolumeById(9042), 5.0);
-  if (CockOpen(9881)) FlowBetweenAirVolumes(mainReservoir, AirVolumeById(9041), 5.0);
-  if (CockOpen(9882)) FlowBetweenAirVolumes(mainReservoir, AirVolumeById(9042), 5.0);
+  if (CockIsOpen(9881)) FlowBetweenAirVolumes(mainReservoir, AirVolumeById(9041), 5.0);
+  if (CockIsOpen(9882)) FlowBetweenAirVolumes(mainReservoir, AirVolumeById(9042), 5.0);
 
   // The locomotive's own distributor; the release key and the desk's release switch make its
   // electro-pneumatic part release.
-  if (CockOpen(983)) {
+  if (CockIsOpen(983)) {
     std::int8_t ept = orv::Shared(EptPower);
     if (orv::Shared(ReleaseKeyHeld) == 1)
       ept = 0;
@@ -77,9 +59,9 @@ void Chs4FamilyStepPneumatics() {
   TAirVolume& v937 = AirVolumeById(937);
   TAirVolume& v910 = AirVolumeById(910);
   TAirVolume& independent = AirVolumeById(9381);
-  if (CockOpen(1002)) FlowBetweenAirVolumes(car.AuxReservoir, v937, 5.0);
-  if (CockOpen(1021)) FlowBetweenAirVolumes(independent, v937, 5.0);
-  if (!CockOpen(1002) && !CockOpen(1021)) VentAirVolume(v937, 5.0);
+  if (CockIsOpen(1002)) FlowBetweenAirVolumes(car.AuxReservoir, v937, 5.0);
+  if (CockIsOpen(1021)) FlowBetweenAirVolumes(independent, v937, 5.0);
+  if (!CockIsOpen(1002) && !CockIsOpen(1021)) VentAirVolume(v937, 5.0);
   // The high-speed stage: above 80 km/h the cylinders get more than their normal pressure.
   if (std::fabs(orv::Shared(Wheelsets[1].WheelSpeedKmh)) >= 80.0f)
     FlowBetweenAirVolumes(v937, v910, 5.0);
@@ -93,38 +75,38 @@ void Chs4FamilyStepPneumatics() {
 
   const auto cylinders = [&](std::uint32_t relayCock, std::uint32_t independentCock, TAirVolume& relay,
                              TAirVolume& cylinder) {
-    if (CockOpen(relayCock)) {
+    if (CockIsOpen(relayCock)) {
       if (relay.Pressure > cylinder.Pressure)
         FlowBetweenAirVolumes(relay, cylinder, 10.0);
-      else if (CockOpen(independentCock))
+      else if (CockIsOpen(independentCock))
         FlowBetweenAirVolumes(independent, cylinder, 10.0);
     }
-    if (CockOpen(independentCock) && independent.Pressure > cylinder.Pressure)
+    if (CockIsOpen(independentCock) && independent.Pressure > cylinder.Pressure)
       FlowBetweenAirVolumes(independent, cylinder, 10.0);
   };
   cylinders(9901, 9841, relay1, AirVolumeById(9111));
   cylinders(9902, 9842, relay2, AirVolumeById(9116));
 
   TAirVolume& solenoidSupply = AirVolumeById(903);
-  if (CockOpen(982) && solenoidSupply.Pressure < 5.0f) FlowBetweenAirVolumes(mainReservoir, solenoidSupply, 15.0);
+  if (CockIsOpen(982) && solenoidSupply.Pressure < 5.0f) FlowBetweenAirVolumes(mainReservoir, solenoidSupply, 15.0);
   TAirVolume& pantographSupply = AirVolumeById(9171);
   TAirVolume& mainSwitchReservoir = AirVolumeById(906);
-  if (CockOpen(985) && pantographSupply.Pressure < mainReservoir.Pressure)
+  if (CockIsOpen(985) && pantographSupply.Pressure < mainReservoir.Pressure)
     FlowBetweenAirVolumes(mainReservoir, pantographSupply, 15.0);
-  if (CockOpen(998)) SetPressure(AirVolumeById(808), orv::Shared(pantographSupply.Pressure));
-  if (CockOpen(986)) FlowBetweenAirVolumes(pantographSupply, mainSwitchReservoir, 20.0);
+  if (CockIsOpen(998)) SetVolumePressure(AirVolumeById(808), orv::Shared(pantographSupply.Pressure));
+  if (CockIsOpen(986)) FlowBetweenAirVolumes(pantographSupply, mainSwitchReservoir, 20.0);
 
-  if (CockOpen(99911)) VentAirVolume(car.AuxReservoir, 25.0);
-  if (CockOpen(99912)) VentAirVolume(pantographSupply, 10.0);
-  if (CockOpen(99913)) VentAirVolume(mainSwitchReservoir, 10.0);
+  if (CockIsOpen(99911)) VentAirVolume(car.AuxReservoir, 25.0);
+  if (CockIsOpen(99912)) VentAirVolume(pantographSupply, 10.0);
+  if (CockIsOpen(99913)) VentAirVolume(mainSwitchReservoir, 10.0);
 
   // The governors of the compressors (7.5 / 9.0 bar) and of the auxiliary compressor (8.0 / 8.5).
-  const float main = Pressure(902);
-  if (main < 7.5f && !Closed(43012)) SetContact(43012, true);
-  if (main > 9.0f && Closed(43012)) SetContact(43012, false);
-  const float auxiliary = Pressure(808);
-  if (auxiliary < 8.0f && !Closed(80812)) SetContact(80812, true);
-  if (auxiliary > 8.5f && Closed(80812)) SetContact(80812, false);
+  const float main = VolumePressure(902);
+  if (main < 7.5f && !ElementClosed(43012)) SetElementContact(43012, true);
+  if (main > 9.0f && ElementClosed(43012)) SetElementContact(43012, false);
+  const float auxiliary = VolumePressure(808);
+  if (auxiliary < 8.0f && !ElementClosed(80812)) SetElementContact(80812, true);
+  if (auxiliary > 8.5f && ElementClosed(80812)) SetElementContact(80812, false);
 
   // The air-driven reversers and traction switches follow their cylinder pairs; equal pressures
   // leave them. Bogie 2's reverser cylinders are paired the other way round.
@@ -132,11 +114,11 @@ void Chs4FamilyStepPneumatics() {
     if (a > b) orv::SetShared(value, whenA);
     if (a < b) orv::SetShared(value, whenB);
   };
-  follow(Bogies[1].Direction, Pressure(3121), Pressure(3122), 1, -1);
-  follow(Bogies[2].Direction, Pressure(13122), Pressure(13121), 1, -1);
-  follow(Bogies[1].TractionEnabled, Pressure(7121), Pressure(7122), 1, 0);
-  follow(Bogies[2].TractionEnabled, Pressure(17121), Pressure(17122), 1, 0);
-  orv::SetShared(s.Sanding, static_cast<std::uint8_t>(Pressure(4711) > 2.0f ? 1 : 0));
+  follow(Bogies[1].Direction, VolumePressure(3121), VolumePressure(3122), 1, -1);
+  follow(Bogies[2].Direction, VolumePressure(13122), VolumePressure(13121), 1, -1);
+  follow(Bogies[1].TractionEnabled, VolumePressure(7121), VolumePressure(7122), 1, 0);
+  follow(Bogies[2].TractionEnabled, VolumePressure(17121), VolumePressure(17122), 1, 0);
+  orv::SetShared(s.Sanding, static_cast<std::uint8_t>(VolumePressure(4711) > 2.0f ? 1 : 0));
 
   VentAirVolume(mainSwitchReservoir, 0.5);
   VentAirVolume(mainReservoir, 1.0);
@@ -144,6 +126,6 @@ void Chs4FamilyStepPneumatics() {
     PlaySlot(kSlotSafetyValve, 1.0f);
     VentAirVolume(mainReservoir, 5.0);
   }
-  if (CockOpen(9991)) VentAirVolume(mainReservoir, 10.0);
-  if (CockOpen(9993)) VentAirVolume(mainReservoir, 10.0);
+  if (CockIsOpen(9991)) VentAirVolume(mainReservoir, 10.0);
+  if (CockIsOpen(9993)) VentAirVolume(mainReservoir, 10.0);
 }

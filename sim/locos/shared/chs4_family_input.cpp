@@ -17,6 +17,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/locos/shared/chs4_family.h"
+#include "sim/locos/shared/unit_tables.h"
 
 namespace {
 
@@ -55,9 +56,6 @@ std::int8_t Position(const TCabControl& c) {
 }
 void SetPosition(TCabControl& c, int position) {
   orv::SetShared(c.Position, static_cast<std::int8_t>(position));
-}
-void SetContact(std::uint32_t id, bool closed) {
-  orv::SetShared(ElementById(id).Contact, static_cast<std::uint8_t>(closed ? 1 : 0));
 }
 
 bool DeskMode() {
@@ -260,7 +258,7 @@ void Chs4FamilyHandleInput(std::atomic<std::int32_t>& drum, bool deskHornByte35)
     HandleKeys(handle, Position(reverser));
     HandleRunningPositions(handle, Position(reverser));
   }
-  SetContact(340134, Position(handle) >= 5);
+  SetElementContact(340134, Position(handle) >= 5);
 
   const bool ctrl = Key(vk::Ctrl);
   SetPosition(Control(344), ctrl && Key(vk::A) ? 1 : 0);
@@ -282,8 +280,8 @@ void Chs4FamilyHandleInput(std::atomic<std::int32_t>& drum, bool deskHornByte35)
   if (LeftButton()) {
     HandleCrank(drum);
     if (Position(Control(860)) == 1) {
-      SetContact(860212, false);
-      SetContact(861212, false);
+      SetElementContact(860212, false);
+      SetElementContact(861212, false);
     }
   }
 }
