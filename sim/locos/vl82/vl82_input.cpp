@@ -67,7 +67,8 @@ void Controller(bool shift) {
   if (!d && notch == -1) set(0);
   if (a && shift && DelayOver()) {
     HoldDelay();
-    set(notch <= kMiddleNotch ? kMiddleNotch : kTopNotch);
+    // Below the middle notch it goes to the middle, from there on to the top.
+    set(notch < kMiddleNotch ? kMiddleNotch : kTopNotch);
   }
   if (d && shift && DelayOver()) {
     HoldDelay();

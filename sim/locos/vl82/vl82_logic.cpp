@@ -288,9 +288,9 @@ void StepHeadlight() {
 
 void StepSafetyDevice() {
   const std::int32_t breaker = BreakerIndex[21101];
-  const std::uint8_t breakerOn =
-      breaker > 0 && static_cast<std::size_t>(breaker) < Breakers.size() ? Breakers[static_cast<std::size_t>(breaker)].State
-                                                                           : 0;
+  const std::uint8_t breakerOn = breaker > 0 && static_cast<std::size_t>(breaker) < Breakers.size()
+                                     ? Breakers[static_cast<std::size_t>(breaker)].State
+                                     : 0;
   const std::uint8_t supply = static_cast<std::uint8_t>(E(2001).Potential * breakerOn);
   UpdateAlsnDeviceStartCheck(static_cast<std::uint8_t>(CabControlPosition(1505)), supply,
                              static_cast<std::int8_t>(Shared(CabSignalCode)), static_cast<float>(Shared(SpeedKmh)),
@@ -423,9 +423,7 @@ void Vl82StepEquipment() {
 }
 
 void Vl82BuildHintLine() {
-  const auto entry = [](int n, const char* keys = "") {
-    return LangText[static_cast<std::size_t>(n)] + keys;
-  };
+  const auto entry = [](int n, const char* keys = "") { return LangText[static_cast<std::size_t>(n)] + keys; };
   const std::int8_t notch = Notch();
   const auto control = [](std::uint32_t id) { return CabControlPosition(id); };
 
