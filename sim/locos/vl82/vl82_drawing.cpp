@@ -61,19 +61,6 @@ constexpr std::size_t kControllerAngle = 1, kReverserAngle = 2, kFieldAngle = 3,
 
 constexpr TEngineColor kWhite = 0xFFFFFF;
 
-std::uint32_t UnitModel(int i) {
-  return static_cast<std::size_t>(i) < LocoModels.size() ? LocoModels[static_cast<std::size_t>(i)] : 0;
-}
-std::uint32_t UnitTexture(int i) {
-  return static_cast<std::size_t>(i) < LocoTextures.size() ? LocoTextures[static_cast<std::size_t>(i)] : 0;
-}
-double GaugeNeedle(int i) {
-  return i <= GaugeCount && static_cast<std::size_t>(i) < Gauges.size() ? Gauges[static_cast<std::size_t>(i)].Needle
-                                                                        : 0.0;
-}
-std::uint8_t AlphaOf(double value) {
-  return static_cast<std::uint8_t>(std::clamp(std::nearbyint(value), 0.0, 255.0));
-}
 bool Settled() {
   return SchemeSettled.load(std::memory_order_acquire) != 0;
 }
