@@ -173,8 +173,8 @@ TEST_F(Vl80t, DrawingRepeatsSectionOneForSectionTwo) {
   }
   EXPECT_EQ(undrawn, 15);
   EXPECT_EQ(both, 38);
-  for (std::uint32_t id :
-       {50101u, 50201u, 44269u, 64101u, 64201u, 7401u, 7601u, 22201u, 49102u, 63102u, 63202u, 7402u, 7602u, 22202u})
+  for (std::uint32_t id : {50101u, 50201u, 44269u, 64101u, 64201u, 7401u, 7601u, 22201u, 49102u, 49202u, 63102u, 63202u,
+                           7402u, 7602u, 22202u})
     EXPECT_FALSE(sheetsOf.count(id)) << id;
 
   // Sheet 2 is sheet 1 without the catenary wire and the switch 1261's contacts, with section
