@@ -7,6 +7,7 @@
 #include "sim/core/cab_tables.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/widgets.h"
 
@@ -19,8 +20,9 @@ const std::string& Entry(int n) {
 std::int32_t CurrentLimit() {
   if (Route < 1 || Route > 2) return 0;
   const auto& track = TrackSegments[static_cast<std::size_t>(Route)];
-  if (CurrentSegment < 1 || static_cast<std::size_t>(CurrentSegment) >= track.size()) return 0;
-  return track[static_cast<std::size_t>(CurrentSegment)].SpeedLimit;
+  const std::int32_t segment = orv::Shared(CurrentSegment);  // the train's move on the window thread sets it
+  if (segment < 1 || static_cast<std::size_t>(segment) >= track.size()) return 0;
+  return track[static_cast<std::size_t>(segment)].SpeedLimit;
 }
 
 bool SafetyDeviceSwitchedOn() {
@@ -50,17 +52,18 @@ void BuildCommonHints(std::int32_t WhiteSpeed, std::string_view KeyName, std::ui
     if (Controller > 0) line += Entry(d) + ", " + key;
   };
 
+  const double speedKmh = orv::Shared(SpeedKmh);  // the window thread sets the speed
   if (IsNight == 1 && HeadlightSwitch == 0 && lamp >= 1) line = Entry(198) + " Shift+H";
-  const bool restrictive = (lamp == 3 && SpeedKmh > 1.0) || (lamp == 4 && SpeedKmh > WhiteSpeed);
+  const bool restrictive = (lamp == 3 && speedKmh > 1.0) || (lamp == 4 && speedKmh > WhiteSpeed);
   if (!restrictive) {
     if (BrakeValvePosition > 1)
       line = Entry(165);
     else if (BrakeValvePosition < 1)
       line = Entry(166);
   }
-  if (limit > 0 && SpeedKmh >= limit) line = Entry(148) + key;
-  if (lamp == 3 && SpeedKmh > 1.0) braking(149, 150, 151, 152);
-  if ((lamp == 4 && SpeedKmh > WhiteSpeed) || (limit >= 1 && SpeedKmh > limit + 5)) braking(153, 154, 155, 156);
+  if (limit > 0 && speedKmh >= limit) line = Entry(148) + key;
+  if (lamp == 3 && speedKmh > 1.0) braking(149, 150, 151, 152);
+  if ((lamp == 4 && speedKmh > WhiteSpeed) || (limit >= 1 && speedKmh > limit + 5)) braking(153, 154, 155, 156);
   if ((SupplyKind >= 20 && CatenaryVoltage < 10) || (SupplyKind >= 1 && SupplyKind <= 9 && CatenaryVoltage >= 20))
     line = Entry(157);
   const bool deviceOn = SafetyDeviceSwitchedOn();

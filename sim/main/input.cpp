@@ -105,7 +105,7 @@ void SetCurrentPage(std::int32_t page) {
 // 1: Ctrl+Up runs the clock fast and counts the due scenario troubles down with it.
 void FastForward() {
   if (!(Key(vk::Ctrl) && Key(vk::Up))) return;
-  SimClock += 10.0;
+  orv::SetShared(SimClock, orv::Shared(SimClock) + 10.0);  // read by the simulation thread
   if (scenery <= 3) return;
   // The simulation thread moves the train on and counts the same troubles down meanwhile.
   const std::int32_t here = orv::Shared(CurrentSegment);

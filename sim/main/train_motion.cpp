@@ -61,10 +61,18 @@ void MoveTrainAlongTrack() {
 
   if (Route < 1 || Route > 2) return;
   const auto track = static_cast<std::int8_t>(Route);
-  if (MenuClosed())
-    MoveAlongTrack(s1.X, s1.Y, s1.Z, RouteDirection * TickDistance * CabSign(), s1.Heading, s1.Pitch, CurrentSegment,
-                   track);
-  MoveAlongTrack(s1.X, s1.Y, s1.Z, 0.0, s1.Heading, s1.Pitch, CurrentSegment, track);
+  // The simulation thread reads the lead's place (the safety device, the route coordinate, the
+  // line voltage): it is worked out on copies and published whole.
+  double x = s1.X, y = s1.Y, z = s1.Z, heading = s1.Heading, pitch = s1.Pitch;
+  std::int32_t segment = CurrentSegment;
+  if (MenuClosed()) MoveAlongTrack(x, y, z, RouteDirection * TickDistance * CabSign(), heading, pitch, segment, track);
+  MoveAlongTrack(x, y, z, 0.0, heading, pitch, segment, track);
+  orv::SetShared(s1.X, x);
+  orv::SetShared(s1.Y, y);
+  orv::SetShared(s1.Z, z);
+  orv::SetShared(s1.Heading, heading);
+  orv::SetShared(s1.Pitch, pitch);
+  orv::SetShared(CurrentSegment, segment);
 }
 
 void CheckTrainCollisions() {
@@ -111,7 +119,7 @@ void UpdateTrainSpeed() {
       w = 0.7 + (3.0 + 0.09 * v + 0.002 * v * v) / q;
     } else {
       w = 0.7 + (8.0 + 0.16 * v + 0.0023 * v * v) / q;
-      if (v > 30.0 && LocomotiveType != 3154 && LocomotiveType != 3159 && Winter == 0 && IsNight == 0) {
+      if (v > 30.0 && LocomotiveType != 3154 && LocomotiveType != 3159 && Winter == 0 && Shared(IsNight) == 0) {
         const double c = 2.0 * WagonsWithCondition / (WagonsAmount + 1.0);
         w += 136.0 * c / (WagonMass * v / 4.0);  // air conditioning on a summer day
       }
@@ -146,7 +154,9 @@ void UpdateTrainSpeed() {
 
   // A run with no moving mass (no locomotive section mass, no wagons coupled) does not accelerate.
   const double mass = TrainMass * c + static_cast<double>(LocoSectionMass) * LocoSectionCount;
-  TrainAcceleration = mass > 0 ? (c * WagonsNetForce + LocoNetForce) / mass : 0.0;
+  // The score reads the acceleration, the sounds the speed, the safety device the path, on the
+  // simulation thread: each is published whole.
+  orv::SetShared(TrainAcceleration, mass > 0 ? (c * WagonsNetForce + LocoNetForce) / mass : 0.0);
   FollowTarget(SmoothedAcceleration, TrainAcceleration, 1.0);
   if (MenuClosed()) speed += TrainAcceleration / TicksPerSecond;
 
@@ -175,10 +185,10 @@ void UpdateTrainSpeed() {
   }
   std::atomic_ref<double>(TrainSpeed).store(speed, std::memory_order_relaxed);
   TickDistance = speed / TicksPerSecond;
-  TrainSpeedAbs = std::fabs(speed);
+  orv::SetShared(TrainSpeedAbs, std::fabs(speed));
   TrainSpeedKmhSigned = 3.6 * speed;
   std::atomic_ref<double>(SpeedKmh).store(std::fabs(TrainSpeedKmhSigned), std::memory_order_relaxed);
-  if (MenuClosed()) PathCoordinate += TickDistance;
+  if (MenuClosed()) orv::SetShared(PathCoordinate, PathCoordinate + TickDistance);
 
   const int cars = TriggerEventActive(EventEptDown) > 0 ? 1 : static_cast<int>(WagonsAmount * c);
   FollowTarget(EptLineCurrent, CalcEptLineCurrent(Shared(EptCommand) * Shared(EptPower), cars), 3.0);
