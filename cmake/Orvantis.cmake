@@ -83,5 +83,26 @@ function(orv_circuit_unit UNIT SERIES)
   add_custom_target(circuit_${UNIT} DEPENDS ${_stamp})
   if(NOT C_NO_DIST)
     set_property(GLOBAL APPEND PROPERTY ORV_CIRCUIT_TARGETS circuit_${UNIT})
+    # The unit's panel pages in the demo world draw its pins.
+    orv_demoworld_input(circuit_${UNIT} ${_stamp})
   endif()
+endfunction()
+
+# orv_demoworld_input(<target> [<file> ...])
+# The demo world reads files that <target> writes into dist/ (the circuit generator's pin files,
+# which units' panel pages draw): the demo world is generated after <target> and again whenever
+# one of the files changes.
+function(orv_demoworld_input TARGET)
+  set_property(GLOBAL APPEND PROPERTY ORV_DEMOWORLD_INPUT_TARGETS ${TARGET})
+  set_property(GLOBAL APPEND PROPERTY ORV_DEMOWORLD_INPUT_FILES ${ARGN})
+endfunction()
+
+# Called once at the end of the configuration (tools/demoworld defers it).
+function(orv_demoworld_attach_inputs)
+  get_property(_targets GLOBAL PROPERTY ORV_DEMOWORLD_INPUT_TARGETS)
+  get_property(_files GLOBAL PROPERTY ORV_DEMOWORLD_INPUT_FILES)
+  if(_targets)
+    add_dependencies(demoworld_run ${_targets})
+  endif()
+  set_property(TARGET demoworld_run PROPERTY ORV_INPUT_FILES ${_files})
 endfunction()

@@ -127,7 +127,10 @@ void TForm1::Guard(const std::function<void()>& handler) {
 
 void TForm1::BuildControls() {
   setFixedSize(428, 575);
-  QFont f("Sans Serif", 8);
+  // The layout is measured in pixels for an 8-point face of Arial's metrics.
+  QFont f;
+  f.setFamilies({"Liberation Sans", "Arial", "Sans Serif"});
+  f.setPointSize(8);
   setFont(f);
 
   auto label = [](QWidget* parent, const char* name, const QString& text, int x, int y, int w = 120, int h = 16) {

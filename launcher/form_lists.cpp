@@ -8,6 +8,7 @@
 
 #include "common/numtext.h"
 #include "common/paths.h"
+#include "launcher/caption_fit.h"
 #include "launcher/folders.h"
 #include "launcher/form.h"
 #include "launcher/loco_table.h"
@@ -33,6 +34,7 @@ void TForm1::ComboBox1Change() {
     LoadLogo(row->logo);
     ActualSizeOfWheelEdit->setText(QString::number(row->wheelDiameter));
     Label7->setText(wheelLabelPrefix_ + " " + QString::number(row->wheelDiameter));
+    FitCaptions(TabSheet2);
     QStringList numbers;
     ListSubfolders(row->numbersFolder, numbers);
     LocNumComboBox->addItems(numbers);

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 #include "common/paths.h"
+#include "launcher/caption_fit.h"
 #include "launcher/form.h"
 #include "launcher/link_policy.h"
 #include "launcher/settings_link.h"
@@ -75,6 +76,7 @@ void TForm1::ApplyLanguage() {
   Label15->setText(t(63));
   TextureComprCheckBox->setText(t(64));
   NewVersionButton->setText(t(196));
+  FitCaptions(this);
 }
 
 // Link texts come from a data file: only a web address or a document of our own is opened,

@@ -11,6 +11,9 @@
 static int RunLauncher(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Orvantis");
+  // The form is laid out in pixels: one style everywhere keeps its controls' margins, and so the
+  // room left for their captions, what the layout was measured with.
+  QApplication::setStyle("Fusion");
   QNetworkProxyFactory::setUseSystemConfiguration(true);
   orvantis::LauncherServices services = orvantis::SystemServices();
   services.programFolder = QCoreApplication::applicationDirPath();

@@ -30,6 +30,10 @@ void EngineFreeTexture(std::uint32_t texture) {
   if (Vx.FreeTexture) Vx.FreeTexture(texture);
 }
 
+void EngineFreeModel(std::uint32_t model) {
+  if (Vx.FreeModel) Vx.FreeModel(static_cast<TModelHandle>(model));
+}
+
 TextureSize EngineTextureSize(std::uint32_t texture) {
   if (!Vx.GetTextureInfo) return {};
   const TTextureInfo info = Vx.GetTextureInfo(texture);

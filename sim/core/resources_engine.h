@@ -12,4 +12,5 @@ bool EngineLoadTgaTexture(std::string_view fileName, std::uint32_t& texture);
 // Scale mode 0, normals not inverted.
 std::uint32_t EngineLoadModel(std::string_view fileName);
 void EngineFreeTexture(std::uint32_t texture);
+void EngineFreeModel(std::uint32_t model);
 TextureSize EngineTextureSize(std::uint32_t texture);

@@ -15,10 +15,10 @@
 #include "sim/core/engine_binding.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/main/circuit_eval.h"
 #include "sim/main/loco_dispatch.h"
-#include "sim/core/shared_value.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ constexpr int kBreakerTripHeat = 120;
 constexpr int kBreakerSwitchOnHeat = 40;
 constexpr std::uint8_t kBreakerClickPasses = 3;
 
-using orv::Shared;
 using orv::SetShared;
+using orv::Shared;
 
 void StorePressure(TAirVolume& v, double p) {
   SetShared(v.Pressure, static_cast<float>(p));
@@ -237,11 +237,7 @@ void JumpToSegment() {
 
 }  // namespace
 
-void RunEquipmentStep() {
-  SchemeSettled.store(0, std::memory_order_release);
-  LocoStepEquipment();
-  ApplyDueFaults(false);
-  ApplyPanelSwitches(false);
+void SeedCircuitStates() {
   ResetCircuitStates();
   if (ContactWireLive()) Energise(ElementById(kSupplyId));
   ApplyDueFaults(true);
@@ -249,6 +245,14 @@ void RunEquipmentStep() {
   TCircuitElement& ret = ElementById(kReturnNodeId);
   ret.Contact = 1;
   ret.Flow = 2;
+}
+
+void RunEquipmentStep() {
+  SchemeSettled.store(0, std::memory_order_release);
+  LocoStepEquipment();
+  ApplyDueFaults(false);
+  ApplyPanelSwitches(false);
+  SeedCircuitStates();
   RunCircuitPropagation();
   UpdateTimedContacts();
   UpdateControlContacts();

@@ -9,6 +9,11 @@
 inline constexpr int EventKsNull = 75;
 
 void RunEquipmentStep();
+// The start of every propagation within the equipment step: sums the last pass's load into
+// ElectricalLoad and clears every element's Potential and Flow, then seeds the contact-wire
+// supply (100), the forced currents of due faults, the batteries (and their voltage) and the
+// return node (999). Also used by checks that propagate the tables on their own.
+void SeedCircuitStates();
 // The breakers: mouse clicks on the breakers of the shown 2D page, their heat and their trips.
 // Called at the end of RunEquipmentStep.
 void HandleBreakerClicks();

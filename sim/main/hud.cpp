@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "common/cp1251.h"
 #include "sim/core/Pneumatic.h"
@@ -13,6 +14,7 @@
 #include "sim/core/cab_tables.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/widgets.h"
 #include "sim/main/circuit_viewer.h"
@@ -22,13 +24,17 @@
 #include "sim/main/process_tick.h"
 #include "sim/main/receiver_link.h"
 #include "sim/world/route_diagram.h"
-#include "sim/core/shared_value.h"
 
 namespace {
 
 using orv::Shared;
 
 constexpr TEngineColor kWhite = 0xffffff, kGreen = 0x00ff00, kYellow = 0x00ffff, kRed = 0x0000ff;
+
+// The brake-pressure chart's right end: a column per wagon group after the locomotive's.
+std::int32_t BrakeChartRight() {
+  return 33 + 20 * WagonCount;
+}
 
 int WagonGroups() {
   return hud::UsableRows(WagonCount, Wagons.size());
@@ -63,15 +69,8 @@ void DrawForceTable() {
   }
 }
 
-void DrawTextLines() {
-  const double pitch = LocoSectionCount >= 1 ? LocoSections[1].Pitch : 0.0;
-  hud::Text(0, 85, hud::Lang(105) + "= " + hud::Fixed(pitch * 1000.0, 1) + ORV_CP1251("‰"), kWhite, 128, 0.75);
-  hud::Text(0, 100, hud::Lang(106) + "= " + hud::Int(Shared(SpeedKmh)) + hud::Lang(108), kWhite, 128, 0.75);
-  hud::Text(0, 115, hud::Lang(107) + "= " + hud::Fixed(TrainAcceleration, 3) + hud::Lang(109), kWhite, 128, 0.75);
-  hud::Text(
-      0, 130,
-      hud::Int(Shared(RouteCoordinate)) + "  " + std::to_string(CurrentSegment) + "  " + HourText + ":" + MinuteText,
-      kWhite, 128, 0.75);
+void DrawLines(const std::vector<HudTextLine>& lines) {
+  for (const HudTextLine& l : lines) hud::Text(l.X, l.Y, l.Text, kWhite, 128, l.Scale);
 }
 
 // A bar of a brake cylinder from the pressure's height down to 0 bar.
@@ -81,7 +80,7 @@ void CylinderBar(std::int32_t x, std::int32_t w, double p, std::uint8_t alpha) {
 
 void DrawBrakeChart() {
   const int groups = WagonGroups();
-  const std::int32_t right = 33 + 20 * WagonCount;
+  const std::int32_t right = BrakeChartRight();
   for (int k = 1; k <= 8; ++k) hud::Line(23, 10 * k, right, 10 * k, kWhite, 64, 1.0);
   const TWagon& loco = LocoSections[1].Brake;
   const std::int32_t locoAux = BrakeChartY(Shared(loco.AuxReservoir.Pressure));
@@ -111,8 +110,7 @@ void DrawBrakeChart() {
     hud::Line(13 + 20 * i, y, 33 + 20 * i, y, kRed, 196, 2.0);
     level = y;
   }
-  hud::Text(right, 5, std::to_string(TrainMass) + hud::Lang(50), kWhite, 128, 0.6);
-  hud::Text(right, 20, std::to_string(WagonsAmount) + hud::Lang(9), kWhite, 128, 0.6);
+  DrawLines(HudTrainLines());
 }
 
 void DrawFrameRateLine() {
@@ -136,6 +134,24 @@ void DrawHintBox() {
 
 }  // namespace
 
+std::vector<HudTextLine> HudTrainLines() {
+  const std::int32_t right = BrakeChartRight();
+  return {{right, 5, std::to_string(TrainMass) + hud::Lang(50), 0.6},
+          {right, 20, std::to_string(WagonsAmount) + hud::Lang(9), 0.6}};
+}
+
+std::vector<HudTextLine> HudReadingLines() {
+  const double pitch = LocoSectionCount >= 1 ? LocoSections[1].Pitch : 0.0;
+  return {
+      {0, 85, hud::Lang(105) + "= " + hud::Fixed(pitch * 1000.0, 1) + ORV_CP1251("‰"), 0.75},
+      {0, 100, hud::Lang(106) + "= " + hud::Int(Shared(SpeedKmh)) + hud::Lang(108), 0.75},
+      {0, 115, hud::Lang(107) + "= " + hud::Fixed(TrainAcceleration, 3) + hud::Lang(109), 0.75},
+      {0, 130,
+       hud::Int(Shared(RouteCoordinate)) + "  " + std::to_string(CurrentSegment) + "  " + HourText + ":" + MinuteText,
+       0.75},
+  };
+}
+
 std::int32_t HudMood(double a, float shock) {
   if (std::fabs(a) > 1.0 || shock == 1.0f) return 3;
   if (std::fabs(a) > 0.7 || shock > 0) return 2;
@@ -158,7 +174,7 @@ void DrawHud() {
     DrawForceTable();
     const double a = SmoothedAcceleration;
     DrawMoodFace(12, HudMoodY(a), HudMood(a, ImpactShock));
-    DrawTextLines();
+    DrawLines(HudReadingLines());
     DrawBrakeChart();
   } else if (CurrentPage == 0 && HudCompact == 0) {
     DrawFrameRateLine();

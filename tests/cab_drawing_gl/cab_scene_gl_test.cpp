@@ -4,13 +4,11 @@
 // read back and checked by its colours; it is also written to cab_scene.bmp beside the test
 // for a look.
 #include <GL/gl.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -31,8 +29,9 @@
 #include "sim/world/smoke_drawing.h"
 #include "sim/world/world_drawing.h"
 #include "tests/support/e2e.h"
-#include "tests/support/tempdir.h"
+#include "tests/support/engine_window.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
@@ -40,37 +39,15 @@ constexpr int kWidth = 320, kHeight = 240;
 constexpr int kCaptureFrame = 4;
 constexpr int kNightFrame = 6;  // the same scene at midnight
 
-struct Frame {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;  // rows bottom first, as GL reads them
-  struct Rgb {
-    int r, g, b;
-  };
-  // (x, y) from the top-left corner.
-  Rgb At(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(height - 1 - y) * width + x) * 4;
-    return {rgba[i], rgba[i + 1], rgba[i + 2]};
-  }
-  int Count(int x0, int y0, int x1, int y1, const std::function<bool(Rgb)>& pred) const {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) n += pred(At(x, y)) ? 1 : 0;
-    return n;
-  }
-};
+using Frame = orvtest::GlFrame;
 
 Frame Screen, Mirror, Night;
 int FrameNumber = 0;
 bool Loaded = false;
 
-int PinLoadedLibrary(dl_phdr_info* info, size_t, void*) {
-  if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-  return 0;
-}
-
 void Init() {
   // The GL driver's libraries stay loaded for LeakSanitizer's exit scan.
-  dl_iterate_phdr(PinLoadedLibrary, nullptr);
+  orvtest::KeepLoadedLibraries();
   RoutePath = "demo";
   LocomotiveType = 2070;  // a diesel: wheelsets, brake device and the smoke picture of its kind
   // Its number's folder holds the dial and the brake valves (number 1 has no safety device, so
@@ -118,19 +95,13 @@ void Magnified(float x, float y, float z, float scale, const std::function<void(
   Vx.EndObj3D();
 }
 
-void Capture(Frame& f, int w, int h, bool texture) {
-  f.width = w;
-  f.height = h;
-  f.rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);
+void CaptureMirror(Frame& f) {
+  f.width = f.height = MirrorTextureSize;
+  f.rgba.assign(static_cast<std::size_t>(MirrorTextureSize) * MirrorTextureSize * 4, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  if (texture) {
-    glBindTexture(GL_TEXTURE_2D, MirrorTexture);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, f.rgba.data());
-    glBindTexture(GL_TEXTURE_2D, 0);
-  } else {
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, f.rgba.data());
-  }
+  glBindTexture(GL_TEXTURE_2D, MirrorTexture);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, f.rgba.data());
+  glBindTexture(GL_TEXTURE_2D, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
 }
 
@@ -158,10 +129,10 @@ void Draw() {
   Vx.End2D();
 
   if (FrameNumber == kCaptureFrame) {
-    Capture(Screen, kWidth, kHeight, false);
-    if (MirrorTexture != 0) Capture(Mirror, MirrorTextureSize, MirrorTextureSize, true);
+    Screen = orvtest::ReadBackBuffer(kWidth, kHeight);
+    if (MirrorTexture != 0) CaptureMirror(Mirror);
   } else if (FrameNumber == kNightFrame) {
-    Capture(Night, kWidth, kHeight, false);
+    Night = orvtest::ReadBackBuffer(kWidth, kHeight);
     Vx.QuitEngine();
   }
 }
@@ -212,9 +183,8 @@ TEST(CabScene, GreenCabSignalLampGlows) {
 TEST(CabScene, SpeedDialFaceShows) {
   ASSERT_EQ(Screen.width, kWidth);
   // The dial's off-white face around its centre (about 142, 100); the pale sky is bluer.
-  const int face = Screen.Count(115, 72, 170, 128, [](Frame::Rgb c) {
-    return c.r > 200 && c.g > 200 && c.b > 190 && std::abs(c.r - c.b) < 30;
-  });
+  const int face = Screen.Count(
+      115, 72, 170, 128, [](Frame::Rgb c) { return c.r > 200 && c.g > 200 && c.b > 190 && std::abs(c.r - c.b) < 30; });
   EXPECT_GT(face, 1000);
 }
 
@@ -254,20 +224,7 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
   const std::filesystem::path here = std::filesystem::current_path();
-  {
-    orvtest::ScopedCwd cwd(orvtest::DistDir());
-    if (!LoadEngineLibrary("libVextrel.so")) {
-      std::fprintf(stderr, "the engine library did not load from %s\n", orvtest::DistDir().c_str());
-      return 1;
-    }
-    Vx.SetEngineInitParametrs(kWidth, kHeight, 32, 60, 0, 0, 0, 0);
-    Vx.PleaseNoLogo();
-    Vx.SetViewAngle(60.0f);
-    Vx.SetCutingPlanes(0.1f, 1500.0f);
-    Vx.RegProcedure(pkInit, &Init);
-    Vx.RegProcedure(pkDraw, &Draw);
-    Vx.StartEngine();
-  }
+  if (!orvtest::RunEngineWindow(kWidth, kHeight, 60.0f, 0.1f, &Init, &Draw)) return 1;
   if (Screen.width > 0) WriteBmp(here / "cab_scene.bmp", Screen);
   if (Mirror.width > 0) WriteBmp(here / "cab_mirror.bmp", Mirror);
   if (Night.width > 0) WriteBmp(here / "cab_night.bmp", Night);

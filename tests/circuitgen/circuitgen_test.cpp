@@ -3,6 +3,7 @@
 // either-or branch generated and loaded both ways.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -411,6 +412,101 @@ TEST_F(Tables, MirroredSectionsGoToTheirOwnFileWithTheSameDrawing) {
   EXPECT_EQ(trainWire[1], trainWire[2]);
 }
 
+// Both sections on one sheet: section 1 laid out in the left part, section 2 the same drawing
+// moved right by the twin offset; coils drawn as the unit's symbols say.
+TEST(CircuitgenLayout, SectionsSideBySideOnOneSheet) {
+  const std::string topo =
+      "unit side\n"
+      "sheet 1 file=\"s.bmp\" size=400x300 twin=200,0\n"
+      "symbols coil=rect\n"
+      "group \"s1\" sheet=1\n"
+      "e 11|12 <100|100\n"
+      "e 2101|2102 <11|12 open make=3101|3102\n"
+      "e 3101|3102 <11|12 load=1 ret\n"
+      "mirror\n";
+  circuitgen::Model m;
+  const circuitgen::Result r = circuitgen::Build(topo, "side.topo", "count lines sheet=1 kind=3 = 0\n", "side.bind", m);
+  ASSERT_EQ(r.Status, 0) << r.Text();
+  for (const auto& [a, b] : std::vector<std::pair<int, int>>{{0, 3}, {1, 4}, {2, 5}}) {
+    const auto& one = m.Elements[static_cast<std::size_t>(a)].Prims;
+    const auto& two = m.Elements[static_cast<std::size_t>(b)].Prims;
+    ASSERT_EQ(one.size(), two.size());
+    ASSERT_FALSE(one.empty());
+    for (std::size_t k = 0; k < one.size(); ++k) {
+      EXPECT_LT(std::max(one[k].X1, one[k].X2), 200);
+      EXPECT_EQ(two[k].X1, one[k].X1 + 200);
+      EXPECT_EQ(two[k].Y2, one[k].Y2);
+      EXPECT_EQ(two[k].Sheet, 1);
+      EXPECT_EQ(two[k].Owner, m.Elements[static_cast<std::size_t>(b)].Id);
+    }
+  }
+  const auto& coil = m.Elements[2].Prims;
+  EXPECT_TRUE(std::any_of(coil.begin(), coil.end(), [](const circuitgen::Prim& p) { return p.Kind == 5; }));
+}
+
+// A pair drawn on a copy sheet and on a further sheet: the twin repeats its pair on the copy and,
+// moved by shift=, on the further sheet; pair link statements are mirrored; the fitting counts
+// the twins it repeats; box contacts, consumers drawn as blades, symbols on some sheets only.
+TEST(CircuitgenLayout, TwinsOnFurtherSheetsAndDrawingKinds) {
+  const std::string topo =
+      "unit pair\n"
+      "sheet 1 file=\"p.bmp\" size=600x400 area=4,4,596,396\n"
+      "sheet 2 copy=1\n"
+      "sheet 3 file=\"q.bmp\" size=600x400 area=4,4,596,396 shift=300,0 compact\n"
+      "group \"s1\" sheet=1\n"
+      "e 11|12 <100|100 also=3\n"
+      "e 2101|2102 <11|12 blade=box\n"
+      "e 2201|2202 <2101|2102 load=1 node blade=both\n"
+      "e 3101|3102 <2201|2202 load=1 ret sym=rect symon=3\n"
+      "e 41|42 <11|12 link=|3101\n"
+      "oneway 41|42 3101|3102\n"
+      "mirror\n";
+  const std::string bind =
+      "count links oneway = 2\n"
+      "count links twoway = 1\n"
+      "count lines sheet=3 kind=2 = 8\n"
+      "count lines sheet=1 kind=5 = 0\n"
+      "count lines sheet=3 kind=5 = 0\n";
+  circuitgen::Model m;
+  const circuitgen::Result r = circuitgen::Build(topo, "pair.topo", bind, "pair.bind", m);
+  ASSERT_EQ(r.Status, 0) << r.Text();
+  const auto& e11 = m.Elements[0];
+  const auto& e12 = m.Elements[5];
+  ASSERT_EQ(e12.Id, 12u);
+  std::vector<circuitgen::Prim> one3, two3;
+  for (const auto& p : e11.Prims)
+    if (p.Sheet == 3) one3.push_back(p);
+  for (const auto& p : e12.Prims)
+    if (p.Sheet == 3) two3.push_back(p);
+  ASSERT_FALSE(one3.empty());
+  ASSERT_EQ(one3.size(), two3.size());
+  for (std::size_t k = 0; k < one3.size(); ++k) {
+    EXPECT_EQ(two3[k].X1, one3[k].X1 + 300);
+    EXPECT_EQ(two3[k].Y1, one3[k].Y1);
+  }
+  EXPECT_TRUE(std::any_of(e12.Prims.begin(), e12.Prims.end(), [](const circuitgen::Prim& p) { return p.Sheet == 2; }));
+  // The box: four closed strokes; the breaker: a closed and an open blade and no symbol.
+  auto kinds = [&](std::size_t i, int sheet) {
+    std::map<int, int> n;
+    for (const auto& p : m.Elements[i].Prims)
+      if (p.Sheet == sheet) ++n[p.Kind];
+    return n;
+  };
+  EXPECT_EQ(kinds(1, 1)[1], 4);
+  EXPECT_EQ(kinds(2, 1)[1], 1);
+  EXPECT_EQ(kinds(2, 1)[0], 1);
+  EXPECT_EQ(kinds(2, 1)[5], 0);
+  EXPECT_EQ(kinds(3, 1)[5], 0);  // symon=3: a wire on sheet 1
+  // Links: the twin has its own two-way link, and the one-way pair statement was mirrored.
+  int oneway42 = 0, twoway42 = 0;
+  for (const auto& l : m.Links) {
+    oneway42 += l.A == 42 && l.B == 3102 && l.Flag == 1;
+    twoway42 += l.A == 42 && l.B == 3101 && l.Flag == 0;
+  }
+  EXPECT_EQ(oneway42, 1);
+  EXPECT_EQ(twoway42, 1);
+}
+
 // Pins laid out on a board and a grid never overlap and keep their order; a random group is
 // written with both bindings; a dead terminal with its draw.
 TEST(CircuitgenPins, BoardsGridsGroupsAndDeadTerminals) {
@@ -488,6 +584,49 @@ TEST(CircuitgenLints, CoilWithoutReturnAndShortedReturn) {
   circuitgen::Model m3;
   r = circuitgen::Build(topo, "lint.topo", "loadfree-returns 14\n", "lint.bind", m3);
   EXPECT_EQ(r.Status, 0) << r.Text();
+}
+
+}  // namespace
+
+namespace {
+
+circuitgen::Result BuildSource(const std::string& topo, const std::string& bind, circuitgen::Model& m) {
+  return circuitgen::Build(topo, "zones.topo", bind, "zones.bind", m);
+}
+
+const char* kZonesHead =
+    "unit zones\n"
+    "sheet 1 file=\"z.bmp\" size=400x300 area=8,16,391,291\n"
+    "group \"g\" sheet=1\n";
+
+// An element may stand for several zones (a field winding with its weakening resistors), a zone's
+// k-th rectangle is named "#k" right after the quotes, and "zones manifest" registers the labels
+// in the manifest's order rather than in the order the elements first name them.
+TEST(Zones, SeveralPerElementInTheManifestsOrder) {
+  const std::string topo = std::string(kZonesHead) +
+                           "zones manifest\n"
+                           "e 1 <100 zone=\"Линия\" zone=\"Провод\"#1  # a comment\n"
+                           "e 5 <1 zone=\"Провод\"#2 zone=\"Обмотка\"\n"
+                           "e 6 <5 load=1 sym=rect ret zone=\"Резистор\"\n";
+  circuitgen::Model m;
+  const circuitgen::Result r = BuildSource(topo, "zones \"Резистор\" \"Провод\" \"Провод\" \"Линия\" \"Обмотка\"\n", m);
+  ASSERT_EQ(r.Status, 0) << r.Text();
+  std::vector<std::string> names;
+  for (const circuitgen::Zone& z : m.Zones) names.push_back(z.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Резистор", "Провод", "Провод", "Линия", "Обмотка"}));
+  EXPECT_EQ(m.Zones[1].Cluster, 0);
+  EXPECT_EQ(m.Zones[2].Cluster, 1);
+  // The two zones of element 1 enclose the same drawing.
+  EXPECT_EQ(m.Zones[1].X1, m.Zones[3].X1);
+  EXPECT_EQ(m.Zones[1].Y2, m.Zones[3].Y2);
+  // Without "zones manifest" the order the elements give stands, and the manifest's differs.
+  circuitgen::Model plain;
+  std::string unordered = topo;
+  unordered.erase(unordered.find("zones manifest\n"), std::string("zones manifest\n").size());
+  const circuitgen::Result r2 =
+      BuildSource(unordered, "zones \"Резистор\" \"Провод\" \"Провод\" \"Линия\" \"Обмотка\"\n", plain);
+  EXPECT_EQ(r2.Status, 1);
+  EXPECT_NE(r2.Text().find("first difference at rectangle 1"), std::string::npos) << r2.Text();
 }
 
 }  // namespace

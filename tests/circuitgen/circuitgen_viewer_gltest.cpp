@@ -32,39 +32,12 @@ constexpr int kSheet = 2;  // the control sheet
 std::vector<std::uint8_t> g_frame;  // RGBA, bottom row first
 bool g_loaded = false;
 
-struct Rgb {
-  int r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
+using Rgb = orvtest::BmpPicture::Rgb;
 
 Rgb ScreenAt(int x, int y) {
   const std::uint8_t* p = &g_frame[static_cast<std::size_t>(((kH - 1 - y) * kW + x) * 4)];
   return {p[0], p[1], p[2]};
 }
-
-// The generated picture, read back: 24-bit bottom-up BMP.
-struct Picture {
-  int w = 0, h = 0;
-  std::string data;
-  bool Load(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    data.assign(std::istreambuf_iterator<char>(in), {});
-    if (data.size() < 54 || data[0] != 'B' || data[1] != 'M') return false;
-    auto u32 = [&](int at) {
-      return static_cast<int>(static_cast<std::uint8_t>(data[at]) | static_cast<std::uint8_t>(data[at + 1]) << 8 |
-                              static_cast<std::uint8_t>(data[at + 2]) << 16 |
-                              static_cast<std::uint8_t>(data[at + 3]) << 24);
-    };
-    w = u32(18);
-    h = u32(22);
-    return data.size() >= static_cast<std::size_t>(54 + (w * 3 + 3) / 4 * 4 * h);
-  }
-  Rgb At(int x, int y) const {
-    const std::size_t at = 54 + static_cast<std::size_t>((h - 1 - y) * ((w * 3 + 3) / 4 * 4) + x * 3);
-    return {static_cast<std::uint8_t>(data[at + 2]), static_cast<std::uint8_t>(data[at + 1]),
-            static_cast<std::uint8_t>(data[at])};
-  }
-};
 
 Rgb FromEngineColour(TEngineColor c) {
   return {static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)};
@@ -127,7 +100,7 @@ TEST(CircuitgenViewerGl, LiveColoursLieOnThePrintedWires) {
   std::ofstream("screenshots/circuitgen_sample_sheet.bmp", std::ios::binary)
       << orvtest::Bmp24(kW, kH, g_frame.data(), 4, false);
 
-  Picture pic;
+  orvtest::BmpPicture pic;
   ASSERT_TRUE(pic.Load("data/sample/sample_control.bmp"));
   // The viewer's paper is the picture's paper.
   EXPECT_EQ(pic.At(pic.w - 2, 2), (Rgb{255, 238, 238}));

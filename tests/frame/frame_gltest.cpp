@@ -243,8 +243,9 @@ TEST(FrameOnTheDemoWorld, CabViewShowsTheRouteAhead) {
   ASSERT_GT(s.width, 0);
   // Not one flat colour: the track and the lineside stand out from the ground and the sky.
   EXPECT_GT(LuminanceSpread(s), 8.0);
-  // The ground below the horizon differs from what lies above it.
-  EXPECT_GT(std::fabs(MeanLuminance(s, 0, s.height / 3) - MeanLuminance(s, 2 * s.height / 3, s.height)), 5.0);
+  // The ground below the horizon differs from the sky above it, seen below the information
+  // panel that covers the top 150 rows.
+  EXPECT_GT(std::fabs(MeanLuminance(s, 150, s.height / 2) - MeanLuminance(s, 2 * s.height / 3, s.height)), 5.0);
 }
 
 TEST(FrameOnTheDemoWorld, OrbitViewSeesTheSceneFromOutside) {

@@ -48,11 +48,17 @@ class InputTest : public PanelTest {
 };
 
 int g_unitInputCalls = 0;
-const LocoUnitRegistrar kInputUnit{TLocoUnit{.TypeCode = 523, .HandleInput = [] { ++g_unitInputCalls; }}};
 
 // ---- Pause menu ----
 
 TEST_F(InputTest, TheLocomotivesOwnInputRunsEveryTickWhileTheMenuIsClosed) {
+  // A row of the test's own stands in for the ChS4's while the test runs.
+  TLocoUnit* row = nullptr;
+  for (TLocoUnit& r : LocoUnits())
+    if (r.TypeCode == 523) row = &r;
+  ASSERT_NE(row, nullptr);
+  const TLocoUnit saved = *row;
+  *row = TLocoUnit{.TypeCode = 523, .Folder = saved.Folder, .HandleInput = [] { ++g_unitInputCalls; }};
   SelectLocoUnit(523);
   g_unitInputCalls = 0;
   Ticks(3);
@@ -61,6 +67,7 @@ TEST_F(InputTest, TheLocomotivesOwnInputRunsEveryTickWhileTheMenuIsClosed) {
   Ticks(3);
   EXPECT_EQ(g_unitInputCalls, 3);
   SelectLocoUnit(0);
+  *row = saved;
 }
 
 TEST_F(InputTest, EscOpensTheMenuOnceForAPressOfTenTicksAndClosesItOnTheEleventh) {

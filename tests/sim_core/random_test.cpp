@@ -43,4 +43,30 @@ TEST(Random, TwoThreadsDrawSafely) {
   t.join();
 }
 
+TEST(Random, StubAnswersDrawsWithinRangeAndTakesTheReseeds) {
+  std::vector<int> asked;
+  int reseeds = 0;
+  SetRandomStub({[&asked](std::int32_t n) {
+                   asked.push_back(n);
+                   return n == 3 ? 99 : n == 5 ? -4 : 1;
+                 },
+                 [&reseeds] { ++reseeds; }});
+  EXPECT_EQ(Random(20), 1);
+  EXPECT_EQ(Random(3), 2) << "kept within 0..n-1";
+  EXPECT_EQ(Random(5), 0);
+  EXPECT_EQ(Random(0), 0) << "an empty range asks nothing";
+  Randomize();
+  Randomize();
+  EXPECT_EQ(asked, (std::vector<int>{20, 3, 5}));
+  EXPECT_EQ(reseeds, 2);
+  // Without a stub the generator is back, its sequence untouched by the stub's draws and reseeds.
+  SetRandomSeed(7);
+  Random(1000);
+  Randomize();
+  SetRandomStub({});
+  const int first = Random(1000);
+  SetRandomSeed(7);
+  EXPECT_EQ(Random(1000), first);
+}
+
 }  // namespace

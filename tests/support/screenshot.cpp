@@ -1,6 +1,8 @@
 #include "tests/support/screenshot.h"
 
 #include <cstddef>
+#include <fstream>
+#include <iterator>
 #include <unordered_set>
 
 namespace orvtest {
@@ -46,6 +48,29 @@ FrameCoverage CoverageOf(const std::vector<std::uint8_t>& rgba) {
   }
   const std::size_t pixels = rgba.size() / 4;
   return {pixels ? static_cast<double>(covered) / static_cast<double>(pixels) : 0.0, static_cast<int>(colours.size())};
+}
+
+bool BmpPicture::Load(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  data.assign(std::istreambuf_iterator<char>(in), {});
+  if (data.size() < 54 || data[0] != 'B' || data[1] != 'M') return false;
+  auto u32 = [&](int at) {
+    return static_cast<int>(static_cast<std::uint8_t>(data[at]) | static_cast<std::uint8_t>(data[at + 1]) << 8 |
+                            static_cast<std::uint8_t>(data[at + 2]) << 16 |
+                            static_cast<std::uint8_t>(data[at + 3]) << 24);
+  };
+  const int bits = static_cast<std::uint8_t>(data[28]) | static_cast<std::uint8_t>(data[29]) << 8;
+  w = u32(18);
+  h = u32(22);
+  return bits == 24 && w > 0 && h > 0 &&
+         data.size() >= static_cast<std::size_t>(54) + static_cast<std::size_t>((w * 3 + 3) / 4 * 4) * h;
+}
+
+BmpPicture::Rgb BmpPicture::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= w || y >= h) return {};
+  const std::size_t at = 54 + static_cast<std::size_t>((h - 1 - y) * ((w * 3 + 3) / 4 * 4) + x * 3);
+  return {static_cast<std::uint8_t>(data[at + 2]), static_cast<std::uint8_t>(data[at + 1]),
+          static_cast<std::uint8_t>(data[at])};
 }
 
 }  // namespace orvtest

@@ -2,6 +2,7 @@
 // Frames read back from the screen in the drawing tests: a 24-bit BMP of them to look at, and
 // how much of a frame was drawn at all.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,20 @@ struct FrameCoverage {
   int colours = 0;
 };
 FrameCoverage CoverageOf(const std::vector<std::uint8_t>& rgba);
+
+// A 24-bit uncompressed BMP read back (the generated sheet pictures), pixels by (x, y) from the
+// top-left corner.
+struct BmpPicture {
+  struct Rgb {
+    int r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+  };
+  int w = 0, h = 0;
+  std::string data;
+  // False when the file cannot be read or is no 24-bit BMP of its stated size.
+  bool Load(const std::filesystem::path& file);
+  // The pixel; black outside the picture.
+  Rgb At(int x, int y) const;
+};
 
 }  // namespace orvtest

@@ -83,6 +83,7 @@ bool ElementFilter(const Model& m, const Replay& r, const Element& e, const std:
     why = "unknown filter \"" + word + "\"";
     return false;
   }
+  if (key == "group") return e.Group == value;
   const auto v = Int(value);
   if (!v) {
     ok = false;
@@ -123,15 +124,25 @@ CountResult Count(const Model& m, const Replay& r, const std::vector<std::string
     for (int i : r.Order)
       c.found += static_cast<std::int64_t>(m.Elements[static_cast<std::size_t>(i)].Positions.size());
   } else if (what == "links") {
-    std::string kind = filters.empty() ? "" : filters[0];
-    if (filters.size() > 1 || (!kind.empty() && kind != "return" && kind != "oneway" && kind != "twoway")) {
-      c.ok = false;
-      c.why = "count links takes return, oneway or twoway";
+    std::string kind, group;
+    bool byGroup = false;
+    for (const auto& f : filters) {
+      std::string key, value;
+      if (KeyValue(f, key, value) && key == "group")
+        group = value, byGroup = true;
+      else if (kind.empty() && (f == "return" || f == "oneway" || f == "twoway"))
+        kind = f;
+      else
+        c.ok = false;
+    }
+    if (!c.ok) {
+      c.why = "count links takes return, oneway or twoway, and group=";
       return c;
     }
     for (int l : r.Links) {
       const LinkRec& k = m.Links[static_cast<std::size_t>(l)];
       const bool ret = k.B == kReturnId;
+      if (byGroup && k.Group != group) continue;
       if (kind.empty() || (kind == "return" && ret) || (kind == "oneway" && !ret && k.Flag == 1) ||
           (kind == "twoway" && k.Flag == 0)) {
         ++c.found;
@@ -147,18 +158,41 @@ CountResult Count(const Model& m, const Replay& r, const std::vector<std::string
     c.found = static_cast<std::int64_t>(slots.size());
   } else if (what == "lines") {
     int sheet = -1, kind = -1;
+    std::string group;
+    bool byGroup = false;
     for (const auto& f : filters) {
       std::string key, value;
-      const auto v = KeyValue(f, key, value) ? Int(value) : std::nullopt;
+      const bool kv = KeyValue(f, key, value);
+      const auto v = kv ? Int(value) : std::nullopt;
       if (v && key == "sheet")
         sheet = static_cast<int>(*v);
       else if (v && key == "kind")
         kind = static_cast<int>(*v);
+      else if (kv && key == "group")
+        group = value, byGroup = true;
       else
-        c.ok = false, c.why = "count lines takes sheet= and kind=";
+        c.ok = false, c.why = "count lines takes sheet=, kind= and group=";
     }
+    // A primitive belongs to the group it is declared in: its element's, or its link's.
     std::set<std::uint32_t> owners;
-    for (const Prim* p : ReplayedPrims(m, r))
+    std::vector<const Prim*> prims;
+    for (const Stmt& s : m.Stmts) {
+      if (!StmtTaken(m, r.Choice, s.Variant, s.ElseBranch)) continue;
+      const std::vector<Prim>* list = nullptr;
+      const std::string* g = nullptr;
+      if (s.Kind == StmtKind::Element) {
+        const Element& e = m.Elements[static_cast<std::size_t>(s.Ref)];
+        list = &e.Prims, g = &e.Group;
+      } else if (s.Kind == StmtKind::Link) {
+        const LinkRec& l = m.Links[static_cast<std::size_t>(s.Ref)];
+        list = &l.Prims, g = &l.Group;
+      } else if (s.Kind == StmtKind::Wires || s.Kind == StmtKind::Line) {
+        list = &s.Prims;
+      }
+      if (!list || (byGroup && (!g || *g != group))) continue;
+      for (const Prim& p : *list) prims.push_back(&p);
+    }
+    for (const Prim* p : prims)
       if ((sheet < 0 || p->Sheet == sheet) && (kind < 0 || p->Kind == kind)) {
         ++c.found;
         if (owners.insert(p->Owner).second) c.ids.push_back(p->Owner);
@@ -648,6 +682,27 @@ void CheckManifest(const Model& m, const ManifestSets& sets, Diagnostics& diag) 
           diag.Error(Where(x), "index of " + w[1] + r.Describe() + ": expected " + w[3] + ", found " +
                                    (found ? std::to_string(found) : "no such element"));
       }
+    } else if (k == "state") {
+      // state <phase> <id>:<P|F|C><value> ...: the unit's bench asserts it; here the form and the ids.
+      std::vector<std::uint32_t> missing;
+      for (std::size_t i = 2; i < w.size(); ++i) {
+        const auto colon = w[i].find(':');
+        const auto id = colon == std::string::npos ? std::nullopt : Int(w[i].substr(0, colon));
+        const std::string what = colon == std::string::npos ? "" : w[i].substr(colon + 1);
+        if (w.size() < 3 || !id || what.size() != 2 || std::string("PFC").find(what[0]) == std::string::npos ||
+            what[1] < '0' || what[1] > '2') {
+          diag.Error(Where(x), "state needs a phase and <id>:<P|F|C><0..2> items, found \"" + w[i] + "\"");
+          continue;
+        }
+        for (const Replay& r : rs)
+          if (!Declared(r, static_cast<std::uint32_t>(*id))) {
+            missing.push_back(static_cast<std::uint32_t>(*id));
+            break;
+          }
+      }
+      if (w.size() < 3) diag.Error(Where(x), "state needs a phase and <id>:<P|F|C><0..2> items");
+      if (!missing.empty())
+        diag.Error(Where(x), "state of " + w[1] + ": expected elements, found none for " + IdList(missing));
     } else if (k == "bind") {
       for (const Replay& r : rs) {
         std::vector<std::uint32_t> missing;
@@ -658,6 +713,33 @@ void CheckManifest(const Model& m, const ManifestSets& sets, Diagnostics& diag) 
           diag.Error(Where(x),
                      "ids the logic binds" + r.Describe() + ": expected elements, found none for " + IdList(missing));
       }
+    } else if (k == "pin") {
+      // pin <n> = <node> page=<p> at=<x>,<y>: the n-th registered pin
+      const auto n = w.size() >= 4 ? Int(w[1]) : std::nullopt;
+      const auto node = w.size() >= 4 ? Int(w[3]) : std::nullopt;
+      if (!n || !node || w[2] != "=" || *n < 1) {
+        diag.Error(Where(x), "pin needs \"pin <n> = <node> [page=<p>] [at=<x>,<y>]\"");
+        continue;
+      }
+      if (*n > static_cast<std::int64_t>(m.Pins.size())) {
+        diag.Error(Where(x), "pin " + w[1] + ": expected a pin, found " + std::to_string(m.Pins.size()) + " pins");
+        continue;
+      }
+      const Pin& p = m.Pins[static_cast<std::size_t>(*n - 1)];
+      std::string want = "node " + w[3], have = "node " + std::to_string(p.Node);
+      for (std::size_t i = 4; i < w.size(); ++i) {
+        std::string key, value;
+        if (KeyValue(w[i], key, value) && key == "page") {
+          want += " page " + value;
+          have += " page " + std::to_string(p.Page);
+        } else if (KeyValue(w[i], key, value) && key == "at") {
+          want += " at " + value;
+          have += " at " + std::to_string(p.X) + "," + std::to_string(p.Y);
+        } else {
+          diag.Error(Where(x), "unknown pin field \"" + w[i] + "\"");
+        }
+      }
+      if (want != have) diag.Error(Where(x), "pin " + w[1] + ": expected " + want + ", found " + have);
     } else if (k == "zones") {
       std::vector<std::string> want, have;
       for (std::size_t i = 1; i < w.size(); ++i) want.push_back(Unquote(w[i]));

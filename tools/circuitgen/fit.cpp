@@ -1,7 +1,17 @@
 // Count fitting: the drawing of a sheet is adjusted, deterministically, to the primitive counts
 // per kind that the manifest fixes.
+//
+// The primitives of a drawn sheet fall into pools: by the group they are declared in (their row)
+// and by the group that owns their copy on the sheet's copy sheet, if they have one (their
+// column: a twin's copy, an element drawn on the copy too, a twin link's wire). A copy sheet
+// holds exactly the copies, so its counts fix the columns and the drawn sheet's counts fix the
+// rows. Without group lines in the manifest there is one row (the sheet) and one column (the
+// copy sheet).
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 
 #include "tools/circuitgen/layout.h"
@@ -16,18 +26,6 @@ std::string Ids(const std::vector<std::uint32_t>& ids, std::size_t max = 25) {
   return s;
 }
 
-// Every container of primitives, in file order.
-std::vector<std::vector<Prim>*> Containers(Model& m) {
-  std::vector<std::vector<Prim>*> out;
-  for (const Stmt& s : m.Stmts) {
-    if (s.Kind == StmtKind::Element)
-      out.push_back(&m.Elements[static_cast<std::size_t>(s.Ref)].Prims);
-    else if (s.Kind == StmtKind::Link)
-      out.push_back(&m.Links[static_cast<std::size_t>(s.Ref)].Prims);
-  }
-  return out;
-}
-
 int Length(const Prim& p) {
   return std::abs(p.X2 - p.X1) + std::abs(p.Y2 - p.Y1);
 }
@@ -36,157 +34,494 @@ bool Straight(const Prim& p) {
   return p.X1 == p.X2 || p.Y1 == p.Y2;
 }
 
+// A container of primitives (an element's or a link's) with its pool keys.
+struct Box {
+  std::vector<Prim>* Prims = nullptr;
+  Element* Elem = nullptr;  // for an element's primitives
+  std::string Row;          // the group it is declared in
+  std::string Column;       // the group owning its copy ("" none)
+  bool HasCopy = false;
+  int Less = 0;  // wires its twin leaves out of the copy
+};
+
+// Targets read from the manifest's unconditional "count lines" lines.
+struct Targets {
+  std::map<std::tuple<int, int>, std::int64_t> Sheet;               // sheet, kind
+  std::map<std::tuple<std::string, int, int>, std::int64_t> Group;  // group, sheet, kind
+  bool HasGroups = false;
+};
+
+Targets ReadTargets(const Model& m) {
+  Targets t;
+  for (const Expectation& x : m.Expects) {
+    const auto& w = x.Words;
+    if (w.size() < 5 || w[0] != "count" || w[1] != "lines" || w[w.size() - 2] != "=" || !x.Flag.empty()) continue;
+    int sheet = -1, kind = -1;
+    std::string group;
+    bool byGroup = false, other = false;
+    for (std::size_t i = 2; i + 2 < w.size(); ++i) {
+      const auto eq = w[i].find('=');
+      if (eq == std::string::npos) {
+        other = true;
+        continue;
+      }
+      const std::string key = w[i].substr(0, eq);
+      std::string value = w[i].substr(eq + 1);
+      if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+      if (key == "sheet")
+        sheet = std::atoi(value.c_str());
+      else if (key == "kind")
+        kind = std::atoi(value.c_str());
+      else if (key == "group")
+        group = value, byGroup = true;
+      else
+        other = true;
+    }
+    if (other || sheet <= 0 || kind < 0 || kind > 6) continue;
+    const std::int64_t n = std::atoll(w.back().c_str());
+    if (byGroup) {
+      t.Group[{group, sheet, kind}] = n;
+      t.HasGroups = true;
+    } else {
+      t.Sheet[{sheet, kind}] = n;
+    }
+  }
+  return t;
+}
+
+int CopyOf(const Model& m, int sheet) {
+  for (const auto& [n, sd] : m.Sheets)
+    if (sd.CopyOf == sheet) return n;
+  return 0;
+}
+
+// The containers of one drawn sheet with their pool keys.
+std::vector<Box> Boxes(Model& m, int sheet) {
+  const int copy = CopyOf(m, sheet);
+  std::map<int, const Element*> twinOf;  // section-1 element index -> its twin
+  for (const Element& e : m.Elements)
+    if (e.TwinOf >= 0) twinOf[e.TwinOf] = &e;
+  std::map<std::uint32_t, std::uint32_t> s1Of;
+  for (const Element& e : m.Elements)
+    if (e.TwinOf >= 0) s1Of[e.Id] = m.Elements[static_cast<std::size_t>(e.TwinOf)].Id;
+  std::vector<Box> out;
+  for (std::size_t i = 0; i < m.Elements.size(); ++i) {
+    Element& e = m.Elements[i];
+    Box b;
+    b.Prims = &e.Prims;
+    b.Elem = &e;
+    b.Row = e.Group;
+    if (copy && std::find(e.Also.begin(), e.Also.end(), copy) != e.Also.end()) {
+      b.HasCopy = true;
+      b.Column = e.Group;
+    } else if (const auto t = twinOf.find(static_cast<int>(i)); copy && t != twinOf.end()) {
+      b.HasCopy = true;
+      b.Column = t->second->Group;
+      b.Less = t->second->TwinLess;
+    }
+    out.push_back(b);
+  }
+  // The wires and lines written by statements of their own belong to no group.
+  for (Stmt& st : m.Stmts)
+    if (!st.Prims.empty()) {
+      Box b;
+      b.Prims = &st.Prims;
+      out.push_back(b);
+    }
+  for (LinkRec& l : m.Links) {
+    Box b;
+    b.Prims = &l.Prims;
+    b.Row = l.Group;
+    // Copied when a twin link joins the twins of its ends (or a twin to the same far end).
+    for (const LinkRec& k : m.Links) {
+      if (!s1Of.count(k.A) || k.B == kReturnId) continue;
+      const std::uint32_t b1 = s1Of.count(k.B) ? s1Of[k.B] : k.B;
+      if (s1Of[k.A] == l.A && b1 == l.B && k.Flag == l.Flag) {
+        b.HasCopy = copy != 0;
+        b.Column = k.Group;
+        break;
+      }
+    }
+    out.push_back(b);
+  }
+  return out;
+}
+
+class SheetFitter {
+ public:
+  SheetFitter(Model& m, int sheet, Diagnostics& diag) : m_(m), sheet_(sheet), diag_(diag), boxes_(Boxes(m, sheet)) {
+    const SheetDef& sd = m.Sheets.at(sheet);
+    pitch_ = std::max(2, sd.Grid / 2);
+  }
+
+  std::int64_t Count(const Box& b, int kind) const {
+    std::int64_t n = 0;
+    for (const Prim& p : *b.Prims) n += p.Sheet == sheet_ && p.Kind == kind;
+    return n;
+  }
+  template <class Pred>
+  std::int64_t Count(int kind, Pred in) const {
+    std::int64_t n = 0;
+    for (const Box& b : boxes_)
+      if (in(b)) n += Count(b, kind);
+    return n;
+  }
+  template <class Pred>
+  std::vector<std::uint32_t> Owners(int kind, Pred in) const {
+    std::vector<std::uint32_t> ids;
+    for (const Box& b : boxes_)
+      if (in(b))
+        for (const Prim& p : *b.Prims)
+          if (p.Sheet == sheet_ && p.Kind == kind && std::find(ids.begin(), ids.end(), p.Owner) == ids.end())
+            ids.push_back(p.Owner);
+    return ids;
+  }
+
+  // One step of a kind in the pool; false when there is none to take.
+  template <class Pred>
+  bool Decrease(int kind, Pred in) {
+    if (kind == 0) return DropOpenBlade(in);
+    if (kind == 2) return MergeWires(in);
+    return false;
+  }
+  template <class Pred>
+  bool Increase(int kind, Pred in) {
+    if (kind == 0) return AddOpenBlade(in, true) || AddOpenBlade(in, false);
+    if (kind == 1) return DoubleBlade(in) || WireToBlade(in, true) || WireToBlade(in, false);
+    if (kind == 2) return SplitWire(in);
+    return false;
+  }
+
+  std::vector<Box>& Pools() { return boxes_; }
+
+ private:
+  // Open blades: relay contacts first, then control contacts, last declared first.
+  template <class Pred>
+  bool DropOpenBlade(Pred in) {
+    for (int pass = 0; pass < 3; ++pass)
+      for (auto b = boxes_.rbegin(); b != boxes_.rend(); ++b) {
+        if (!b->Elem || !in(*b)) continue;
+        const Element& c = *b->Elem;
+        const bool relay = c.Make || c.Break || c.Parent < 0;
+        const int category = relay ? 0 : (c.Control != 0 ? 1 : 2);
+        if (category != pass) continue;
+        auto& prims = *b->Prims;
+        for (std::size_t k = 0; k < prims.size(); ++k)
+          if (prims[k].Sheet == sheet_ && prims[k].Kind == 0 && prims[k].Removable) {
+            prims.erase(prims.begin() + static_cast<std::ptrdiff_t>(k));
+            return true;
+          }
+      }
+    return false;
+  }
+
+  // A contact drawn with its closed blade only gets the open one from the same hinge: switched
+  // contacts first, then contacts that never open.
+  template <class Pred>
+  bool AddOpenBlade(Pred in, bool switched) {
+    for (Box& b : boxes_) {
+      if (!b.Elem || !in(b)) continue;
+      if (switched != (HasDriverOf(*b.Elem) || b.Elem->Contact == 0)) continue;
+      auto& prims = *b.Prims;
+      const Prim* blade = nullptr;
+      bool open = false;
+      for (const Prim& p : prims)
+        if (p.Sheet == sheet_) {
+          if (p.Kind == 0) open = true;
+          if (p.Kind == 1 && !blade && p.X1 == p.X2) blade = &p;
+        }
+      if (open || !blade) continue;
+      Prim o = *blade;
+      const int top = std::min(blade->Y1, blade->Y2);
+      o.Kind = 0;
+      o.X1 = blade->X1, o.Y1 = top, o.X2 = blade->X1 + 6, o.Y2 = top + 10;
+      o.Removable = true;
+      o.Literal = false;
+      prims.insert(prims.begin() + (blade - prims.data()) + 1, o);
+      return true;
+    }
+    return false;
+  }
+
+  // A contact with room below its blade gets a second blade.
+  template <class Pred>
+  bool DoubleBlade(Pred in) {
+    for (Box& b : boxes_) {
+      if (!b.Elem || !in(b)) continue;
+      auto& prims = *b.Prims;
+      for (std::size_t k = 0; k + 1 < prims.size(); ++k) {
+        Prim& blade = prims[k];
+        if (blade.Sheet != sheet_ || blade.Kind != 1 || blade.Literal) continue;
+        std::size_t w = k + 1;
+        while (w < prims.size() && prims[w].Kind == 0) ++w;
+        if (w >= prims.size()) break;
+        Prim& wire = prims[w];
+        const int len = blade.Y2 - blade.Y1;
+        if (wire.Kind != 2 || wire.Sheet != sheet_ || wire.X1 != blade.X2 || wire.Y1 != blade.Y2 ||
+            wire.X2 != wire.X1 || wire.Y2 - wire.Y1 < len + pitch_)
+          break;
+        // Already doubled: a blade right above this one.
+        if (k > 0 && prims[k - 1].Kind == 1 && prims[k - 1].Y2 == blade.Y1) break;
+        Prim second = blade;
+        second.Y1 = blade.Y2;
+        second.Y2 = blade.Y2 + len;
+        wire.Y1 = second.Y2;
+        prims.insert(prims.begin() + static_cast<std::ptrdiff_t>(w), second);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // A vertical wire of an element that is always closed where it is drawn (the stub of a contact,
+  // the wire of a plain node) is drawn as a closed blade instead: one more kind 1, one less
+  // kind 2. Contacts first (their stubs lengthen the blade), then plain nodes.
+  template <class Pred>
+  bool WireToBlade(Pred in, bool contacts) {
+    for (Box& b : boxes_) {
+      if (!b.Elem || !in(b)) continue;
+      auto& prims = *b.Prims;
+      bool blade = false, symbol = false;
+      for (const Prim& p : prims)
+        if (p.Sheet == sheet_) blade |= p.Kind == 1, symbol |= p.Kind >= 3;
+      if (symbol || blade != contacts) continue;
+      if (!contacts && (b.Elem->Contact == 0 || HasDriverOf(*b.Elem))) continue;
+      for (Prim& p : prims)
+        if (p.Sheet == sheet_ && p.Kind == 2 && !p.Literal && p.X1 == p.X2 && std::abs(p.Y2 - p.Y1) >= 2 * pitch_) {
+          p.Kind = 1;
+          return true;
+        }
+    }
+    return false;
+  }
+  static bool HasDriverOf(const Element& e) { return e.Make || e.Break || e.Control || e.Parent < 0; }
+
+  // The longest straight wire of the pool is split in two: at a grid point while it is long
+  // enough, else at its middle (the pieces look like the wire they were).
+  template <class Pred>
+  bool SplitWire(Pred in) {
+    std::vector<Prim>* best = nullptr;
+    std::size_t bestIndex = 0;
+    int bestLength = 1;
+    for (Box& b : boxes_) {
+      if (!in(b)) continue;
+      for (std::size_t k = 0; k < b.Prims->size(); ++k) {
+        const Prim& p = (*b.Prims)[k];
+        if (p.Sheet != sheet_ || p.Kind != 2 || p.Literal || !Straight(p)) continue;
+        if (Length(p) > bestLength) best = b.Prims, bestIndex = k, bestLength = Length(p);
+      }
+    }
+    if (!best) return false;
+    Prim a = (*best)[bestIndex];
+    Prim c = a;
+    const int step = bestLength >= 2 * pitch_ ? pitch_ : 1;
+    if (a.X1 == a.X2) {
+      const int mid = a.Y1 + (a.Y2 - a.Y1) / 2 / step * step;
+      a.Y2 = mid, c.Y1 = mid;
+    } else {
+      const int mid = a.X1 + (a.X2 - a.X1) / 2 / step * step;
+      a.X2 = mid, c.X1 = mid;
+    }
+    (*best)[bestIndex] = a;
+    best->insert(best->begin() + static_cast<std::ptrdiff_t>(bestIndex) + 1, c);
+    return true;
+  }
+
+  // Two collinear consecutive wires of one owner become one.
+  template <class Pred>
+  bool MergeWires(Pred in) {
+    for (Box& b : boxes_) {
+      if (!in(b)) continue;
+      auto& c = *b.Prims;
+      for (std::size_t k = 0; k + 1 < c.size(); ++k) {
+        Prim& p = c[k];
+        const Prim& q = c[k + 1];
+        if (p.Sheet != sheet_ || q.Sheet != sheet_ || p.Kind != 2 || q.Kind != 2 || p.Literal || q.Literal) continue;
+        if (p.X2 != q.X1 || p.Y2 != q.Y1) continue;
+        const bool vertical = p.X1 == p.X2 && q.X1 == q.X2;
+        const bool horizontal = p.Y1 == p.Y2 && q.Y1 == q.Y2;
+        if (!vertical && !horizontal) continue;
+        p.X2 = q.X2, p.Y2 = q.Y2;
+        c.erase(c.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  Model& m_;
+  int sheet_;
+  Diagnostics& diag_;
+  std::vector<Box> boxes_;
+  int pitch_ = 4;
+};
+
 }  // namespace
 
-void FitCounts(Model& m, const KindTargets& targets, Diagnostics& diag) {
-  const auto containers = Containers(m);
-  for (const auto& [sheet, kinds] : targets) {
-    const auto sd = m.Sheets.find(sheet);
-    if (sd == m.Sheets.end() || sd->second.CopyOf) continue;  // copies follow their sheet
-    const int pitch = std::max(2, sd->second.Grid / 2);
+void FitCounts(Model& m, const KindTargets& sheetTargets, Diagnostics& diag) {
+  const Targets t = ReadTargets(m);
+  for (const auto& [sheet, sd] : m.Sheets) {
+    if (sd.CopyOf) continue;  // copies follow their sheet
+    const int copy = CopyOf(m, sheet);
+    SheetFitter fit(m, sheet, diag);
     const std::string where = m.BindFile;
-    auto count = [&](int kind) {
-      std::int64_t n = 0;
-      for (auto* c : containers)
-        for (const Prim& p : *c) n += p.Sheet == sheet && p.Kind == kind;
-      for (const Stmt& s : m.Stmts)
-        for (const Prim& p : s.Prims) n += p.Sheet == sheet && p.Kind == kind;
-      return n;
-    };
-    auto owners = [&](int kind) {
-      std::vector<std::uint32_t> ids;
-      for (auto* c : containers)
-        for (const Prim& p : *c)
-          if (p.Sheet == sheet && p.Kind == kind && std::find(ids.begin(), ids.end(), p.Owner) == ids.end())
-            ids.push_back(p.Owner);
-      return ids;
-    };
     const std::string head = "sheet " + std::to_string(sheet) + " kind ";
 
-    // Symbols come from sym= alone.
-    for (int kind = 3; kind <= 6; ++kind) {
-      const auto it = kinds.find(kind);
-      if (it == kinds.end()) continue;
-      const std::int64_t have = count(kind);
-      if (have != it->second)
-        diag.Error(where, head + std::to_string(kind) + ": expected " + std::to_string(it->second) + ", found " +
-                              std::to_string(have) + " (change sym= of these or others): " + Ids(owners(kind)));
+    // Rows and columns with their targets (-1: none given).
+    std::vector<std::string> rows, cols;
+    for (const Box& b : fit.Pools()) {
+      if (std::find(rows.begin(), rows.end(), b.Row) == rows.end()) rows.push_back(b.Row);
+      if (b.HasCopy && std::find(cols.begin(), cols.end(), b.Column) == cols.end()) cols.push_back(b.Column);
     }
+    auto target = [&](const std::string& group, int s, int kind) -> std::int64_t {
+      if (t.HasGroups && group.empty()) return -1;  // statements' own wires: no group to fit them to
+      if (t.HasGroups) {
+        const auto it = t.Group.find({group, s, kind});
+        return it == t.Group.end() ? 0 : it->second;
+      }
+      const auto st = sheetTargets.find(s);
+      if (st == sheetTargets.end() || !st->second.count(kind)) return -1;
+      return st->second.at(kind);
+    };
+    // Without group lines every primitive is in one row and one column.
+    auto rowOf = [&](const Box& b) { return t.HasGroups ? b.Row : std::string(); };
+    auto colOf = [&](const Box& b) { return t.HasGroups ? b.Column : std::string(); };
+    if (!t.HasGroups) {
+      rows = {""};
+      if (!cols.empty()) cols = {""};
+    }
+    // Only sheets the manifest speaks of are fitted.
+    if (!t.HasGroups && !sheetTargets.count(sheet) && !(copy && sheetTargets.count(copy))) continue;
 
-    // Open blades: drop the optional ones, relay contacts first, then control contacts, last declared first.
-    if (const auto it = kinds.find(0); it != kinds.end()) {
-      std::int64_t have = count(0);
-      if (have > it->second) {
-        for (int pass = 0; pass < 3 && have > it->second; ++pass) {
-          for (auto c = m.Elements.rbegin(); c != m.Elements.rend() && have > it->second; ++c) {
-            const bool relay = c->Make || c->Break || c->Parent < 0;
-            const bool control = c->Control != 0;
-            const int category = relay ? 0 : (control ? 1 : 2);
-            if (category != pass) continue;
-            auto& prims = c->Prims;
-            for (std::size_t k = 0; k < prims.size(); ++k)
-              if (prims[k].Sheet == sheet && prims[k].Kind == 0 && prims[k].Removable) {
-                prims.erase(prims.begin() + static_cast<std::ptrdiff_t>(k));
-                --have;
+    for (int kind = 0; kind <= 6; ++kind) {
+      const std::string kindHead = head + std::to_string(kind);
+      // Columns first: what the copy sheet shows of each group. Columns fed by one row only come
+      // first, so the shared columns can then be spread over the rows by what each row needs.
+      std::map<std::string, std::int64_t> rowTarget;
+      for (const auto& r : rows) rowTarget[r] = target(r, sheet, kind);
+      auto rowsOfColumn = [&](const std::string& c) {
+        std::set<std::string> rs;
+        for (const Box& b : fit.Pools())
+          if (b.HasCopy && colOf(b) == c && fit.Count(b, kind) + fit.Count(b, 2) + fit.Count(b, 1) > 0)
+            rs.insert(rowOf(b));
+        return rs;
+      };
+      std::vector<std::string> orderedCols = cols;
+      std::stable_sort(orderedCols.begin(), orderedCols.end(), [&](const std::string& a, const std::string& b) {
+        return rowsOfColumn(a).size() < rowsOfColumn(b).size();
+      });
+      auto excessOf = [&](const std::string& r) {
+        return rowTarget[r] < 0 ? 0 : fit.Count(kind, [&](const Box& b) { return rowOf(b) == r; }) - rowTarget[r];
+      };
+      auto columnWant = [&](const std::string& c) -> std::int64_t {
+        std::int64_t want = copy ? target(c, copy, kind) : -1;
+        // Without groups the one column is what the copy sheet shows less the wires that
+        // statements draw there themselves (a supply's own wire on each of the two sheets).
+        if (want >= 0 && !t.HasGroups)
+          for (const Stmt& st : m.Stmts)
+            for (const Prim& p : st.Prims) want -= p.Sheet == copy && p.Kind == kind;
+        if (want >= 0 && kind == 2)
+          for (const Box& b : fit.Pools())
+            if (b.HasCopy && colOf(b) == c) want += std::min<std::int64_t>(b.Less, fit.Count(b, 2));
+        return want;
+      };
+      for (const auto& c : orderedCols) {
+        const std::int64_t want = columnWant(c);
+        if (want < 0) continue;
+        auto inCol = [&](const Box& b) { return b.HasCopy && colOf(b) == c; };
+        for (int guard = 0; guard < 100000; ++guard) {
+          const std::int64_t have = fit.Count(kind, inCol);
+          if (have == want) break;
+          // Act in the row that is furthest from its own target, in the direction it needs.
+          std::vector<std::pair<std::int64_t, std::string>> order;
+          for (const auto& r : rows) order.push_back({have > want ? -excessOf(r) : excessOf(r), r});
+          std::sort(order.begin(), order.end());
+          bool done = false;
+          for (const auto& [_, r] : order) {
+            auto in = [&](const Box& b) { return inCol(b) && rowOf(b) == r; };
+            done = have > want ? fit.Decrease(kind, in) : fit.Increase(kind, in);
+            if (done) break;
+          }
+          if (!done) {
+            const std::string pool = t.HasGroups ? " of group \"" + c + "\"" : "";
+            diag.Error(where, "sheet " + std::to_string(copy) + " kind " + std::to_string(kind) + pool + ": expected " +
+                                  std::to_string(want) + " copied from sheet " + std::to_string(sheet) + ", found " +
+                                  std::to_string(have) + " that cannot be fitted: " + Ids(fit.Owners(kind, inCol)));
+            break;
+          }
+        }
+      }
+      // Rows: the primitives without a copy make up the rest. A row that cannot reach its target
+      // by them trades with another row through a column they share (one less copied from here,
+      // one more from there), and the other row fits its own rest again.
+      auto fitSingles = [&](const std::string& r) {
+        auto single = [&](const Box& b) { return rowOf(b) == r && !b.HasCopy; };
+        for (int guard = 0; guard < 100000; ++guard) {
+          const std::int64_t e = excessOf(r);
+          if (e == 0) return true;
+          if (!(e > 0 ? fit.Decrease(kind, single) : fit.Increase(kind, single))) return false;
+        }
+        return false;
+      };
+      // Trading stops when the rows' distance from their targets has not shrunk for a while.
+      std::int64_t best = -1;
+      for (int round = 0, stale = 0; round < 20000 && stale < 40; ++round) {
+        std::int64_t distance = 0;
+        for (const auto& r : rows) distance += std::abs(excessOf(r));
+        if (best < 0 || distance < best) {
+          best = distance;
+          stale = 0;
+        } else {
+          ++stale;
+        }
+        bool changed = false, pending = false;
+        for (const auto& r : rows) {
+          if (rowTarget[r] < 0 || fitSingles(r)) continue;
+          pending = true;
+          const std::int64_t e = excessOf(r);
+          bool traded = false;
+          for (const auto& c : orderedCols) {
+            if (columnWant(c) < 0) continue;
+            for (const auto& r2 : rows) {
+              if (r2 == r || rowTarget[r2] < 0) continue;
+              auto here = [&](const Box& b) { return b.HasCopy && colOf(b) == c && rowOf(b) == r; };
+              auto there = [&](const Box& b) { return b.HasCopy && colOf(b) == c && rowOf(b) == r2; };
+              if (e > 0 ? !fit.Decrease(kind, here) : !fit.Increase(kind, here)) continue;
+              if (e > 0 ? fit.Increase(kind, there) : fit.Decrease(kind, there)) {
+                traded = true;
                 break;
               }
+              // Undo: the other row could not take it.
+              if (e > 0)
+                fit.Increase(kind, here);
+              else
+                fit.Decrease(kind, here);
+            }
+            if (traded) break;
           }
+          changed = changed || traded;
         }
-        if (have > it->second)
-          diag.Error(where, head + "0: expected " + std::to_string(it->second) + ", found " + std::to_string(have) +
-                                " open blades that are all required (blade=both): " + Ids(owners(0)));
-      } else if (have < it->second) {
-        diag.Error(where, head + "0: expected " + std::to_string(it->second) + ", found " + std::to_string(have) +
-                              ": give blade=both to more contacts of this sheet");
+        if (!pending || !changed) break;
       }
-    }
-
-    // Closed blades: contacts drawn; a contact with room gets a second blade when short.
-    if (const auto it = kinds.find(1); it != kinds.end()) {
-      std::int64_t have = count(1);
-      for (Element& e : m.Elements) {
-        if (have >= it->second) break;
-        auto& prims = e.Prims;
-        for (std::size_t k = 0; k + 1 < prims.size(); ++k) {
-          Prim& blade = prims[k];
-          if (blade.Sheet != sheet || blade.Kind != 1 || blade.Literal) continue;
-          // The wire that goes on from the blade's end, straight down.
-          std::size_t w = k + 1;
-          while (w < prims.size() && prims[w].Kind == 0) ++w;
-          if (w >= prims.size()) break;
-          Prim& wire = prims[w];
-          const int len = blade.Y2 - blade.Y1;
-          if (wire.Kind != 2 || wire.Sheet != sheet || wire.X1 != blade.X2 || wire.Y1 != blade.Y2 ||
-              wire.X2 != wire.X1 || wire.Y2 - wire.Y1 < len + pitch)
-            break;
-          Prim second = blade;
-          second.Y1 = blade.Y2;
-          second.Y2 = blade.Y2 + len;
-          wire.Y1 = second.Y2;
-          prims.insert(prims.begin() + static_cast<std::ptrdiff_t>(w), second);
-          ++have;
-          break;
-        }
+      for (const auto& r : rows) {
+        const std::int64_t want = rowTarget[r];
+        if (want < 0) continue;
+        auto inRow = [&](const Box& b) { return rowOf(b) == r; };
+        const std::int64_t have = fit.Count(kind, inRow);
+        if (have == want) continue;
+        const std::string pool = t.HasGroups ? " group \"" + r + "\"" : "";
+        std::string hint;
+        if (kind == 0)
+          hint = have > want ? " open blades that are all required (blade=both)" : ": give blade=both to more contacts";
+        if (kind == 1)
+          hint = have > want ? " closed blades (draw some contacts as wires with blade=none)"
+                             : " closed blades even with double blades (give more elements a blade)";
+        if (kind == 2)
+          hint = have > want ? " wires even with collinear pieces merged" : " wires even with every wire split";
+        if (kind >= 3) hint = " (change sym= of these or others)";
+        diag.Error(where, kindHead + pool + ": expected " + std::to_string(want) + ", found " + std::to_string(have) +
+                              hint + ": " + Ids(fit.Owners(kind, inRow)));
       }
-      if (have != it->second)
-        diag.Error(where, head + "1: expected " + std::to_string(it->second) + ", found " + std::to_string(have) +
-                              (have > it->second ? " closed blades (draw some contacts as wires with blade=none): "
-                                                 : " closed blades even with double blades (give more elements a "
-                                                   "blade): ") +
-                              Ids(owners(1)));
-    }
-
-    // Wires: split the longest straight ones at grid points, or merge collinear pieces of one owner.
-    if (const auto it = kinds.find(2); it != kinds.end()) {
-      std::int64_t have = count(2);
-      while (have < it->second) {
-        std::vector<Prim>* best = nullptr;
-        std::size_t bestIndex = 0;
-        int bestLength = 2 * pitch - 1;
-        for (auto* c : containers)
-          for (std::size_t k = 0; k < c->size(); ++k) {
-            const Prim& p = (*c)[k];
-            if (p.Sheet != sheet || p.Kind != 2 || p.Literal || !Straight(p)) continue;
-            if (Length(p) > bestLength) best = c, bestIndex = k, bestLength = Length(p);
-          }
-        if (!best) break;
-        Prim a = (*best)[bestIndex];
-        Prim b = a;
-        if (a.X1 == a.X2) {
-          const int mid = a.Y1 + (a.Y2 - a.Y1) / 2 / pitch * pitch;
-          a.Y2 = mid, b.Y1 = mid;
-        } else {
-          const int mid = a.X1 + (a.X2 - a.X1) / 2 / pitch * pitch;
-          a.X2 = mid, b.X1 = mid;
-        }
-        (*best)[bestIndex] = a;
-        best->insert(best->begin() + static_cast<std::ptrdiff_t>(bestIndex) + 1, b);
-        ++have;
-      }
-      bool merged = true;
-      while (have > it->second && merged) {
-        merged = false;
-        for (auto* c : containers) {
-          for (std::size_t k = 0; k + 1 < c->size() && have > it->second; ++k) {
-            Prim& p = (*c)[k];
-            const Prim& q = (*c)[k + 1];
-            if (p.Sheet != sheet || q.Sheet != sheet || p.Kind != 2 || q.Kind != 2 || p.Literal || q.Literal) continue;
-            if (p.X2 != q.X1 || p.Y2 != q.Y1) continue;
-            const bool vertical = p.X1 == p.X2 && q.X1 == q.X2;
-            const bool horizontal = p.Y1 == p.Y2 && q.Y1 == q.Y2;
-            if (!vertical && !horizontal) continue;
-            p.X2 = q.X2, p.Y2 = q.Y2;
-            c->erase(c->begin() + static_cast<std::ptrdiff_t>(k) + 1);
-            --have;
-            merged = true;
-          }
-        }
-      }
-      if (have != it->second)
-        diag.Error(where, head + "2: expected " + std::to_string(it->second) + ", found " + std::to_string(have) +
-                              (have > it->second ? " wires even with collinear pieces merged (draw fewer elements on "
-                                                   "this sheet: nodraw, or fewer links)"
-                                                 : " wires even with every wire split"));
     }
   }
 }

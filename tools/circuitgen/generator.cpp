@@ -290,6 +290,7 @@ Result Build(const std::string& topoText, const std::string& topoName, const std
   CheckStructure(m, sets, diag);
   CheckReturns(m, sets, diag);
   LayOutSheets(m, diag);
+  DeriveSheetTwins(m);
   FitCounts(m, TargetsFromManifest(m), diag);
   DeriveCopies(m, diag);
   BoxZones(m);

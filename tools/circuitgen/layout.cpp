@@ -9,6 +9,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "tools/circuitgen/parse.h"
+
 namespace circuitgen {
 namespace {
 
@@ -57,16 +59,17 @@ struct Drawn {
   bool bladeRequired = false;  // an explicit "both": the fitting keeps its open blade
 };
 
-Drawn HowDrawn(const Element& e, const std::set<std::uint32_t>& coils) {
+Drawn HowDrawn(const Model& m, const Element& e, const std::set<std::uint32_t>& coils) {
   Drawn d;
-  if (e.Sym != Symbol::None || e.Load != 0) {
+  // A consumer marked as a node (a coil drawn as a plain wire) has no symbol.
+  if (e.Sym != Symbol::None || (e.Load != 0 && !e.Node)) {
     d.shape = Shape::Sym;
-    d.sym = e.Sym != Symbol::None ? e.Sym : (coils.count(e.Id) ? Symbol::Coil : Symbol::Rect);
+    d.sym = e.Sym != Symbol::None ? e.Sym : (coils.count(e.Id) ? m.CoilSymbol : m.LoadSymbol);
     return d;
   }
   Blade b = e.BladeMode;
   if (b == Blade::Default) b = (e.Node || !(HasDriver(e) || e.Contact == 0)) ? Blade::None : Blade::Both;
-  d.bladeRequired = e.BladeMode == Blade::Both;
+  d.bladeRequired = e.BladeMode == Blade::Both || e.BladeMode == Blade::Bare;
   d.blade = b;
   d.shape = b == Blade::None ? Shape::Wire : Shape::Contact;
   return d;
@@ -274,21 +277,27 @@ class SheetLayout {
   void Run();
   // Where an element was laid out on this sheet, for routing.
   std::unordered_map<std::uint32_t, int> cellOfId;
+  const std::vector<int>& Placed() const { return placed_; }
   std::vector<Cell> cells;
   Grid grid;
   std::unique_ptr<Router> router;
 
  private:
   bool Place(int cw, int ch, int bandRows);
+  bool Overlaps(int x1, int y1, int x2, int y2) const;
+  void DrawPlaced();
   int PlaceSubtree(int c, int row, int col, int maxRows, std::vector<int>& cutOff);
   void Draw(int cw, int ch);
   void DrawCell(Cell& c, int ch);
 
   Model& m_;
-  const SheetDef& sd_;
+  const SheetDef sd_;  // with section 2 beside it, only section 1's part of the area
   Diagnostics& diag_;
   const std::set<std::uint32_t>& coils_;
   std::vector<Tree> trees_;
+  // Elements whose symbol stands at a given place, and the rectangles kept clear for them.
+  std::vector<int> placed_;
+  std::vector<std::array<int, 4>> reserved_;
   int margin_ = 8, label_ = 0;
   std::vector<int> bandTop_;
 };
@@ -384,13 +393,20 @@ bool SheetLayout::Place(int cw, int ch, int bandRows) {
   int band = 0;
   bandTop_.push_back(0);
   for (Tree& t : trees_) {
-    if (x + t.width > cols) {
-      usedHeight += bandHeight * ch + bandGap;
-      bandTop_.push_back(usedHeight);
-      ++band;
-      x = 0;
-      bandHeight = 0;
-      (void)bandRow;
+    for (;;) {
+      if (x + t.width > cols) {
+        usedHeight += bandHeight * ch + bandGap;
+        bandTop_.push_back(usedHeight);
+        ++band;
+        x = 0;
+        bandHeight = 0;
+        (void)bandRow;
+        if (usedHeight > areaH) return false;
+      }
+      // Keep clear of the places given to symbols.
+      const int px1 = sd_.AX1 + margin_ + x * cw, py1 = sd_.AY1 + margin_ + usedHeight;
+      if (!Overlaps(px1, py1, px1 + t.width * cw, py1 + label_ + t.height * ch + sd_.Grid)) break;
+      ++x;
     }
     t.bandCol = x;
     t.bandRow = band;
@@ -420,9 +436,22 @@ void SheetLayout::DrawCell(Cell& c, int ch) {
       add(x, yt, x, yb, 2);
       break;
     case Shape::Contact: {
-      const int hinge = yt + std::max(0, (yb - yt - kBlade) / 2 / (g / 2) * (g / 2));
+      if (c.how.blade == Blade::Bare) {
+        // Blades only: the closed one spans the cell, the open one turns from the same hinge.
+        add(x, yt, x, yb, 1);
+        add(x, yt, x + kBlade / 2, yt + 10, 0, !c.how.bladeRequired);
+        break;
+      }
+      const int hinge = sd_.Compact ? yt : yt + std::max(0, (yb - yt - kBlade) / 2 / (g / 2) * (g / 2));
       if (hinge > yt) add(x, yt, x, hinge, 2);
       add(x, hinge, x, hinge + kBlade, 1);
+      if (c.how.blade == Blade::Box) {
+        // A contact the logic or a drum sets: a small closed rectangle, shown while closed.
+        const int w = kBlade / 2 + 1;
+        add(x, hinge + kBlade, x + w, hinge + kBlade, 1);
+        add(x + w, hinge + kBlade, x + w, hinge, 1);
+        add(x + w, hinge, x, hinge, 1);
+      }
       if (c.how.blade == Blade::Both) add(x, hinge, x + kBlade / 2, hinge + 10, 0, !c.how.bladeRequired);
       if (hinge + kBlade < yb) add(x, hinge + kBlade, x, yb, 2);
       break;
@@ -513,6 +542,51 @@ void SheetLayout::Draw(int cw, int ch) {
     }
 }
 
+bool SheetLayout::Overlaps(int x1, int y1, int x2, int y2) const {
+  for (const auto& r : reserved_)
+    if (x1 < r[2] && r[0] < x2 && y1 < r[3] && r[1] < y2) return true;
+  return false;
+}
+
+// A placed element: its symbol at its place, a stub up to the routing grid (where the wire from
+// its parent arrives) and its return stub below.
+void SheetLayout::DrawPlaced() {
+  std::set<std::uint32_t> returned;
+  for (const LinkRec& l : m_.Links)
+    if (l.B == kReturnId) returned.insert(l.A);
+  const int g = std::max(2, sd_.Grid / 2);
+  for (int i : placed_) {
+    Element& e = m_.Elements[static_cast<std::size_t>(i)];
+    const Drawn how = HowDrawn(m_, e, coils_);
+    const int kind = how.shape == Shape::Sym ? SizeOf(how.sym).Kind : 5;
+    // The return stub hangs on the grid column nearest the symbol's middle.
+    const int mid = (e.AtX1 + e.AtX2) / 2;
+    const int x = sd_.AX1 + (mid - sd_.AX1) / g * g;
+    auto add = [&](int x1, int y1, int x2, int y2, int k) {
+      Prim p;
+      p.Sheet = sd_.Number;
+      p.X1 = x1, p.Y1 = y1, p.X2 = x2, p.Y2 = y2;
+      p.Kind = k;
+      p.Owner = e.Id;
+      p.Literal = k != 2;
+      e.Prims.push_back(p);
+    };
+    // The feed comes from the left at the symbol's middle row: its end lies on the grid, two
+    // steps clear of the nodes that the off-grid piece at the symbol blocks.
+    const int row = sd_.AY1 + ((e.AtY1 + e.AtY2) / 2 - sd_.AY1) / g * g;
+    const int left = sd_.AX1 + (e.AtX1 - 3 * g - sd_.AX1) / g * g;
+    add(left, row, left + 2 * g, row, 2);
+    add(left + 2 * g, row, e.AtX1, row, 2);
+    add(e.AtX1, e.AtY1, e.AtX2, e.AtY2, kind);
+    if (returned.count(e.Id)) {
+      add(x, e.AtY2, x, e.AtY2 + g, 2);
+      m_.Notes.push_back({NoteKind::Return, sd_.Number, x, e.AtY2 + g, ""});
+    }
+    const std::string text = e.Text.empty() ? std::to_string(e.Id) : e.Text;
+    m_.Notes.push_back({NoteKind::Designation, sd_.Number, e.AtX2 + 3, e.AtY1, text});
+  }
+}
+
 void SheetLayout::Run() {
   // The elements drawn here: on their own sheet, or also here when this is no copy of theirs.
   for (std::size_t i = 0; i < m_.Elements.size(); ++i) {
@@ -522,9 +596,20 @@ void SheetLayout::Run() {
     for (int a : e.Also)
       if (a == sd_.Number && m_.Sheets.at(a).CopyOf != e.Sheet) here = true;
     if (!here) continue;
+    if (e.HasAt && e.Sheet == sd_.Number) {
+      placed_.push_back(static_cast<int>(i));
+      reserved_.push_back({e.AtX1 - 2 * sd_.Grid, e.AtY1 - 3 * sd_.Grid, e.AtX2 + 6 * sd_.Grid, e.AtY2 + 2 * sd_.Grid});
+      continue;
+    }
     Cell c;
     c.elem = static_cast<int>(i);
-    c.how = HowDrawn(e, coils_);
+    c.how = HowDrawn(m_, e, coils_);
+    // On a further sheet (also=) an element shows as a plain wire: its symbol is on its own sheet,
+    // or on the sheets symon= names.
+    const bool symbolHere = e.SymOn.empty() ? e.Sheet == sd_.Number
+                                            : std::find(e.SymOn.begin(), e.SymOn.end(), sd_.Number) != e.SymOn.end();
+    if (e.Sheet != sd_.Number && c.how.shape != Shape::Sym) c.how = Drawn{};
+    if (c.how.shape == Shape::Sym && !symbolHere) c.how = Drawn{};
     cellOfId[e.Id] = static_cast<int>(cells.size());
     cells.push_back(c);
   }
@@ -566,6 +651,7 @@ void SheetLayout::Run() {
       if (bandRows < std::max(3, tallest)) break;
       if (Place(cw, ch, bandRows)) {
         Draw(cw, ch);
+        DrawPlaced();
         return;
       }
     }
@@ -599,7 +685,10 @@ void LayOutSheets(Model& m, Diagnostics& diag) {
   std::map<int, std::unique_ptr<SheetLayout>> layouts;
   for (const auto& [n, sd] : m.Sheets) {
     if (sd.CopyOf) continue;
-    auto l = std::make_unique<SheetLayout>(m, sd, diag, coils);
+    SheetDef part = sd;
+    if (sd.TwinDx) part.AX2 = std::min(sd.AX2, sd.AX1 + sd.TwinDx - 1);
+    if (sd.TwinDy) part.AY2 = std::min(sd.AY2, sd.AY1 + sd.TwinDy - 1);
+    auto l = std::make_unique<SheetLayout>(m, part, diag, coils);
     l->Run();
     layouts[n] = std::move(l);
   }
@@ -649,6 +738,13 @@ void LayOutSheets(Model& m, Diagnostics& diag) {
   // Links: routed on the first sheet that has both ends laid out.
   std::unordered_map<std::uint32_t, int> lastDecl;
   for (std::size_t i = 0; i < m.Elements.size(); ++i) lastDecl[m.Elements[i].Id] = static_cast<int>(i);
+  // Placed elements: their feed is marked by their parent's id at the end of their stub.
+  for (auto& [n, l] : layouts)
+    for (int i : l->Placed()) {
+      const Element& e = m.Elements[static_cast<std::size_t>(i)];
+      if (e.Parent > 0 && e.Parent != static_cast<std::int64_t>(e.Id))
+        m.Notes.push_back({NoteKind::Entry, n, e.Prims.front().X1, e.Prims.front().Y1, std::to_string(e.Parent)});
+    }
   for (LinkRec& l : m.Links) {
     if (l.B == kReturnId || l.A == l.B) continue;
     const auto ia = lastDecl.find(l.A), ib = lastDecl.find(l.B);
@@ -721,39 +817,71 @@ void LayOutSheets(Model& m, Diagnostics& diag) {
   }
 }
 
-void DeriveCopies(Model& m, Diagnostics& diag) {
-  (void)diag;
+namespace {
+
+// Section-2 twins: phase 0 draws them on the sheets that repeat section 1 moved (twin=, shift=),
+// before the count fitting so that it counts them; phase 1 on the copy sheets, after it.
+void DeriveTwins(Model& m, int phase) {
   auto copyOf = [&](int sheet) {
     for (const auto& [n, sd] : m.Sheets)
       if (sd.CopyOf == sheet) return n;
     return 0;
   };
-  // Elements drawn on a copy too, by also=.
-  for (Element& e : m.Elements) {
-    for (int a : e.Also) {
-      if (m.Sheets.at(a).CopyOf != e.Sheet) continue;
-      std::vector<Prim> extra;
-      for (const Prim& p : e.Prims)
-        if (p.Sheet == e.Sheet) {
-          Prim q = p;
-          q.Sheet = a;
-          extra.push_back(q);
-        }
-      e.Prims.insert(e.Prims.end(), extra.begin(), extra.end());
+  auto moved = [&](int sheet) {
+    const SheetDef& sd = m.Sheets.at(sheet);
+    return sd.TwinDx || sd.TwinDy || sd.ShiftDx || sd.ShiftDy;
+  };
+  // Whether this phase draws the twin of a section-1 primitive of the sheet.
+  auto inPhase = [&](int sheet) { return phase == 0 ? copyOf(sheet) == 0 && moved(sheet) : copyOf(sheet) != 0; };
+  // Where a section-1 primitive of a sheet goes for section 2: the copy sheet, or the same sheet
+  // moved by its offset.
+  auto twinOf = [&](Prim q, std::uint32_t owner) {
+    const int copy = copyOf(q.Sheet);
+    if (copy) {
+      q.Sheet = copy;
+    } else {
+      const SheetDef& sd = m.Sheets.at(q.Sheet);
+      const int dx = sd.TwinDx + sd.ShiftDx, dy = sd.TwinDy + sd.ShiftDy;
+      q.X1 += dx, q.X2 += dx, q.Y1 += dy, q.Y2 += dy;
+    }
+    q.Owner = owner;
+    return q;
+  };
+  if (phase == 1) {
+    // Elements drawn on a copy too, by also=.
+    for (Element& e : m.Elements) {
+      for (int a : e.Also) {
+        if (m.Sheets.at(a).CopyOf != e.Sheet) continue;
+        std::vector<Prim> extra;
+        for (const Prim& p : e.Prims)
+          if (p.Sheet == e.Sheet) {
+            Prim q = p;
+            q.Sheet = a;
+            extra.push_back(q);
+          }
+        e.Prims.insert(e.Prims.end(), extra.begin(), extra.end());
+      }
     }
   }
-  // Twins: the section-1 drawing on the copy sheet.
+  // Twins: the section-1 drawing on the copy of every sheet it lies on (an element drawn on two
+  // sheets has its twin on both), or moved on a sheet that repeats section 1 so, less the last
+  // wires a twin leaves out.
   for (Element& e : m.Elements) {
     if (e.TwinOf < 0 || e.Sheet == 0) continue;
     const Element& s1 = m.Elements[static_cast<std::size_t>(e.TwinOf)];
-    const int copy = copyOf(s1.Sheet);
     for (const Prim& p : s1.Prims)
-      if (p.Sheet == s1.Sheet) {
-        Prim q = p;
-        q.Sheet = copy;
-        q.Owner = e.Id;
+      if (m.Sheets.at(p.Sheet).CopyOf == 0 && inPhase(p.Sheet) &&
+          (p.Sheet == s1.Sheet || copyOf(p.Sheet) != 0 || moved(p.Sheet))) {
+        Prim q = twinOf(p, e.Id);
+        q.ExplicitOwner = false;
         e.Prims.push_back(q);
       }
+    if (phase == 1)
+      for (int left = e.TwinLess, k = static_cast<int>(e.Prims.size()) - 1; left > 0 && k >= 0; --k)
+        if (e.Prims[static_cast<std::size_t>(k)].Kind == 2) {
+          e.Prims.erase(e.Prims.begin() + k);
+          --left;
+        }
   }
   // Twin links: the section-1 link's wire, when both ends are twins of its ends.
   std::unordered_map<std::uint32_t, std::uint32_t> s1Of;
@@ -765,17 +893,46 @@ void DeriveCopies(Model& m, Diagnostics& diag) {
     const std::uint32_t b1 = s1Of.count(l.B) ? s1Of[l.B] : l.B;
     for (const LinkRec& k : m.Links)
       if (k.A == a1 && k.B == b1 && k.Flag == l.Flag && !k.Prims.empty()) {
-        const int copy = copyOf(k.Prims.front().Sheet);
-        if (!copy) break;
-        for (const Prim& p : k.Prims) {
-          Prim q = p;
-          q.Sheet = copy;
-          q.Owner = l.A;
-          l.Prims.push_back(q);
-        }
+        for (const Prim& p : k.Prims)
+          if (inPhase(p.Sheet)) l.Prims.push_back(twinOf(p, l.A));
         break;
       }
   }
+}
+
+}  // namespace
+
+void DeriveSheetTwins(Model& m) {
+  DeriveTwins(m, 0);
+}
+
+void DeriveCopies(Model& m, Diagnostics& diag) {
+  (void)diag;
+  DeriveTwins(m, 1);
+}
+
+// With "zones manifest" the labels are registered in the order of the manifest's zones line: the
+// n-th rectangle of a name is the n-th occurrence of the name there, counting the rectangles of
+// the lower sheets first. Zones the manifest does not name keep their order, after the others.
+static void OrderZonesAsManifest(Model& m) {
+  if (!m.ZonesInManifestOrder) return;
+  const Expectation* list = nullptr;
+  for (const Expectation& x : m.Expects)
+    if (!x.Words.empty() && x.Words[0] == "zones" && x.Flag.empty()) list = &x;
+  if (!list) return;
+  std::map<std::string, std::vector<std::size_t>> places;  // name: positions in the manifest
+  for (std::size_t i = 1; i < list->Words.size(); ++i) places[Unquote(list->Words[i])].push_back(i);
+  std::map<std::string, std::map<int, int>> rectsBelow;  // name, sheet: rectangles on that sheet
+  for (const Zone& z : m.Zones) ++rectsBelow[z.Name][z.Sheet];
+  auto rank = [&](const Zone& z) -> std::size_t {
+    const auto it = places.find(z.Name);
+    if (it == places.end()) return SIZE_MAX;
+    std::size_t n = static_cast<std::size_t>(z.Cluster);
+    for (const auto& [sheet, count] : rectsBelow[z.Name])
+      if (sheet < z.Sheet) n += static_cast<std::size_t>(count);
+    return n < it->second.size() ? it->second[n] : SIZE_MAX;
+  };
+  std::stable_sort(m.Zones.begin(), m.Zones.end(), [&](const Zone& a, const Zone& b) { return rank(a) < rank(b); });
 }
 
 void BoxZones(Model& m) {
@@ -783,25 +940,31 @@ void BoxZones(Model& m) {
   std::map<std::tuple<std::string, int, int>, std::size_t> at;
   for (const Element& e : m.Elements) {
     if (e.Zone.empty()) continue;
-    for (const Prim& p : e.Prims) {
-      const auto key = std::make_tuple(e.Zone, e.ZoneCluster, p.Sheet);
-      auto it = at.find(key);
-      if (it == at.end()) {
-        Zone z;
-        z.Name = e.Zone;
-        z.Cluster = e.ZoneCluster;
-        z.Sheet = p.Sheet;
-        z.X1 = INT32_MAX, z.Y1 = INT32_MAX, z.X2 = INT32_MIN, z.Y2 = INT32_MIN;
-        it = at.emplace(key, m.Zones.size()).first;
-        m.Zones.push_back(z);
+    std::vector<std::pair<std::string, int>> zones{{e.Zone, e.ZoneCluster}};
+    zones.insert(zones.end(), e.ExtraZones.begin(), e.ExtraZones.end());
+    for (const auto& [name, cluster] : zones) {
+      for (const Prim& p : e.Prims) {
+        if (e.Sheet > 0 && p.Sheet != e.Sheet) continue;  // a zone names the element on its own sheet
+        const auto key = std::make_tuple(name, cluster, p.Sheet);
+        auto it = at.find(key);
+        if (it == at.end()) {
+          Zone z;
+          z.Name = name;
+          z.Cluster = cluster;
+          z.Sheet = p.Sheet;
+          z.X1 = INT32_MAX, z.Y1 = INT32_MAX, z.X2 = INT32_MIN, z.Y2 = INT32_MIN;
+          it = at.emplace(key, m.Zones.size()).first;
+          m.Zones.push_back(z);
+        }
+        Zone& z = m.Zones[it->second];
+        z.X1 = std::min({z.X1, p.X1, p.X2});
+        z.Y1 = std::min({z.Y1, p.Y1, p.Y2});
+        z.X2 = std::max({z.X2, p.X1, p.X2});
+        z.Y2 = std::max({z.Y2, p.Y1, p.Y2});
       }
-      Zone& z = m.Zones[it->second];
-      z.X1 = std::min({z.X1, p.X1, p.X2});
-      z.Y1 = std::min({z.Y1, p.Y1, p.Y2});
-      z.X2 = std::max({z.X2, p.X1, p.X2});
-      z.Y2 = std::max({z.Y2, p.Y1, p.Y2});
     }
   }
+  OrderZonesAsManifest(m);
   for (Zone& z : m.Zones) {
     const SheetDef& s = m.Sheets.at(z.Sheet);
     z.X1 = std::max(s.AX1, z.X1 - 4);

@@ -16,6 +16,8 @@ KindTargets TargetsFromManifest(const Model& m);
 // Adjusts the drawing of every sheet that is not a copy to the targets it has.
 void FitCounts(Model& m, const KindTargets& targets, Diagnostics& diag);
 
+// Section-2 twins on the sheets that repeat section 1 moved (twin=, shift=): before the fitting.
+void DeriveSheetTwins(Model& m);
 // The copy sheets (twins, also= on a copy, twin links) and the zone rectangles.
 void DeriveCopies(Model& m, Diagnostics& diag);
 void BoxZones(Model& m);

@@ -14,7 +14,7 @@ inline constexpr std::uint32_t kSupplyId = 100;
 inline constexpr std::uint32_t kReturnId = 999;
 
 enum class Symbol { None, Coil, Lamp, Rect, Motor };
-enum class Blade { Default, Closed, Both, None };
+enum class Blade { Default, Closed, Both, None, Bare, Box };
 
 // A primitive as the description writes it.
 struct Prim {
@@ -44,10 +44,14 @@ struct Element {
   bool NoDraw = false;
   bool Node = false;
   Symbol Sym = Symbol::None;
+  std::vector<int> SymOn;  // symon=: the symbol on these sheets only, a plain wire on the others
   int SymCount = 1;
   Blade BladeMode = Blade::Default;
   std::string Zone;  // UTF-8
   int ZoneCluster = 0;
+  // Further zones the element's drawing stands for (a field winding drawn with its weakening
+  // resistors and contacts): each gets a rectangle around the element, like the first.
+  std::vector<std::pair<std::string, int>> ExtraZones;
   std::string Text;
   bool ColHint = false, BusHint = false;
   bool HasLiteralLines = false;
@@ -55,7 +59,10 @@ struct Element {
   int SourceLine = 0;
   int Variant = -1;  // variant block, -1 none
   bool ElseBranch = false;
-  int TwinOf = -1;  // element index (into Model::Elements) of its section-1 pair
+  int TwinOf = -1;     // element index (into Model::Elements) of its section-1 pair
+  int TwinLess = 0;    // wires of the section-1 drawing the twin leaves out (its last ones)
+  bool HasAt = false;  // its symbol stands at a given place (at=x1,y1,x2,y2) on its sheet
+  int AtX1 = 0, AtY1 = 0, AtX2 = 0, AtY2 = 0;
   int Output = 0;
   std::string Group;
 
@@ -103,6 +110,9 @@ struct SheetDef {
   int AX1 = 0, AY1 = 0, AX2 = 0, AY2 = 0;
   int Grid = 8;
   int CopyOf = 0;
+  int TwinDx = 0, TwinDy = 0;    // section 2 drawn on this sheet, moved by this much
+  int ShiftDx = 0, ShiftDy = 0;  // the same without reserving part of the area for it
+  bool Compact = false;          // contacts hinge at the top of their cell: one wire fewer each
   int SourceLine = 0;
 };
 
@@ -169,6 +179,7 @@ struct LinkRec {
   int Variant = -1;
   bool ElseBranch = false;
   int SourceLine = 0;
+  std::string Group;        // the group at its place in the source
   std::vector<Prim> Prims;  // the routed wire
 };
 
@@ -184,6 +195,7 @@ struct Note {
 
 struct Model {
   std::string Unit;
+  bool ZonesInManifestOrder = false;  // "zones manifest" in the source
   std::vector<Note> Notes;
   std::vector<LinkRec> Links;
   std::string TopoFile, BindFile;
@@ -197,8 +209,10 @@ struct Model {
   std::vector<PinBoard> PinBoards;
   std::vector<std::string> VariantFlags;   // distinct flag names
   std::vector<std::string> VariantBlocks;  // the flag of each variant block, by its number
-  std::vector<Expectation> Expects;        // source "expect" and manifest lines
-  std::vector<Zone> Zones;                 // filled by layout
+  // Symbols of consumers without sym=: coils (named by a contact or a timer) and the others.
+  Symbol CoilSymbol = Symbol::Coil, LoadSymbol = Symbol::Rect;
+  std::vector<Expectation> Expects;  // source "expect" and manifest lines
+  std::vector<Zone> Zones;           // filled by layout
   struct GroupRange {
     std::string Name;
     int First = -1, Last = -1;  // element indexes into Elements

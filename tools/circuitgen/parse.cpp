@@ -125,6 +125,7 @@ struct Reader {
 
   void Statement(std::vector<std::string>& w);
   void ElementStmt(const std::vector<std::string>& w, int section, int twinOf);
+  void LinkStmt(const std::vector<std::string>& w, int section);
   void SheetStmt(const std::vector<std::string>& w);
   void PinStmt(const std::vector<std::string>& w);
   void AddLink(std::uint32_t a, std::uint32_t b, int flag, bool standalone);
@@ -141,6 +142,7 @@ void Reader::AddLink(std::uint32_t a, std::uint32_t b, int flag, bool standalone
   l.Variant = variant;
   l.ElseBranch = elseBranch;
   l.SourceLine = line;
+  l.Group = group;
   l.Stmt = static_cast<int>(m.Stmts.size());
   Stmt s{StmtKind::Link};
   s.SourceLine = line;
@@ -149,6 +151,11 @@ void Reader::AddLink(std::uint32_t a, std::uint32_t b, int flag, bool standalone
   s.ElseBranch = elseBranch;
   m.Links.push_back(l);
   m.Stmts.push_back(s);
+}
+
+// A sheet that draws section 2 beside section 1 (twin=) or moved over it (shift=).
+static bool HasTwinPlace(const SheetDef& sd) {
+  return sd.TwinDx || sd.TwinDy || sd.ShiftDx || sd.ShiftDy;
 }
 
 void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twinOf) {
@@ -185,6 +192,7 @@ void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twi
     return;
   }
   bool sheetGiven = false;
+  bool zoneGiven = false;
   for (std::size_t i = 3; i < w.size(); ++i) {
     const std::string word = Section(w[i], section);
     std::string key, value;
@@ -238,7 +246,9 @@ void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twi
       }
     } else if (key == "link" || key == "oneway") {
       std::vector<std::uint32_t> ids;
-      if (!IdList(value, ids)) Err(key + " \"" + value + "\" is not a list of ids");
+      // Empty only as one section's value of a pair: that section has no such link (link=|2).
+      const bool emptyInPair = value.empty() && SplitOutsideQuotes(w[i], '|').size() > 1;
+      if (!emptyInPair && !IdList(value, ids)) Err(key + " \"" + value + "\" is not a list of ids");
       for (auto x : ids) (key == "link" ? e.Links : e.OneWay).push_back(x);
     } else if (key == "sheet") {
       if (auto n = Num(key, value, 1, 255)) e.Sheet = static_cast<int>(*n);
@@ -247,6 +257,8 @@ void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twi
       std::vector<int> ss;
       if (!IntList(value, ss)) Err("also \"" + value + "\" is not a list of sheets");
       for (int s : ss) e.Also.push_back(s);
+    } else if (key == "symon") {
+      if (!IntList(value, e.SymOn)) Err("symon \"" + value + "\" is not a list of sheets");
     } else if (key == "sym") {
       std::string kind = value;
       const auto star = kind.find('*');
@@ -271,25 +283,51 @@ void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twi
         e.BladeMode = Blade::Both;
       else if (value == "none")
         e.BladeMode = Blade::None;
+      else if (value == "bare")
+        e.BladeMode = Blade::Bare;
+      else if (value == "box")
+        e.BladeMode = Blade::Box;
       else
-        Err("unknown blade \"" + value + "\" (closed, both, none)");
+        Err("unknown blade \"" + value + "\" (closed, both, none, bare, box)");
     } else if (key == "zone") {
-      // zone="name"#k: the k-th rectangle of that name.
+      // zone="name"#k: the k-th rectangle of that name. A second zone= adds a zone.
       const auto hash = word.rfind("\"#");
-      e.ZoneCluster = 0;
+      std::string name = value;
+      int cluster = 0;
       if (hash != std::string::npos) {
-        if (auto n = Num("zone rectangle", word.substr(hash + 2), 1, 1000)) e.ZoneCluster = static_cast<int>(*n) - 1;
-        e.Zone = Unquote(word.substr(5, hash + 1 - 5));
+        if (auto n = Num("zone rectangle", word.substr(hash + 2), 1, 1000)) cluster = static_cast<int>(*n) - 1;
+        name = Unquote(word.substr(5, hash + 1 - 5));
+      }
+      if (zoneGiven) {
+        e.ExtraZones.emplace_back(name, cluster);
       } else {
-        e.Zone = value;
+        e.Zone = name;
+        e.ZoneCluster = cluster;
+        zoneGiven = true;
       }
     } else if (key == "text") {
       e.Text = value;
+    } else if (key == "twin" && twinOf < 0) {
+      // A section-2 element in an order of its own: drawn as the named section-1 element.
+      const auto t = Id(key, value);
+      if (!t) continue;
+      for (int i = static_cast<int>(m.Elements.size()) - 1; i >= 0; --i)
+        if (m.Elements[static_cast<std::size_t>(i)].Id == *t && m.Elements[static_cast<std::size_t>(i)].TwinOf < 0) {
+          twinOf = i;
+          break;
+        }
+      if (twinOf < 0) Err("twin " + value + " is no element declared before it");
+    } else if (key == "at") {
+      if (Rect4(key, value, e.AtX1, e.AtY1, e.AtX2, e.AtY2)) e.HasAt = true;
+    } else if (key == "less") {
+      if (auto n = Num(key, value, 1, 1000)) e.TwinLess = static_cast<int>(*n);
     } else {
       Err("unknown element attribute \"" + key + "\"");
     }
   }
   (void)sheetGiven;
+  if (e.TwinLess && twinOf < 0) Err("less= belongs to a twin (twin=)");
+  e.TwinOf = twinOf;
   if (twinOf >= 0) {
     // A twin is drawn on the copy of its pair's sheet with the same coordinates.
     const Element& s1 = m.Elements[static_cast<std::size_t>(twinOf)];
@@ -297,8 +335,11 @@ void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twi
     if (!s1.NoDraw && s1.Sheet > 0) {
       for (const auto& [n, sd] : m.Sheets)
         if (sd.CopyOf == s1.Sheet) e.Sheet = n;
+      const auto own = m.Sheets.find(s1.Sheet);
+      if (e.Sheet == 0 && own != m.Sheets.end() && HasTwinPlace(own->second)) e.Sheet = s1.Sheet;
       if (e.Sheet == 0)
-        Err("sheet " + std::to_string(s1.Sheet) + " has no copy sheet for the twin " + std::to_string(e.Id));
+        Err("sheet " + std::to_string(s1.Sheet) + " has neither a copy sheet nor twin= for the twin " +
+            std::to_string(e.Id));
     }
     e.Also.clear();
     e.NoDraw = s1.NoDraw;
@@ -346,6 +387,10 @@ void Reader::SheetStmt(const std::vector<std::string>& w) {
   bool hasArea = false;
   for (std::size_t i = 2; i < w.size(); ++i) {
     std::string key, value;
+    if (w[i] == "compact") {
+      d.Compact = true;
+      continue;
+    }
     if (!KeyValue(w[i], key, value)) {
       Err("unknown sheet attribute \"" + w[i] + "\"");
       continue;
@@ -370,6 +415,18 @@ void Reader::SheetStmt(const std::vector<std::string>& w) {
       if (auto g = Num(key, value, 4, 64)) d.Grid = static_cast<int>(*g);
     } else if (key == "copy") {
       if (auto c = Num(key, value, 1, 255)) d.CopyOf = static_cast<int>(*c);
+    } else if (key == "twin") {
+      std::vector<int> dxy;
+      if (!IntList(value, dxy) || dxy.size() != 2 || dxy[0] < 0 || dxy[1] < 0 || (dxy[0] == 0) == (dxy[1] == 0))
+        Err("twin needs dx,0 or 0,dy (section 2 to the right of or below section 1), found \"" + value + "\"");
+      else
+        d.TwinDx = dxy[0], d.TwinDy = dxy[1];
+    } else if (key == "shift") {
+      std::vector<int> dxy;
+      if (!IntList(value, dxy) || dxy.size() != 2)
+        Err("shift needs dx,dy, found \"" + value + "\"");
+      else
+        d.ShiftDx = dxy[0], d.ShiftDy = dxy[1];
     } else {
       Err("unknown sheet attribute \"" + key + "\"");
     }
@@ -487,12 +544,28 @@ void Reader::PinStmt(const std::vector<std::string>& w) {
   for (int i = 0; i < count; ++i) m.Pins.push_back(p);
 }
 
+void Reader::LinkStmt(const std::vector<std::string>& w, int section) {
+  const std::string& k = w[0];
+  if (k == "ret") {
+    if (w.size() != 2) return Err("ret needs one id");
+    if (const auto a = Id("link end", Section(w[1], section))) AddLink(*a, kReturnId, 1, true);
+    return;
+  }
+  if (w.size() != 3) return Err(k + " needs two ids");
+  const auto a = Id("link end", Section(w[1], section)), b = Id("link end", Section(w[2], section));
+  if (a && b) AddLink(*a, *b, k == "oneway" ? 1 : 0, true);
+}
+
 void Reader::Mirror() {
   auto pairs = std::move(pendingPairs);
   pendingPairs.clear();
   const int savedLine = line;
   for (auto& [words, srcLine] : pairs) {
     line = srcLine;
+    if (words[0] != "e") {  // a link statement written as a pair
+      LinkStmt(words, 1);
+      continue;
+    }
     // The section-1 element is the one declared from the same words; find it by id.
     const std::string id1 = Section(words[1], 0);
     int twinOf = -1;
@@ -651,15 +724,13 @@ void Reader::Statement(std::vector<std::string>& w) {
     m.Stmts.push_back(s);
     return;
   }
-  if (k == "link" || k == "oneway") {
-    if (w.size() != 3) return Err(k + " needs two ids");
-    const auto a = Id("link end", w[1]), b = Id("link end", w[2]);
-    if (a && b) AddLink(*a, *b, k == "oneway" ? 1 : 0, true);
-    return;
-  }
-  if (k == "ret") {
-    if (w.size() != 2) return Err("ret needs one id");
-    if (const auto a = Id("link end", w[1])) AddLink(*a, kReturnId, 1, true);
+  if (k == "link" || k == "oneway" || k == "ret") {
+    // Written as a pair (a|b), the section-2 link is declared again at the next mirror.
+    LinkStmt(w, 0);
+    bool pair = false;
+    for (const auto& word : w)
+      if (SplitOutsideQuotes(word, '|').size() > 1) pair = true;
+    if (pair) pendingPairs.emplace_back(w, line);
     return;
   }
   if (k == "wires") {
@@ -781,6 +852,13 @@ void Reader::Statement(std::vector<std::string>& w) {
     if (x.Words.size() != 4 || x.Words[0] != "index" || x.Words[2] != "=")
       return Err("expect needs \"index <id> = <n>\"");
     m.Expects.push_back(x);
+    return;
+  }
+  if (k == "zones") {
+    // "zones manifest": the labels are registered in the order of the manifest's zones line,
+    // not in the order the elements first name them.
+    if (w.size() != 2 || w[1] != "manifest") return Err("zones needs \"manifest\"");
+    m.ZonesInManifestOrder = true;
     return;
   }
   if (k == "output") {
@@ -907,6 +985,29 @@ void Reader::Statement(std::vector<std::string>& w) {
     m.PinGroups.push_back(g);
     return;
   }
+  if (k == "symbols") {
+    // symbols coil=<sym> load=<sym>: what consumers without sym= are drawn as.
+    for (std::size_t i = 1; i < w.size(); ++i) {
+      std::string key, value;
+      Symbol sym = Symbol::None;
+      if (KeyValue(w[i], key, value)) {
+        if (value == "coil")
+          sym = Symbol::Coil;
+        else if (value == "lamp")
+          sym = Symbol::Lamp;
+        else if (value == "rect")
+          sym = Symbol::Rect;
+        else if (value == "motor")
+          sym = Symbol::Motor;
+      }
+      if (sym == Symbol::None || (key != "coil" && key != "load")) {
+        Err("symbols takes coil=<sym> and load=<sym> (coil, lamp, rect, motor), found \"" + w[i] + "\"");
+        continue;
+      }
+      (key == "coil" ? m.CoilSymbol : m.LoadSymbol) = sym;
+    }
+    return;
+  }
   if (k == "pin") return PinStmt(w);
   Err("unknown statement \"" + k + "\"");
 }
@@ -936,7 +1037,8 @@ bool SplitWords(std::string_view line, std::vector<std::string>& words, std::str
   bool quoted = false, any = false;
   for (char c : line) {
     if (c == '"') quoted = !quoted;
-    if (!quoted && c == '#') break;
+    // A comment starts a word: the "#" of zone="name"#k belongs to its word.
+    if (!quoted && c == '#' && !any) break;
     if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {
       if (any) words.push_back(cur);
       cur.clear();
@@ -1011,9 +1113,9 @@ void ParseBind(std::string_view text, const std::string& fileName, Model& model,
         words.resize(words.size() - 2);
       }
       x.Words = words;
-      static const char* kKinds[] = {"count",    "block",      "index",           "element",
-                                     "bind",     "undeclared", "unregistered",    "redeclare",
-                                     "controls", "zones",      "loadfree-returns"};
+      static const char* kKinds[] = {
+          "count",     "block",    "index", "element",          "bind",  "undeclared", "unregistered",
+          "redeclare", "controls", "zones", "loadfree-returns", "state", "pin"};
       if (std::none_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return words[0] == k; }))
         diag.Error(where, "unknown manifest line \"" + words[0] + "\"");
       else

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -59,11 +60,33 @@ void Out::Folder(std::string_view rel) {
   std::filesystem::create_directories(Path(rel));
 }
 
-void Out::Bytes(std::string_view rel, std::string_view data) {
+std::string Out::Key(std::string_view rel) {
   std::string key(rel);
   std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
   std::replace(key.begin(), key.end(), '\\', '/');
-  if (!written_.insert(key).second) throw std::runtime_error("written twice: " + std::string(rel));
+  return key;
+}
+
+void Out::Bytes(std::string_view rel, std::string_view data) {
+  const std::string key = Key(rel);
+  if (shared_.count(key) != 0 || !written_.insert(key).second)
+    throw std::runtime_error("written twice: " + std::string(rel));
+  Write(rel, data);
+}
+
+void Out::Shared(std::string_view rel, std::string_view data) {
+  const std::string key = Key(rel);
+  const std::size_t hash = std::hash<std::string_view>{}(data);
+  if (written_.count(key) != 0) throw std::runtime_error("written twice: " + std::string(rel));
+  const auto [it, first] = shared_.emplace(key, hash);
+  if (!first) {
+    if (it->second != hash) throw std::runtime_error("shared file written with other bytes: " + std::string(rel));
+    return;
+  }
+  Write(rel, data);
+}
+
+void Out::Write(std::string_view rel, std::string_view data) {
   auto p = Path(rel);
   std::filesystem::create_directories(p.parent_path());
   std::ofstream f(p, std::ios::binary | std::ios::trunc);

@@ -2,6 +2,7 @@
 // The demo-world generator: every file of the demo world is written by a step registered
 // with DEMOWORLD_STEP from the file that owns its topic. Steps run in order of their number.
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -21,10 +22,18 @@ class Out {
   // Bytes written as they are. Every file has one owner: a second write of a file (names
   // compared without case, as the simulator finds them) is an error.
   void Bytes(std::string_view rel, std::string_view data);
+  // A file that several steps may need (a sound two locomotive units use): the first call writes
+  // it, later calls with the same bytes leave it be; other bytes, or a file also written with
+  // Bytes(), are an error.
+  void Shared(std::string_view rel, std::string_view data);
 
  private:
+  static std::string Key(std::string_view rel);
+  void Write(std::string_view rel, std::string_view data);
+
   std::filesystem::path root_;
   std::set<std::string> written_;
+  std::map<std::string, std::size_t> shared_;  // key → hash of the bytes
 };
 
 using StepFn = void (*)(Out&);

@@ -6,10 +6,25 @@
 
 namespace demoworld {
 
-// The file of DejaVu Sans, else Liberation Sans; throws when neither is installed.
+// The simulator's 2D layouts are fixed in pixels and made for a font of this measure. Every
+// glyph cell is 28 rows high: a text box is one cell high, the pause menu's rows are one cell
+// apart, and texts drawn at a smaller scale shrink about the cell's middle row (the text box
+// places them for exactly that height). The ink of every glyph, accents and descenders
+// included, fits 18 rows, so that lines stepped 15 pixels apart at three quarters of the size
+// (the head-up display's readings) stay apart.
+inline constexpr int kDemoFontCellHeight = 28;
+inline constexpr int kDemoFontInkHeight = 18;
+
+// The file of Liberation Mono, else DejaVu Sans Mono; throws when neither is installed.
 std::string FindDemoFace();
 
-// Glyphs of the Windows-1251 codes 32..255 of the face file at the given pixel height.
-vx::FontFile RenderBitmapFont(const std::string& faceFile, int pixelHeight);
+// The largest pixel size at which the ink of every glyph of the Windows-1251 codes 32..255 of
+// the face fits inkHeight rows; throws when no readable size does.
+int FittingPixelSize(const std::string& faceFile, int inkHeight);
+
+// Glyphs of the Windows-1251 codes 32..255 of the face at the pixel size, in cells cellHeight
+// rows high with one baseline for all, the capital letters centred on the cell's middle row.
+// A cell is as wide as the glyph's advance, or as its ink where that is wider, so no ink is cut.
+vx::FontFile RenderBitmapFont(const std::string& faceFile, int pixelSize, int cellHeight);
 
 }  // namespace demoworld

@@ -31,6 +31,25 @@ void MeshBuilder::Tri(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Uv& 
   tf_.push_back({t, t + 1, t + 2});
 }
 
+void MeshBuilder::Tri(const Vec3& p0, const Vec3& p1, const Vec3& p2, const UvPoint& t0, const UvPoint& t1,
+                      const UvPoint& t2) {
+  const int v = static_cast<int>(mesh_.Vertices.size());
+  const int t = static_cast<int>(tv_.size());
+  for (const Vec3* p : {&p0, &p1, &p2}) mesh_.Vertices.push_back(*p);
+  for (const UvPoint* q : {&t0, &t1, &t2}) tv_.push_back({(*q)[0], (*q)[1], 0});
+  mesh_.Faces.push_back({v, v + 1, v + 2});
+  tf_.push_back({t, t + 1, t + 2});
+}
+
+void MeshBuilder::Append(const MeshBuilder& other, const std::function<Vec3(const Vec3&)>& place) {
+  const int v = static_cast<int>(mesh_.Vertices.size());
+  const int t = static_cast<int>(tv_.size());
+  for (const Vec3& p : other.mesh_.Vertices) mesh_.Vertices.push_back(place(p));
+  tv_.insert(tv_.end(), other.tv_.begin(), other.tv_.end());
+  for (const auto& f : other.mesh_.Faces) mesh_.Faces.push_back({f[0] + v, f[1] + v, f[2] + v});
+  for (const auto& f : other.tf_) tf_.push_back({f[0] + t, f[1] + t, f[2] + t});
+}
+
 void MeshBuilder::Box(Vec3 lo, Vec3 hi, const Uv& sides, const Uv& ends, const Uv& top) {
   const float x0 = lo[0], y0 = lo[1], z0 = lo[2], x1 = hi[0], y1 = hi[1], z1 = hi[2];
   Quad({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}, sides);

@@ -208,18 +208,28 @@ std::string Picture::Bmp() const {
 }
 
 std::string Picture::Tga() const {
+  return TgaRows(false);
+}
+
+std::string Picture::TgaTopFirst() const {
+  return TgaRows(true);
+}
+
+std::string Picture::TgaRows(bool topFirst) const {
   std::string f(18, '\0');
   f[2] = 2;  // uncompressed true colour
   f.replace(12, 2, Le16(static_cast<unsigned>(w_)));
   f.replace(14, 2, Le16(static_cast<unsigned>(h_)));
   f[16] = 32;
-  f[17] = 8;  // eight alpha bits, rows bottom-up
-  for (int y = h_ - 1; y >= 0; --y)
+  f[17] = topFirst ? 0x28 : 8;  // eight alpha bits; rows from the top or from the bottom
+  for (int row = 0; row < h_; ++row) {
+    const int y = topFirst ? row : h_ - 1 - row;
     for (int x = 0; x < w_; ++x) {
       const std::uint32_t c = At(x, y);
       f += {static_cast<char>(c & 0xFF), static_cast<char>((c >> 8) & 0xFF), static_cast<char>((c >> 16) & 0xFF),
             static_cast<char>(AlphaAt(x, y))};
     }
+  }
   return f;
 }
 

@@ -33,11 +33,15 @@ class Picture {
     return static_cast<int>(text.size()) * 6 * scale - scale;
   }
 
-  std::string Bmp() const;   // 24-bit, bottom-up
-  std::string Tga() const;   // 32-bit uncompressed, bottom-up, with alpha
+  std::string Bmp() const;  // 24-bit, bottom-up
+  std::string Tga() const;  // 32-bit uncompressed, bottom-up, with alpha
+  // The same with the top row first (and the header saying so). The engine uploads TGA rows in
+  // file order and BMP rows top first: in this order a TGA maps onto a model as a BMP does.
+  std::string TgaTopFirst() const;
   std::string Jpeg() const;  // baseline, quality 90
 
  private:
+  std::string TgaRows(bool topFirst) const;
   int w_, h_;
   std::vector<std::uint8_t> px_;  // RGBA, top row first
 };

@@ -2,94 +2,16 @@
 // plus a scenario voice message. All synthesised here (tones, filtered noise, knocks) as 16-bit
 // mono PCM. Sounds that the simulator loops last a whole number of periods of every tone in them
 // and keep a steady level, so the loop point does not click.
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <functional>
 #include <numbers>
 #include <string>
-#include <vector>
 
 #include "tools/demoworld/demoworld.h"
+#include "tools/demoworld/sound_synth.h"
 
 namespace {
 
-constexpr int kRate = 22050;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
-
-using Samples = std::vector<double>;  // -1..1
-
-// A small fixed generator, so the files are the same on every build.
-class Noise {
- public:
-  double Next() {
-    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<double>(state_ >> 11) / static_cast<double>(1ULL << 53) * 2.0 - 1.0;
-  }
-
- private:
-  std::uint64_t state_ = 0x5eed'0f'50'0bd5ULL;
-};
-
-Samples Make(double seconds, const std::function<double(double t, int i)>& f) {
-  const int n = static_cast<int>(seconds * kRate);
-  Samples s(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) s[static_cast<std::size_t>(i)] = f(static_cast<double>(i) / kRate, i);
-  return s;
-}
-
-double Tone(double t, double hz) {
-  return std::sin(kTwoPi * hz * t);
-}
-
-// Noise through a one-pole low-pass: `smooth` near 1 is a dull rush, near 0 a sharp hiss.
-Samples Hiss(double seconds, double smooth, double level, std::uint64_t skip = 0) {
-  Noise noise;
-  for (std::uint64_t k = 0; k < skip; ++k) noise.Next();
-  double y = 0.0;
-  return Make(seconds, [&](double, int) {
-    y = smooth * y + (1.0 - smooth) * noise.Next();
-    return level * y / std::sqrt(1.0 - smooth);
-  });
-}
-
-// A metallic knock: a noise click over a few decaying partials.
-double Knock(double t, double hz, Noise& noise) {
-  if (t < 0.0) return 0.0;
-  const double body = std::exp(-t * 30.0) * (0.6 * Tone(t, hz) + 0.3 * Tone(t, hz * 2.76) + 0.2 * Tone(t, hz * 5.4));
-  const double click = std::exp(-t * 400.0) * noise.Next();
-  return body + 0.7 * click;
-}
-
-std::string Wav16(const Samples& s) {
-  std::string data;
-  data.reserve(s.size() * 2);
-  for (double v : s) {
-    const auto q = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32000.0));
-    data += static_cast<char>(q & 0xff);
-    data += static_cast<char>((q >> 8) & 0xff);
-  }
-  auto u32 = [](std::uint32_t v) {
-    return std::string{static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff),
-                       static_cast<char>((v >> 16) & 0xff), static_cast<char>((v >> 24) & 0xff)};
-  };
-  auto u16 = [](unsigned v) { return std::string{static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff)}; };
-  std::string w = "RIFF" + u32(static_cast<std::uint32_t>(36 + data.size())) + "WAVE";
-  w += "fmt " + u32(16) + u16(1) + u16(1) + u32(kRate) + u32(kRate * 2) + u16(2) + u16(16);
-  w += "data" + u32(static_cast<std::uint32_t>(data.size())) + data;
-  return w;
-}
-
-// Fades the first and last `seconds` of a sound that plays once.
-Samples Faded(Samples s, double seconds = 0.01) {
-  const auto n = std::min(s.size() / 2, static_cast<std::size_t>(seconds * kRate));
-  for (std::size_t i = 0; i < n; ++i) {
-    const double g = static_cast<double>(i) / static_cast<double>(n);
-    s[i] *= g;
-    s[s.size() - 1 - i] *= g;
-  }
-  return s;
-}
+using namespace demoworld::synth;
 
 Samples Coupling() {
   // The clatter of couplers meeting: a heavy knock and two lighter ones.

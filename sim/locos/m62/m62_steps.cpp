@@ -88,9 +88,15 @@ void M62StepDieselGenerator() {
 
   StepGeneratorVoltage(bogie.Setpoint, current, M62PowerTarget, M62CurrentLimit, M62VoltageLimit);
 
+  // A motor carries current only through its closed traction contactor (the wheelset's Id, closed
+  // once a second with the diesel running and both switches on, or by the desk's isolation
+  // switches): the generator is already excited while the diesel runs up, and an isolated motor
+  // must not pull.
   const std::int8_t direction = orv::Shared(bogie.Direction);
-  for (int k = 1; k <= WheelsetCount; ++k)
-    StepDieselTractionMotor(Wheelsets[static_cast<std::size_t>(k)], bogie.Setpoint, field, direction);
+  for (int k = 1; k <= WheelsetCount; ++k) {
+    TWheelset& w = Wheelsets[static_cast<std::size_t>(k)];
+    StepDieselTractionMotor(w, bogie.Setpoint, field, direction, orv::Shared(w.Id) != 0);
+  }
 }
 
 void M62BuildHintLine() {

@@ -83,6 +83,7 @@ TEST_F(M62, VoltageRisesTenVoltsAPassFromRest) {
   SetControl(TractionSwitchId, 1);
   SetControl(SafetySwitchControlId, 1);
   Bogies[1].Direction = 1;
+  for (int k = 1; k <= 6; ++k) Wheelsets[static_cast<std::size_t>(k)].Id = 1;  // contactors closed
   for (int pass = 1; pass <= 6; ++pass) {
     M62StepDieselGenerator();
     EXPECT_FLOAT_EQ(Bogies[1].Setpoint, 10.0f * pass);
@@ -190,11 +191,38 @@ TEST_F(M62, IdleLetsTheMotorCurrentsFall) {
   M62DieselLevel = 1.0f;
   SetControl(TractionSwitchId, 1);
   SetControl(SafetySwitchControlId, 1);
-  for (int k = 1; k <= 6; ++k) Wheelsets[static_cast<std::size_t>(k)].MotorCurrent = 400;
+  for (int k = 1; k <= 6; ++k) {
+    Wheelsets[static_cast<std::size_t>(k)].MotorCurrent = 400;
+    Wheelsets[static_cast<std::size_t>(k)].Id = 1;
+  }
   M62StepDieselGenerator();
   EXPECT_EQ(Bogies[1].Setpoint, 0.0f);
   EXPECT_FLOAT_EQ(Wheelsets[3].MotorCurrent, 400.0f - 400.0f * 2 / 40);
   EXPECT_FLOAT_EQ(M62MotorCurrentSum, 2400.0f);
+}
+
+// While the diesel runs up the generator is excited already, but the traction contactors close
+// only once it runs fully: no motor pulls through an open contactor.
+TEST_F(M62, OpenContactorsHoldTheMotorsAtZero) {
+  SetControl(FuelPumpSwitchId, 1);
+  SetControl(TractionSwitchId, 1);
+  SetControl(SafetySwitchControlId, 1);
+  LocoSections[1].ControllerPosition = 5;
+  Bogies[1].Direction = 1;
+  M62DieselLevel = 0.4f;
+  M62StepEverySecond();  // 0.6: still running up
+  for (int pass = 0; pass < 20; ++pass) M62StepDieselGenerator();
+  EXPECT_GT(Bogies[1].Setpoint, 100.0f);
+  for (int k = 1; k <= 6; ++k) {
+    EXPECT_EQ(Wheelsets[static_cast<std::size_t>(k)].MotorCurrent, 0.0f) << k;
+    EXPECT_EQ(Wheelsets[static_cast<std::size_t>(k)].TractionForce, 0.0f) << k;
+  }
+  M62StepEverySecond();
+  M62StepEverySecond();  // 1.0: the contactors close
+  M62StepDieselGenerator();
+  M62StepDieselGenerator();  // the flux follows the field current of the pass before
+  EXPECT_GT(Wheelsets[1].TractionForce, 0.0f);
+  EXPECT_GT(Wheelsets[6].MotorCurrent, 0.0f);
 }
 
 }  // namespace

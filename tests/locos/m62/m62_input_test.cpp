@@ -175,6 +175,14 @@ TEST_F(M62Desk, MotorIsolation) {
   const std::uint32_t expected[] = {1, 1, 0, 1, 1, 0};
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(Wheelsets[static_cast<std::size_t>(k)].Id, expected[k - 1]) << k;
   EXPECT_EQ(Notch(), 3.0f);
+  // An isolated motor stays without current while the others pull.
+  SetControl(TractionSwitchId, 1);
+  SetControl(SafetySwitchControlId, 1);
+  Bogies[1].Direction = 1;
+  for (int pass = 0; pass < 20; ++pass) M62StepDieselGenerator();
+  EXPECT_GT(Wheelsets[1].MotorCurrent, 0.0f);
+  EXPECT_EQ(Wheelsets[3].MotorCurrent, 0.0f);
+  EXPECT_EQ(Wheelsets[6].MotorCurrent, 0.0f);
   for (const auto& [input, row] : {std::pair{0, 0}, {0, 1}, {0, 4}, {0, 5}}) Input(input, row, true);
   InputTick();
   EXPECT_EQ(Notch(), 0.0f) << "all six isolated: no notch whatever the inputs say";

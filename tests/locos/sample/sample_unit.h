@@ -16,13 +16,13 @@ inline constexpr std::uint32_t kBattery = 809;       // battery element of secti
 inline constexpr std::uint32_t kBreaker = 8010;      // battery breaker (breaker and element)
 inline constexpr std::uint32_t kControlBus = 823;
 inline constexpr std::uint32_t kSwitchContact = 3412;  // contact of cab control 34 at position 1
-inline constexpr std::uint32_t kRelay = 3450;          // relay coil, picks up 5 passes after current
+inline constexpr std::uint32_t kRelay = 3450;          // relay coil, pick-up limit 5 (counted once a contact)
 inline constexpr std::uint32_t kRelayContact = 345012;
 inline constexpr std::uint32_t kLamp = 3460;
 inline constexpr std::uint32_t kControlSwitch = 34;  // cab control: Shift+U on, U off
-inline constexpr int kRelayDelayPasses = 5;
-inline constexpr std::int32_t kBusPin = 1;     // terminal pin on the control bus (page 1)
-inline constexpr std::int32_t kReturnPin = 2;  // terminal pin on the return node 999 (page 1)
+inline constexpr int kRelayDelayPasses = 5;          // the timer's limit; two contacts count it down in 3 passes
+inline constexpr std::int32_t kBusPin = 1;           // terminal pin on the control bus (page 1)
+inline constexpr std::int32_t kReturnPin = 2;        // terminal pin on the return node 999 (page 1)
 }  // namespace sample
 
 // Set by the sample's equipment step: the motor's current while it carries current, else 0.

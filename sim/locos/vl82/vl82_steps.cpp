@@ -1,0 +1,123 @@
+// The VL82M's steps: the air system (one pass of the equipment step).
+#include <algorithm>
+#include <cstdint>
+
+#include "sim/core/Pneumatic.h"
+#include "sim/core/cab_state.h"
+#include "sim/core/cab_tables.h"
+#include "sim/core/circuits.h"
+#include "sim/core/running_gear.h"
+#include "sim/core/shared_value.h"
+#include "sim/core/sim_state.h"
+#include "sim/core/sound.h"
+#include "sim/locos/vl82/vl82.h"
+
+using orv::SetShared;
+using orv::Shared;
+
+namespace {
+
+constexpr std::uint16_t kIndependentValve = 254;
+constexpr std::int32_t kSafetyValveSlot = 8;
+
+TAirVolume& Air(std::int32_t id) {
+  return AirVolumes[static_cast<std::size_t>(AirVolumeIndexOf(id))];
+}
+
+float P(TAirVolume& v) {
+  return Shared(v.Pressure);
+}
+
+bool CockOpen(std::uint32_t id) {
+  return AirCockOpen(id) == 1;
+}
+
+std::int8_t ControlPosition(std::uint32_t id) {
+  const std::int32_t i = ControlIndexOf(id);
+  if (i == 0 || static_cast<std::size_t>(i) >= CabControls.size()) return 0;
+  return Shared(CabControls[static_cast<std::size_t>(i)].Position);
+}
+
+// Losses of the main reservoir through an opening of the given size; the formula's measure is
+// the square of the orifice that the venting takes.
+void LoseAir(TAirVolume& v, double opening) {
+  VentAirVolume(v, opening);
+}
+
+// One section's auxiliary reservoir, the feed of its three-way cock and its pantograph supply.
+void SectionFeeds(std::uint32_t reservoirCock, TAirVolume& aux, std::uint32_t feedCock, std::uint32_t threeWayCock,
+                  TAirVolume& fed, std::uint32_t pantographBlock, TAirVolume& pantographSupply) {
+  TAirVolume& main = Air(8);
+  if (CockOpen(reservoirCock) && P(main) > P(aux) && P(aux) < 5.0f) FlowBetweenAirVolumes(main, aux, 20.0);
+  if (CockOpen(feedCock)) {
+    const std::uint8_t way = AirCockOpen(threeWayCock);
+    if (way == 0) FlowBetweenAirVolumes(aux, fed, 10.0);
+    if (way == 2) FlowBetweenAirVolumes(main, fed, 10.0);
+  }
+  SetShared(pantographSupply.Pressure, ControlPosition(pantographBlock) == 1 ? P(aux) : 0.0f);
+}
+
+void MainSwitchReservoir(std::uint32_t cock, TAirVolume& reservoir, TAirVolume& aux) {
+  if (!CockOpen(cock)) return;
+  TAirVolume& main = Air(8);
+  if (P(main) > P(reservoir)) FlowBetweenAirVolumes(main, reservoir, 10.0);
+  if (P(aux) > P(reservoir)) FlowBetweenAirVolumes(aux, reservoir, 10.0);
+}
+
+void StepDistributor(std::uint32_t cock, TWagon& brake) {
+  if (!CockOpen(cock)) return;
+  if (EptEquipped == 1) {
+    const std::int8_t command = Shared(ReleaseKeyHeld) != 0 ? 0 : Shared(EptCommand);
+    UpdatePassengerAirDistributor(Shared(EptPower), command, brake, 1.3f);
+  } else {
+    UpdateFreightAirDistributor(brake);
+  }
+}
+
+}  // namespace
+
+void Vl82StepPneumatics() {
+  TLocoSection& s1 = LocoSections[1];
+  TLocoSection& s2 = LocoSections[2];
+  TAirVolume& main = Air(8);
+
+  // The independent valve works the locomotive's cylinder (all eight wheelsets brake on it).
+  const float handle = Shared(IndependentValvePosition);
+  const float target = std::max(handle, P(s1.Brake.BrakeCylinder));
+  UpdateIndependentBrakeValve(kIndependentValve, 1, 1, target, main, Air(17));
+  // Its release position also empties section 1's distributor cylinder, faster without the
+  // electro-pneumatic equipment.
+  if (handle == -1.0f) VentAirVolume(s1.Brake.BrakeCylinder, EptEquipped == 1 ? 4.0 : 10.0);
+
+  // The driver's valve, through the cab's key cock; it also gives the electro-pneumatic command.
+  std::uint8_t command = static_cast<std::uint8_t>(Shared(EptCommand));
+  UpdateDriverBrakeValve(Shared(BrakeValveCode), AirCockOpen(KeyCockId), 1, command, s1.Brake.BrakePipe, main, Air(1));
+  SetShared(EptCommand, static_cast<std::int8_t>(command));
+
+  // One brake pipe for the locomotive: section 1's.
+  SetShared(s2.Brake.BrakePipe.Pressure, P(s1.Brake.BrakePipe));
+  StepBrakePipe(AirCockOpen(EndCockId));
+  SetShared(Air(2).Pressure, P(s1.Brake.BrakePipe));
+
+  StepDistributor(111, s1.Brake);
+  StepDistributor(112, s2.Brake);
+
+  // The compressor governor: on below 7.5, off above 9.0.
+  if (P(main) < 7.5f) ElementById(23012).Contact = 1;
+  if (P(main) > 9.0f) ElementById(23012).Contact = 0;
+
+  SectionFeeds(851, Air(3), 881, Vl82ThreeWayCock1, Air(5), 1101, Air(33));
+  SectionFeeds(852, Air(4), 882, Vl82ThreeWayCock2, Air(6), 1102, Air(44));
+  MainSwitchReservoir(871, Air(71), Air(3));
+  MainSwitchReservoir(872, Air(72), Air(4));
+
+  // The drains of the main reservoir and its constant leak.
+  if (CockOpen(9993)) LoseAir(main, 10.0);
+  if (CockOpen(9994)) LoseAir(main, 10.0);
+  LoseAir(main, 1.0);
+
+  if (P(main) > 10.0f) {
+    PlaySlot(kSafetyValveSlot, 1.0f);
+    LoseAir(main, 8.0);
+  }
+}

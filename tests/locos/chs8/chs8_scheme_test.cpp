@@ -1,0 +1,139 @@
+// The ChS8's circuit description as its load registers it: replayed from the distribution after
+// the supply 100 and the return node 999, with the breakers on top.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "sim/core/cab_tables.h"
+#include "sim/core/circuits.h"
+#include "sim/locos/chs8/chs8.h"
+#include "tests/support/e2e.h"
+#include "tests/support/tempdir.h"
+
+namespace orvtest::chs8 {
+namespace {
+
+class Chs8Scheme : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetCircuitTables();
+    ResetCabTables();
+  }
+  void TearDown() override {
+    ResetCircuitTables();
+    ResetCabTables();
+  }
+  // As the init callback does: the supply and the return node first, then the description.
+  static void Build() {
+    RegisterCircuitElement(100, 100, 0, 1, 0, 0, 0, 0);
+    RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
+    Chs8BuildScheme();
+  }
+  static const TCircuitElement& E(std::uint32_t id) { return ElementById(id); }
+};
+
+TEST_F(Chs8Scheme, DescriptionRegistersItsTables) {
+  ScopedCwd cwd(DistDir());
+  Build();
+  EXPECT_EQ(CircuitElementCount, 1467);
+  EXPECT_EQ(ElementIndexOf(8021), 3);
+  EXPECT_EQ(ElementIndexOf(284), 1467);
+  EXPECT_EQ(SchemeLineCount, 4630);
+  EXPECT_EQ(CircuitLinkCount, 389);
+  // The sweep ranges by slot, as element indexes.
+  ASSERT_EQ(CircuitBlockCount, 5);
+  const int ranges[5][2] = {{925, 1077}, {925, 1077}, {477, 489}, {665, 677}, {803, 816}};
+  for (int s = 0; s < 5; ++s) {
+    EXPECT_EQ(CircuitBlocks[static_cast<std::size_t>(s + 1)].FirstIndex, ranges[s][0]) << "slot " << s + 1;
+    EXPECT_EQ(CircuitBlocks[static_cast<std::size_t>(s + 1)].LastIndex, ranges[s][1]) << "slot " << s + 1;
+  }
+  struct Timer {
+    std::uint32_t coil;
+    int limit;
+    std::uint32_t linked;
+  } timers[] = {{32801, 20, 3001}, {3621, 60, 3001}, {32802, 20, 3002}, {3622, 60, 3002}, {3561, 4, 0},
+                {3562, 4, 0},      {3711, 80, 550},  {3712, 80, 510},   {8851, 10, 0}};
+  for (const Timer& t : timers) {
+    EXPECT_EQ(ElementTimers[t.coil].Limit, t.limit) << t.coil;
+    EXPECT_EQ(ElementTimers[t.coil].LinkedId, t.linked) << t.coil;
+  }
+}
+
+TEST_F(Chs8Scheme, TellingElements) {
+  ScopedCwd cwd(DistDir());
+  Build();
+  // The master controller's notching contact closes at -2, 0, 2 and 5 to 9.
+  const TCircuitElement& c = E(3402110);
+  EXPECT_EQ(c.ControlId, 340211u);
+  for (int p = -2; p <= 9; ++p) {
+    const bool closed = p == -2 || p == 0 || p == 2 || p >= 5;
+    EXPECT_EQ(c.ContactAtPosition[static_cast<std::size_t>(p + 2)], closed ? 1 : 0) << "position " << p;
+  }
+  // Relay contacts, followers, roots, the undeclared node of 819134 resolved to 809.
+  EXPECT_EQ(E(328112).TimerId, 32801u);
+  EXPECT_EQ(E(328112).Contact, 0);
+  EXPECT_EQ(E(885112).InverseTimerId, 8851u);
+  EXPECT_EQ(E(8501).ParentId, -151);
+  EXPECT_EQ(E(85041).ParentId, 85041);
+  EXPECT_EQ(E(819134).ParentId, 809);
+  EXPECT_EQ(E(81201).Load, 20);
+  EXPECT_EQ(E(3403156).ClickGain, 10);
+  EXPECT_EQ(E(810121).ClickGain, 5);
+  EXPECT_EQ(E(380112).ClickGain, 1);
+}
+
+TEST_F(Chs8Scheme, BreakersOpenTheirElements) {
+  ScopedCwd cwd(DistDir());
+  Build();
+  Chs8RegisterBreakers();
+  ASSERT_EQ(BreakerCount, 48);
+  int elements = 0;
+  for (int i = 1; i <= BreakerCount; ++i) {
+    const TBreaker& b = Breakers[static_cast<std::size_t>(i)];
+    if (ElementIndexOf(b.Id) == 0) continue;
+    ++elements;
+    EXPECT_EQ(E(b.Id).Load, 100) << b.Id;
+    EXPECT_EQ(E(b.Id).Contact, 0) << b.Id;
+  }
+  EXPECT_EQ(elements, 37);
+  // The battery switches start off and are the kind that does not trip.
+  EXPECT_EQ(Breakers[1].Id, 80101u);
+  EXPECT_EQ(Breakers[1].State, 0);
+  EXPECT_EQ(Breakers[1].Kind, 1);
+  EXPECT_EQ(Breakers[2].Id, 80102u);
+  EXPECT_EQ(Breakers[2].State, 0);
+  EXPECT_EQ(Breakers[48].Id, 20902u);
+  EXPECT_EQ(Breakers[48].Kind, 2);
+}
+
+TEST_F(Chs8Scheme, FaultCandidatesInTheirOrder) {
+  ScopedCwd cwd(DistDir());
+  Build();
+  Chs8AddFaultCandidates();
+  ASSERT_EQ(FaultCandidateCount, 137);
+  struct Row {
+    int row;
+    std::uint32_t id;
+    int kind;
+  } rows[] = {{1, 22201, 0},    {23, 1851, 2},    {61, 5601910, 0}, {88, 822, 2},  {90, 5601910, 0},
+              {117, 364112, 1}, {135, 819112, 2}, {136, 9061, 3},   {137, 9062, 3}};
+  for (const Row& r : rows) {
+    EXPECT_EQ(FaultCandidates[static_cast<std::size_t>(r.row)].ElementId, r.id) << "row " << r.row;
+    EXPECT_EQ(int{FaultCandidates[static_cast<std::size_t>(r.row)].Kind}, r.kind) << "row " << r.row;
+  }
+  int kinds[4] = {};
+  for (int i = 1; i <= FaultCandidateCount; ++i) {
+    const TFaultCandidate& f = FaultCandidates[static_cast<std::size_t>(i)];
+    ++kinds[f.Kind];
+    if (f.Kind != 3) {
+      EXPECT_NE(ElementIndexOf(f.ElementId), 0) << "row " << i << ": " << f.ElementId;
+    }
+  }
+  EXPECT_EQ(kinds[0], 104);
+  EXPECT_EQ(kinds[1], 2);
+  EXPECT_EQ(kinds[2], 29);
+  EXPECT_EQ(kinds[3], 2);
+}
+
+}  // namespace
+}  // namespace orvtest::chs8

@@ -1,0 +1,143 @@
+// The M62 driven on the unit bench as a newcomer drives it: from the novice state the diesel is
+// primed and started, the switches are set as the hint line asks, the brakes released, the train
+// of ten cars taken up to speed, braked to a stand with the driver's valve and the diesel stopped.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+#include "sim/core/Pneumatic.h"
+#include "sim/core/running_gear.h"
+#include "sim/core/settings.h"
+#include "sim/core/sim_state.h"
+#include "sim/locos/m62/m62.h"
+#include "tests/locos/bench/unit_bench.h"
+#include "tests/sound/fake_sound_sink.h"
+
+namespace {
+
+orvbench::BenchOptions M62Run() {
+  orvbench::BenchOptions o;
+  o.TypeCode = M62TypeCode;
+  o.Line = {.Kind = orvbench::LineKind::Level};
+  o.Train = {.Cars = 10};
+  o.CabSignalCode = 3;
+  o.PressZWhenAsked = true;
+  o.Settings = {{"Adhesion", "0.28"}};
+  o.Invariants.Custom = {{"no wheel slips", 0, [] {
+                            for (int k = 1; k <= WheelsetCount; ++k)
+                              if (Wheelsets[static_cast<std::size_t>(k)].SlipState == 2)
+                                return "wheelset " + std::to_string(k) + " slips";
+                            return std::string();
+                          }}};
+  return o;
+}
+
+void DefineM62Values(orvbench::UnitBench& bench) {
+  bench.DefineValue("level", [] { return double(M62DieselLevel.load()); });
+  bench.DefineValue("rpm", [] { return double(M62DieselRpm.load()); });
+  bench.DefineValue("contactors", [] {
+    double closed = 0;
+    for (int k = 1; k <= 6; ++k) closed += Wheelsets[static_cast<std::size_t>(k)].Id;
+    return closed;
+  });
+  bench.DefineValue("valve", [] { return double(BrakeValvePosition); });
+  bench.DefineValue("reverser", [] { return double(Bogies[1].Direction); });
+  bench.DefineValue("keycock", [] { return double(AirCockOpen(1)); });
+  bench.DefineValue("startsound", [&bench] { return double(bench.Sound().Slots[22].Plays); });
+  bench.DefineValue("stopsound", [&bench] { return double(bench.Sound().Slots[23].Plays); });
+}
+
+TEST(M62Drive, NoviceStartsDrivesAndStops) {
+  orvbench::UnitBench bench(M62Run());
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  DefineM62Values(bench);
+
+  // The brake valve to train position, the fuel pump on.
+  ASSERT_TRUE(bench.Drive({
+      {0.0, "expect hint 166"},  // the valve stands in release: the shared hint asks for '
+      {0.0, "key press '"},
+      {0.5, "expect valve = 1"},
+      {0.5, "expect hint 188"},
+      {0.5, "key press Shift+P"},
+      {1.0, "expect control 1 = 1"},
+      {1.0, "expect level = 0"},
+  }));
+  const double pumpOn = bench.Time() - 0.5;
+
+  // K held until the diesel starts, then it runs up by itself.
+  bench.KeyDown(orvbench::KeyCode("K"));
+  ASSERT_TRUE(bench.RunUntil([] { return M62DieselLevel.load() > 0; }, 15)) << "the diesel does not start";
+  bench.KeyUp(orvbench::KeyCode("K"));
+  ASSERT_TRUE(bench.RunUntil([] { return M62DieselLevel.load() == 1.0f; }, 15));
+  EXPECT_LE(bench.Time() - pumpOn, 15.0) << "level 1.0 within 15 s of Shift+P";
+
+  // The switches in the order the hint line asks for them, the reverser, the brake released.
+  ASSERT_TRUE(bench.Drive({
+      {0.0, "expect startsound = 1"},
+      {0.0, "expect rpm = 400"},
+      {0.0, "expect hint 167 within 0.5"},
+      {0.5, "key press Shift+L"},
+      {1.0, "expect keycock = 1"},
+      {1.0, "expect hint 164 within 0.5"},
+      {1.5, "key press Shift+N"},
+      {2.0, "expect hint 131 within 2"},
+      {4.0, "key press Shift+U"},
+      {4.0, "expect contactors = 6 within 1.1"},
+      {5.5, "expect hint 162 within 0.5"},
+      {6.0, "key press W"},
+      {6.5, "expect reverser = 1"},
+      {6.5, "expect hint 161 within 0.5"},
+      {7.0, "key press ["},
+      {7.5, "key press ["},
+      {8.0, "key press ["},
+      {8.5, "key press ["},
+      {8.5, "expect pressure 17 < 0.15 within 20"},
+      {8.5, "expect hint 160 within 20"},
+  }));
+
+  // Ten notches: the train takes up speed without a slip.
+  std::vector<orvbench::DriveLine> notches;
+  for (int n = 0; n < 10; ++n) {
+    notches.emplace_back(0.5 * n, "key press A");
+    if (n == 0) notches.emplace_back(0.0, "expect force > 0 within 1");
+  }
+  notches.emplace_back(5.0, "expect control 6 = 1");
+  notches.emplace_back(5.0, "expect rpm = 625 within 0.5");
+  notches.emplace_back(5.0, "expect speed >= 20 within 35");
+  ASSERT_TRUE(bench.Drive(notches, "notches"));
+  EXPECT_EQ(LocoSections[1].ControllerPosition, 10.0f);
+
+  // Back to 0, the driver's valve to service until the pipe is 1.5 bar below its charge.
+  std::vector<orvbench::DriveLine> release;
+  for (int n = 0; n < 10; ++n) release.emplace_back(0.5 * n, "key press D");
+  // The motor currents die away with their lag once the generator is off.
+  release.emplace_back(5.5, "expect force < 1 within 20");
+  for (int n = 0; n < 4; ++n) release.emplace_back(6.0 + 0.5 * n, "key press '");
+  release.emplace_back(8.0, "expect valve = 5");
+  ASSERT_TRUE(bench.Drive(release, "service"));
+  const double charge = ChargingPressure;
+  ASSERT_TRUE(bench.RunUntil([charge] { return LocoSections[1].Brake.BrakePipe.Pressure <= charge - 1.5; }, 30))
+      << "the brake pipe does not fall";
+
+  // Lap, and the train comes to a stand with the locomotive braked; then the diesel stops.
+  ASSERT_TRUE(bench.Drive({
+      {0.0, "key press ;"},
+      {0.5, "key press ;"},
+      {1.0, "key press ;"},
+      {1.5, "expect valve = 2"},
+      {1.5, "expect speed = 0 within 60"},
+  }));
+  ASSERT_TRUE(bench.Drive({
+      {0.0, "expect cylinder > 1.0"},
+      {0.0, "expect pressure 17 > 1.0 within 20"},
+      {0.0, "key press P"},
+      {0.5, "expect level = 0"},
+      {0.5, "expect stopsound = 1"},
+      {2.0, "expect stopsound = 1"},
+      {2.0, "expect rpm = 0"},
+  }));
+  EXPECT_TRUE(bench.Breaches().empty());
+}
+
+}  // namespace

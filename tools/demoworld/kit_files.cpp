@@ -1,0 +1,82 @@
+// Writing a unit's demo files into its series folder, its locomotive number folders and the
+// sound folder.
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include "tools/demoworld/unit_kit.h"
+
+namespace demoworld::kit {
+namespace {
+
+std::string Slashed(std::string_view rel) {
+  std::string s(rel);
+  std::replace(s.begin(), s.end(), '\\', '/');
+  while (!s.empty() && s.front() == '/') s.erase(s.begin());
+  if (s.empty() || s.find("..") != std::string::npos) throw std::invalid_argument("bad file name: " + std::string(rel));
+  return s;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return out;
+}
+
+// DMD text with CR LF line ends, as the other demo models are written.
+std::string DmdBytes(const DmdModel& model) {
+  const std::string text = WriteDmd(model);
+  std::string crlf;
+  crlf.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  return crlf;
+}
+
+}  // namespace
+
+std::string Encoded(std::string_view name, const demoworld::Picture& picture) {
+  const std::string n = Lower(name);
+  if (n.ends_with(".bmp")) return picture.Bmp();
+  if (n.ends_with(".tga")) return picture.TgaTopFirst();
+  if (n.ends_with(".jpg") || n.ends_with(".jpeg")) return picture.Jpeg();
+  throw std::invalid_argument("a picture must be .bmp, .tga or .jpg: " + std::string(name));
+}
+
+UnitFiles::UnitFiles(Out& out, std::string series, std::vector<std::string> numbers)
+    : out_(out), series_(Slashed(series)), numbers_(std::move(numbers)) {
+  if (numbers_.empty()) throw std::invalid_argument("a unit needs at least one number folder");
+}
+
+void UnitFiles::Model(std::string_view name, const Shape& shape) {
+  if (shape.Empty()) throw std::invalid_argument("model " + std::string(name) + " has no faces");
+  Model(name, shape.Model());
+}
+
+void UnitFiles::Model(std::string_view name, const DmdModel& model) {
+  const std::string bytes = DmdBytes(model);
+  for (const auto& number : numbers_)
+    out_.Shared("data/" + series_ + "/" + (number.empty() ? "" : number + "/") + Slashed(name), bytes);
+}
+
+void UnitFiles::Texture(std::string_view name, const kit::Texture& texture) {
+  const std::string bytes = Encoded(name, texture.Draw());
+  for (const auto& number : numbers_)
+    out_.Shared("data/" + series_ + "/" + (number.empty() ? "" : number + "/") + Slashed(name), bytes);
+}
+
+void UnitFiles::Picture(std::string_view name, const demoworld::Picture& picture) {
+  out_.Shared("data/" + series_ + "/" + Slashed(name), Encoded(name, picture));
+}
+
+void UnitFiles::DataPicture(std::string_view rel, const demoworld::Picture& picture) {
+  out_.Shared("data/" + Slashed(rel), Encoded(rel, picture));
+}
+
+void UnitFiles::Sound(std::string_view rel, const std::string& wav) {
+  out_.Shared("data/sound/" + Slashed(rel), wav);
+}
+
+}  // namespace demoworld::kit
