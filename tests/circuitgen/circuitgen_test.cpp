@@ -629,4 +629,92 @@ TEST(Zones, SeveralPerElementInTheManifestsOrder) {
   EXPECT_NE(r2.Text().find("first difference at rectangle 1"), std::string::npos) << r2.Text();
 }
 
+// Staggered terminal boards: the second pin of each pair a row above the first, as on a strip
+// whose screws alternate between two heights; no two hit squares touch.
+TEST(CircuitgenPins, StaggeredBoard) {
+  const std::string topo =
+      "unit st\n"
+      "sheet 1 file=\"s.bmp\" size=200x200\n"
+      "group \"g\" sheet=1\n"
+      "e 480 <100\n"
+      "page 11 bounds=139,7,825,761 radius=7\n"
+      "board page=11 bounds=131,11,833,151 pair=20 pitch=39,100 stagger=-20\n"
+      "pin 480*40\n";
+  circuitgen::Model m;
+  const circuitgen::Result r = circuitgen::Build(topo, "st.topo", "count pins page=11 = 40\n", "st.bind", m);
+  ASSERT_EQ(r.Status, 0) << r.Text();
+  ASSERT_EQ(m.Pins.size(), 40u);
+  // First pair: (139, 39) then (159, 19); 18 pairs to a row, the next row 100 lower.
+  EXPECT_EQ(m.Pins[0].X, 139);
+  EXPECT_EQ(m.Pins[0].Y, 39);
+  EXPECT_EQ(m.Pins[1].X, 159);
+  EXPECT_EQ(m.Pins[1].Y, 19);
+  EXPECT_EQ(m.Pins[2].X, 178);
+  EXPECT_EQ(m.Pins[35].X, 822);
+  EXPECT_EQ(m.Pins[36].X, 139);
+  EXPECT_EQ(m.Pins[36].Y, 139);
+  EXPECT_EQ(m.Pins[37].Y, 119);
+}
+
+// Manifest lines of the reference tables: roles (element filters per id), runs of the declaration
+// order, pins on listed nodes, distinct pin nodes, counts over the groups a name begins a stretch
+// of (no fitting target); nodes listed as unregistered are no elements.
+// A copy sheet's owned wires stand where its source sheet's do.
+TEST(CircuitgenManifest, RolesOrderPinNodesAndCopySheetWires) {
+  const std::string topo =
+      "unit man\n"
+      "sheet 1 file=\"m.bmp\" size=400x300\n"
+      "sheet 2 copy=1\n"
+      "wires 100 sheet=1 n=1\n"
+      "wires 100 sheet=2 n=1\n"
+      "group \"s1\" sheet=1\n"
+      "e 11|12 <100|100\n"
+      "e 2101|2102 <11|12 open make=3101|3102\n"
+      "e 3101|3102 <11|12 load=1 sym=coil ret\n"
+      "mirror\n"
+      "page 11 bounds=0,0,300,300 radius=7\n"
+      "pin 11 page=11 at=20,20\n"
+      "pin 11 page=11 at=40,20\n"
+      "pin 3101 page=11 at=60,20\n"
+      "pin 6051 page=11 at=80,20\n"
+      "pin 999 page=11 at=100,20\n";
+  const std::string good =
+      "role load=1 ret : 3101 3102\n"
+      "role make contact=0 : 2101 2102\n"
+      "order 11 2101 3101 12\n"
+      "pins page=11 : 11 3101\n"
+      "count pins distinct = 4\n"
+      "count pins distinct element = 2\n"
+      "count elements group=\"s*\" = 6\n"
+      "count elements load=1 group=\"s*\" = 2\n"
+      "count lines group=\"s*\" sheet=1 kind=3 = 1\n"
+      "unregistered 6051\n";
+  circuitgen::Model m;
+  const circuitgen::Result r = circuitgen::Build(topo, "man.topo", good, "man.bind", m);
+  ASSERT_EQ(r.Status, 0) << r.Text();
+  const circuitgen::Prim* wire[3] = {};
+  for (const auto& s : m.Stmts)
+    for (const auto& p : s.Prims)
+      if (p.Owner == 100) wire[p.Sheet] = &p;
+  ASSERT_TRUE(wire[1] && wire[2]);
+  EXPECT_EQ(std::tie(wire[1]->X1, wire[1]->Y1, wire[1]->X2, wire[1]->Y2),
+            std::tie(wire[2]->X1, wire[2]->Y1, wire[2]->X2, wire[2]->Y2));
+  const std::pair<const char*, const char*> broken[] = {
+      {"role load=1 ret : 3101 2101\n", "expected elements with load=1 ret, found others: 2101"},
+      {"role load=1 : 3101 777\n", "role: expected elements, found none for 777"},
+      {"role load=1 : 999\n", "found others: 999"},
+      {"order 11 3101\n", "order: expected 3101 right after 11, found it at index 5 (11 at 3)"},
+      {"pins page=11 : 11 2101\n", "pins on page 11: expected a pin on each node, found none on 2101"},
+      {"count pins distinct element = 3\n", "expected 3, found 2"},
+      {"unregistered 6051 3101\n", "unregistered pin nodes: expected no elements, found 3101"},
+  };
+  for (const auto& [bind, says] : broken) {
+    circuitgen::Model mb;
+    const circuitgen::Result rb =
+        circuitgen::Build(topo, "man.topo", std::string(bind) + "unregistered 6051\n", "man.bind", mb);
+    EXPECT_EQ(rb.Status, 1) << bind;
+    EXPECT_NE(rb.Text().find(says), std::string::npos) << "missing \"" << says << "\" in\n" << rb.Text();
+  }
+}
+
 }  // namespace

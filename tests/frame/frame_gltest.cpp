@@ -31,8 +31,8 @@
 #include "sim/main/lighting.h"
 #include "sim/world/world_drawing.h"
 #include "tests/support/e2e.h"
-#include "tests/support/tempdir.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/tempdir.h"
 
 namespace fs = std::filesystem;
 
@@ -215,15 +215,20 @@ double MeanDifference(const Shot& a, const Shot& b) {
 }
 
 // Mean distance of the colour channels from mid grey, over the pixels that are drawn (not the
-// black background) in the reference picture.
-double DistanceFromGrey(const Shot& s, const Shot& reference) {
+// black background) in the reference picture, in the rows y0..y1 and columns x0..x1 given as
+// fractions of the picture.
+double DistanceFromGrey(const Shot& s, const Shot& reference, double x0 = 0, double y0 = 0, double x1 = 1,
+                        double y1 = 1) {
+  if (s.width != reference.width || s.height != reference.height) return 0;
   double sum = 0;
   std::size_t n = 0;
-  for (std::size_t i = 0; i + 2 < s.rgb.size() && i + 2 < reference.rgb.size(); i += 3) {
-    if (reference.rgb[i] + reference.rgb[i + 1] + reference.rgb[i + 2] <= 30) continue;
-    for (int c = 0; c < 3; ++c) sum += std::abs(int(s.rgb[i + c]) - 128);
-    n += 3;
-  }
+  for (int y = static_cast<int>(y0 * s.height); y < static_cast<int>(y1 * s.height); ++y)
+    for (int x = static_cast<int>(x0 * s.width); x < static_cast<int>(x1 * s.width); ++x) {
+      const std::size_t i = (static_cast<std::size_t>(y) * s.width + x) * 3;
+      if (reference.rgb[i] + reference.rgb[i + 1] + reference.rgb[i + 2] <= 30) continue;
+      for (int c = 0; c < 3; ++c) sum += std::abs(int(s.rgb[i + c]) - 128);
+      n += 3;
+    }
   return n == 0 ? 0 : sum / n;
 }
 
@@ -269,7 +274,10 @@ TEST(FrameOnTheDemoWorld, NightIsDarker) {
 TEST(FrameOnTheDemoWorld, CloseFogGreysTheView) {
   const Shot& day = Get("cab_day");
   ASSERT_GT(day.width, 0);
-  EXPECT_LT(DistanceFromGrey(Get("cab_fog"), day), 0.6 * DistanceFromGrey(day, day));
+  // The world ahead, seen through the windscreen in the middle of the view: the cab itself lies
+  // within a few metres of the eye and keeps its colours.
+  const auto ahead = [&](const Shot& s) { return DistanceFromGrey(s, day, 0.25, 0.35, 0.75, 0.6); };
+  EXPECT_LT(ahead(Get("cab_fog")), 0.6 * ahead(day));
 }
 
 TEST(FrameOnTheDemoWorld, OverheatingFillsTheCabWithSmoke) {

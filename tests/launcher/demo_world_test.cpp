@@ -48,6 +48,9 @@ TEST(LauncherDemoWorld, PreparesAndStartsARun) {
   EXPECT_EQ(f.ComboBox1->count(), 17);
   EXPECT_EQ(f.LangComboBox->currentText(), "Russian.lng");
   EXPECT_EQ(f.Button1->text(), QString::fromUtf8("Запуск тренажёра"));
+  // The demo world opens on the M62, number 001: the start button alone drives it.
+  EXPECT_EQ(f.LocomotiveType(), 1462);
+  EXPECT_EQ(f.LocNumComboBox->currentText(), "001");
 
   // Every locomotive of the list has its logo and numbers.
   for (const auto& row : orvantis::LocoNameTable) {

@@ -92,4 +92,7 @@ TEST(LauncherE2E, StartButtonWritesSettingsAndStartsTheSimulator) {
   };
   EXPECT_EQ(keys(after), keys(before));
   EXPECT_NE(after.find("ChargingPressure=5\r\n"), std::string::npos);
+  // The form opened on the demo's locomotive: the run it starts drives the M62, number 001.
+  EXPECT_NE(after.find("LocomotiveType=1462\r\n"), std::string::npos);
+  EXPECT_NE(after.find("LocNum=001\r\n"), std::string::npos);
 }

@@ -109,18 +109,7 @@ TEST(KestrunE2E, ScenarioRunWithoutAUnitLeavesItsTapeAndEndsInOrder) {
                                       {"IsWriteStrip", "1"},
                                       {"MultiPlayer", "0"}});
   const fs::path log = dir.Path() / "Vextrel_Log.txt";
-  orvtest::RunOptions o;
-  o.program = orvtest::DistDir() / "Kestrun";
-  o.workdir = dir.Path();
-  o.timeout = 120s;
-  std::chrono::steady_clock::time_point createdAt{};
-  o.until = [&] {
-    if (orvtest::ReadFileBytes(log).find("Engine created.") == std::string::npos) return false;
-    const auto now = std::chrono::steady_clock::now();
-    if (createdAt == std::chrono::steady_clock::time_point{}) createdAt = now;
-    return now - createdAt >= 4s;  // some seconds of the run: ticks, steps, tape lines
-  };
-  const auto r = orvtest::RunProgram(o);
+  const auto r = orvtest::RunKestrunAfterStart(dir.Path(), 4s);  // some seconds: ticks, steps, tape lines
   const std::string engineLog = orvtest::ReadFileBytes(log);
   ASSERT_TRUE(r.conditionMet) << engineLog << "\nstderr:\n" << r.err;
   EXPECT_TRUE(r.exited) << r.err;

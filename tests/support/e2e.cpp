@@ -172,4 +172,22 @@ void LinkDemoWorld(const fs::path& dir, const std::vector<std::pair<std::string,
   std::ofstream(dir / "Settings.ini", std::ios::binary) << settings;
 }
 
+RunResult RunKestrunAfterStart(const fs::path& workdir, std::chrono::milliseconds afterCreated,
+                               const fs::path& screenshot) {
+  const fs::path log = workdir / "Vextrel_Log.txt";
+  RunOptions o;
+  o.program = DistDir() / "Kestrun";
+  o.workdir = workdir;
+  o.timeout = std::chrono::seconds(120);
+  o.screenshot = screenshot;
+  std::chrono::steady_clock::time_point createdAt{};
+  o.until = [&] {
+    if (ReadFileBytes(log).find("Engine created.") == std::string::npos) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (createdAt == std::chrono::steady_clock::time_point{}) createdAt = now;
+    return now - createdAt >= afterCreated;
+  };
+  return RunProgram(o);
+}
+
 }  // namespace orvtest

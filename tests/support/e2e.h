@@ -47,4 +47,10 @@ RunResult RunProgram(const RunOptions& options);
 void LinkDemoWorld(const std::filesystem::path& dir, const std::vector<std::pair<std::string, std::string>>& changes,
                    bool ownScenarios = false);
 
+// Runs dist/'s Kestrun in `workdir` until `afterCreated` has passed since the engine logged
+// "Engine created." (its window is up and the frames and steps run), then ends it with SIGTERM;
+// gives up after two minutes. The run's engine log is `workdir`/Vextrel_Log.txt.
+RunResult RunKestrunAfterStart(const std::filesystem::path& workdir, std::chrono::milliseconds afterCreated,
+                               const std::filesystem::path& screenshot = {});
+
 }  // namespace orvtest

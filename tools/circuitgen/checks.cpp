@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "common/cp1251.h"
@@ -65,6 +66,14 @@ bool DrawnOn(const Element& e, int sheet) {
   return std::any_of(e.Prims.begin(), e.Prims.end(), [&](const Prim& p) { return sheet == 0 || p.Sheet == sheet; });
 }
 
+// A group filter names one group, or with a final "*" every group whose name begins so (a
+// stretch of the Parts made of several groups).
+bool GroupMatches(const std::string& group, const std::string& filter) {
+  if (!filter.empty() && filter.back() == '*')
+    return group.compare(0, filter.size() - 1, filter, 0, filter.size() - 1) == 0;
+  return group == filter;
+}
+
 // Element filters of "count elements".
 bool ElementFilter(const Model& m, const Replay& r, const Element& e, const std::string& word, bool& ok,
                    std::string& why) {
@@ -83,7 +92,7 @@ bool ElementFilter(const Model& m, const Replay& r, const Element& e, const std:
     why = "unknown filter \"" + word + "\"";
     return false;
   }
-  if (key == "group") return e.Group == value;
+  if (key == "group") return GroupMatches(e.Group, value);
   const auto v = Int(value);
   if (!v) {
     ok = false;
@@ -142,7 +151,7 @@ CountResult Count(const Model& m, const Replay& r, const std::vector<std::string
     for (int l : r.Links) {
       const LinkRec& k = m.Links[static_cast<std::size_t>(l)];
       const bool ret = k.B == kReturnId;
-      if (byGroup && k.Group != group) continue;
+      if (byGroup && !GroupMatches(k.Group, group)) continue;
       if (kind.empty() || (kind == "return" && ret) || (kind == "oneway" && !ret && k.Flag == 1) ||
           (kind == "twoway" && k.Flag == 0)) {
         ++c.found;
@@ -189,7 +198,7 @@ CountResult Count(const Model& m, const Replay& r, const std::vector<std::string
       } else if (s.Kind == StmtKind::Wires || s.Kind == StmtKind::Line) {
         list = &s.Prims;
       }
-      if (!list || (byGroup && (!g || *g != group))) continue;
+      if (!list || (byGroup && (!g || !GroupMatches(*g, group)))) continue;
       for (const Prim& p : *list) prims.push_back(&p);
     }
     for (const Prim* p : prims)
@@ -215,6 +224,7 @@ CountResult Count(const Model& m, const Replay& r, const std::vector<std::string
   } else if (what == "pins") {
     int page = -1, radius = -1;
     std::int64_t node = -1;
+    bool distinct = false, element = false;
     for (const auto& f : filters) {
       std::string key, value;
       const auto v = KeyValue(f, key, value) ? Int(value) : std::nullopt;
@@ -224,11 +234,17 @@ CountResult Count(const Model& m, const Replay& r, const std::vector<std::string
         node = *v;
       else if (v && key == "radius")
         radius = static_cast<int>(*v);
+      else if (f == "distinct")
+        distinct = true;
+      else if (f == "element")
+        element = true;
       else
-        c.ok = false, c.why = "count pins takes page=, node= and radius=";
+        c.ok = false, c.why = "count pins takes page=, node=, radius=, element and distinct";
     }
+    std::set<std::uint32_t> seen;
     for (const Pin& p : m.Pins)
-      if ((page < 0 || p.Page == page) && (node < 0 || p.Node == node) && (radius < 0 || p.Radius == radius)) {
+      if ((page < 0 || p.Page == page) && (node < 0 || p.Node == node) && (radius < 0 || p.Radius == radius) &&
+          (!element || r.TableIndexOf(p.Node) >= 3) && (!distinct || seen.insert(p.Node).second)) {
         ++c.found;
         c.ids.push_back(p.Node);
       }
@@ -713,6 +729,92 @@ void CheckManifest(const Model& m, const ManifestSets& sets, Diagnostics& diag) 
           diag.Error(Where(x),
                      "ids the logic binds" + r.Describe() + ": expected elements, found none for " + IdList(missing));
       }
+    } else if (k == "role") {
+      // role [filters] : <id> ...: each id is an element the filters of "count elements" all hold for
+      const auto colon = std::find(w.begin(), w.end(), ":");
+      if (colon == w.end() || colon + 1 == w.end()) {
+        diag.Error(Where(x), "role needs \"role [filters] : <id> ...\"");
+        continue;
+      }
+      const std::vector<std::string> filters(w.begin() + 1, colon);
+      for (const Replay& r : rs) {
+        std::vector<std::uint32_t> missing, other;
+        bool ok = true;
+        std::string why;
+        for (auto it = colon + 1; it != w.end() && ok; ++it) {
+          const auto v = Int(*it);
+          if (!v || *v < 0 || *v > kMaxId) {
+            diag.Error(Where(x), "\"" + *it + "\" is no id");
+            ok = false;
+            break;
+          }
+          const auto id = static_cast<std::uint32_t>(*v);
+          if (!Declared(r, id)) {
+            missing.push_back(id);
+            continue;
+          }
+          const int index = r.TableIndexOf(id);
+          if (index < 3) {  // the main program's 100 and 999
+            other.push_back(id);
+            continue;
+          }
+          const Element& e = m.Elements[static_cast<std::size_t>(r.Order[static_cast<std::size_t>(index - 3)])];
+          bool all = true;
+          for (const auto& f : filters) all = all && ElementFilter(m, r, e, f, ok, why);
+          if (!ok) diag.Error(Where(x), why);
+          if (ok && !all) other.push_back(id);
+        }
+        if (!missing.empty())
+          diag.Error(Where(x), "role" + r.Describe() + ": expected elements, found none for " + IdList(missing));
+        if (!other.empty())
+          diag.Error(Where(x), "role" + r.Describe() + ": expected elements with " +
+                                   x.Text.substr(5, x.Text.find(" :") - 5) + ", found others: " + IdList(other));
+      }
+    } else if (k == "order") {
+      // order <id> ...: the ids are declared one after the other in this order
+      for (const Replay& r : rs) {
+        int expect = 0;
+        for (std::size_t i = 1; i < w.size(); ++i) {
+          const auto v = Int(w[i]);
+          const int found = v ? r.TableIndexOf(static_cast<std::uint32_t>(*v)) : 0;
+          if (!v || found == 0 || (i > 1 && found != expect)) {
+            diag.Error(Where(x), "order" + r.Describe() + ": expected " + w[i] +
+                                     (i > 1 ? " right after " + w[i - 1] : std::string()) + ", found " +
+                                     (found ? "it at index " + std::to_string(found) +
+                                                  (i > 1 ? " (" + w[i - 1] + " at " + std::to_string(expect - 1) + ")"
+                                                         : std::string())
+                                            : std::string("no such element")));
+            break;
+          }
+          expect = found + 1;
+        }
+      }
+    } else if (k == "pins") {
+      // pins [page=<p>] : <node> ...: each node has a pin (on that page)
+      const auto colon = std::find(w.begin(), w.end(), ":");
+      int page = -1;
+      for (auto it = w.begin() + 1; it != colon; ++it) {
+        std::string key, value;
+        const auto v = KeyValue(*it, key, value) ? Int(value) : std::nullopt;
+        if (v && key == "page")
+          page = static_cast<int>(*v);
+        else
+          diag.Error(Where(x), "pins takes page= before the colon");
+      }
+      if (colon == w.end()) {
+        diag.Error(Where(x), "pins needs \"pins [page=<p>] : <node> ...\"");
+        continue;
+      }
+      std::vector<std::uint32_t> missing;
+      for (auto it = colon + 1; it != w.end(); ++it) {
+        const auto v = Int(*it);
+        if (!v || std::none_of(m.Pins.begin(), m.Pins.end(),
+                               [&](const Pin& p) { return p.Node == *v && (page < 0 || p.Page == page); }))
+          missing.push_back(v ? static_cast<std::uint32_t>(*v) : 0);
+      }
+      if (!missing.empty())
+        diag.Error(Where(x), "pins" + (page < 0 ? std::string() : " on page " + std::to_string(page)) +
+                                 ": expected a pin on each node, found none on " + IdList(missing));
     } else if (k == "pin") {
       // pin <n> = <node> page=<p> at=<x>,<y>: the n-th registered pin
       const auto n = w.size() >= 4 ? Int(w[1]) : std::nullopt;
@@ -820,6 +922,15 @@ void CheckPins(const Model& m, const ManifestSets& sets, Diagnostics& diag) {
                               std::to_string(p.X) + "," + std::to_string(p.Y) + " lies outside page " +
                               std::to_string(p.Page) + "'s bounds");
     }
+  }
+  // The manifest's unregistered nodes are no elements.
+  for (const Replay& r : all) {
+    std::vector<std::uint32_t> declared;
+    for (std::uint32_t id : sets.Unregistered)
+      if (Declared(r, id)) declared.push_back(id);
+    if (!declared.empty())
+      diag.Error(m.BindFile,
+                 "unregistered pin nodes" + r.Describe() + ": expected no elements, found " + IdList(declared));
   }
   for (auto& [node, numbers] : unregistered) {
     std::vector<std::uint32_t> n(numbers.begin(), numbers.end());

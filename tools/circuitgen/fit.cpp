@@ -77,6 +77,8 @@ Targets ReadTargets(const Model& m) {
       else
         other = true;
     }
+    // A group pattern ("stretch 1*") checks several groups together: no target of one of them.
+    if (byGroup && !group.empty() && group.back() == '*') continue;
     if (other || sheet <= 0 || kind < 0 || kind > 6) continue;
     const std::int64_t n = std::atoll(w.back().c_str());
     if (byGroup) {

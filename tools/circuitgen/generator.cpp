@@ -210,13 +210,14 @@ void PlacePins(Model& m, Diagnostics& diag) {
       const int c = b.ByColumns ? k / rows : k % cols, r = b.ByColumns ? k % rows : k / cols;
       p.X = b.Xs[static_cast<std::size_t>(c)], p.Y = b.Ys[static_cast<std::size_t>(r)];
     } else {
-      // Pairs of pins `Pair` apart, pairs `Dx` apart, rows `Dy` apart, from the top left.
+      // Pairs of pins `Pair` apart, pairs `Dx` apart, rows `Dy` apart, from the top left; a
+      // staggered board sets the second pin of each pair `Stagger` lower (higher when negative).
       const int x0 = b.X1 + b.Radius + 1, y0 = b.Y1 + b.Radius + 1;
       const int pairsPerRow = std::max(1, (b.X2 - b.Radius - 1 - x0 - b.Pair) / b.Dx + 1);
       const int pair = k / 2, within = k % 2;
       const int row = pair / pairsPerRow, col = pair % pairsPerRow;
       p.X = x0 + col * b.Dx + within * b.Pair;
-      p.Y = y0 + row * b.Dy;
+      p.Y = y0 + row * b.Dy + (within ? std::max(0, b.Stagger) : std::max(0, -b.Stagger));
       if (p.Y > b.Y2 - b.Radius - 1)
         diag.Error(m.TopoFile + ":" + N(p.SourceLine),
                    "the board of line " + N(b.SourceLine) + " is full: pin " + N(k + 1) + " (node " + N(p.Node) +

@@ -693,7 +693,8 @@ void LayOutSheets(Model& m, Diagnostics& diag) {
     layouts[n] = std::move(l);
   }
   // Explicitly owned wires ("wires <owner> sheet=<s> n=<k>"): a stub above each tree the owner
-  // feeds on that sheet, the rest in a row along the top of the area.
+  // feeds on that sheet, the rest in a row along the top of the area. A copy sheet repeats its
+  // source sheet's drawing, so its stubs stand where the source sheet's do.
   std::map<int, int> wiresX;
   for (Stmt& s : m.Stmts) {
     if (s.Kind != StmtKind::Wires) continue;
@@ -701,9 +702,10 @@ void LayOutSheets(Model& m, Diagnostics& diag) {
     if (it == m.Sheets.end()) continue;
     const SheetDef& sd = it->second;
     const int g = sd.Grid;
+    const int laidOut = sd.CopyOf ? sd.CopyOf : s.Sheet;
     std::vector<const Cell*> fed;
-    if (layouts.count(s.Sheet))
-      for (const Cell& c : layouts[s.Sheet]->cells)
+    if (layouts.count(laidOut))
+      for (const Cell& c : layouts[laidOut]->cells)
         if ((c.parent < 0 || c.cut) && m.Elements[static_cast<std::size_t>(c.elem)].Parent == s.A) fed.push_back(&c);
     int& x = wiresX[s.Sheet];
     if (x == 0) x = sd.AX2 - g;

@@ -148,6 +148,7 @@ struct PinBoard {
   int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
   int Radius = 9;
   int Pair = 30, Dx = 60, Dy = 24;
+  int Stagger = 0;  // the second pin of each pair stands this far lower (negative: higher)
   std::vector<int> Xs, Ys;
   bool ByColumns = false;
   bool Given = false;

@@ -922,6 +922,8 @@ void Reader::Statement(std::vector<std::string>& w) {
         if (auto n = Num(key, value, 1, 255)) b.Radius = static_cast<int>(*n);
       } else if (key == "pair" && !b.Grid) {
         if (auto n = Num(key, value, 0, 1000)) b.Pair = static_cast<int>(*n);
+      } else if (key == "stagger" && !b.Grid) {
+        if (auto n = Num(key, value, -1000, 1000)) b.Stagger = static_cast<int>(*n);
       } else if (key == "pitch" && !b.Grid) {
         std::vector<int> d;
         if (!IntList(value, d) || d.size() != 2 || d[0] < 1 || d[1] < 1)
@@ -1115,7 +1117,8 @@ void ParseBind(std::string_view text, const std::string& fileName, Model& model,
       x.Words = words;
       static const char* kKinds[] = {
           "count",     "block",    "index", "element",          "bind",  "undeclared", "unregistered",
-          "redeclare", "controls", "zones", "loadfree-returns", "state", "pin"};
+          "redeclare", "controls", "zones", "loadfree-returns", "state", "pin",        "role",
+          "order",     "pins"};
       if (std::none_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return words[0] == k; }))
         diag.Error(where, "unknown manifest line \"" + words[0] + "\"");
       else

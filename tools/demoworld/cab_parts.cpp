@@ -346,7 +346,8 @@ DEMOWORLD_STEP(41, CabPartModels) {
   // folder name, so its files are looked for in "data" itself.
   ValveSet(out, "data/");
   for (const char* series : kSeries)
-    for (const char* number : {"001", "002"}) ValveSet(out, std::string("data/") + series + "/" + number + "/");
+    for (const std::string& number : LocoNumbers(series))
+      ValveSet(out, std::string("data/") + series + "/" + number + "/");
 }
 
 DEMOWORLD_STEP(42, CabPartPictures) {
@@ -389,5 +390,6 @@ DEMOWORLD_STEP(42, CabPartPictures) {
   };
   valvePictures("data/");
   for (const char* series : kSeries)
-    for (const char* number : {"001", "002"}) valvePictures(std::string("data/") + series + "/" + number + "/");
+    for (const std::string& number : LocoNumbers(series))
+      valvePictures(std::string("data/") + series + "/" + number + "/");
 }

@@ -27,6 +27,12 @@ std::vector<Step>& Steps() {
 
 }  // namespace
 
+std::vector<std::string> LocoNumbers(std::string_view series) {
+  std::vector<std::string> numbers{"001", "002"};
+  if (series == "vl82") numbers.push_back("042");
+  return numbers;
+}
+
 bool RunSteps(Out& out, const std::vector<std::string>& only) {
   auto steps = Steps();
   for (const auto& name : only) {

@@ -36,6 +36,11 @@ class Out {
   std::map<std::string, std::size_t> shared_;  // key → hash of the bytes
 };
 
+// The locomotive number folders of a series (data/<series>/<number>/), which the launcher offers
+// and every per-locomotive file goes into: "001" and "002", and the numbers a unit's Load treats
+// apart (the VL82M's 042, built without the electro-pneumatic brake).
+std::vector<std::string> LocoNumbers(std::string_view series);
+
 using StepFn = void (*)(Out&);
 
 // Runs the registered steps in order, all of them or only those named in `only` (a name no

@@ -297,7 +297,7 @@ DEMOWORLD_STEP(46, SkyAndInstruments) {
   static constexpr const char* kSeries[] = {"chs4",  "chs2k", "chs4kvr", "chs4t", "chs7", "chs8",  "vl82", "vl80t",
                                             "tep70", "m62",   "2te10u",  "ed4m",  "ed9m", "2es5k", "ep1m", "vl11m"};
   for (const char* series : kSeries)
-    for (const char* number : {"001", "002"}) {
+    for (const std::string& number : LocoNumbers(series)) {
       const std::string folder = std::string("data/") + series + "/" + number + "/";
       SpeedIndicator(out, folder);
       out.Bytes(folder + "_skor.bmp", dial);

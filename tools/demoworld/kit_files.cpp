@@ -79,4 +79,11 @@ void UnitFiles::Sound(std::string_view rel, const std::string& wav) {
   out_.Shared("data/sound/" + Slashed(rel), wav);
 }
 
+void WriteVl82HandbrakePictures(UnitFiles& files) {
+  for (const char* handbrake : {"vl82/handbrake1", "vl82/handbrake2"}) {
+    files.DataPicture(std::string(handbrake) + "_0.bmp", HandbrakePicture(false));
+    files.DataPicture(std::string(handbrake) + "_1.bmp", HandbrakePicture(true));
+  }
+}
+
 }  // namespace demoworld::kit

@@ -209,6 +209,43 @@ Picture BlindsPicture(int width, int height) {
 
 Page::Page(int width, int height, std::uint32_t background) : picture_(width, height, background) {}
 
+Picture PacketSwitchPicture(int position, int size) {
+  Picture p(size, size, kKeyBlue);
+  const int c = size / 2, r = size / 2 - 1;
+  p.Disc(c, c, r, 0x2a2a2a);
+  p.Ring(c, c, r, 2, 0x8a8a84);
+  for (int k = 0; k < 8; ++k) {  // the position marks round the base
+    const double a = k * std::numbers::pi / 4;
+    p.Disc(c - static_cast<int>(std::lround((r - 3) * std::sin(a))),
+           c + static_cast<int>(std::lround((r - 3) * std::cos(a))), 1, 0xd0d0c8);
+  }
+  const double a = (position % 8) * std::numbers::pi / 4;
+  const int dx = static_cast<int>(std::lround((r - 6) * std::sin(a))),
+            dy = static_cast<int>(std::lround((r - 6) * std::cos(a)));
+  p.Line(c + dx, c - dy, c - dx, c + dy, 0x101010, std::max(3, size / 8));  // the grip across the boss
+  p.Disc(c - dx, c + dy, std::max(2, size / 14), 0xe8e0c0);                 // its pointer end
+  return p;
+}
+
+Picture PushButtonPicture(bool pressed, int size) {
+  Picture p(size, size, kKeyBlue);
+  const int c = size / 2, r = size / 2 - 1;
+  p.Disc(c, c, r, 0x303030);
+  p.Disc(c, c, r - 3, pressed ? 0x801a14 : 0xd0281e);
+  if (!pressed) p.Disc(c - r / 3, c - r / 3, std::max(1, r / 4), 0xf07060);
+  return p;
+}
+
+Picture TumblerPicture(bool up, bool dark, int width, int height) {
+  Picture p(width, height, kKeyBlue);
+  p.Bevel(0, 0, width, height, dark ? 0x2a2a2a : 0xc8c8c0);
+  const int cx = width / 2, cy = height / 2;
+  p.Disc(cx, cy, width / 4, 0x707070);
+  p.Line(cx, cy, cx, up ? 3 : height - 4, 0xd8d8d0, std::max(3, width / 6));
+  p.Disc(cx, up ? 4 : height - 5, std::max(2, width / 7), 0x101010);
+  return p;
+}
+
 void Page::BodyOutline(const Rect& r) {
   picture_.Fill(r.X, r.Y, r.W, r.H, 0xb0b6ae);
   picture_.Frame(r.X, r.Y, r.W, r.H, 0x202020, 4);

@@ -93,6 +93,7 @@ DEMOWORLD_STEP(70, LauncherData) {
     DrawLogo(c, l);
     out.Bytes(l.logo, c.Jpeg());
     // Locomotive numbers: the launcher lists the sub-folders of each series' folder.
-    for (const char* number : {"001", "002"}) out.Folder(std::string("data/") + l.folder + "/" + number);
+    for (const std::string& number : demoworld::LocoNumbers(l.folder))
+      out.Folder(std::string("data/") + l.folder + "/" + number);
   }
 }

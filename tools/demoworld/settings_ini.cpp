@@ -35,8 +35,8 @@ constexpr Setting kSettings[] = {
     // 270 m) to stand on the track behind the locomotive.
     {"StartMeter", "20"},
     {"ChargingPressure", "5.0"},
-    // No locomotive unit exists yet; 0 selects none.
-    {"LocomotiveType", "0"},
+    // The M62 diesel: the first locomotive a newcomer drives.
+    {"LocomotiveType", "1462"},
     {"Route", "1"},
     {"RoutePath", "demo"},
     {"WeakComputer", "0"},
@@ -59,9 +59,9 @@ constexpr Setting kSettings[] = {
     {"TextureCompr", "0"},
     {"Freight", "0"},
     {"FreightWeight", "3000"},
-    // Locomotive number and wagon set are folder names chosen in the launcher; no locomotive
-    // number yet, the first passenger wagon set of the demo world.
-    {"LocNum", ""},
+    // Locomotive number and wagon set are folder names chosen in the launcher: the first M62,
+    // the first passenger wagon set of the demo world.
+    {"LocNum", "001"},
     {"WagsName", "green"},
     {"TMPressure", "5.0"},
     {"Mirrors", "0"},

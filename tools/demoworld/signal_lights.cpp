@@ -44,7 +44,8 @@ DEMOWORLD_STEP(43, SignalLights) {
     const char* name;
     std::uint32_t rgb;
   } lenses[] = {{"red", 0xFF3020}, {"yellow", 0xFFD040}, {"green", 0x30FF60}, {"white", 0xF0F4FF}, {"blue", 0x4060FF}};
-  for (const auto& l : lenses) out.Bytes(std::string("data/global/siglight/") + l.name + "light.bmp", Lens(l.rgb).Bmp());
+  for (const auto& l : lenses)
+    out.Bytes(std::string("data/global/siglight/") + l.name + "light.bmp", Lens(l.rgb).Bmp());
   // The flares are white: the drawing colours them per lamp.
   out.Bytes("data/global/siglight/flare.tga", Sprite(64, 0xFFFFFF, 0xFFFFFF, 2.2).Tga());
   out.Bytes("data/global/siglight/flare2.tga", Sprite(64, 0xFFFFFF, 0xFFFFFF, 1.2).Tga());

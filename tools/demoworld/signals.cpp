@@ -13,7 +13,7 @@ std::vector<Signal> SignalTable(int track) {
         {26, "ab_exit", "Ч1", ""},   // leaving Olkhovka
         {86, "ab_line", "9", ""},    //
         {146, "ab_line", "2", ""},   // warning signal before Kamenka
-        {206, "ab_entr", "Н", "I"},   // entry Kamenka; diverging while the points are not set
+        {206, "ab_entr", "Н", "I"},  // entry Kamenka; diverging while the points are not set
         {228, "ab_exit", "Ч2", ""},  // leaving Kamenka
         {288, "ab_line", "15", ""},  //
         {348, "ab_line", "17", ""},  // past the Ozernaya halt
@@ -27,7 +27,7 @@ std::vector<Signal> SignalTable(int track) {
       {402, "ab_line", "16", ""},  //
       {338, "ab_line", "14", ""},  // past the Ozernaya halt
       {278, "ab_line", "2", ""},   // warning signal before Kamenka
-      {232, "ab_entr", "Ч", "Y"},   // entry Kamenka into the side track
+      {232, "ab_entr", "Ч", "Y"},  // entry Kamenka into the side track
       {210, "ab_exit", "Н2", ""},  // leaving Kamenka
       {150, "ab_line", "8", ""},   //
       {90, "ab_line", "1", ""},    // warning signal before Olkhovka

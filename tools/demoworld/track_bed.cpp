@@ -55,8 +55,7 @@ ObjectKind TrackBed() {
       b.Box({c - 1.35f, y - 0.12f, kCrest}, {c + 1.35f, y + 0.12f, kCrest + 0.05f}, sleeper);
     for (const float r : {-0.76f, 0.76f}) {
       b.Box({c + r - 0.035f, 0, kCrest + 0.05f}, {c + r + 0.035f, len, -0.02f}, web);
-      b.Quad({c + r - 0.036f, 0, 0}, {c + r + 0.036f, 0, 0}, {c + r + 0.036f, len, 0}, {c + r - 0.036f, len, 0},
-             head);
+      b.Quad({c + r - 0.036f, 0, 0}, {c + r + 0.036f, 0, 0}, {c + r + 0.036f, len, 0}, {c + r - 0.036f, len, 0}, head);
     }
   }
   return {{"ptrac"}, "ptrac", false, b.Model(), {}, TrackBedPicture(), {}, {}, false};

@@ -449,6 +449,14 @@ std::array<Picture, 3> IndicatorLampPictures(std::uint32_t lit, int size = 32);
 Picture BogiePicture(int width, int height, int axles);
 // Open shutters (blinds) of a radiator or resistor room.
 Picture BlindsPicture(int width, int height);
+// Panel parts several units share (the same picture wherever a unit writes it), on the keyed
+// blue. A packet (rotary) switch at one of eight positions: its pointer turns by 45 degrees a
+// position, from straight down at 0 clockwise.
+Picture PacketSwitchPicture(int position, int size = 40);
+// A push button, up or pressed in.
+Picture PushButtonPicture(bool pressed, int size = 32);
+// A toggle switch on its plate, lever up or down; `dark` gives the black plate of the second kind.
+Picture TumblerPicture(bool up, bool dark, int width = 24, int height = 40);
 
 // Where TerminalStrips writes each pin's wire number on a width × height page: one rectangle per
 // pin (in order) inside the page, clear of every pin's hit square and of the other labels
@@ -482,6 +490,11 @@ class UnitFiles {
   std::string series_;
   std::vector<std::string> numbers_;
 };
+
+// The handbrake pictures of data\vl82 ("handbrake1_0.bmp", "handbrake1_1.bmp", "handbrake2_0.bmp",
+// "handbrake2_1.bmp": handbrakes 1 and 2, released and applied), which the VL82 loads and the
+// diesel units M62 and TEP70 load from there too. Every unit that needs them calls this.
+void WriteVl82HandbrakePictures(UnitFiles& files);
 
 // The picture in the file kind its name asks for (.bmp, .tga, .jpg).
 std::string Encoded(std::string_view name, const demoworld::Picture& picture);

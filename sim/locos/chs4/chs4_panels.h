@@ -81,10 +81,10 @@ inline constexpr std::uint16_t Chs4DrumPictureWidth = 86, Chs4DrumPictureHeight 
 // ---- Running gear on the plan ----
 
 inline constexpr std::string_view Chs4BogieFile = "data\\chs4\\telega.bmp";
-inline constexpr std::uint16_t Chs4BogiePictureWidth = 420, Chs4BogiePictureHeight = 90;
+inline constexpr std::uint16_t Chs4BogiePictureWidth = 420, Chs4BogiePictureHeight = 100;
 inline constexpr std::array<Chs4Point, 2> Chs4Bogies{{{21, 472}, {593, 472}}};
 inline constexpr std::string_view Chs4WheelFile = "data\\chs4\\koleso.bmp";
-inline constexpr std::uint16_t Chs4WheelPictureSize = 160;  // square; drawn at 0.625, so radius 50
+inline constexpr std::uint16_t Chs4WheelPictureSize = 112;  // square; drawn at 0.625, so radius 35
 inline constexpr double Chs4WheelScale = 0.625;
 inline constexpr std::int16_t Chs4WheelsetY = 533;  // the wheels' centres
 inline constexpr std::array<std::int16_t, 6> Chs4WheelsetX{82, 222, 362, 653, 795, 934};

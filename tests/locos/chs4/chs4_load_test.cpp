@@ -3,6 +3,7 @@
 // models, sounds and release, and its row of the unit table.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -118,7 +119,7 @@ TEST_F(Chs4LoadTest, RunningGearAndThermalElements) {
     EXPECT_EQ(w.Bogie, rows[k].bogie) << k + 1;
     EXPECT_FLOAT_EQ(w.Scale, 0.625f);
     EXPECT_EQ(w.Texture, Wheelsets[1].Texture);
-    EXPECT_EQ(w.Radius, 50) << "the wheel picture (160) at 0.625, halved";
+    EXPECT_EQ(w.Radius, 35) << "the wheel picture (112) at 0.625, halved";
   }
   EXPECT_EQ(Handbrakes[1].X, 0);
   EXPECT_EQ(Handbrakes[2].X, 991);
@@ -590,7 +591,12 @@ TEST_F(Chs4LoadTest, MissingNumberFolderLeavesHandlesZeroAndTheLoadGoesOn) {
   EXPECT_EQ(LocoModels[1], 0);
   EXPECT_EQ(CabPages[25].Texture, 0) << "page 25 exists without a picture";
   EXPECT_EQ(CabPageCount, 25);
-  EXPECT_EQ(MissingFileCount, 15) << "only the sounds of the unit are listed as missing";
+  // A picture or model the engine cannot load is the engine's to log: none goes on the list.
+  for (int i = 1; i <= MissingFileCount; ++i) {
+    const std::string& m = MissingFiles[static_cast<std::size_t>(i)];
+    EXPECT_EQ(m.find(".bmp"), std::string::npos) << m;
+    EXPECT_EQ(m.find(".dmd"), std::string::npos) << m;
+  }
 }
 
 TEST_F(Chs4LoadTest, LongLocomotiveNumberIsCutWithItsFolder) {
@@ -638,6 +644,33 @@ TEST_F(Chs4LoadTest, SoundSlotsAndTheMainSwitchOffSound) {
   SetSlotState(0, 21, 1.0);
   SetSlotState(1, 21, 1.0);
   EXPECT_EQ(sound_.Slots[21].Plays, plays + 1);
+}
+
+TEST_F(Chs4LoadTest, EveryPictureAndSoundOfTheLoadIsInTheDemoWorld) {
+  // The cab's models and textures in the number folder are the cab drawing's; all else the load
+  // names must be there.
+  {
+    ScopedCwd cwd(DistDir());
+    Chs4LoadCabModels();
+  }
+  const std::set<std::string> cab(Textures().Names.begin(), Textures().Names.end());
+  ResetChs4World();
+  Load();
+  ScopedCwd cwd(DistDir());
+  int checked = 0;
+  for (const std::string& name : Textures().Names) {
+    if (cab.count(name) != 0) continue;
+    ++checked;
+    EXPECT_TRUE(orv::ResolvePath(name).has_value()) << orv::Cp1251ToUtf8(name);
+  }
+  EXPECT_GT(checked, 120);
+  for (const EngineCall& call : engine_.Calls("LoadTGATexture")) {
+    if (call.args[0].find("door_pr") == std::string::npos) continue;
+    EXPECT_TRUE(orv::ResolvePath(call.args[0]).has_value());
+  }
+  for (int i = 1; i <= MissingFileCount; ++i) ADD_FAILURE() << "missing: " << MissingFiles[static_cast<std::size_t>(i)];
+  for (int slot : {7, 10, 13, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29})
+    EXPECT_FALSE(sound_.Slots[static_cast<std::size_t>(slot)].Samples.empty()) << "slot " << slot;
 }
 
 TEST_F(Chs4LoadTest, RegisteredAsTypeFiveTwoThreeWithLoadAndFree) {

@@ -235,7 +235,7 @@ TEST_F(Chs4Panels, PictureSizesOfTheTable) {
                {"data\\chs4\\vent_vu2.bmp", 64, 64},     {"data\\chs4\\vent_vu.bmp", 640, 480},
                {"data\\chs4\\compressor3.bmp", 48, 48},  {"data\\chs4\\tlb-1.bmp", 32, 48},
                {"data\\chs4\\td_otkl2.bmp", 56, 40},     {"data\\loc\\tumb1b.bmp", 24, 40},
-               {"data\\chs4\\koleso.bmp", 160, 160},     {"data\\chs4\\door2.bmp", 0, 0}};
+               {"data\\chs4\\koleso.bmp", 112, 112},     {"data\\chs4\\door2.bmp", 0, 0}};
   for (const Case& c : cases) {
     const Chs4Size s = Chs4PictureSizeOf(c.file);
     EXPECT_EQ(s.Width, c.w) << c.file;

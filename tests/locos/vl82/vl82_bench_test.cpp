@@ -1,0 +1,115 @@
+// The VL82M on the unit bench: the program's own start-up loads it (type 882) on an AC line, the
+// contacts the unit's logic sets are set here by hand, and the circuits settle within one pass's
+// fixed schedule (no slow path), at a stand and at every notch of the controller, while the
+// bench's invariants hold (no breaker element on a load-free return, record 0 dead).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sim/core/Pneumatic.h"
+#include "sim/core/cab_tables.h"
+#include "sim/core/circuits.h"
+#include "sim/core/running_gear.h"
+#include "tests/locos/bench/unit_bench.h"
+
+namespace {
+
+struct Cam {
+  std::uint32_t id;
+  std::vector<std::pair<int, int>> closed;
+};
+const std::vector<Cam> kCams = {
+    {1201119, {{0, 38}}},
+    {1221121, {{0, 0}}},
+    {1241123, {{1, 38}}},
+    {66165, {{1, 1}}},
+    {70169, {{1, 25}}},
+    {72171, {{26, 38}}},
+    {74173, {{27, 38}}},
+    {76175, {{4, 16}, {28, 35}}},
+    {78177, {{5, 17}, {27, 35}}},
+    {80179, {{6, 25}, {29, 38}}},
+    {82181, {{7, 25}, {29, 38}}},
+    {84183, {{8, 25}, {30, 38}}},
+    {86185, {{9, 25}, {30, 38}}},
+    {88187, {{10, 25}, {31, 38}}},
+    {90189, {{11, 25}, {31, 38}}},
+    {92191, {{12, 25}, {32, 38}}},
+    {94193, {{13, 25}, {32, 38}}},
+    {96195, {{14, 18}, {33, 35}}},
+    {98197, {{15, 19}, {33, 35}}},
+    {100199, {{16, 20}, {34, 36}}},
+    {1021101, {{17, 21}, {34, 36}}},
+    {1041103, {{18, 22}, {35, 37}}},
+    {1061105, {{19, 23}, {35, 37}}},
+    {1081107, {{20, 24}, {36, 38}}},
+    {1101109, {{21, 24}, {36, 38}}},
+    {1121111, {{22, 25}, {37, 38}}},
+    {1141113, {{23, 25}, {37, 38}}},
+    {1161115, {{24, 25}, {38, 38}}},
+    {1181117, {{25, 25}, {38, 38}}},
+    {64163, {{1, 2}}},
+    {68167, {{1, 38}}},
+};
+
+void SetNotch(int notch) {
+  for (const Cam& c : kCams) {
+    bool closed = false;
+    for (auto [a, b] : c.closed) closed = closed || (notch >= a && notch <= b);
+    ElementById(c.id).Contact = closed ? 1 : 0;
+  }
+}
+
+TEST(Vl82Bench, CircuitsSettleWithinOnePassAtEveryNotch) {
+  orvbench::UnitBench bench({.TypeCode = 882,
+                             .Novice = false,
+                             .Line = {.Kind = orvbench::LineKind::Level, .Electrification = 25},
+                             .Settings = {{"LocNum", "001"}}});
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  EXPECT_EQ(CircuitElementCount, 1226);
+
+  // At a stand with the main switches off, both reservoirs charged, the pantographs raised, every
+  // breaker and the cab switches on, the reverser forward.
+  for (int i = 1; i <= BreakerCount; ++i) Breakers[static_cast<std::size_t>(i)].State = 1;
+  for (std::uint32_t id : {15011u, 15012u, 17181u, 17182u, 21u,    22u,    1512u,  22314u, 22312u, 22310u,
+                           22418u, 22414u, 22412u, 22410u, 22712u, 22714u, 22716u, 22722u, 22724u, 22726u})
+    bench.SetControl(id, 1);
+  bench.SetControl(461, 0);
+  bench.SetControl(462, 0);
+  bench.SetControl(340, 2);
+  bench.SetControl(1101, 1);
+  bench.SetControl(1102, 1);
+  for (std::uint32_t id : {811u, 812u, 851u, 852u}) AirCocks[static_cast<std::size_t>(AirCockIndexOf(id))].Open = 1;
+  AirVolumes[static_cast<std::size_t>(AirVolumeIndexOf(3))].Pressure = 5.0f;
+  AirVolumes[static_cast<std::size_t>(AirVolumeIndexOf(4))].Pressure = 5.0f;
+  for (std::uint32_t id : {51521u, 51522u, 321u, 322u, 4112u, 4178u, 4212u, 4278u, 5112u, 5134u, 5212u, 5234u, 1751156u,
+                           1751191u, 1752191u, 1752113u, 1752111u})
+    ElementById(id).Contact = 1;
+  for (std::uint32_t id : {31431u, 31432u, 4156u, 4256u, 5156u, 5178u, 5256u, 5278u}) ElementById(id).Contact = 0;
+  SetNotch(0);
+  // The pantograph valves fill the cylinders and both pantographs rise.
+  EXPECT_TRUE(bench.RunUntil([&] { return bench.Element(11).Contact == 1 && bench.Element(12).Contact == 1; }, 20.0));
+  bench.RunPasses(5);
+  EXPECT_EQ(bench.Element(24501).Flow, 1);
+  EXPECT_EQ(bench.Element(24502).Flow, 1);
+  EXPECT_EQ(bench.Element(31).Potential, 1);
+  EXPECT_EQ(bench.Element(3177).Potential, 1);
+  const orvbench::ScheduleCheck stand = bench.CheckScheduleSufficiency();
+  EXPECT_TRUE(stand.Sufficient()) << stand.Text();
+
+  for (int notch : {-1, 1, 2, 12, 25, 26, 38}) {
+    SCOPED_TRACE("notch " + std::to_string(notch));
+    if (notch < 0)
+      for (const Cam& c : kCams) ElementById(c.id).Contact = 0;
+    else
+      SetNotch(notch);
+    bench.RunPasses(3);
+    const orvbench::ScheduleCheck check = bench.CheckScheduleSufficiency();
+    EXPECT_TRUE(check.Sufficient()) << check.Text();
+  }
+  for (const orvbench::Breach& b : bench.Breaches()) ADD_FAILURE() << b.Text();
+}
+
+}  // namespace

@@ -1,0 +1,681 @@
+// units/chs4.cpp: the ChS4's demo files. Its 2D pages and every picture on them are drawn from the
+// unit's page table (sim/locos/chs4/chs4_panels.h), the table its load registers the click areas
+// from, so each picture stands where it is clicked; the pictures come out at the sizes the table
+// gives. Then the sounds its load names.
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/locos/chs4/chs4_panels.h"
+#include "tools/demoworld/demoworld.h"
+#include "tools/demoworld/picture_text.h"
+#include "tools/demoworld/unit_kit.h"
+
+namespace kit = demoworld::kit;
+using demoworld::Picture;
+
+namespace {
+
+constexpr std::uint32_t kKeyBlue = 0x0000FF;  // the engine's colour key 0xff0000
+constexpr std::uint32_t kInk = 0x101010, kPaper = 0xf0ece0;
+
+// ---- Names ----
+
+// "data\chs4\rn-1.bmp" → "chs4/rn-1.bmp" (the path under data/).
+std::string DataRel(std::string_view loadName) {
+  std::string s(loadName);
+  std::replace(s.begin(), s.end(), '\\', '/');
+  std::string lower = s;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (lower.starts_with("data/")) s.erase(0, 5);
+  return s;
+}
+
+std::string BaseName(std::string_view file) {
+  const std::size_t slash = file.find_last_of("\\/");
+  std::string base(slash == std::string_view::npos ? file : file.substr(slash + 1));
+  if (const std::size_t dot = base.rfind('.'); dot != std::string::npos) base.resize(dot);
+  return base;
+}
+
+// The family a picture belongs to (its prefix in the table) and what follows it ("-1", "7", "1b").
+struct Family {
+  std::string Prefix, Rest;
+  Chs4Size Size;
+};
+Family FamilyOf(std::string_view file) {
+  const std::string base = BaseName(file);
+  Family f;
+  for (const Chs4PictureSize& s : Chs4PictureSizes)
+    if (base.starts_with(s.Prefix) && s.Prefix.size() > f.Prefix.size()) {
+      f.Prefix = std::string(s.Prefix);
+      f.Size = {s.Width, s.Height};
+    }
+  f.Rest = base.substr(f.Prefix.size());
+  return f;
+}
+
+int StateOf(const std::string& rest) {
+  return rest.empty() ? 0 : std::stoi(rest);
+}
+
+// ---- The pictures of controls and switches ----
+
+// The states a panel switch shows: -2 current through it, -1 closed by the circuits, 0 open,
+// 1 held closed by hand (a yellow mark), 2 held open by hand (a red mark).
+void StateMark(Picture& p, int state) {
+  if (state == 1) p.Fill(3, 3, 6, 6, 0xe8c020);
+  if (state == 2) p.Fill(3, 3, 6, 6, 0xd02a20);
+}
+
+// A contact: two terminals on the picture's middle line and the blade between them, closed or
+// standing open.
+void Blade(Picture& p, int x, int y0, int y1, bool closed, std::uint32_t colour, int thickness) {
+  p.Disc(x, y0, thickness, 0x202020);
+  p.Disc(x, y1, thickness, 0x202020);
+  if (closed)
+    p.Line(x, y1, x, y0, colour, thickness);
+  else
+    p.Line(x, y1, x + (y1 - y0) / 2, y0 + (y1 - y0) / 5, colour, thickness);
+}
+
+Picture RelayPicture(const Chs4Size& s, int state) {  // rn: a relay in its box
+  Picture p(s.Width, s.Height, 0x4a524c);
+  p.Bevel(1, 1, s.Width - 2, s.Height - 2, 0x8a8478);
+  p.Fill(8, s.Height / 2 - 3, s.Width - 16, 6, 0x6a5030);  // the coil
+  Blade(p, s.Width / 2, 6, s.Height - 7, state == -1 || state == 1, 0xc8a040, 3);
+  StateMark(p, state);
+  return p;
+}
+
+Picture RoundSwitchPicture(const Chs4Size& s, int state) {  // v3c: a small rotary switch, keyed
+  Picture p(s.Width, s.Height, kKeyBlue);
+  const int c = s.Width / 2;
+  p.Disc(c, c, c - 1, 0x384048);
+  p.Ring(c, c, c - 1, 2, 0xa0a8a0);
+  const bool closed = state == -1 || state == 1;
+  p.Line(closed ? c : 6, closed ? 5 : c, closed ? c : s.Width - 7, closed ? s.Height - 6 : c, 0xf0f0e8, 4);
+  StateMark(p, state);
+  return p;
+}
+
+Picture LeverSwitchPicture(const Chs4Size& s, int state) {  // tlb: a lever switch with its lamp, keyed
+  Picture p(s.Width, s.Height, kKeyBlue);
+  p.Bevel(0, 0, s.Width, s.Height, 0x303438);
+  const bool closed = state == -1 || state == 1;
+  p.Disc(s.Width / 2, 9, 5, closed ? 0x40d040 : 0x203020);
+  p.Line(s.Width / 2, s.Height - 12, closed ? s.Width / 2 + 8 : s.Width / 2 - 8, 20, 0xd8d8d0, 4);
+  StateMark(p, state);
+  return p;
+}
+
+Picture IsolatorPicture(const Chs4Size& s, int state) {  // td_otkl: a traction motor's isolator
+  Picture p(s.Width, s.Height, 0x4a524c);
+  p.Bevel(1, 1, s.Width - 2, s.Height - 2, 0x6a7a88);
+  const bool closed = state != 0 && state != 2;
+  const int y = s.Height / 2;
+  p.Disc(8, y, 4, 0x202020);
+  p.Disc(s.Width - 9, y, 4, 0x202020);
+  p.Line(8, y, closed ? s.Width - 9 : s.Width - 20, closed ? y : 6, 0xd0b060, 4);
+  if (state == 2) p.Text(s.Width / 2 - 8, s.Height - 10, "OFF", 0xd02a20);
+  return p;
+}
+
+Picture LimbPicture(const Chs4Size& s) {  // the main switch's indicator disc behind its window
+  Picture p(s.Width, s.Height, 0x4a524c);
+  const int c = s.Width / 2;
+  p.Disc(c, c, c - 2, 0x202020);
+  p.Disc(c, c, c - 8, 0xf0f0e8);
+  p.Line(c, c, c, 12, 0xd02a20, 4);
+  p.Text(c - 8, c + 14, "GV", kInk, 2);
+  return p;
+}
+
+Picture ContactorPicture(const Chs4Size& s, int state) {  // sm: a contactor
+  Picture p(s.Width, s.Height, 0x4a524c);
+  p.Bevel(1, 1, s.Width - 2, s.Height - 2, 0x5a6a5a);
+  p.Fill(6, 6, s.Width - 12, 10, 0x383838);  // the arc chute
+  Blade(p, s.Width / 2, 20, s.Height - 6, state == -1 || state == 1, 0xd09a40, 3);
+  StateMark(p, state);
+  return p;
+}
+
+Picture KnifePicture(const Chs4Size& s) {  // nozh1: a knife switch, closed
+  Picture p(s.Width, s.Height, 0x4a524c);
+  p.Bevel(1, 1, s.Width - 2, s.Height - 2, 0x7a6a5a);
+  Blade(p, s.Width / 2, 10, s.Height - 11, true, 0xe0c070, 5);
+  p.Fill(s.Width / 2 - 8, 4, 16, 6, 0x202020);  // the handle
+  return p;
+}
+
+Picture FusePicture(const Chs4Size& s, int state) {  // fuse: in and whole (-1), blown (0), taken out (2)
+  Picture p(s.Width, s.Height, kKeyBlue);
+  p.Fill(s.Width / 2 - 3, 0, 6, 6, 0x909090);
+  p.Fill(s.Width / 2 - 3, s.Height - 6, 6, 6, 0x909090);
+  if (state == 2) return p;
+  p.Bevel(2, 6, s.Width - 4, s.Height - 12, 0xe8e0c8);
+  p.Line(s.Width / 2, 10, s.Width / 2, s.Height - 11, state == -1 ? 0x303030 : 0xd02a20, 2);
+  if (state == 0) p.Fill(4, s.Height / 2 - 2, s.Width - 8, 4, 0xd02a20);
+  return p;
+}
+
+Picture FlagPicture(const Chs4Size& s) {  // blinker: the dropped flag of a relay
+  Picture p(s.Width, s.Height, kKeyBlue);
+  p.Disc(s.Width / 2, s.Height / 2, s.Width / 2 - 1, 0xf0a020);
+  p.Ring(s.Width / 2, s.Height / 2, s.Width / 2 - 1, 2, 0x402000);
+  return p;
+}
+
+Picture WirePicture(const Chs4Size& s, int state) {  // wire: a link in place (-1), taken off (2)
+  Picture p(s.Width, s.Height, kKeyBlue);
+  const int y = s.Height / 2;
+  p.Disc(5, y, 4, 0x303030);
+  p.Disc(s.Width - 6, y, 4, 0x303030);
+  if (state == 2)
+    p.Line(5, y, 22, s.Height - 2, 0xc03020, 3);
+  else
+    p.Line(5, y, s.Width - 6, y, 0xc03020, 3);
+  return p;
+}
+
+Picture ChangeoverPicture(const Chs4Size& s, int position) {  // p201: the auxiliaries' changeover
+  Picture p = kit::PacketSwitchPicture(position == 0 ? 6 : 2, s.Width);
+  p.Text(2, 2, "0", 0xf0f0e8);
+  p.Text(s.Width - 7, 2, "1", 0xf0f0e8);
+  return p;
+}
+
+Picture ShuntPicture(const Chs4Size& s, int on) {  // shunt: the flexible shunt of a rectifier
+  Picture p(s.Width, s.Height, 0x5a625c);
+  p.Bevel(0, 0, s.Width, s.Height, 0x6a726c);
+  const int y = s.Height / 2;
+  p.Disc(12, y, 6, 0x303030);
+  p.Disc(s.Width - 13, y, 6, 0x303030);
+  if (on != 0)
+    p.Line(12, y, s.Width - 13, y, 0xc87a30, 6);
+  else
+    p.Line(12, y, 30, s.Height - 3, 0xc87a30, 6);
+  return p;
+}
+
+Picture HornLeverPicture(const Chs4Size& s, int which) {  // rog: a lever thrown one way or the other
+  Picture p(s.Width, s.Height, kKeyBlue);
+  const int cx = s.Width / 2, cy = s.Height - 10;
+  p.Fill(4, cy - 4, s.Width - 8, 12, 0x404448);
+  p.Line(cx, cy, which == 1 ? s.Width - 6 : 6, 6, 0xd8d8d0, 5);
+  p.Disc(which == 1 ? s.Width - 6 : 6, 6, 5, 0x101010);
+  return p;
+}
+
+Picture PantographIsolatorPicture(const Chs4Size& s, int on) {  // otkl_tp: the pantograph's isolator
+  Picture p(s.Width, s.Height, kKeyBlue);
+  for (int y : {10, s.Height - 11}) {
+    p.Fill(6, y - 5, 12, 10, 0xa05030);  // insulators
+    p.Disc(12, y, 4, 0x303030);
+  }
+  p.Line(12, s.Height - 11, on ? 12 : s.Width - 6, on ? 10 : 14, 0xe0c070, 5);
+  p.Text(22, s.Height / 2 - 3, on ? "ON" : "OFF", on ? 0x108010 : 0xc02020);
+  return p;
+}
+
+// The picture a control or switch file of the table names.
+Picture PictureOf(std::string_view file) {
+  const Family f = FamilyOf(file);
+  const std::string& r = f.Rest;
+  if (f.Prefix == "pak") return kit::PacketSwitchPicture(StateOf(r), f.Size.Width);
+  if (f.Prefix == "knopka") return kit::PushButtonPicture(r == "2", f.Size.Width);
+  if (f.Prefix == "tumb") return kit::TumblerPicture(r.starts_with('1'), r.ends_with('b'), f.Size.Width, f.Size.Height);
+  if (f.Prefix == "p201_") return ChangeoverPicture(f.Size, StateOf(r));
+  if (f.Prefix == "shunt") return ShuntPicture(f.Size, StateOf(r));
+  if (f.Prefix == "rog") return HornLeverPicture(f.Size, StateOf(r));
+  if (f.Prefix == "otkl_tp") return PantographIsolatorPicture(f.Size, StateOf(r));
+  if (f.Prefix == "rn") return RelayPicture(f.Size, StateOf(r));
+  if (f.Prefix == "v3c") return RoundSwitchPicture(f.Size, StateOf(r));
+  if (f.Prefix == "tlb") return LeverSwitchPicture(f.Size, StateOf(r));
+  if (f.Prefix == "td_otkl") return IsolatorPicture(f.Size, StateOf(r));
+  if (f.Prefix == "limb") return LimbPicture(f.Size);
+  if (f.Prefix == "sm") return ContactorPicture(f.Size, StateOf(r));
+  if (f.Prefix == "nozh") return KnifePicture(f.Size);
+  if (f.Prefix == "fuse") return FusePicture(f.Size, StateOf(r));
+  if (f.Prefix == "blinker") return FlagPicture(f.Size);
+  if (f.Prefix == "wire") return WirePicture(f.Size, StateOf(r));
+  throw std::runtime_error("chs4: no picture for " + std::string(file));
+}
+
+// ---- Plan pictures ----
+
+Picture BogieSide() {  // the frame above the wheels, axle boxes at the wheelsets' places
+  Picture p(Chs4BogiePictureWidth, Chs4BogiePictureHeight, kKeyBlue);
+  const int axleY = Chs4WheelsetY - Chs4Bogies[0].Y;
+  p.Fill(6, axleY - 46, Chs4BogiePictureWidth - 12, 22, 0x34383a);
+  for (int k = 0; k < 3; ++k) {
+    const int x = Chs4WheelsetX[static_cast<std::size_t>(k)] - Chs4Bogies[0].X;
+    p.Fill(x - 14, axleY - 14, 28, 28, 0x4a4e52);                                         // axle box
+    for (int y = axleY - 24; y < axleY - 14; y += 4) p.Fill(x - 12, y, 24, 2, 0x8a8e90);  // springs
+  }
+  p.Fill(Chs4BogiePictureWidth / 2 - 30, axleY - 56, 60, 12, 0x2a2e30);  // the pivot
+  return p;
+}
+
+Picture Wheel() {
+  const int size = Chs4WheelPictureSize, c = size / 2;
+  Picture p(size, size, kKeyBlue);
+  p.Disc(c, c, c - 1, 0x202224);
+  p.Disc(c, c, c - 10, 0x505458);
+  for (int k = 0; k < 8; ++k) {
+    const double a = k * std::numbers::pi / 4;
+    p.Line(c, c, c + static_cast<int>(std::lround((c - 12) * std::cos(a))),
+           c + static_cast<int>(std::lround((c - 12) * std::sin(a))), 0x2a2c2e, 6);
+  }
+  p.Disc(c, c, 14, 0x8a8e90);
+  p.Disc(c + c / 2, c, 6, 0xc0c4c8);  // a mark that shows the wheel turning
+  return p;
+}
+
+Picture DrumPicture(int position) {  // the air-driven drum at one of its eight positions
+  Picture p(Chs4DrumPictureWidth, Chs4DrumPictureHeight, 0x4a524c);
+  p.Bevel(0, 0, Chs4DrumPictureWidth, Chs4DrumPictureHeight, 0x5a6460);
+  const int k = (position - 10) / 5;
+  for (int s = 0; s < 8; ++s)  // the drum's segments, the one at the contacts lit
+    p.Fill(8 + s * 9, 10, 8, 44, s == k ? 0xe0b040 : (s % 2 == 0 ? 0x8a7a5a : 0x6a5a3a));
+  p.Line(4, 32, Chs4DrumPictureWidth - 5, 32, 0x202020, 1);
+  const std::string text = std::to_string(position);
+  p.Text((Chs4DrumPictureWidth - Picture::TextWidth(text, 2)) / 2, 60, text, 0xf0f0e8, 2);
+  return p;
+}
+
+Picture DoorPicture(int width, int height, std::uint32_t colour) {
+  Picture p(width, height, colour);
+  p.Bevel(0, 0, width, height, colour);
+  for (int y = height / 6; y < height / 3; y += 8) p.Fill(width / 5, y, width * 3 / 5, 3, 0x303434);  // louvres
+  p.Fill(width - 22, height / 2 - 16, 8, 32, 0x202020);                                               // the handle
+  p.Frame(4, 4, width - 8, height - 8, 0x303434, 2);
+  return p;
+}
+
+// ---- Pages ----
+
+std::string ControlLabel(const Chs4ControlRow& c) {
+  std::string s = std::to_string(c.Id);
+  if (c.Key == 220) return s + " \\";
+  if (c.Key >= 'A' && c.Key <= 'Z') return s + " " + std::string(1, static_cast<char>(c.Key));
+  return s;
+}
+
+struct Item {
+  kit::Rect Box;
+  std::string Label;
+};
+
+bool Overlap(const kit::Rect& a, const kit::Rect& b) {
+  return a.X < b.X + b.W && b.X < a.X + a.W && a.Y < b.Y + b.H && b.Y < a.Y + a.H;
+}
+
+kit::Rect Sized(int x, int y, double w, double h) {
+  return {x, y, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h))};
+}
+
+// The file a control shows at a position, copies followed as the load makes them.
+std::string_view ControlFile(std::uint32_t id, int position) {
+  const auto row =
+      std::find_if(Chs4Controls.begin(), Chs4Controls.end(), [id](const Chs4ControlRow& r) { return r.Id == id; });
+  if (row == Chs4Controls.end() || position < 0 || position >= static_cast<int>(row->Pictures.size())) return {};
+  if (row->PicturesOf != 0) return ControlFile(row->PicturesOf, position);
+  const Chs4ControlPicture& pic = row->Pictures[static_cast<std::size_t>(position)];
+  if (!pic.File.empty()) return pic.File;
+  return pic.Control != 0 ? ControlFile(pic.Control, pic.Position) : std::string_view{};
+}
+
+// The files of each switch's five slots (states -2..2), copies followed as the load makes them.
+std::vector<std::array<std::string_view, 5>> SwitchSlotFiles() {
+  std::vector<std::array<std::string_view, 5>> out;
+  for (const Chs4SwitchRow& row : Chs4Switches) {
+    std::array<std::string_view, 5> slots{};
+    for (std::size_t k = 0; k < 5; ++k)
+      if (!row.Pictures[k].File.empty()) slots[k] = row.Pictures[k].File;
+    for (std::size_t k = 0; k < 5; ++k)
+      if (row.Pictures[k].FromPrevious != Chs4NoSlot && !out.empty())
+        slots[k] = out.back()[static_cast<std::size_t>(row.Pictures[k].FromPrevious + 2)];
+    for (std::size_t k = 0; k < 5; ++k)
+      if (row.Pictures[k].FromSelf != Chs4NoSlot)
+        slots[k] = slots[static_cast<std::size_t>(row.Pictures[k].FromSelf + 2)];
+    out.push_back(slots);
+  }
+  return out;
+}
+
+// What stands on a page: every registered row with its box and its label.
+std::vector<Item> ItemsOn(int page) {
+  std::vector<Item> items;
+  auto largest = [](const auto& files) {
+    Chs4Size size;
+    for (std::string_view f : files) {
+      if (f.empty()) continue;
+      const Chs4Size s = Chs4PictureSizeOf(f);
+      size.Width = std::max(size.Width, s.Width);
+      size.Height = std::max(size.Height, s.Height);
+    }
+    return size;
+  };
+  for (const Chs4ControlRow& c : Chs4Controls) {
+    if (c.Page != page) continue;
+    std::vector<std::string_view> files;
+    for (int position = 0; position < 8; ++position) files.push_back(ControlFile(c.Id, position));
+    const Chs4Size s = largest(files);
+    if (s.Width == 0) continue;
+    items.push_back({Sized(c.X, c.Y, s.Width * c.Scale, s.Height * c.Scale), ControlLabel(c)});
+  }
+  const auto slots = SwitchSlotFiles();
+  for (std::size_t i = 0; i < Chs4Switches.size(); ++i) {
+    const Chs4SwitchRow& s = Chs4Switches[i];
+    if (s.Page != page) continue;
+    const Chs4Size size = largest(slots[i]);
+    items.push_back({Sized(s.X, s.Y, size.Width * s.Scale, size.Height * s.Scale), std::to_string(std::abs(s.Id))});
+  }
+  for (const Chs4BreakerRow& b : Chs4Breakers)
+    if (b.Page == page)
+      items.push_back(
+          {Sized(b.X, b.Y, Chs4BreakerBoxWidth * b.Scale, Chs4BreakerBoxHeight * b.Scale), std::to_string(b.Id)});
+  for (const Chs4CockRow& c : Chs4Cocks)
+    if (c.Page == page)
+      items.push_back({Sized(c.X, c.Y, Chs4CockIconSize * c.Scale, Chs4CockIconSize * c.Scale), std::to_string(c.Id)});
+  for (const Chs4ValveRow& v : Chs4Valves)
+    if (v.Page == page)
+      items.push_back(
+          {Sized(v.X, v.Y, Chs4ValvePictureSize * v.Scale, Chs4ValvePictureSize * v.Scale), std::to_string(v.Id)});
+  for (const Chs4PageGauge& g : Chs4PageGauges)
+    if (page == Chs4HighVoltagePage)
+      items.push_back({Sized(g.X, g.Y, Chs4DialPictureSize * g.Scale, Chs4DialPictureSize * g.Scale), ""});
+  for (const Chs4LampRow& l : Chs4Lamps) {
+    if (l.Page != page) continue;
+    const Chs4Size s =
+        Chs4PictureSizeOf(std::string(l.Pictures.empty() ? "data\\chs4\\vent_vu" : l.Pictures) + "1.bmp");
+    items.push_back({Sized(l.X, l.Y, s.Width * l.Scale, s.Height * l.Scale), ""});
+  }
+  return items;
+}
+
+// Seats under the page's objects, then their labels where they find room (below, above, to the
+// right), clear of every object, pin and label.
+void DrawItems(kit::Page& page, const std::vector<Item>& items, const std::vector<kit::Rect>& keepClear, int width,
+               int height) {
+  for (const Item& it : items) {
+    const kit::Rect& b = it.Box;
+    page.Canvas().Fill(b.X - 3, b.Y - 3, b.W + 6, b.H + 6, 0x343c38);
+    page.Canvas().Frame(b.X - 3, b.Y - 3, b.W + 6, b.H + 6, 0x1c2220, 1);
+  }
+  std::vector<kit::Rect> taken = keepClear;
+  for (const Item& it : items) taken.push_back({it.Box.X - 3, it.Box.Y - 3, it.Box.W + 6, it.Box.H + 6});
+  constexpr int kPixels = 10;
+  for (const Item& it : items) {
+    if (it.Label.empty()) continue;
+    const int w = demoworld::TextWidth(it.Label, kPixels) + 4, h = kPixels + 3;
+    const kit::Rect& b = it.Box;
+    const kit::Rect tries[] = {{b.X + (b.W - w) / 2, b.Y + b.H + 4, w, h},
+                               {b.X + (b.W - w) / 2, b.Y - h - 4, w, h},
+                               {b.X + b.W + 4, b.Y + (b.H - h) / 2, w, h}};
+    for (const kit::Rect& t : tries) {
+      if (t.X < 2 || t.Y < 2 || t.X + t.W > width - 2 || t.Y + t.H > height - 2) continue;
+      if (std::any_of(taken.begin(), taken.end(), [&](const kit::Rect& o) { return Overlap(t, o); })) continue;
+      page.Canvas().Fill(t.X, t.Y, t.W, t.H, kPaper);
+      page.Text(t.X + 2, t.Y + 1, it.Label, kPixels, kInk);
+      taken.push_back(t);
+      break;
+    }
+  }
+}
+
+std::vector<kit::Rect> PinSquares(const std::vector<kit::PagePin>& pins, int page) {
+  std::vector<kit::Rect> out;
+  for (const kit::PagePin& p : pins)
+    if (p.Page == page) out.push_back({p.X - p.Radius - 2, p.Y - p.Radius - 2, 2 * p.Radius + 5, 2 * p.Radius + 5});
+  return out;
+}
+
+// Titles of the panel pages, in Russian as the cabinets are marked.
+constexpr std::string_view kTitles[Chs4PageCount + 1] = {
+    "",
+    "",
+    "Низ кабины 1",
+    "Задняя стенка кабины 1",
+    "Стенка за кабиной 1",
+    "Шкаф ПР3",
+    "Шкаф ПР1",
+    "Шкаф ПР2",
+    "Центральный клеммный набор",
+    "Высоковольтная камера",
+    "Пневматическая панель",
+    "Стенка за кабиной 2",
+    "Задняя стенка кабины 2",
+    "Мотор-вентилятор выпрямителя",
+    "",
+    "",
+    "",
+    "Мотор-вентилятор ТЭД",
+    "",
+    "Мотор-вентилятор сглаживающих реакторов",
+    "",
+    "Счётчики электроэнергии",
+    "Выпрямительная установка",
+    "",
+    "Блок 270",
+    "Пульт",
+};
+
+// What each page shows besides its rows: the equipment of the room or cabinet.
+void PageScenery(kit::Page& page, int n, int width, int height) {
+  Picture& c = page.Canvas();
+  switch (n) {
+    case 2:  // the cab's floor: the brake pipes under the desk
+      c.Fill(120, 330, 760, 10, 0x5a5a50);
+      page.Equipment({120, 420, 300, 120}, "Кран машиниста");
+      page.Equipment({480, 420, 300, 120}, "Кран вспомогательного тормоза");
+      break;
+    case 9:  // the transformer and the drum in the high-voltage chamber
+      page.Equipment({560, 380, 260, 160}, "Трансформатор");
+      page.Equipment({40, 380, 240, 100}, "Главный контроллер");
+      c.Fill(Chs4Thermometer[0] - 4, Chs4Thermometer[1] - 4, Chs4Thermometer[2] - Chs4Thermometer[0] + 8,
+             Chs4Thermometer[3] - Chs4Thermometer[1] + 8, 0x202020);
+      c.Fill(Chs4CrankZone[0], Chs4CrankZone[1], Chs4CrankZone[2] - Chs4CrankZone[0],
+             Chs4CrankZone[3] - Chs4CrankZone[1], 0x3a4240);
+      page.Text(Chs4CrankZone[2] + 6, Chs4CrankZone[1], "Рукоятка", 12, 0xf0f0e0);
+      break;
+    case 10:  // the pipes between the cocks
+      for (int y : {100, 220, 340}) c.Fill(40, y - 2, 640, 4, 0x404040);
+      c.Fill(700, 430, 120, 4, 0x404040);
+      c.Fill(700, 510, 120, 4, 0x404040);
+      break;
+    case 6:
+    case 7:
+      page.Equipment({480, 340, 200, 120}, n == 6 ? "Реверсор 1" : "Реверсор 2");
+      break;
+    case 13:
+    case 17:
+    case 19: {  // a fan: casing and blades round the lamp
+      const int cx = 320, cy = 240;
+      c.Disc(cx, cy, 200, 0x4a5258);
+      c.Disc(cx, cy, 180, 0x2a3034);
+      for (int k = 0; k < 6; ++k) {
+        const double a = k * std::numbers::pi / 3;
+        c.Line(cx, cy, cx + static_cast<int>(170 * std::cos(a)), cy + static_cast<int>(170 * std::sin(a)), 0x8a949a,
+               14);
+      }
+      break;
+    }
+    case 21: {  // the meters' faces and the counter's window, which the overlay fills
+      page.Equipment({80, 80, 320, 240}, "Счётчик 1");
+      const int right = Chs4EnergyCounterEnd.X, top = Chs4EnergyCounterEnd.Y - 40;
+      c.Fill(right - 200, top, 210, 56, 0x1a1a1a);
+      c.Fill(right - 194, top + 6, 198, 44, 0xf4f0e4);
+      break;
+    }
+    case 22:
+      for (int row = 0; row < 4; ++row)
+        for (int k = 0; k < 10; ++k) c.Bevel(80 + k * 64, 80 + row * 90, 44, 60, 0x8a8070);
+      break;
+    case 24:
+      c.Bevel(160, 160, 300, 120, 0x707870);
+      break;
+    default:
+      break;
+  }
+  (void)width;
+  (void)height;
+}
+
+Picture PanelPage(int n, const std::vector<kit::PagePin>& pins) {
+  const Chs4PageRow& row = Chs4Pages[static_cast<std::size_t>(n - 1)];
+  kit::Page page(row.Width, row.Height);
+  page.PanelBoard({2, 2, row.Width - 4, row.Height - 4}, n == Chs4DeskPage ? 0x34403c : 0x4e5e56);
+  for (const Chs4DoorRow& d : Chs4Doors)  // the cabinets behind the doors
+    if (d.Page == n) page.Canvas().Fill(d.X1, d.Y1, d.X2 - d.X1, d.Y2 - d.Y1, 0x2a3230);
+  PageScenery(page, n, row.Width, row.Height);
+  page.TerminalStrips(pins, n);
+  std::vector<kit::Rect> clear = PinSquares(pins, n);
+  const std::vector<Item> items = ItemsOn(n);
+  const std::string_view title = kTitles[n];
+  if (!title.empty()) {  // in a corner where nothing else stands
+    std::vector<kit::Rect> busy = clear;
+    for (const Item& it : items) busy.push_back({it.Box.X - 20, it.Box.Y - 20, it.Box.W + 40, it.Box.H + 40});
+    for (const Chs4DoorRow& d : Chs4Doors)
+      if (d.Page == n) busy.push_back({d.X1, d.Y1, d.X2 - d.X1, d.Y2 - d.Y1});
+    const int w = demoworld::TextWidth(title, 13) + 4, h = 18;
+    const kit::Rect corners[] = {{row.Width - w - 12, 4, w, h},
+                                 {row.Width - w - 12, row.Height - h - 8, w, h},
+                                 {12, row.Height - h - 8, w, h},
+                                 {12, 4, w, h}};
+    for (const kit::Rect& r : corners) {
+      if (std::any_of(busy.begin(), busy.end(), [&](const kit::Rect& o) { return Overlap(r, o); })) continue;
+      page.Text(r.X + 2, r.Y + 2, title, 13, 0xf0f0e0);
+      clear.push_back(r);
+      break;
+    }
+  }
+  DrawItems(page, items, clear, row.Width, row.Height);
+  return page.Canvas();
+}
+
+// The machine-room plan: the locomotive from the side, a block for every page at its hot spot.
+Picture PlanPage() {
+  const Chs4PageRow& row = Chs4Pages[0];
+  kit::Page plan(row.Width, row.Height, 0xa8b4bc);
+  Picture& c = plan.Canvas();
+  c.Fill(20, 248, row.Width - 40, 8, 0x50565a);  // the roof
+  for (const Chs4Point& p : Chs4PantographIcons) c.Fill(p.X - 64, 244, 208, 5, 0x303438);
+  plan.BodyOutline({0, 256, row.Width, 214});
+  plan.CabArea({Chs4PlanCabZone1[0], Chs4PlanCabZone1[1], Chs4PlanCabZone1[2] - Chs4PlanCabZone1[0],
+                Chs4PlanCabZone1[3] - Chs4PlanCabZone1[1]},
+               "Кабина 1");
+  c.Fill(Chs4PlanCabZone2[0], Chs4PlanCabZone2[1], Chs4PlanCabZone2[2] - Chs4PlanCabZone2[0],
+         Chs4PlanCabZone2[3] - Chs4PlanCabZone2[1], 0x7a5a3a);  // the side door
+  c.Fill(Chs4PlanCabZone2[2] - 6, (Chs4PlanCabZone2[1] + Chs4PlanCabZone2[3]) / 2, 3, 12, 0x202020);
+  plan.CabArea({992, 262, 44, 160}, "Каб. 2");
+  static constexpr std::string_view kSpots[Chs4PageCount + 1] = {
+      "",    "",       "Низ каб. 1", "Стен. каб. 1", "За каб. 1", "ПР3", "ПР1",      "ПР2", "Клеммы",
+      "ВВК", "Пневмо", "За каб. 2",  "Стен. каб. 2", "МВ1",       "МВ2", "МВ3",      "МВ4", "МВ5",
+      "МВ6", "МВ7",    "МВ8",        "Счётч.",       "ВУ1",       "ВУ2", "Блок 270", ""};
+  for (int n = 2; n <= Chs4PageCount; ++n) {
+    const Chs4PageRow& p = Chs4Pages[static_cast<std::size_t>(n - 1)];
+    if (p.PlanPage != 1) continue;
+    plan.Equipment({p.HotX1, p.HotY1, p.HotX2 - p.HotX1, p.HotY2 - p.HotY1}, kSpots[n]);
+  }
+  for (const Chs4ThermalRow& t : Chs4Thermals) {
+    if (t.Y1 > Chs4Bogies[0].Y) continue;  // the motors lie in the wheelsets
+    const char* name = t.Element == 15 ? "Тр-р" : t.Element == 2430 ? "Компр. 1" : t.Element == 2480 ? "Компр. 2" : "";
+    plan.Equipment({t.X1, t.Y1, t.X2 - t.X1, t.Y2 - t.Y1}, name, 0x6a7a86);
+  }
+  c.Fill(604, 356, 156, 52, 0x5a6a76);    // the compressors' lamp panel
+  for (const Chs4CockRow& k : Chs4Cocks)  // the pipes to the plan's cocks
+    if (k.Page == Chs4PlanPage) c.Fill(k.X - 6, k.Y + 3, 20, 3, 0x303030);
+  const int wheelBottom = Chs4WheelsetY + static_cast<int>(std::lround(Chs4WheelPictureSize * Chs4WheelScale / 2));
+  c.Fill(0, wheelBottom, row.Width, 4, 0x6a5a4a);                                  // the rail
+  c.Fill(Chs4UncouplingSpot.X - 14, Chs4UncouplingSpot.Y - 14, 28, 28, 0x8a8a80);  // the coupler
+  return c;
+}
+
+// The desk pop-up: the controls in a row under the main switch's dial, each with its label.
+Picture DeskPage() {
+  Picture p = PanelPage(Chs4DeskPage, {});
+  p.Ring(Chs4DeskDial.X + 40, Chs4DeskDial.Y + 40, 42, 3, 0x9a9a90);
+  return p;
+}
+
+}  // namespace
+
+DEMOWORLD_STEP(523, UnitChs4) {
+  kit::UnitFiles files(out, "chs4");
+  std::set<std::string> written;
+  auto put = [&](std::string_view loadName, const Picture& picture) {
+    std::string rel = DataRel(loadName);
+    std::string key = rel;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    if (written.insert(key).second) files.DataPicture(rel, picture);
+  };
+
+  // Pages.
+  const auto pins = kit::ReadPinFile(out, "data/chs4/chs4_pins.tab");
+  put(Chs4Pages[0].File, PlanPage());
+  for (int n = 2; n < Chs4DeskPage; ++n) {
+    const Chs4PageRow& row = Chs4Pages[static_cast<std::size_t>(n - 1)];
+    if (!row.File.empty()) put(row.File, PanelPage(n, pins));
+  }
+  const Picture desk = DeskPage();
+  for (const char* number : {"001", "002"})
+    put(std::string("data\\chs4\\") + number + std::string(Chs4Pages[Chs4DeskPage - 1].File), desk);
+
+  // Controls, switches, lamps, doors.
+  for (const Chs4ControlRow& c : Chs4Controls)
+    for (const Chs4ControlPicture& pic : c.Pictures)
+      if (!pic.File.empty()) put(pic.File, PictureOf(pic.File));
+  for (const Chs4SwitchRow& s : Chs4Switches)
+    for (const Chs4SlotPicture& pic : s.Pictures)
+      if (!pic.File.empty()) put(pic.File, PictureOf(pic.File));
+  // The other ChS4 picture of the KVR folder the load does not name, so the set is whole.
+  put("data\\chs4kvr\\pak3.bmp", kit::PacketSwitchPicture(3));
+  put("data\\chs4kvr\\pak5.bmp", kit::PacketSwitchPicture(5));
+  for (const Chs4LampRow& l : Chs4Lamps) {
+    if (l.Pictures.empty()) continue;
+    const std::uint32_t lit = l.Element == 2430 || l.Element == 2480 || l.Element == 8120 ? 0xf0c020 : 0x40d040;
+    const Chs4Size s = Chs4PictureSizeOf(std::string(l.Pictures) + "1.bmp");
+    const auto pictures = kit::IndicatorLampPictures(lit, s.Width);
+    for (int k = 0; k < 3; ++k)
+      put(std::string(l.Pictures) + std::to_string(k + 1) + ".bmp", pictures[static_cast<std::size_t>(k)]);
+  }
+  put("data\\chs4\\door_pr.tga", DoorPicture(128, 256, 0x6a7a70));
+  put("data\\chs4\\door2.bmp", DoorPicture(128, 160, 0x7a8070));
+  put("data\\chs4\\door3.bmp", DoorPicture(128, 256, 0x708078));
+  put("data\\chs4\\door4.bmp", DoorPicture(256, 170, 0x5a6a62));
+
+  // The plan's running gear and the drum of the overlay.
+  put(Chs4BogieFile, BogieSide());
+  put(Chs4WheelFile, Wheel());
+  put("data\\chs4\\handbrake0.bmp", kit::HandbrakePicture(false, Chs4HandbrakePictureSize));
+  put("data\\chs4\\handbrake1.bmp", kit::HandbrakePicture(true, Chs4HandbrakePictureSize));
+  for (int position = 10; position <= 45; position += 5)
+    put("data\\chs4\\p157_" + std::to_string(position) + ".bmp", DrumPicture(position));
+
+  // Sounds.
+  files.Sound("chs4/ezda.wav", kit::RunningSound());
+  files.Sound("chs4/perestuk.wav", kit::RailJointSound());
+  files.Sound("chs4/brake_scr.wav", kit::SquealSound(2800));
+  files.Sound("chs4/svistok.wav", kit::WhistleSound(1250));
+  files.Sound("chs4/kompressor.wav", kit::CompressorSound(7));
+  files.Sound("chs4/tifon.wav", kit::HornSound(311));
+  files.Sound("chs4/ted.wav", kit::MotorWhineSound(420));
+  files.Sound("chs4/tumbler.wav", kit::ClickSound(2400));
+  files.Sound("ventTD.wav", kit::FanSound(110));
+  files.Sound("ventVU.wav", kit::FanSound(150));
+  files.Sound("gvon.wav", kit::BreakerSound(true));
+  files.Sound("gvoff.wav", kit::BreakerSound(false));
+  files.Sound("PSpshik.wav", kit::BrakeReleaseSound());
+  files.Sound("VspomKompr.wav", kit::CompressorSound(12));
+  files.Sound("trans.wav", kit::HumSound(50));
+}
