@@ -19,8 +19,9 @@ namespace {
 constexpr double kAcceptedDelay = 5.0;
 constexpr std::int32_t kWarningCalls = 80;
 
-// What the window thread shows of the device (the cab displays, the lamps, the tape, the hints) is
-// stored whole: the simulation thread alone writes it, the window thread reads it with Shared.
+// What the window thread shows of the device (the cab displays, the lamps, the tape, the hints, and
+// the units' alarm, repeat, lamp and start outputs) is stored whole: the simulation thread alone
+// writes it, the window thread reads it with Shared.
 template <class T, class V>
 void Publish(T& value, V v) {
   orv::SetShared(value, static_cast<T>(v));
@@ -120,9 +121,9 @@ void UpdateAlsnDevice(std::uint8_t Power, std::uint8_t Armed, std::int8_t Code, 
   if (Acknowledge2 == 1 && Acknowledge1 == 1 && Lamp == 2) Publish(CabSignalWhiteLatch, 1);
   if (Power != 1) {
     Publish(EpkArmed, 0);
-    Alarm = 0;
+    Publish(Alarm, 0);
     EpkWarningTimer = kWarningCalls;
-    Lamp = 0;
+    Publish(Lamp, 0);
   } else {
     if (Check == 1) {
       if (Speed >= 3) {
@@ -130,10 +131,10 @@ void UpdateAlsnDevice(std::uint8_t Power, std::uint8_t Armed, std::int8_t Code, 
       } else {
         Publish(EpkArmed, Armed);
         VigilanceTimer = 600;
-        Alarm = 0;
+        Publish(Alarm, 0);
       }
     }
-    Lamp = LampFromCode(accepting);
+    Publish(Lamp, LampFromCode(accepting));
     if (Acknowledge1 == 1 || Acknowledge2 == 1) {
       Publish(EpkArmed, 1);
       if (EpkWarningTimer > 0) {
@@ -145,10 +146,10 @@ void UpdateAlsnDevice(std::uint8_t Power, std::uint8_t Armed, std::int8_t Code, 
         EpkWarningTimer = kWarningCalls;
       }
       SetVigilanceByCode(Code);
-      Alarm = 0;
+      Publish(Alarm, 0);
     }
     if (VigilanceTimer < 1) {
-      Alarm = 1;
+      Publish(Alarm, 1);
       CountWarningDown();
     } else if (Code != 3 || std::fabs(Speed) <= 20) {
       --VigilanceTimer;
@@ -162,7 +163,7 @@ void UpdateAlsnDevice(std::uint8_t Power, std::uint8_t Armed, std::int8_t Code, 
     UpdateEpkValve(Power, armed, BrakePipe, Supply, EpkChargeEnabled, EpkVentEnabled);
     Publish(EpkArmed, armed);
   }
-  Lamp = static_cast<std::uint16_t>(Lamp * Armed);
+  Publish(Lamp, static_cast<std::uint16_t>(Lamp * Armed));
 }
 
 void UpdateAlsnDeviceStopCheck(std::uint8_t Power, std::uint8_t Armed, std::int8_t Code, float Speed,
@@ -173,10 +174,10 @@ void UpdateAlsnDeviceStopCheck(std::uint8_t Power, std::uint8_t Armed, std::int8
   if (Acknowledge2 == 1 && Acknowledge1 == 1 && Lamp == 2) Publish(CabSignalWhiteLatch, 1);
   if (Power != 1) {
     Publish(EpkArmed, 0);
-    Alarm = 0;
-    Repeat = 0;
+    Publish(Alarm, 0);
+    Publish(Repeat, 0);
     EpkWarningTimer = kWarningCalls;
-    Lamp = 0;
+    Publish(Lamp, 0);
   } else {
     if (Check == 1) {
       if (Speed >= 3) {
@@ -184,30 +185,30 @@ void UpdateAlsnDeviceStopCheck(std::uint8_t Power, std::uint8_t Armed, std::int8
       } else {
         Publish(EpkArmed, Armed);
         VigilanceTimer = 600;
-        Alarm = 0;
-        Repeat = 0;
+        Publish(Alarm, 0);
+        Publish(Repeat, 0);
         StopCheckDone = 0;
       }
     }
     if (Speed > 2 || Acknowledge2 == 1) StopCheckDone = 1;
-    Lamp = LampFromCode(accepting);
+    Publish(Lamp, LampFromCode(accepting));
     if (Acknowledge1 == 1 || Acknowledge2 == 1) {
       Publish(EpkArmed, 1);
       if (EpkWarningTimer >= 1) {
-        if (VigilanceTimer == 0) Repeat = 0;
+        if (VigilanceTimer == 0) Publish(Repeat, 0);
         EpkWarningTimer = kWarningCalls;
       } else if (Repeat != 1 && Code != 1) {
-        Repeat = 1;
+        Publish(Repeat, 1);
         VigilanceTimer = 400;
         EpkWarningTimer = kWarningCalls;
       } else {
         Publish(EpkArmed, 0);
       }
       SetVigilanceByCode(Code);
-      Alarm = 0;
+      Publish(Alarm, 0);
     }
     if (VigilanceTimer < 1) {
-      Alarm = 1;
+      Publish(Alarm, 1);
       CountWarningDown();
     } else if (Code != 3 || std::fabs(Speed) <= 20) {
       --VigilanceTimer;
@@ -222,7 +223,7 @@ void UpdateAlsnDeviceStopCheck(std::uint8_t Power, std::uint8_t Armed, std::int8
     UpdateEpkValve(Power, armed, BrakePipe, Supply, EpkChargeEnabled, EpkVentEnabled);
     Publish(EpkArmed, armed);
   }
-  Lamp = static_cast<std::uint16_t>(Lamp * Armed);
+  Publish(Lamp, static_cast<std::uint16_t>(Lamp * Armed));
 }
 
 void UpdateAlsnDeviceStartCheck(std::uint8_t Power, std::uint8_t Armed, std::int8_t Code, float Speed,
@@ -234,25 +235,25 @@ void UpdateAlsnDeviceStartCheck(std::uint8_t Power, std::uint8_t Armed, std::int
   if (Acknowledge2 == 1 && Acknowledge1 == 1 && Lamp == 2) Publish(CabSignalWhiteLatch, 1);
   if (Power != 1) {
     Publish(EpkArmed, 0);
-    Alarm = 0;
+    Publish(Alarm, 0);
     EpkWarningTimer = kWarningCalls;
-    Lamp = 0;
+    Publish(Lamp, 0);
   } else {
     if (StartKey == 0) {
-      if (StartState == 0 && Speed > 5) StartState = 1;
-      if (Speed < 5) StartState = 0;
+      if (StartState == 0 && Speed > 5) Publish(StartState, 1);
+      if (Speed < 5) Publish(StartState, 0);
     }
     if (StartKey >= 1 && StartState == 1) Publish(EpkArmed, 1);
-    if (Acknowledge1 == 1 || StartKey >= 1) StartState = 2;
-    Lamp = LampFromCode(accepting);
+    if (Acknowledge1 == 1 || StartKey >= 1) Publish(StartState, 2);
+    Publish(Lamp, LampFromCode(accepting));
     if (Acknowledge1 == 1 || Acknowledge2 == 1) {
       Publish(EpkArmed, 1);
       EpkWarningTimer = kWarningCalls;
       VigilanceTimer = 200;
-      Alarm = 0;
+      Publish(Alarm, 0);
     }
     if (VigilanceTimer < 1) {
-      Alarm = 1;
+      Publish(Alarm, 1);
       CountWarningDown();
     } else if (Speed > 5 && (Code == 0 || Code == 1)) {
       --VigilanceTimer;
@@ -268,7 +269,7 @@ void UpdateAlsnDeviceStartCheck(std::uint8_t Power, std::uint8_t Armed, std::int
     UpdateEpkValve(Power, armed, BrakePipe, Supply, ChargeCock.Open != 0 ? 1 : 0, VentCock.Open != 0 ? 1 : 0);
     Publish(EpkArmed, armed);
   }
-  Lamp = static_cast<std::uint16_t>(Lamp * Armed);
+  Publish(Lamp, static_cast<std::uint16_t>(Lamp * Armed));
 }
 
 namespace {

@@ -75,7 +75,7 @@ void DecideWheelSlip() {
     // Wheelset 1 starts to slip first; between limit / 5 and limit the state is kept.
     if (i + limit < f)
       w.SlipState = 2;
-    else if (limit / 5.0 + i > f && WheelSlide != 1)
+    else if (limit / 5.0 + i > f && Shared(WheelSlide) != 1)
       w.SlipState = 0;
   }
 }

@@ -193,7 +193,7 @@ void UpdateTrainSpeed() {
   const int cars = TriggerEventActive(EventEptDown) > 0 ? 1 : static_cast<int>(WagonsAmount * c);
   FollowTarget(EptLineCurrent, CalcEptLineCurrent(Shared(EptCommand) * Shared(EptPower), cars), 3.0);
   const TLocoSection& s1 = LocoSections[1];
-  FollowTarget(ControlVoltmeterValue, 1.15 * s1.BatteryVoltage * ChargerRunning - 2.0 * EptLineCurrent, 3.0);
+  FollowTarget(ControlVoltmeterValue, 1.15 * Shared(s1.BatteryVoltage) * ChargerRunning - 2.0 * EptLineCurrent, 3.0);
 }
 
 void ApplyImpactConsequences() {
