@@ -17,14 +17,35 @@ function(orv_add_subfolders)
   endforeach()
 endfunction()
 
-# orv_test(NAME <exe> LABEL unit|gl|e2e SOURCES ... [LIBS ...] [TSAN])
+# The libraries a test program links, with the simulator's own (kestrun_core, kestrun_world,
+# kestrun_main and the units' kestrun_loco_*) replaced by the one shared kestrun_sim where the
+# build makes it.
+function(orv_sim_test_libs OUT)
+  set(_libs)
+  foreach(_l ${ARGN})
+    if(ORV_SIM_SHARED AND _l MATCHES "^kestrun_(core|world|main|locos|loco_[a-z0-9_]+)$")
+      set(_l kestrun_sim)
+    endif()
+    if(NOT _l IN_LIST _libs)
+      list(APPEND _libs ${_l})
+    endif()
+  endforeach()
+  set(${OUT} ${_libs} PARENT_SCOPE)
+endfunction()
+
+# orv_test(NAME <exe> LABEL unit|gl|e2e SOURCES ... [LIBS ...] [TSAN] [STATIC_SIM])
+# STATIC_SIM links the simulator's static libraries as the programs in dist/ do (for tests of how
+# the program's own image behaves, such as which pages of its tables are touched).
 # One GoogleTest executable; its tests are discovered at test time and carry the label.
 # gl and e2e tests open windows on the shared virtual display, so they take the "display" lock.
 # TSAN marks the executables whose tests start threads: they also carry the label "tsan", and a
 # ThreadSanitizer build (ORV_TSAN) lists only those and builds them under the target orv_tsan_tests.
 function(orv_test)
-  cmake_parse_arguments(T "TSAN" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "TSAN;STATIC_SIM" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  if(NOT T_STATIC_SIM)
+    orv_sim_test_libs(T_LIBS ${T_LIBS})
+  endif()
   target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main orv_testsupport ${T_LIBS})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(ORV_TSAN AND NOT T_TSAN)

@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "sim/core/Pneumatic.h"
-#include "sim/core/Track.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
 #include "sim/core/resources.h"
@@ -16,6 +15,7 @@
 #include "sim/locos/vl82/vl82.h"
 #include "sim/main/equipment_step.h"
 #include "sim/main/loco_dispatch.h"
+#include "tests/locos/vl82/vl82_service.h"
 
 namespace {
 
@@ -30,22 +30,14 @@ void LoadVl82InService() {
   Handbrakes = {};
   HandbrakeIndex = {};
   HandbrakeCount = 0;
-  SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", "001", 1, 1.0}};
-  SettingsItemCount = 1;
-  RegisterCircuitElement(100, 100, 0, 1, 0, 0, 0, 0);
-  RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
+  vl82test::SetLocNum("001");
+  vl82test::RegisterMainProgramElements();
   SelectLocoUnit(Vl82TypeCode);
   LoadLocoUnit();
 
   // An AC line, charged batteries, every breaker on, pantographs raised and the reverser forward.
-  for (auto& track : TrackSegments) track.assign(3, TTrackSegment{});
-  TrackSegments[1][1].Electrification = 25;
-  TrackSegmentCount = 2;
-  CurrentSegment = 1;
-  Route = 1;
-  CatenaryVoltage = 27.5;
-  for (int s = 1; s <= LocoSectionCount; ++s) LocoSections[static_cast<std::size_t>(s)].Charge = 5700000.0f;
-  for (int i = 1; i <= BreakerCount; ++i) Breakers[static_cast<std::size_t>(i)].State = 1;
+  vl82test::PutOnLine(27.5);
+  vl82test::ChargeBatteriesAndSwitchOnBreakers();
   for (std::uint32_t id : {11u, 12u}) ElementById(id).Contact = 1;
   for (std::uint32_t id : {22314u, 22312u, 22310u, 22418u, 22414u, 22412u, 22410u})
     CabControls[static_cast<std::size_t>(ControlIndexOf(id))].Position = 1;

@@ -3,6 +3,7 @@
 // signal's release.
 #include <mutex>
 
+#include "sim/core/random.h"
 #include "sim/core/sound.h"
 #include "sim/main/onscreen.h"
 #include "sim/main/traffic.h"
@@ -268,6 +269,12 @@ TEST_F(ScenarioEvents, ARateAboveItsTestValueActsEveryPass) {
   scenery = 4;
   CurrentSegment = 50;
   StartMeter = 50;
+  // The rain's timer is drawn at random; a draw of 0 would end the rain within the same pass.
+  // Draw the largest value so the timers stay running through the test.
+  SetRandomStub({[](std::int32_t n) { return n - 1; }, {}});
+  struct Unstub {
+    ~Unstub() { SetRandomStub({}); }
+  } unstub;
   ScenarioEventValues[5] = 5000;  // rate 6: rain and fog, compared with 5000
   ProcessTriggerEvents();
   EXPECT_EQ(RainTarget, 0);

@@ -240,7 +240,8 @@ constexpr Entry kEntries[] = {
     {178, "Сработало реле, восстановите его:", "A relay has tripped, reset it:"},
     {179, "Сработало реле, верните контроллер:", "A relay has tripped, return the controller:"},
     // The protection relay of the ChS4 family (one entry per unit).
-    {180, "Сработала защита: отключите и снова включите ГВ", "Protection tripped: open and close the main breaker"},
+    {180, "Сработала защита блока 850: сбросьте позиции и снова включите ГВ",
+     "Protection relay of block 850 tripped: controller to zero, then close the main breaker again"},
     {181, "Сработала защита: отключите и снова включите ГВ", "Protection tripped: open and close the main breaker"},
     {182, "Сработала защита: отключите и снова включите ГВ", "Protection tripped: open and close the main breaker"},
     // Shown after the section number: "1 секция: ...".

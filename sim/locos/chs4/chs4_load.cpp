@@ -1,11 +1,14 @@
 // The ChS4's load: its builders, then its constants and the rows of its pages in a fixed order,
-// with the random start states of some switches, doors and handbrakes; and its row of the unit
-// table.
+// with the random start states of some switches, doors and handbrakes; its ready state; and its
+// row of the unit table.
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "common/cp1251.h"
+#include "sim/core/Pneumatic.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
 #include "sim/core/loco_units.h"
@@ -13,11 +16,13 @@
 #include "sim/core/resources.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/smoke_wiper.h"
 #include "sim/locos/chs4/chs4.h"
 #include "sim/locos/chs4/chs4_panels.h"
 #include "sim/locos/chs4/chs4_scheme.h"
+#include "sim/locos/shared/unit_tables.h"
 
 namespace {
 
@@ -215,6 +220,16 @@ void RegisterThermalElements() {
   }
 }
 
+void SetControl(std::uint32_t id, std::int8_t position) {
+  const std::int32_t i = ControlIndexOf(id);
+  if (i > 0 && static_cast<std::size_t>(i) < CabControls.size())
+    orv::SetShared(CabControls[static_cast<std::size_t>(i)].Position, position);
+}
+
+void SetCock(std::size_t index, std::uint8_t open) {
+  if (index > 0 && index < AirCocks.size()) orv::SetShared(AirCocks[index].Open, open);
+}
+
 }  // namespace
 
 void Chs4Load() {
@@ -267,12 +282,61 @@ void Chs4Load() {
   RegisterThermalElements();
 }
 
+// The freshly loaded locomotive, whose breakers, cocks, doors and switches start partly at
+// random, made drivable at once. The drum is left where it stands; the driver's valve cock 9721
+// and the end cock 9712 are left to the driver.
+void Chs4MakeReady() {
+  orv::SetShared(AirVolumeById(902).Pressure, 9.0f);
+
+  const auto breakers = static_cast<std::size_t>(BreakerCount);
+  for (std::size_t b = 1; b <= breakers && b < Breakers.size(); ++b) orv::SetShared(Breakers[b].State, std::uint8_t{1});
+  for (std::size_t b = 1; b <= breakers && b < Breakers.size(); ++b) orv::SetShared(Breakers[b].Armed, std::uint8_t{1});
+
+  for (std::size_t d = 1; d <= static_cast<std::size_t>(DoorCount) && d < Doors.size(); ++d) {
+    TDoor& door = Doors[d];
+    orv::SetShared(door.Closed, std::uint8_t{1});
+    // A door whose interlock names no element is closed and nothing else happens.
+    if (ElementIndexOf(door.InterlockElementId) > 0)
+      orv::SetShared(ElementById(door.InterlockElementId).Contact, std::uint8_t{1});
+  }
+
+  for (int h = 1; h <= HandbrakeCount && h <= MaxHandbrakes; ++h)
+    orv::SetShared(Handbrakes[static_cast<std::size_t>(h)].Applied, std::uint8_t{0});
+
+  const auto keyCock = static_cast<std::size_t>(AirCockIndexOf(9721));
+  const auto endCock = static_cast<std::size_t>(AirCockIndexOf(9712));
+  for (std::size_t c = 1; c <= static_cast<std::size_t>(AirCockCount) && c < AirCocks.size(); ++c)
+    if (c != keyCock && c != endCock) SetCock(c, 1);
+  static constexpr std::array<std::uint32_t, 10> kClosed = {9713, 9991, 9993, 99913, 99911,
+                                                            1002, 1021, 9932, 9931,  99912};
+  for (std::uint32_t id : kClosed) SetCock(static_cast<std::size_t>(AirCockIndexOf(id)), 0);
+
+  SetControl(1503, 1);
+  SetControl(330, 0);
+  for (std::uint32_t id : {31, 32, 35, 36}) SetControl(id, 1);
+  SetControl(201, 1);
+
+  // The traction isolators of both bogies: neither forced in nor out.
+  static constexpr std::array<std::uint32_t, 6> kIsolators = {710212, 710112, 710312, 1710212, 1710112, 1710312};
+  for (std::uint32_t id : kIsolators)
+    for (std::size_t s = 1; s <= static_cast<std::size_t>(PanelSwitchCount) && s < PanelSwitches.size(); ++s)
+      if (PanelSwitches[s].Id == id) orv::SetShared(PanelSwitches[s].Position, std::uint8_t{255});
+
+  SetControl(8191, 1);
+}
+
 namespace {
 
 const LocoUnitRegistrar kChs4Unit{{
     .TypeCode = Chs4TypeCode,
     .Load = &Chs4Load,
     .Free = &Chs4Free,
+    .MakeReady = &Chs4MakeReady,
+    .HandleInput = &Chs4HandleInput,
+    .StepEverySecond = &Chs4StepEverySecond,
+    .StepEquipment = &Chs4StepEquipment,
+    .StepPneumatics = &Chs4StepPneumatics,
+    .StepOutputs = &Chs4StepOutputs,
 }};
 
 }  // namespace

@@ -14,17 +14,6 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/widgets.h"
 
-std::int8_t CabControlPosition(std::uint32_t id) {
-  const std::int32_t i = ControlIndexOf(id);
-  if (i <= 0 || static_cast<std::size_t>(i) >= CabControls.size()) return 0;
-  return orv::Shared(CabControls[static_cast<std::size_t>(i)].Position);
-}
-
-TAirVolume& AirVolumeById(std::int32_t id) {
-  const std::int32_t i = AirVolumeIndexOf(id);
-  return AirVolumes[static_cast<std::size_t>(i) < AirVolumes.size() ? static_cast<std::size_t>(i) : 0];
-}
-
 void RegisterDieselAirSystem(std::int16_t endCockX, std::int16_t endCockY, std::int16_t ventCockX,
                              std::int16_t ventCockY, double iconScale) {
   AddCommonAirVolumes();

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "sim/core/running_gear.h"
+#include "sim/locos/shared/unit_tables.h"
 
 // Cab controls of the diesel units (the safety-device switch is SafetySwitchControlId, 1505).
 inline constexpr std::uint32_t FuelPumpSwitchId = 1;
@@ -15,11 +16,6 @@ inline constexpr std::uint32_t WhistleValveId = 3;
 inline constexpr std::uint32_t HornValveId = 4;
 inline constexpr std::uint32_t CabLightSwitchId = 5;
 inline constexpr std::uint32_t TractionSwitchId = 6;
-
-// Position of a cab control as the other thread last wrote it; 0 for an unregistered control.
-std::int8_t CabControlPosition(std::uint32_t id);
-// The air volume with this id (the placeholder record 0 for an unregistered id).
-TAirVolume& AirVolumeById(std::int32_t id);
 
 // The six air volumes 1, 2, 8, 17, 91, 92 with the gauges of 1, 2, 8 and 17, then the rear end
 // cock 3 (closed), the driver's valve isolating cock 1 (closed, on the 3D cab) and the

@@ -544,6 +544,61 @@ TEST_F(Chs4LoadTest, FuseClickCycle) {
   Pointer::At() = {};
 }
 
+std::set<std::int32_t>& HeldKeys() {
+  static std::set<std::int32_t> keys;
+  return keys;
+}
+std::uint8_t KeyIsHeld(std::int32_t vk) {
+  return HeldKeys().count(vk) ? 1 : 0;
+}
+
+TEST_F(Chs4LoadTest, KeysStepTheDesksControlsWithinTheirRanges) {
+  Load();
+  Vx.IsKeyPressed = &KeyIsHeld;
+  Vx.GetMousePos = &Pointer::Pos;
+  Vx.IsLeftMouseButtonPressed = &Pointer::Button;
+  Pointer::At() = {-100, -100};
+  // One step of the panel key handler with these keys held, the repeat pause run out.
+  auto step = [](std::uint32_t id, std::initializer_list<std::int32_t> keys) {
+    HeldKeys() = keys;
+    Control(id).RepeatTimer = 0;
+    HandlePanelSwitches();
+    HeldKeys().clear();
+    HandlePanelSwitches();
+    return int{Control(id).Position};
+  };
+  constexpr std::int32_t kShift = 16;
+  struct Case {
+    std::uint32_t id;
+    int from;
+    bool shift;
+    int to;
+  } cases[] = {
+      {414, 7, true, 0}, {414, 0, false, 7},  // F wraps round its eight positions
+      {331, 3, true, 0}, {331, 0, false, 3},  // T round four
+      {396, 1, true, 1}, {396, 0, false, 0},  // I stops at its ends
+      {418, 1, true, 2}, {420, 2, false, 1}, {608, 2, true, 2},  {456, 3, true, 3},
+      {611, 4, true, 4}, {611, 2, false, 1}, {8192, 0, true, 1}, {1505, 1, false, 0},
+  };
+  for (const Case& c : cases) {
+    Control(c.id).Position = static_cast<std::int8_t>(c.from);
+    const std::int32_t key = Control(c.id).Key;
+    EXPECT_EQ(step(c.id, c.shift ? std::initializer_list<std::int32_t>{kShift, key}
+                                 : std::initializer_list<std::int32_t>{key}),
+              c.to)
+        << c.id << " from " << c.from << (c.shift ? " with Shift" : "");
+  }
+  // Space, B and X are push buttons: 1 only while their key is held.
+  for (std::uint32_t id : {536u, 538u, 458u}) {
+    HeldKeys() = {Control(id).Key};
+    HandlePanelSwitches();
+    EXPECT_EQ(Control(id).Position, 1) << id;
+    HeldKeys().clear();
+    HandlePanelSwitches();
+    EXPECT_EQ(Control(id).Position, 0) << id;
+  }
+}
+
 // ---- Models, sounds, release ----
 
 TEST_F(Chs4LoadTest, CabModelsFromTheNumberFolderAndTheirRelease) {

@@ -193,6 +193,15 @@ TEST_F(Chs4Panels, HotSpotsKeepClearOfEachOtherAndOfThePlansObjects) {
   const auto pages = ClickAreas();
   for (const Box& spot : spots)
     for (const Box& b : pages.at(Chs4PlanPage)) EXPECT_FALSE(Overlap(spot, b)) << Text(spot) << " / " << Text(b);
+  // A page opened from its hot spot covers that spot: a press held on past the pause after the
+  // opening must not land beside the page (which goes back to the plan).
+  for (int page = 2; page <= CabPageCount; ++page) {
+    const TCabPage& p = CabPages[static_cast<std::size_t>(page)];
+    if (p.PlanPage != 1) continue;
+    const Chs4PageRow& row = Chs4Pages[static_cast<std::size_t>(page - 1)];
+    EXPECT_TRUE(p.HotX2 <= row.Width && p.HotY2 <= row.Height)
+        << "page " << page << " (" << row.Width << " x " << row.Height << ") leaves its hot spot uncovered";
+  }
   // The pantographs are drawn upward from their points; the body below them is the plan's.
   for (const Chs4Point& p : Chs4PantographIcons)
     for (const Box& spot : spots) EXPECT_LE(p.Y + 10, spot.Y1) << Text(spot);
@@ -232,7 +241,7 @@ TEST_F(Chs4Panels, PictureSizesOfTheTable) {
     int w, h;
   } cases[] = {{"data\\chs4\\machinnoe.bmp", 1040, 620}, {"data\\chs4\\001\\pult_mouse.bmp", 1024, 200},
                {"data\\chs4kvr\\pak5.bmp", 40, 40},      {"data\\chs4\\p201_1.bmp", 48, 48},
-               {"data\\chs4\\vent_vu2.bmp", 64, 64},     {"data\\chs4\\vent_vu.bmp", 640, 480},
+               {"data\\chs4\\vent_vu2.bmp", 64, 64},     {"data\\chs4\\vent_vu.bmp", 1024, 520},
                {"data\\chs4\\compressor3.bmp", 48, 48},  {"data\\chs4\\tlb-1.bmp", 32, 48},
                {"data\\chs4\\td_otkl2.bmp", 56, 40},     {"data\\loc\\tumb1b.bmp", 24, 40},
                {"data\\chs4\\koleso.bmp", 112, 112},     {"data\\chs4\\door2.bmp", 0, 0}};

@@ -2,7 +2,6 @@
 // sheets are registered under the names the load gives, the battery and control bus are live,
 // and each sheet is drawn at zoom 1: every wire in the window lies on a wire printed in the picture
 // and shows its owner's live colour (but where another wire crosses it).
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,7 +23,7 @@
 #include "tests/locos/chs4/chs4_logic_stand_in.h"
 #include "tests/support/e2e.h"
 #include "tests/support/screenshot.h"
-#include "tests/support/tempdir.h"
+#include "tests/support/sheet_print.h"
 
 namespace {
 
@@ -32,17 +31,6 @@ constexpr int kW = 640, kH = 480;
 
 std::vector<std::uint8_t> g_frames[3];  // RGBA, bottom row first, per sheet
 bool g_loaded = false;
-
-using Rgb = orvtest::BmpPicture::Rgb;
-
-Rgb ScreenAt(int sheet, int x, int y) {
-  const std::uint8_t* p = &g_frames[sheet][static_cast<std::size_t>(((kH - 1 - y) * kW + x) * 4)];
-  return {p[0], p[1], p[2]};
-}
-
-Rgb FromEngineColour(TEngineColor c) {
-  return {static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)};
-}
 
 void Init() {
   ScreenWidth = kW;
@@ -68,15 +56,7 @@ void Init() {
 
 void Draw() {
   for (int sheet = 1; sheet <= 2; ++sheet) {
-    SchemeViewerSheet = sheet;
-    SchemeSheets[static_cast<std::size_t>(sheet)].Zoom = 1.0f;
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    Vx.Begin2D();
-    DrawSchemeViewer();
-    Vx.End2D();
-    g_frames[sheet].assign(static_cast<std::size_t>(kW * kH * 4), 0);
-    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, g_frames[sheet].data());
+    g_frames[sheet] = orvtest::DrawSheetFrame(sheet, kW, kH);
   }
   Vx.QuitEngine();
 }
@@ -84,20 +64,8 @@ void Draw() {
 }  // namespace
 
 TEST(Chs4SheetsGl, BothSheetsOpenWithTheLiveColoursOnThePrint) {
-  orvtest::TempDir dir;
   const std::filesystem::path dist = orvtest::DistDir();
-  std::filesystem::create_symlink(dist / "libVextrel.so", dir / "libVextrel.so");
-  std::filesystem::create_directory_symlink(dist / "data", dir / "data");
-  {
-    orvtest::ScopedCwd cwd(dir.Path());
-    ASSERT_TRUE(LoadEngineLibrary("libVextrel.so"));
-    Vx.ApplicationName("OrvChs4SheetsGl");
-    Vx.SetEngineInitParametrs(kW, kH, 32, 60, 0, 0, 0, 1);
-    Vx.PleaseNoLogo();
-    Vx.RegProcedure(pkInit, Init);
-    Vx.RegProcedure(pkDraw, Draw);
-    Vx.StartEngine();
-  }
+  ASSERT_TRUE(orvtest::RunViewerWindow("OrvChs4SheetsGl", dist / "data", kW, kH, Init, Draw));
   ASSERT_TRUE(g_loaded) << "both sheets registered with their pictures";
   std::filesystem::create_directories("screenshots");
   orvtest::BmpPicture pics[3];
@@ -110,26 +78,13 @@ TEST(Chs4SheetsGl, BothSheetsOpenWithTheLiveColoursOnThePrint) {
         << orvtest::Bmp24(kW, kH, g_frames[sheet].data(), 4, false);
     EXPECT_EQ(SchemeSheets[static_cast<std::size_t>(sheet)].Width, pics[sheet].w);
     EXPECT_EQ(SchemeSheets[static_cast<std::size_t>(sheet)].Height, pics[sheet].h);
-    int checked = 0, live = 0, matching = 0;
-    for (int k = 1; k <= SchemeLineCount; ++k) {
-      const TSchemeLine& l = SchemeLines[static_cast<std::size_t>(k)];
-      if (l.Sheet != sheet || l.Kind != 2 || std::max(l.X1, l.X2) >= kW || std::max(l.Y1, l.Y2) >= kH) continue;
-      const Rgb colour = FromEngineColour(SchemeStateColour(ElementById(l.OwnerId)));
-      const int len = std::max(std::abs(l.X2 - l.X1), std::abs(l.Y2 - l.Y1));
-      for (int t = 1; t < len; ++t) {
-        const int x = l.X1 + (l.X2 - l.X1) * t / len, y = l.Y1 + (l.Y2 - l.Y1) * t / len;
-        SCOPED_TRACE("sheet " + std::to_string(sheet) + ", wire of " + std::to_string(l.OwnerId) + " at " +
-                     std::to_string(x) + "," + std::to_string(y));
-        ASSERT_EQ(pics[sheet].At(x, y), (Rgb{0, 0, 0}));
-        // Where two wires cross, the one drawn later shows.
-        matching += ScreenAt(sheet, x, y) == colour;
-        ++checked;
-        live += colour != Rgb{0, 0, 0};
-      }
+    const orvtest::SheetWireWalk wires = orvtest::WalkSheetWires(sheet, g_frames[sheet], kW, kH, pics[sheet]);
+    ASSERT_EQ(wires.offPrint, "");
+    EXPECT_GT(wires.checked, 200) << "sheet " << sheet;
+    EXPECT_GT(wires.matching, wires.checked * 97 / 100) << "sheet " << sheet << ": wire pixels in their owner's colour";
+    if (sheet == 2) {
+      EXPECT_GT(wires.live, 50) << "the battery's and control bus's wires are lit";
     }
-    EXPECT_GT(checked, 200) << "sheet " << sheet;
-    EXPECT_GT(matching, checked * 97 / 100) << "sheet " << sheet << ": wire pixels in their owner's colour";
-    if (sheet == 2) EXPECT_GT(live, 50) << "the battery's and control bus's wires are lit";
   }
   FreeEngineLibrary(false);
 }

@@ -5,62 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "sim/core/Pneumatic.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
 #include "sim/core/running_gear.h"
 #include "tests/locos/bench/unit_bench.h"
+#include "tests/locos/vl82/vl82_service.h"
 
 namespace {
 
-struct Cam {
-  std::uint32_t id;
-  std::vector<std::pair<int, int>> closed;
-};
-const std::vector<Cam> kCams = {
-    {1201119, {{0, 38}}},
-    {1221121, {{0, 0}}},
-    {1241123, {{1, 38}}},
-    {66165, {{1, 1}}},
-    {70169, {{1, 25}}},
-    {72171, {{26, 38}}},
-    {74173, {{27, 38}}},
-    {76175, {{4, 16}, {28, 35}}},
-    {78177, {{5, 17}, {27, 35}}},
-    {80179, {{6, 25}, {29, 38}}},
-    {82181, {{7, 25}, {29, 38}}},
-    {84183, {{8, 25}, {30, 38}}},
-    {86185, {{9, 25}, {30, 38}}},
-    {88187, {{10, 25}, {31, 38}}},
-    {90189, {{11, 25}, {31, 38}}},
-    {92191, {{12, 25}, {32, 38}}},
-    {94193, {{13, 25}, {32, 38}}},
-    {96195, {{14, 18}, {33, 35}}},
-    {98197, {{15, 19}, {33, 35}}},
-    {100199, {{16, 20}, {34, 36}}},
-    {1021101, {{17, 21}, {34, 36}}},
-    {1041103, {{18, 22}, {35, 37}}},
-    {1061105, {{19, 23}, {35, 37}}},
-    {1081107, {{20, 24}, {36, 38}}},
-    {1101109, {{21, 24}, {36, 38}}},
-    {1121111, {{22, 25}, {37, 38}}},
-    {1141113, {{23, 25}, {37, 38}}},
-    {1161115, {{24, 25}, {38, 38}}},
-    {1181117, {{25, 25}, {38, 38}}},
-    {64163, {{1, 2}}},
-    {68167, {{1, 38}}},
-};
-
-void SetNotch(int notch) {
-  for (const Cam& c : kCams) {
-    bool closed = false;
-    for (auto [a, b] : c.closed) closed = closed || (notch >= a && notch <= b);
-    ElementById(c.id).Contact = closed ? 1 : 0;
-  }
-}
+using vl82test::SetNotch;
 
 TEST(Vl82Bench, CircuitsSettleWithinOnePassAtEveryNotch) {
   orvbench::UnitBench bench({.TypeCode = 882,
@@ -101,10 +56,7 @@ TEST(Vl82Bench, CircuitsSettleWithinOnePassAtEveryNotch) {
 
   for (int notch : {-1, 1, 2, 12, 25, 26, 38}) {
     SCOPED_TRACE("notch " + std::to_string(notch));
-    if (notch < 0)
-      for (const Cam& c : kCams) ElementById(c.id).Contact = 0;
-    else
-      SetNotch(notch);
+    SetNotch(notch);
     bench.RunPasses(3);
     const orvbench::ScheduleCheck check = bench.CheckScheduleSufficiency();
     EXPECT_TRUE(check.Sufficient()) << check.Text();

@@ -16,53 +16,6 @@
 namespace vl82test {
 namespace {
 
-// The cam contacts of the driver's controller and the notches at which each is closed.
-struct Cam {
-  std::uint32_t id;
-  std::vector<std::pair<int, int>> closed;  // notch ranges
-};
-const std::vector<Cam>& Cams() {
-  static const std::vector<Cam> cams = {
-      {1201119, {{0, 38}}},
-      {1221121, {{0, 0}}},
-      {1241123, {{1, 38}}},
-      {66165, {{1, 1}}},
-      {70169, {{1, 25}}},
-      {72171, {{26, 38}}},
-      {74173, {{27, 38}}},
-      {76175, {{4, 16}, {28, 35}}},
-      {78177, {{5, 17}, {27, 35}}},
-      {80179, {{6, 25}, {29, 38}}},
-      {82181, {{7, 25}, {29, 38}}},
-      {84183, {{8, 25}, {30, 38}}},
-      {86185, {{9, 25}, {30, 38}}},
-      {88187, {{10, 25}, {31, 38}}},
-      {90189, {{11, 25}, {31, 38}}},
-      {92191, {{12, 25}, {32, 38}}},
-      {94193, {{13, 25}, {32, 38}}},
-      {96195, {{14, 18}, {33, 35}}},
-      {98197, {{15, 19}, {33, 35}}},
-      {100199, {{16, 20}, {34, 36}}},
-      {1021101, {{17, 21}, {34, 36}}},
-      {1041103, {{18, 22}, {35, 37}}},
-      {1061105, {{19, 23}, {35, 37}}},
-      {1081107, {{20, 24}, {36, 38}}},
-      {1101109, {{21, 24}, {36, 38}}},
-      {1121111, {{22, 25}, {37, 38}}},
-      {1141113, {{23, 25}, {37, 38}}},
-      {1161115, {{24, 25}, {38, 38}}},
-      {1181117, {{25, 25}, {38, 38}}},
-      {64163, {{1, 2}}},
-      {68167, {{1, 38}}},
-  };
-  return cams;
-}
-bool CamClosed(const Cam& c, int notch) {
-  for (auto [a, b] : c.closed)
-    if (notch >= a && notch <= b) return true;
-  return false;
-}
-
 // The resistor contactor coils of section 1 in the order of their wires 3139..3160, and their
 // section-2 twins.
 const std::uint32_t kResistorCoils1[22] = {12101,  12201,  12301,  12401,  125010, 126010, 12701,  128010,
@@ -80,9 +33,8 @@ class Vl82Circuits : public Vl82 {
   void SetUp() override {
     Vl82::SetUp();
     Load("001");
-    Line(27.5);
-    for (int s = 1; s <= 2; ++s) LocoSections[static_cast<std::size_t>(s)].Charge = 0.99f * 5760000.0f;
-    for (int i = 1; i <= BreakerCount; ++i) Breakers[static_cast<std::size_t>(i)].State = 1;
+    PutOnLine(27.5);
+    ChargeBatteriesAndSwitchOnBreakers();
     for (std::uint32_t c : {15011u, 15012u, 17181u, 17182u, 21u, 22u, 1101u, 1102u, 1512u}) Control(c).Position = 1;
     for (std::uint32_t c : {461u, 462u}) Control(c).Position = 0;
     // What the logic leaves at a stand with the main switches off and the controller at 0.
@@ -102,18 +54,6 @@ class Vl82Circuits : public Vl82 {
     Vl82::TearDown();
   }
 
-  // A level line under catenary of the given voltage (kV).
-  static void Line(double kv) {
-    for (auto& track : TrackSegments) track.assign(3, TTrackSegment{});
-    TrackSegments[1][1].Electrification = kv > 10 ? 25 : 3;
-    TrackSegmentCount = 2;
-    CurrentSegment = 1;
-    Route = 1;
-    CatenaryVoltage = kv;
-  }
-  static void SetNotch(int notch) {
-    for (const Cam& c : Cams()) E(c.id).Contact = CamClosed(c, notch) ? 1 : 0;
-  }
   static void Pass(int n = 1) {
     for (int i = 0; i < n; ++i) RunEquipmentStep();
   }
@@ -172,10 +112,7 @@ TEST_F(Vl82Circuits, OnCoilOnlyWithTheReverserOffNeutral) {
 TEST_F(Vl82Circuits, NotchesPickTheirResistorCoilsInBothSections) {
   for (int notch = -1; notch <= 38; ++notch) {
     SCOPED_TRACE("notch " + std::to_string(notch));
-    if (notch >= 0)
-      SetNotch(notch);
-    else
-      for (const Cam& c : Cams()) E(c.id).Contact = 0;
+    SetNotch(notch);
     Pass(3);
     for (int k = 0; k < 22; ++k) {
       const Cam* cam = nullptr;

@@ -21,20 +21,9 @@ TEST_P(Vl82E2E, LoadsOnTheDemoWorldWithoutAMissingFile) {
   orvtest::TempDir dir;
   orvtest::LinkDemoWorld(dir.Path(), {{"LocomotiveType", "882"}, {"LocNum", GetParam()}, {"MultiPlayer", "0"}});
   const fs::path log = dir.Path() / "Vextrel_Log.txt";
-  orvtest::RunOptions o;
-  o.program = orvtest::DistDir() / "Kestrun";
-  o.workdir = dir.Path();
-  o.timeout = 300s;
   // Running with its window for three seconds after the engine is up.
-  std::chrono::steady_clock::time_point createdAt{};
-  o.until = [&] {
-    if (orvtest::ReadFileBytes(log).find("Engine created.") == std::string::npos) return false;
-    const auto now = std::chrono::steady_clock::now();
-    if (createdAt == std::chrono::steady_clock::time_point{}) createdAt = now;
-    return now - createdAt >= 3s;
-  };
-  o.screenshot = fs::path(::testing::TempDir()) / (std::string("vl82_") + GetParam() + ".png");
-  const auto r = orvtest::RunProgram(o);
+  const auto r = orvtest::RunKestrunAfterStart(
+      dir.Path(), 3s, fs::path(::testing::TempDir()) / (std::string("vl82_") + GetParam() + ".png"));
   const std::string text = orvtest::ReadFileBytes(log);
   ASSERT_TRUE(r.conditionMet) << "engine log:\n" << text << "\nstderr:\n" << r.err;
   EXPECT_TRUE(r.exited) << r.err;

@@ -22,6 +22,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/locos/vl82/vl82.h"
+#include "tests/locos/vl82/vl82_service.h"
 #include "tests/sound/fake_sound_sink.h"
 #include "tests/support/fake_engine.h"
 #include "tests/support/tempdir.h"
@@ -65,17 +66,6 @@ inline void ResetUnitWorld() {
   PlanCabZone2 = {};
   SettingsItems = {TSettingsItem{}};
   SettingsItemCount = 0;
-}
-
-inline void SetLocNum(const std::string& value) {
-  SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", value, StrToIntVal(value), 0.0}};
-  SettingsItemCount = 1;
-}
-
-// The main program's part of the start-up before it calls the unit's Load.
-inline void RegisterMainProgramElements() {
-  RegisterCircuitElement(100, 100, 0, 1, 0, 0, 0, 0);
-  RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
 }
 
 class Vl82 : public ::testing::Test {

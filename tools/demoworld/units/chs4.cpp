@@ -500,7 +500,7 @@ void PageScenery(kit::Page& page, int n, int width, int height) {
     case 13:
     case 17:
     case 19: {  // a fan: casing and blades round the lamp
-      const int cx = 320, cy = 240;
+      const int cx = 504, cy = 250;
       c.Disc(cx, cy, 200, 0x4a5258);
       c.Disc(cx, cy, 180, 0x2a3034);
       for (int k = 0; k < 6; ++k) {

@@ -97,21 +97,23 @@ struct CabModels {
       lamp, instrumentLight, eptPanel, eptValve;
 };
 
+// The cab room, shared by the cab model and the body's windows.
+const kit::CabRoom kCabRoom{.Left = -1.5f,
+                            .Right = 1.5f,
+                            .Back = 5.0f,
+                            .Front = 7.55f,
+                            .Floor = 2.1f,
+                            .Ceiling = 4.2f,
+                            .Sill = 3.55f,
+                            .ScreenTop = 4.0f,
+                            .ScreenLean = 0.2f,
+                            .SideFrom = 5.8f,
+                            .SideTo = 7.0f,
+                            .SideSill = 3.2f,
+                            .SideTop = 3.95f};
+
 CabModels BuildCab(kit::Texture& texture) {
-  const kit::CabRoom room{.Left = -1.5f,
-                          .Right = 1.5f,
-                          .Back = 5.0f,
-                          .Front = 7.55f,
-                          .Floor = 2.1f,
-                          .Ceiling = 4.2f,
-                          .Sill = 3.55f,
-                          .ScreenTop = 4.0f,
-                          .ScreenLean = 0.2f,
-                          .SideFrom = 5.8f,
-                          .SideTo = 7.0f,
-                          .SideSill = 3.2f,
-                          .SideTop = 3.95f};
-  kit::Cab cab(texture, room);
+  kit::Cab cab(texture, kCabRoom);
   // The desk in front of the driver (x 0.2 .. 1.45): the switch panel low at the front, the
   // instrument panel sloping up behind it; the controller column on its left.
   cab.Desk({{6.55f, 2.1f},
@@ -292,16 +294,6 @@ DEMOWORLD_STEP(582, UnitVl82) {
 
   // The two section bodies, drawn in the cab frame: section 1 with its cab ahead (+y), section 2
   // with its cab at the far end; the pantograph platforms where the drawing raises them.
-  const kit::CabRoom window{.Back = 5.0f,
-                            .Front = 7.55f,
-                            .Floor = 2.1f,
-                            .Ceiling = 4.2f,
-                            .Sill = 3.55f,
-                            .ScreenTop = 4.0f,
-                            .SideFrom = 5.8f,
-                            .SideTo = 7.0f,
-                            .SideSill = 3.2f,
-                            .SideTop = 3.95f};
   for (const bool first : {true, false}) {
     kit::Body body{.Length = 16.2f,
                    .Width = 3.16f,
@@ -310,7 +302,7 @@ DEMOWORLD_STEP(582, UnitVl82) {
                    .RoofRise = 0.3f,
                    .CabFront = first,
                    .CabRear = !first,
-                   .Cab = window,
+                   .Cab = kCabRoom,
                    .Bogies = {3.8f, -3.75f},
                    .Axles = 2,
                    .AxleSpacing = 2.96f,

@@ -1,0 +1,636 @@
+// The ChS4 on the simulation thread: the equipment logic at the start of every pass of step B
+// (with the novice hint line), the pneumatic step after the score, the outputs of every tick and
+// the once-a-second step. Each writes contacts of circuit elements from the state the last pass
+// left; the propagation of the next pass spreads what they cause.
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "sim/core/LPTIO.h"
+#include "sim/core/Pneumatic.h"
+#include "sim/core/Pneumatic_safety.h"
+#include "sim/core/cab_state.h"
+#include "sim/core/cab_tables.h"
+#include "sim/core/circuits.h"
+#include "sim/core/random.h"
+#include "sim/core/running_gear.h"
+#include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
+#include "sim/core/sim_state.h"
+#include "sim/core/sound.h"
+#include "sim/core/widgets.h"
+#include "sim/locos/chs4/chs4.h"
+#include "sim/locos/shared/unit_tables.h"
+#include "sim/main/lighting.h"
+#include "sim/world/world_drawing.h"
+
+namespace {
+
+// Sound slots of the ChS4's own sounds.
+constexpr int kSlotSafetyValve = 8;
+constexpr int kSlotFans1 = 18, kSlotFans2 = 19;
+constexpr int kSlotMainSwitchOn = 20, kSlotMainSwitchOff = 21;
+constexpr int kSlotWhistle = 22, kSlotDrum = 23, kSlotAuxCompressor = 24, kSlotTransformer = 25;
+constexpr int kSlotCompressors = 26, kSlotHorn = 27, kSlotMotors = 28;
+
+TCircuitElement& E(std::uint32_t id) {
+  return ElementById(id);
+}
+bool Energised(std::uint32_t id) {
+  return E(id).Potential == 1;
+}
+bool Closed(std::uint32_t id) {
+  return orv::Shared(E(id).Contact) == 1;
+}
+void SetContact(std::uint32_t id, bool closed) {
+  orv::SetShared(E(id).Contact, static_cast<std::uint8_t>(closed ? 1 : 0));
+}
+
+float Pressure(std::int32_t volume) {
+  return orv::Shared(AirVolumeById(volume).Pressure);
+}
+void SetPressure(TAirVolume& v, float p) {
+  orv::SetShared(v.Pressure, p);
+}
+bool CockOpen(std::uint32_t id) {
+  return AirCockOpen(id) == 1;
+}
+
+TLocoSection& Section() {
+  return LocoSections[1];
+}
+float Controller() {
+  return orv::Shared(Section().ControllerPosition);
+}
+float LineVoltage() {
+  return orv::Shared(Section().LineVoltage);
+}
+float MotorCurrent(int wheelset) {
+  return orv::Shared(Wheelsets[static_cast<std::size_t>(wheelset)].MotorCurrent);
+}
+
+// The thermal element of this circuit id, or nullptr when none is registered.
+TThermalElement* Thermal(std::uint32_t id) {
+  if (id > static_cast<std::uint32_t>(MaxThermalElementId)) return nullptr;
+  const std::int32_t i = ThermalElementIndex[id];
+  if (i <= 0 || static_cast<std::size_t>(i) >= ThermalElements.size()) return nullptr;
+  return &ThermalElements[static_cast<std::size_t>(i)];
+}
+
+// ---- The drum controller ----
+
+struct DrumRule {
+  std::int32_t At;
+  bool High1, High2;
+  std::int32_t To;
+  std::int32_t Step;
+};
+// Each pressure pattern has a rest position (high-low 20, high-high 30, low-high 40, low-low 10)
+// toward which the drum turns; standing opposite it, the drum stays.
+constexpr std::array<DrumRule, 16> kDrumRules = {{
+    {10, true, false, 15, 1},
+    {15, true, false, 20, 1},
+    {20, true, true, 25, 1},
+    {25, true, true, 30, 1},
+    {30, false, true, 35, 1},
+    {35, false, true, 40, 1},
+    {40, false, false, 45, 1},
+    {45, false, false, 10, 1},
+    {10, false, true, 45, -1},
+    {45, false, true, 40, -1},
+    {40, true, true, 35, -1},
+    {35, true, true, 30, -1},
+    {30, true, false, 25, -1},
+    {25, true, false, 20, -1},
+    {20, false, false, 15, -1},
+    {15, false, false, 10, -1},
+}};
+
+void StepDrum() {
+  if (!CockOpen(996)) return;  // the hand crank turns it instead
+  Chs4DrumCylinder1Pressure = Pressure(1580);
+  Chs4DrumCylinder2Pressure = Pressure(1590);
+  const std::int32_t drum = Chs4DrumPosition.load(std::memory_order_relaxed);
+  const Chs4DrumMove move = Chs4NextDrumPosition(drum, Chs4DrumCylinder1Pressure, Chs4DrumCylinder2Pressure);
+  if (move.Step == 0) return;
+  Chs4DrumPosition.store(move.To, std::memory_order_relaxed);
+  orv::SetShared(Section().ControllerPosition, Controller() + 0.25f * static_cast<float>(move.Step));
+}
+
+// The drum motor's air puff on arriving at a half position.
+void DrumSound() {
+  if (!CockOpen(996)) return;
+  const std::int32_t drum = Chs4DrumPosition.load(std::memory_order_relaxed);
+  if (drum == Chs4DrumLastPosition) return;
+  Chs4DrumLastPosition = drum;
+  if (drum == 20 || drum == 40) PlaySlot(kSlotDrum, 0.5f);
+}
+
+// Element 153 is no element of the ChS4's circuits: it reads the placeholder record.
+void HeatElement153() {
+  TThermalElement* t = Thermal(153);
+  if (!t) return;
+  const float temperature = orv::Shared(t->Temperature);
+  if (Controller() == 0.25f) {
+    if (Energised(153) && temperature < 100) orv::SetShared(t->Temperature, temperature + 10);
+  } else if (temperature > 0) {
+    orv::SetShared(t->Temperature, temperature - 10);
+  }
+}
+
+void ControllerAndDrumContacts() {
+  const float p = Controller();
+  const std::int32_t d = Chs4DrumPosition.load(std::memory_order_relaxed);
+  SetContact(151113, p == 0);
+  SetContact(1571516, d == 10);
+  SetContact(1571718, d != 10 && d != 30);
+  SetContact(151111, p >= 0 && p <= 0.25f);
+  SetContact(151117, p >= 26);
+  SetContact(151123, p < 32);
+  SetContact(151178, p > 0);
+  SetContact(1511910, p != 0);
+  SetContact(151112, p > 0);
+  SetContact(151121, p > 1);
+  SetContact(151134, p >= 2);
+  SetContact(151115, p <= 1);
+}
+
+// The reverser drums of both bogies; bogie 2's pattern is the mirror of bogie 1's.
+void ReverserContacts() {
+  static constexpr std::array<std::uint32_t, 14> kBogie1 = {310112, 310232, 310332, 310412, 310512, 310632, 310732,
+                                                            310812, 310912, 311032, 311132, 311212, 31312,  31334};
+  static constexpr std::array<std::uint32_t, 14> kBogie2 = {1310112, 1310232, 1310332, 1310412, 1310512,
+                                                            1310632, 1310732, 1310812, 1310912, 1311032,
+                                                            1311132, 1311212, 131312,  131334};
+  static constexpr std::array<bool, 14> kForward = {true, false, false, true,  true, false, false,
+                                                    true, true,  false, false, true, true,  false};
+  const std::int8_t d1 = orv::Shared(Bogies[1].Direction);
+  const std::int8_t d2 = orv::Shared(Bogies[2].Direction);
+  for (std::size_t k = 0; k < kForward.size(); ++k) {
+    if (d1 == 1 || d1 == -1) SetContact(kBogie1[k], kForward[k] == (d1 == 1));
+    if (d2 == 1 || d2 == -1) SetContact(kBogie2[k], kForward[k] == (d2 == -1));
+  }
+}
+
+void TractionSwitchContacts() {
+  struct Bogie {
+    std::array<std::uint32_t, 7> closedWithTraction;
+    std::uint32_t openWithTraction;
+  };
+  static constexpr std::array<Bogie, 2> kBogies = {{
+      {{710112, 710412, 710212, 710512, 710312, 710612, 7131314}, 7131920},
+      {{1710112, 1710412, 1710212, 1710512, 1710312, 1710612, 171313}, 171319},
+  }};
+  for (std::size_t b = 0; b < kBogies.size(); ++b) {
+    const std::int8_t traction = orv::Shared(Bogies[b + 1].TractionEnabled);
+    if (traction != 0 && traction != 1) continue;
+    for (std::uint32_t id : kBogies[b].closedWithTraction) SetContact(id, traction == 1);
+    SetContact(kBogies[b].openWithTraction, traction == 0);
+  }
+}
+
+void MainSwitchAuxiliaryContacts() {
+  const bool closed = Closed(6);
+  for (std::uint32_t id : {612, 634, 678}) SetContact(id, !closed);
+  for (std::uint32_t id : {656, 6910}) SetContact(id, closed);
+}
+
+// The whistle (5400) and the horn (5411) blow air from the main reservoir through cock 9951.
+void WhistleAndHorn() {
+  TAirVolume& mainReservoir = AirVolumeById(902);
+  const float pressure = orv::Shared(mainReservoir.Pressure);
+  const double gain = pressure <= 5.0f ? pressure / 5.0 : 1.0;
+  const auto blow = [&](std::uint32_t valve, std::uint8_t& on, int slot) {
+    const bool sounding = E(valve).Flow >= 1 && orv::Shared(mainReservoir.Pressure) > 0 && CockOpen(9951);
+    orv::SetShared(on, static_cast<std::uint8_t>(sounding ? 1 : 0));
+    if (sounding) VentAirVolume(mainReservoir, 1.0);
+    SetSlotState(sounding ? 1 : 0, slot, gain);
+  };
+  blow(5400, WhistleOn, kSlotWhistle);
+  blow(5411, HornOn, kSlotHorn);
+}
+
+void Headlight() {
+  const double v = orv::Shared(Section().BatteryVoltage) / 56.0;
+  double level = 0;
+  if (Energised(651)) level = v * v * 0.5;
+  if (Energised(652)) level = v * v * 0.25;
+  level *= E(6130).Potential;
+  orv::SetShared(HeadlightSwitch, level);
+}
+
+void Compressors() {
+  TAirVolume& mainReservoir = AirVolumeById(902);
+  double gain = 0;
+  const auto pump = [&](std::uint32_t motor, double g) {
+    if (!Energised(motor) || LineVoltage() <= 12) return;
+    SetPressure(mainReservoir, orv::Shared(mainReservoir.Pressure) + 0.00286f);
+    orv::SetShared(Section().EnergyMeter, orv::Shared(Section().EnergyMeter) + 0.0000283f);
+    gain = g;
+  };
+  pump(2480, 0.4);
+  pump(2430, 0.8);
+  SetSlotState(1, kSlotCompressors, gain);
+}
+
+// The safety device with the check after a stop, switched by 1505 and fed by element 150.
+void SafetyDevice() {
+  UpdateAlsnDeviceStopCheck(
+      static_cast<std::uint8_t>(CabControlPosition(SafetySwitchControlId)), static_cast<std::uint8_t>(E(150).Potential),
+      static_cast<std::int8_t>(orv::Shared(CabSignalCode)), static_cast<float>(orv::Shared(SpeedKmh)),
+      static_cast<std::uint8_t>(CabControlPosition(3401)), static_cast<std::uint8_t>(orv::Shared(VigilanceButton1)),
+      static_cast<std::uint8_t>(orv::Shared(VigilanceButton2)), VigilanceAlarm, VigilanceRepeat, CabSignalLamp,
+      Section().Brake.BrakePipe, AirVolumeById(902), AirCockOpen(9771), AirCockOpen(10011));
+}
+
+// The holding coil 61 keeps the main switch's chamber under air; without it the chamber and,
+// with the switch closed, its reservoir vent. The closing coil 62 lets the reservoir's air in.
+void MainSwitchCoils() {
+  TAirVolume& chamber = AirVolumeById(6);
+  TAirVolume& reservoir = AirVolumeById(906);
+  if (E(61).Flow == 0) {
+    VentAirVolume(chamber, 20.0);
+    if (Closed(6)) VentAirVolume(reservoir, 20.0);
+  }
+  if (E(62).Flow >= 1) FlowBetweenAirVolumes(reservoir, chamber, 20.0);
+}
+
+}  // namespace
+
+Chs4DrumMove Chs4NextDrumPosition(std::int32_t drum, double p1, double p2) {
+  const bool high1 = p1 > 2.0, low1 = p1<2.0, high2 = p2> 2.0, low2 = p2 < 2.0;
+  for (const DrumRule& r : kDrumRules) {
+    if (r.At != drum) continue;
+    if ((r.High1 ? high1 : low1) && (r.High2 ? high2 : low2)) return {r.To, r.Step};
+  }
+  return {drum, 0};
+}
+
+void Chs4BuildHintLine() {
+  const auto text = [](int entry) -> const std::string& { return LangText[static_cast<std::size_t>(entry)]; };
+  const bool mainSwitchOpen = !Closed(6);
+  std::string line = text(160);
+  if (orv::Shared(IndependentValvePosition) > 0) line = text(161);
+  if (CabControlPosition(3401) == 1) line = text(162) + " W";
+  if (CabSignalLamp == 3) line = text(163);
+  if (CabControlPosition(1505) == 0) line = text(164) + " Shift+N";
+  if (!CockOpen(9721)) line = text(167) + " Shift+L";
+  if (CabControlPosition(418) == 0) line = text(168) + " Shift+C";
+  if (CabControlPosition(420) == 0) line = text(168) + " Shift+R";
+  if (CabControlPosition(418) == 2) line = text(169) + " C";
+  if (CabControlPosition(420) == 2) line = text(169) + " R";
+  if (!Closed(1) && !Closed(2)) line = text(170) + " Shift+O";
+  if (mainSwitchOpen) line = text(172) + " Shift+P";
+  if (mainSwitchOpen && Controller() > 0) line = text(175) + " E";
+  if (MotorCurrent(1) > 1200) line = text(176) + " D";
+  if (Closed(85234)) line = text(180);
+  HintLine.Set(line);
+  BuildCommonHints(60, " E", 27, Controller());
+}
+
+void Chs4StepEquipment() {
+  if (!Professional) Chs4BuildHintLine();
+
+  const double current = MotorCurrent(1) + MotorCurrent(6);
+  RampSlotGain(kSlotTransformer, E(15).Potential * (0.2 + current / 10000.0), 0.02f);
+  const double speed = orv::Shared(SpeedKmh);
+  SetSlotState(1, kSlotMotors, speed >= 50 ? current / 5000.0 : current / 5000.0 * speed / 50.0);
+
+  StepDrum();
+  DrumSound();
+  HeatElement153();
+  ControllerAndDrumContacts();
+  ReverserContacts();
+  TractionSwitchContacts();
+  MainSwitchAuxiliaryContacts();
+  SetContact(853112, E(8531).Flow >= 1 && LineVoltage() > 24.0f);
+  WhistleAndHorn();
+  // The oil-flow relays open while their pump runs.
+  SetContact(25312, !(Energised(2600) && LineVoltage() > 19));
+  SetContact(25412, !(Energised(2610) && LineVoltage() > 19));
+
+  const std::int8_t handle = CabControlPosition(34021);
+  orv::SetShared(Section().FieldWeakeningStep, Energised(428) && handle >= 5 ? static_cast<float>(handle - 4) : 0.0f);
+  Headlight();
+  Chs4MainSwitchDialFrame.store(E(3782).Flow >= 1 ? 1 : (E(3781).Flow >= 1 ? 2 : 0), std::memory_order_relaxed);
+  // Both auxiliary contactors closed at once would short the transformer.
+  if (Closed(25112) && Closed(25212) && Energised(15)) E(15).Flow = 2;
+
+  const int mainSwitch = Closed(6) ? 1 : 0;
+  SetSlotState(mainSwitch, kSlotMainSwitchOn, 0.3);
+  SetSlotState(1 - mainSwitch, kSlotMainSwitchOff, 0.7);
+  SetSlotState(E(8120).Flow, kSlotAuxCompressor, 0.1);
+  Compressors();
+  SetContact(8511, LineVoltage() > 19);
+
+  const bool sameTaps = CabControlPosition(2701) == 1 && CabControlPosition(2702) == 1 &&
+                        CabControlPosition(2703) == 1 && CabControlPosition(2704) == 1;
+  const float difference = std::fabs(orv::Shared(Bogies[1].BogieCurrent) - orv::Shared(Bogies[2].BogieCurrent));
+  SetContact(27012, difference > 10 && Energised(210) && sameTaps);
+  orv::SetShared(ScreenDimLevel, static_cast<std::uint8_t>(E(667).Potential == 1 ? 1 : 0));
+
+  SafetyDevice();
+  MainSwitchCoils();
+}
+
+void Chs4StepPneumatics() {
+  TLocoSection& s = Section();
+  TWagon& car = s.Brake;
+  TAirVolume& mainReservoir = AirVolumeById(902);
+
+  UpdateIndependentBrakeValve(254, AirCockOpen(9811), AirCockOpen(9812), orv::Shared(IndependentValvePosition),
+                              mainReservoir, AirVolumeById(9381));
+  std::uint8_t valveState = static_cast<std::uint8_t>(EptCommand);
+  UpdateDriverBrakeValve(orv::Shared(BrakeValveCode), AirCockOpen(9721), AirCockOpen(9781), valveState, car.BrakePipe,
+                         mainReservoir, AirVolumeById(9091));
+  EptCommand = static_cast<std::int8_t>(valveState);
+  StepBrakePipe(AirCockOpen(EndCockId));
+  SetPressure(AirVolumeById(377), orv::Shared(car.BrakePipe.Pressure));
+
+  // The bogies' supply reservoirs, from the brake pipe and from the main reservoir.
+  if (CockOpen(9931) && car.BrakePipe.Pressure > Pressure(9041))
+    FlowBetweenAirVolumes(car.BrakePipe, AirVolumeById(9041), 5.0);
+  if (CockOpen(9932) && car.BrakePipe.Pressure > Pressure(9042))
+    FlowBetweenAirVolumes(car.BrakePipe, AirVolumeById(9042), 5.0);
+  if (CockOpen(9881)) FlowBetweenAirVolumes(mainReservoir, AirVolumeById(9041), 5.0);
+  if (CockOpen(9882)) FlowBetweenAirVolumes(mainReservoir, AirVolumeById(9042), 5.0);
+
+  // The locomotive's own distributor; the release key and the desk's release switch make its
+  // electro-pneumatic part release.
+  if (CockOpen(983)) {
+    std::int8_t ept = orv::Shared(EptPower);
+    if (orv::Shared(ReleaseKeyHeld) == 1)
+      ept = 0;
+    else if (orv::Shared(PanelScanEnabled) == 1 &&
+             std::atomic_ref<std::uint8_t>(PanelInputs[37 / PanelRowCount][37 % PanelRowCount])
+                     .load(std::memory_order_relaxed) == 1)
+      ept = 0;
+    UpdatePassengerAirDistributor(ept, EptCommand, car, 1.3f);
+  }
+  TAirVolume& v915 = AirVolumeById(915);
+  RegulateAirPressure(0, car.AuxReservoir, v915, 0.75 * car.BrakeCylinder.Pressure, 10.0f);
+
+  TAirVolume& v937 = AirVolumeById(937);
+  TAirVolume& v910 = AirVolumeById(910);
+  TAirVolume& independent = AirVolumeById(9381);
+  if (CockOpen(1002)) FlowBetweenAirVolumes(car.AuxReservoir, v937, 5.0);
+  if (CockOpen(1021)) FlowBetweenAirVolumes(independent, v937, 5.0);
+  if (!CockOpen(1002) && !CockOpen(1021)) VentAirVolume(v937, 5.0);
+  // The high-speed stage: above 80 km/h the cylinders get more than their normal pressure.
+  if (std::fabs(orv::Shared(Wheelsets[1].WheelSpeedKmh)) >= 80.0f)
+    FlowBetweenAirVolumes(v937, v910, 5.0);
+  else
+    VentAirVolume(v910, 5.0);
+
+  TAirVolume& relay1 = AirVolumeById(9352);
+  TAirVolume& relay2 = AirVolumeById(9322);
+  RegulateAirPressure(9911, AirVolumeById(9041), relay1, (2.0 * v910.Pressure + 1.0) * v915.Pressure, 10.0f);
+  RegulateAirPressure(9912, AirVolumeById(9042), relay2, relay1.Pressure, 10.0f);
+
+  const auto cylinders = [&](std::uint32_t relayCock, std::uint32_t independentCock, TAirVolume& relay,
+                             TAirVolume& cylinder) {
+    if (CockOpen(relayCock)) {
+      if (relay.Pressure > cylinder.Pressure)
+        FlowBetweenAirVolumes(relay, cylinder, 10.0);
+      else if (CockOpen(independentCock))
+        FlowBetweenAirVolumes(independent, cylinder, 10.0);
+    }
+    if (CockOpen(independentCock) && independent.Pressure > cylinder.Pressure)
+      FlowBetweenAirVolumes(independent, cylinder, 10.0);
+  };
+  cylinders(9901, 9841, relay1, AirVolumeById(9111));
+  cylinders(9902, 9842, relay2, AirVolumeById(9116));
+
+  TAirVolume& solenoidSupply = AirVolumeById(903);
+  if (CockOpen(982) && solenoidSupply.Pressure < 5.0f) FlowBetweenAirVolumes(mainReservoir, solenoidSupply, 15.0);
+  TAirVolume& pantographSupply = AirVolumeById(9171);
+  TAirVolume& mainSwitchReservoir = AirVolumeById(906);
+  if (CockOpen(985) && pantographSupply.Pressure < mainReservoir.Pressure)
+    FlowBetweenAirVolumes(mainReservoir, pantographSupply, 15.0);
+  if (CockOpen(998)) SetPressure(AirVolumeById(808), orv::Shared(pantographSupply.Pressure));
+  if (CockOpen(986)) FlowBetweenAirVolumes(pantographSupply, mainSwitchReservoir, 20.0);
+
+  if (CockOpen(99911)) VentAirVolume(car.AuxReservoir, 25.0);
+  if (CockOpen(99912)) VentAirVolume(pantographSupply, 10.0);
+  if (CockOpen(99913)) VentAirVolume(mainSwitchReservoir, 10.0);
+
+  // The governors of the compressors (7.5 / 9.0 bar) and of the auxiliary compressor (8.0 / 8.5).
+  const float main = Pressure(902);
+  if (main < 7.5f && !Closed(43012)) SetContact(43012, true);
+  if (main > 9.0f && Closed(43012)) SetContact(43012, false);
+  const float auxiliary = Pressure(808);
+  if (auxiliary < 8.0f && !Closed(80812)) SetContact(80812, true);
+  if (auxiliary > 8.5f && Closed(80812)) SetContact(80812, false);
+
+  // The air-driven reversers and traction switches follow their cylinder pairs; equal pressures
+  // leave them. Bogie 2's reverser cylinders are paired the other way round.
+  const auto follow = [](std::int8_t& value, float a, float b, std::int8_t whenA, std::int8_t whenB) {
+    if (a > b) orv::SetShared(value, whenA);
+    if (a < b) orv::SetShared(value, whenB);
+  };
+  follow(Bogies[1].Direction, Pressure(3121), Pressure(3122), 1, -1);
+  follow(Bogies[2].Direction, Pressure(13122), Pressure(13121), 1, -1);
+  follow(Bogies[1].TractionEnabled, Pressure(7121), Pressure(7122), 1, 0);
+  follow(Bogies[2].TractionEnabled, Pressure(17121), Pressure(17122), 1, 0);
+  orv::SetShared(s.Sanding, static_cast<std::uint8_t>(Pressure(4711) > 2.0f ? 1 : 0));
+
+  VentAirVolume(mainSwitchReservoir, 0.5);
+  VentAirVolume(mainReservoir, 1.0);
+  if (mainReservoir.Pressure > 10.0f) {
+    PlaySlot(kSlotSafetyValve, 1.0f);
+    VentAirVolume(mainReservoir, 5.0);
+  }
+  if (CockOpen(9991)) VentAirVolume(mainReservoir, 10.0);
+  if (CockOpen(9993)) VentAirVolume(mainReservoir, 10.0);
+}
+
+void Chs4StepOutputs() {
+  // The drum's cam contacts by its position; between the eight positions they stay.
+  static constexpr std::array<std::uint32_t, 8> kCams = {15712, 15734, 15756, 15778, 157910, 1571112, 1571314, 1571920};
+  static constexpr std::array<std::array<bool, 8>, 8> kCamTable = {{
+      {true, false, true, false, false, true, true, true},     // 10
+      {true, false, false, false, false, true, false, false},  // 15
+      {true, true, false, false, false, true, true, true},     // 20
+      {true, true, false, true, true, false, true, false},     // 25
+      {false, true, false, true, true, true, true, true},      // 30
+      {false, true, true, true, true, true, false, false},     // 35
+      {false, false, true, false, true, true, true, true},     // 40
+      {false, false, true, false, true, false, true, false},   // 45
+  }};
+  const std::int32_t drum = Chs4DrumPosition.load(std::memory_order_relaxed);
+  if (drum >= 10 && drum <= 45 && drum % 5 == 0) {
+    const auto& row = kCamTable[static_cast<std::size_t>((drum - 10) / 5)];
+    for (std::size_t k = 0; k < kCams.size(); ++k) SetContact(kCams[k], row[k]);
+  }
+
+  TLocoSection& s = Section();
+  const double target = orv::Shared(s.ChargeRate) <= 0 ? 0.0 : static_cast<double>(ElectricalLoad);
+  const double shown = orv::Shared(Chs4ChargeAmmeter);
+  if (shown != target) {
+    double next = shown + (target - shown) * 3.0 / TicksPerSecond;
+    if (std::fabs(next - target) > std::fabs(shown - target)) next = target;
+    orv::SetShared(Chs4ChargeAmmeter, next);
+  }
+
+  const bool live = LineVoltage() > 19;
+  double gain = 0;
+  for (std::uint32_t fan : {2390, 2400, 2440, 2450})
+    if (Energised(fan) && live) gain += 0.1;
+  RampSlotGain(kSlotFans1, gain, 0.02f);
+  for (std::uint32_t fan : {2410, 2420, 2460, 2470})
+    if (Energised(fan) && live) gain += 0.15;
+  RampSlotGain(kSlotFans2, gain, 0.02f);
+
+  if (SchemeSettled.load(std::memory_order_acquire) == 1) {
+    struct Light {
+      std::uint32_t element;
+      float x, y, z;
+      std::uint32_t colour;
+      double divisor;
+    };
+    static constexpr std::array<Light, 3> kLights = {{
+        {6200, 0.0f, 7.7f, 3.7f, 0xDDFFFF, 8.0},
+        {6210, 0.0f, 7.7f, 3.7f, 0x22FF00, 16.0},
+        {6240, 0.85f, 8.6f, 3.05f, 0xDDFFFF, 64.0},
+    }};
+    double intensity = 0;
+    for (const Light& l : kLights) {
+      if (E(l.element).Flow != 1) continue;
+      orv::SetShared(CabLightX, l.x);
+      orv::SetShared(CabLightY, l.y);
+      orv::SetShared(CabLightZ, l.z);
+      orv::SetShared(CabLightColor, l.colour);
+      intensity = orv::Shared(s.BatteryVoltage) / l.divisor;
+      break;
+    }
+    orv::SetShared(CabLightIntensity, intensity);
+  }
+
+  // The lights go out while a moving pantograph passes 0.7 of its travel with the other one
+  // lower; a higher motor current widens that band.
+  if (!WeakComputer) {
+    const double w = 0.01 + MotorCurrent(1) / 7500.0;
+    const double p1 = orv::Shared(s.PantographSymbols[0].Raised);
+    const double p2 = orv::Shared(s.PantographSymbols[1].Raised);
+    const bool off = (std::fabs(p1 - 0.7) < w && p2 < 0.7) || (std::fabs(p2 - 0.7) < w && p1 < 0.7);
+    orv::SetShared(SceneLightsOff, static_cast<std::uint8_t>(off ? 1 : 0));
+  }
+
+  const float lineVoltage = static_cast<float>(E(15).Potential * orv::Shared(CatenaryVoltage) * LineVoltageFactor);
+  orv::SetShared(s.LineVoltage, lineVoltage);
+  orv::SetShared(Chs4LineVoltmeter, static_cast<float>(E(20112).Contact) * lineVoltage);
+}
+
+void Chs4StepEverySecond() {
+  TLocoSection& s = Section();
+  const float u1 = orv::Shared(Bogies[1].Setpoint), u2 = orv::Shared(Bogies[2].Setpoint);
+  std::array<float, 7> current{};
+  for (int k = 1; k <= 6; ++k) current[static_cast<std::size_t>(k)] = MotorCurrent(k);
+  const float lastSecond = static_cast<float>(
+      ((current[1] + current[2] + current[3]) * u1 + (current[4] + current[5] + current[6]) * u2) / 3.6e6);
+  orv::SetShared(s.EnergyLastSecond, lastSecond);
+  float meter = orv::Shared(s.EnergyMeter) + lastSecond;
+
+  // The fans' air-flow relays: the first contact opens and the second closes while the fan runs.
+  struct Fan {
+    std::uint32_t motor, first, second;
+    float energy;  // kWh a second
+  };
+  static constexpr std::array<Fan, 8> kFans = {{
+      {2390, 42612, 42613, 0.000417f},
+      {2400, 42712, 42713, 0.000283f},
+      {2440, 43712, 43713, 0.000417f},
+      {2450, 43812, 43813, 0.000283f},
+      {2410, 42812, 42813, 0.000075f},
+      {2420, 42912, 42913, 0.000075f},
+      {2460, 44012, 44013, 0.000075f},
+      {2470, 43912, 43913, 0.000075f},
+  }};
+  for (const Fan& f : kFans) {
+    const bool running = Energised(f.motor) && LineVoltage() > 19.0f;
+    SetContact(f.first, !running);
+    SetContact(f.second, running);
+    if (running) meter += f.energy;
+  }
+  orv::SetShared(s.EnergyMeter, meter);
+
+  // The interlock of the high-voltage chamber opens for a second now and then at speed.
+  if (orv::Shared(SpeedKmh) > 60)
+    SetContact(3220, Random(2000) != 13);
+  else
+    SetContact(3220, true);
+
+  static constexpr std::array<std::uint32_t, 6> kMotors = {50, 51, 52, 53, 54, 55};
+  static constexpr std::array<std::uint32_t, 6> kReactors = {8012, 8034, 8056, 8156, 8134, 81120};
+  static constexpr std::array<float, 6> kDivisors = {1150, 1140, 1130, 1120, 1110, 1100};
+  const auto setRate = [](std::uint32_t id, float TThermalElement::*field, float value) {
+    if (TThermalElement* t = Thermal(id)) orv::SetShared(t->*field, value);
+  };
+  for (std::size_t k = 0; k < kMotors.size(); ++k) {
+    const float i = current[k + 1] / kDivisors[k];
+    setRate(kMotors[k], &TThermalElement::HeatRate, 2.0f * i);
+    setRate(kReactors[k], &TThermalElement::HeatRate, 1.75f * i);
+  }
+  setRate(20, &TThermalElement::HeatRate, 0.03f * orv::Shared(Bogies[1].BogieCurrent) / 2000.0f);
+  setRate(22, &TThermalElement::HeatRate, 0.03f * orv::Shared(Bogies[2].BogieCurrent) / 2000.0f);
+  setRate(15, &TThermalElement::CoolRate, 0.03f * static_cast<float>(E(2600).Potential + E(2610).Potential));
+  setRate(20, &TThermalElement::CoolRate, 0.03f * static_cast<float>(E(2410).Potential + E(2420).Potential));
+  setRate(22, &TThermalElement::CoolRate, 0.03f * static_cast<float>(E(2460).Potential + E(2470).Potential));
+
+  if (E(8120).Flow >= 1) {
+    TAirVolume& pantographSupply = AirVolumeById(9171);
+    SetPressure(pantographSupply, orv::Shared(pantographSupply.Pressure) + 0.5f);
+  }
+
+  // At high motor voltage a motor of wheelsets 1-2 and 4-5 draws a pulse of current now and then.
+  const auto pulse = [](float setpoint, int firstWheelset, std::uint32_t relay) {
+    if (setpoint < 700) {
+      SetContact(relay, false);
+      return;
+    }
+    const int wheelset = firstWheelset + Random(2);
+    const std::uint32_t id = orv::Shared(Wheelsets[static_cast<std::size_t>(wheelset)].Id);
+    TCircuitElement& motor = E(id);
+    motor.Flow = static_cast<std::uint8_t>(2 * motor.Potential);
+    if (TThermalElement* t = Thermal(id))
+      orv::SetShared(t->Temperature, orv::Shared(t->Temperature) + 4.0f * static_cast<float>(motor.Potential));
+    SetContact(relay, true);
+  };
+  pulse(u1, 1, 190);
+  pulse(u2, 4, 191);
+
+  // Now and then, in professional mode, a breaker trips by itself; never the last one.
+  if (Random(1500) == 13 && Professional && BreakerCount > 1) {
+    const auto b = static_cast<std::size_t>(1 + Random(BreakerCount - 1));
+    if (b < Breakers.size()) {
+      TBreaker& breaker = Breakers[b];
+      if (breaker.Kind == 2)
+        orv::SetShared(breaker.Armed, std::uint8_t{0});
+      else
+        orv::SetShared(breaker.State, std::uint8_t{0});
+    }
+  }
+
+  if (E(8602).Flow == 1) SetContact(860212, true);
+  if (E(8612).Flow == 1) SetContact(861212, true);
+  SetContact(819412, TriggerEventActive(EventEptDown) <= 0);
+  orv::SetShared(ChargerRunning, static_cast<std::int32_t>(E(896).Potential == 1 ? 1 : 0));
+
+  const std::int8_t direction = orv::Shared(Bogies[1].Direction);
+  SetContact(31156, direction == 1);
+  SetContact(31256, direction == -1);
+
+  orv::SetShared(LineVoltageFactor, 1.0f - (u1 + u2) / 15000.0f);
+}
+
+void Chs4ResetLogicVariables() {
+  Chs4DrumPosition = 15;
+  Chs4DrumLastPosition = 15;
+  Chs4DrumCylinder1Pressure = 0;
+  Chs4DrumCylinder2Pressure = 0;
+  Chs4MainSwitchDialFrame = 0;
+  Chs4ChargeAmmeter = 0;
+}

@@ -1,0 +1,17 @@
+#include "sim/locos/shared/unit_tables.h"
+
+#include <cstddef>
+
+#include "sim/core/cab_tables.h"
+#include "sim/core/shared_value.h"
+
+std::int8_t CabControlPosition(std::uint32_t id) {
+  const std::int32_t i = ControlIndexOf(id);
+  if (i <= 0 || static_cast<std::size_t>(i) >= CabControls.size()) return 0;
+  return orv::Shared(CabControls[static_cast<std::size_t>(i)].Position);
+}
+
+TAirVolume& AirVolumeById(std::int32_t id) {
+  const std::int32_t i = AirVolumeIndexOf(id);
+  return AirVolumes[static_cast<std::size_t>(i) < AirVolumes.size() ? static_cast<std::size_t>(i) : 0];
+}
