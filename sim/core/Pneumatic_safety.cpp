@@ -111,6 +111,14 @@ void CountWarningDown() {
   if (EpkWarningTimer > 0) --EpkWarningTimer;
 }
 
+// The valve works on the device's armed state and may release it.
+void RunEpkValve(std::uint8_t Power, TAirVolume& BrakePipe, TAirVolume& Supply, std::uint8_t ChargeEnabled,
+                 std::uint8_t VentEnabled) {
+  std::uint8_t armed = EpkArmed;
+  UpdateEpkValve(Power, armed, BrakePipe, Supply, ChargeEnabled, VentEnabled);
+  Publish(EpkArmed, armed);
+}
+
 }  // namespace
 
 void UpdateAlsnDevice(std::uint8_t Power, std::uint8_t Armed, std::int8_t Code, float Speed, std::uint8_t Check,
@@ -158,11 +166,7 @@ void UpdateAlsnDevice(std::uint8_t Power, std::uint8_t Armed, std::int8_t Code, 
     if (EpkWarningTimer < 1) Publish(EpkArmed, 0);
   }
   Publish(EpkArmed, static_cast<std::uint8_t>(Armed * EpkArmed));
-  {
-    std::uint8_t armed = EpkArmed;  // the valve may release it
-    UpdateEpkValve(Power, armed, BrakePipe, Supply, EpkChargeEnabled, EpkVentEnabled);
-    Publish(EpkArmed, armed);
-  }
+  RunEpkValve(Power, BrakePipe, Supply, EpkChargeEnabled, EpkVentEnabled);
   Publish(Lamp, static_cast<std::uint16_t>(Lamp * Armed));
 }
 
@@ -218,11 +222,7 @@ void UpdateAlsnDeviceStopCheck(std::uint8_t Power, std::uint8_t Armed, std::int8
     if (EpkWarningTimer < 1) Publish(EpkArmed, 0);
   }
   Publish(EpkArmed, static_cast<std::uint8_t>(Armed * EpkArmed));
-  {
-    std::uint8_t armed = EpkArmed;  // the valve may release it
-    UpdateEpkValve(Power, armed, BrakePipe, Supply, EpkChargeEnabled, EpkVentEnabled);
-    Publish(EpkArmed, armed);
-  }
+  RunEpkValve(Power, BrakePipe, Supply, EpkChargeEnabled, EpkVentEnabled);
   Publish(Lamp, static_cast<std::uint16_t>(Lamp * Armed));
 }
 
@@ -264,11 +264,7 @@ void UpdateAlsnDeviceStartCheck(std::uint8_t Power, std::uint8_t Armed, std::int
   }
   Publish(EpkArmed, static_cast<std::uint8_t>(Armed * EpkArmed));
   if (StartState == 1) Publish(EpkArmed, 0);
-  {
-    std::uint8_t armed = EpkArmed;  // the valve may release it
-    UpdateEpkValve(Power, armed, BrakePipe, Supply, ChargeCock.Open != 0 ? 1 : 0, VentCock.Open != 0 ? 1 : 0);
-    Publish(EpkArmed, armed);
-  }
+  RunEpkValve(Power, BrakePipe, Supply, ChargeCock.Open != 0 ? 1 : 0, VentCock.Open != 0 ? 1 : 0);
   Publish(Lamp, static_cast<std::uint16_t>(Lamp * Armed));
 }
 
@@ -446,11 +442,7 @@ void UpdateKlubDevice(std::uint8_t Power, std::uint8_t Armed, std::int8_t Direct
     }
   }
   Publish(EpkArmed, static_cast<std::uint8_t>(Armed * EpkArmed));
-  {
-    std::uint8_t armed = EpkArmed;  // the valve may release it
-    UpdateEpkValve(Power, armed, BrakePipe, Supply, EpkChargeEnabled, EpkVentEnabled);
-    Publish(EpkArmed, armed);
-  }
+  RunEpkValve(Power, BrakePipe, Supply, EpkChargeEnabled, EpkVentEnabled);
   Publish(CabSignalLamp, static_cast<std::uint16_t>(CabSignalLamp * Armed));
 }
 

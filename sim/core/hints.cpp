@@ -67,8 +67,7 @@ void BuildCommonHints(std::int32_t WhiteSpeed, std::string_view KeyName, std::ui
   if (limit > 0 && speedKmh >= limit) line = Entry(148) + key;
   if (lamp == 3 && speedKmh > 1.0) braking(149, 150, 151, 152);
   if ((lamp == 4 && speedKmh > WhiteSpeed) || (limit >= 1 && speedKmh > limit + 5)) braking(153, 154, 155, 156);
-  if ((SupplyKind >= 20 && catenary < 10) || (SupplyKind >= 1 && SupplyKind <= 9 && catenary >= 20))
-    line = Entry(157);
+  if ((SupplyKind >= 20 && catenary < 10) || (SupplyKind >= 1 && SupplyKind <= 9 && catenary >= 20)) line = Entry(157);
   const bool deviceOn = SafetyDeviceSwitchedOn();
   if (deviceOn && (VigilanceAlarm == 1 || EpkArmed == 0)) line = Entry(158);
   if (deviceOn && EpkChamberPressure < 1.5) line = Entry(159);

@@ -427,7 +427,8 @@ void NetConnect() {
 void SendNetStatus() {
   const ConnectionPtr conn = CurrentConnection();
   if (!conn) return;
-  const auto body = EncodeNetStatus(NetHelloTrainNum(), CurrentSegment, orv::Shared(TailSegment), static_cast<float>(TrainSpeed));
+  const auto body =
+      EncodeNetStatus(NetHelloTrainNum(), CurrentSegment, orv::Shared(TailSegment), static_cast<float>(TrainSpeed));
   if (!SendMessage(conn->fd, NetMsgStatus, body.data(), body.size())) DropConnection(conn);
 }
 

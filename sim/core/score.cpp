@@ -60,7 +60,7 @@ void UpdateDrivingScore() {
   const bool slipping = AnyWheelsetSlips();
   const double wheel = std::fabs(Wheelsets[1].WheelSpeedKmh);
   const std::int32_t headLimit = DrivenLimit(orv::Shared(CurrentSegment));  // placed by the window thread
-  const std::int32_t tailLimit = DrivenLimit(orv::Shared(TailSegment));  // placed by the window thread
+  const std::int32_t tailLimit = DrivenLimit(orv::Shared(TailSegment));     // placed by the window thread
   const bool overspeed =
       !slipping && ((headLimit > 0 && wheel > headLimit + 2) || (tailLimit > 0 && wheel > tailLimit + 2));
   const bool train = WagonsAmount > 0 && TrainCoupled == 1;

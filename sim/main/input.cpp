@@ -281,8 +281,9 @@ void ScrollSheetAndPage(TScreenPoint m) {
 
 // 17: F5, the reset after an incident.
 void ResetAfterIncident() {
-  ImpactShock = 0;
-  ImpactLatch = 0;
+  // The hint line reads them on the simulation thread.
+  orv::SetShared(ImpactShock, 0.0f);
+  orv::SetShared(ImpactLatch, std::uint8_t{0});
   ObstacleX = ObstacleY = 0;
   ObstacleSegment.store(0, std::memory_order_relaxed);
   const auto& main1 = TrackSegments[1];

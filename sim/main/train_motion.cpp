@@ -23,6 +23,7 @@
 
 namespace {
 
+using orv::SetShared;
 using orv::Shared;
 
 bool MenuClosed() { return MenuState.load(std::memory_order_relaxed) == 0; }
@@ -80,18 +81,18 @@ void CheckTrainCollisions() {
   const double reach = TrainSpeedAbs / 10.0 + 5.0;
   if (std::fabs(s1.X - ObstacleX) < reach && std::fabs(s1.Y - ObstacleY) < reach && CollisionsOff == 0 &&
       ObstacleX != 0 && ObstacleY != 0)
-    ImpactShock = 1.0f;
+    SetShared(ImpactShock, 1.0f);
   {
     std::lock_guard<std::mutex> lock(TrafficTrainsMutex);
     const int n = std::min<int>(TrafficTrain.VehicleCount, MaxConsistVehicles);
     if (n >= 1 && CollisionsOff == 0) {
       const TWorldObject& tail = TrafficTrain.Vehicles[static_cast<std::size_t>(n)].Object;
-      if (std::fabs(s1.X - tail.X) < 3.0 && std::fabs(s1.Y - tail.Y) < 3.0) ImpactShock = 1.0f;
+      if (std::fabs(s1.X - tail.X) < 3.0 && std::fabs(s1.Y - tail.Y) < 3.0) SetShared(ImpactShock, 1.0f);
     }
   }
   if (std::fabs(s1.X - KinkX) < 5.0 && std::fabs(s1.Y - KinkY) < 5.0 && KinkX > 0 && KinkY > 0) {
     s1.Heading -= TrainSpeedAbs;  // the leaning mast swings the view for this tick
-    if (SpeedKmh > 60.0 && Random(750) == 13) ImpactShock = 1.0f;
+    if (SpeedKmh > 60.0 && Random(750) == 13) SetShared(ImpactShock, 1.0f);
   }
 }
 
@@ -99,11 +100,11 @@ void ApplySpeedingShake() {
   const int limit = SegmentLimit(CurrentSegment);
   const int tailLimit = SegmentLimit(orv::Shared(TailSegment));
   if (CollisionsOff == 0 && limit > 0 && SpeedKmh > limit + 10.0) {
-    ImpactShock = std::min(1.0f, ImpactShock + 0.1f);
+    SetShared(ImpactShock, std::min(1.0f, ImpactShock + 0.1f));
   } else if (CollisionsOff == 0 && tailLimit > 0 && SpeedKmh > tailLimit + 10.0 && TrainCoupled == 1) {
-    ImpactLatch = 1;
+    SetShared(ImpactLatch, std::uint8_t{1});
   } else if (ImpactShock < 1.0f) {
-    ImpactShock = 0;
+    SetShared(ImpactShock, 0.0f);
   }
 }
 
@@ -167,7 +168,7 @@ void UpdateTrainSpeed() {
     const double gap = std::hypot(s.X - TrainCars[1].PlaceX, s.Y - TrainCars[1].PlaceY);
     if (gap < (LocoSectionLength + WagonLength) * 0.5 && CabSign() * TickDistance < 0) {
       if (SpeedKmh > 7.0)
-        ImpactShock = 1.0f;
+        SetShared(ImpactShock, 1.0f);
       else
         TrainCoupled = 1;
       speed = 0;

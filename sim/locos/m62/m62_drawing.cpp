@@ -144,7 +144,7 @@ void M62DrawCab() {
                        static_cast<float>(BrakeValveHandle));
   DrawHandles();
   DrawNeedles();
-  DrawCabSignalLamps(static_cast<std::int8_t>(CabSignalLamp), 0, 7.988f, 3.419f, 0, 16);
+  DrawCabSignalLamps(static_cast<std::int8_t>(orv::Shared(CabSignalLamp)), 0, 7.988f, 3.419f, 0, 16);
   DrawLamps();
   DrawHeadlightGlow(UnitModel(kGlowModel));
   Vx.EndObj3D();
