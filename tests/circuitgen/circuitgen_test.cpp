@@ -412,6 +412,42 @@ TEST_F(Tables, MirroredSectionsGoToTheirOwnFileWithTheSameDrawing) {
   EXPECT_EQ(trainWire[1], trainWire[2]);
 }
 
+// A section-2 element with a line of its own on the copy sheet (besides the drawing it repeats):
+// the copy of section 1 takes one line less, so both sheets come out at their counts.
+TEST(CircuitgenFit, TwinLineOfItsOwnCountsOnTheCopySheet) {
+  const std::string topo =
+      "unit tw\n"
+      "sheet 1 file=\"tw.bmp\" size=400x300\n"
+      "sheet 2 copy=1\n"
+      "group \"s1\" sheet=1\n"
+      "e 11 <100\n"
+      "e 2101 <11 open make=3101\n"
+      "e 3101 <2101 load=1 sym=coil ret\n"
+      "group \"s2\" sheet=2\n"
+      "e 12 <100 twin=11\n"
+      "line 2 20,20 20,40 kind=2\n"
+      "e 2102 <12 open make=3102 twin=2101\n"
+      "e 3102 <2102 load=1 sym=coil ret twin=3101\n";
+  auto wires = [](const circuitgen::Model& m, int sheet) {
+    int n = 0;
+    for (const auto& e : m.Elements)
+      for (const auto& p : e.Prims) n += p.Sheet == sheet && p.Kind == 2;
+    return n;
+  };
+  circuitgen::Model loose;
+  ASSERT_EQ(circuitgen::Build(topo, "tw.topo", "", "tw.bind", loose).Status, 0);
+  const int natural = wires(loose, 1);
+  ASSERT_EQ(wires(loose, 2), natural + 1);
+  // Two wires more on each sheet: the copy of section 1 must grow by two, not three.
+  const std::string bind = "count lines sheet=1 kind=2 = " + std::to_string(natural + 2) +
+                           "\ncount lines sheet=2 kind=2 = " + std::to_string(natural + 3) + "\n";
+  circuitgen::Model m;
+  const circuitgen::Result r = circuitgen::Build(topo, "tw.topo", bind, "tw.bind", m);
+  EXPECT_EQ(r.Status, 0) << r.Text();
+  EXPECT_EQ(wires(m, 1), natural + 2);
+  EXPECT_EQ(wires(m, 2), natural + 3);
+}
+
 // Both sections on one sheet: section 1 laid out in the left part, section 2 the same drawing
 // moved right by the twin offset; coils drawn as the unit's symbols say.
 TEST(CircuitgenLayout, SectionsSideBySideOnOneSheet) {

@@ -368,48 +368,57 @@ std::array<float, 2> UvAt(const demoworld::DmdModel& m, const Vec3& p, const Vec
 TEST(UnitKitDial, MarksLieUnderTheNeedle) {
   // A gauge built by the cab builder and its needle turned as the unit's drawing turns it (about
   // Y, or about X): at every numbered value the needle's tip points at a mark of the face,
-  // half-way between two marks at bare face.
-  const kit::Dial dial{.Min = 0, .Max = 10, .Major = 1, .Minor = 0.5f, .ZeroAngle = 46, .DegreesPerUnit = -26.7f};
-  for (kit::Axis axis : {kit::Axis::Y, kit::Axis::X}) {
-    kit::Texture texture;
-    kit::Cab cab(texture, {});
-    const kit::Pose at{{0.3f, 30, 5}, 20.5f, 0, 15};  // away from the room, tilted and turned
-    const float r = 0.05f;
-    const kit::Shape needle = cab.Gauge(at, r, dial, {.Length = 0.045f}, axis);
-    const demoworld::DmdModel shell = cab.ShellShape().Model();
-    const Pixels pic = FromBmp(texture.Draw().Bmp());
-    Vec3 tip{0, 0, 0};
-    for (const auto& v : needle.Vertices())
-      if (std::hypot(v[0], v[1], v[2]) > std::hypot(tip[0], tip[1], tip[2])) tip = v;
-    const kit::Place place(at);
-    const Vec3 centre = place({0, 0, 0});
-    const Vec3 normal = place.Turn(axis == kit::Axis::Y ? Vec3{0, -1, 0} : Vec3{-1, 0, 0});
+  // half-way between two marks at bare face. The same for a scale that widens toward its end.
+  const kit::Dial linear{.Min = 0, .Max = 10, .Major = 1, .Minor = 0.5f, .ZeroAngle = 46, .DegreesPerUnit = -26.7f};
+  const kit::Dial widening{.Min = 0,
+                           .Max = 10,
+                           .Major = 1,
+                           .Minor = 0.5f,
+                           .ZeroAngle = 112,
+                           .DegreesPerUnit = -22,
+                           .DegreesPerUnitSquared = -0.8f};
+  for (const kit::Dial& dial : {linear, widening})
+    for (kit::Axis axis : {kit::Axis::Y, kit::Axis::X}) {
+      kit::Texture texture;
+      kit::Cab cab(texture, {});
+      const kit::Pose at{{0.3f, 30, 5}, 20.5f, 0, 15};  // away from the room, tilted and turned
+      const float r = 0.05f;
+      const kit::Shape needle = cab.Gauge(at, r, dial, {.Length = 0.045f}, axis);
+      const demoworld::DmdModel shell = cab.ShellShape().Model();
+      const Pixels pic = FromBmp(texture.Draw().Bmp());
+      Vec3 tip{0, 0, 0};
+      for (const auto& v : needle.Vertices())
+        if (std::hypot(v[0], v[1], v[2]) > std::hypot(tip[0], tip[1], tip[2])) tip = v;
+      const kit::Place place(at);
+      const Vec3 centre = place({0, 0, 0});
+      const Vec3 normal = place.Turn(axis == kit::Axis::Y ? Vec3{0, -1, 0} : Vec3{-1, 0, 0});
 
-    // Dark texels among the 3 x 3 round the point of the face under the tip at `value`.
-    auto darkUnderTip = [&](float value) {
-      const float angle = dial.ZeroAngle + dial.DegreesPerUnit * value;
-      const kit::Pose turned = axis == kit::Axis::Y ? kit::Pose{{0, 0, 0}, 0, angle, 0} : kit::Pose{{0, 0, 0}, angle};
-      const Vec3 t = (place * kit::Place(turned))(tip);
-      // Onto the face's plane, then in to 0.8 of the radius, where the marks are.
-      Vec3 d{t[0] - centre[0], t[1] - centre[1], t[2] - centre[2]};
-      const float along = d[0] * normal[0] + d[1] * normal[1] + d[2] * normal[2];
-      for (int i = 0; i < 3; ++i) d[i] -= along * normal[i];
-      const float k = 0.8f * r / std::hypot(d[0], d[1], d[2]);
-      const Vec3 p{centre[0] + d[0] * k + normal[0] * 0.002f, centre[1] + d[1] * k + normal[1] * 0.002f,
-                   centre[2] + d[2] * k + normal[2] * 0.002f};
-      const auto uv = UvAt(shell, p, centre, normal, 0.002f);
-      int dark = 0;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) dark += Dark(Texel(pic, uv[0] + dx / 512.0f, uv[1] + dy / 512.0f)) ? 1 : 0;
-      return dark;
-    };
-    for (float v = 0; v <= 10; v += 1) {
-      EXPECT_GE(darkUnderTip(v), 2) << "no mark under the needle at " << v << (axis == kit::Axis::X ? " (X)" : " (Y)");
-      if (v < 10) {
-        EXPECT_EQ(darkUnderTip(v + 0.25f), 0) << "a mark off the scale at " << v + 0.25f;
+      // Dark texels among the 3 x 3 round the point of the face under the tip at `value`.
+      auto darkUnderTip = [&](float value) {
+        const float angle = dial.ZeroAngle + dial.DegreesPerUnit * value + dial.DegreesPerUnitSquared * value * value;
+        const kit::Pose turned = axis == kit::Axis::Y ? kit::Pose{{0, 0, 0}, 0, angle, 0} : kit::Pose{{0, 0, 0}, angle};
+        const Vec3 t = (place * kit::Place(turned))(tip);
+        // Onto the face's plane, then in to 0.8 of the radius, where the marks are.
+        Vec3 d{t[0] - centre[0], t[1] - centre[1], t[2] - centre[2]};
+        const float along = d[0] * normal[0] + d[1] * normal[1] + d[2] * normal[2];
+        for (int i = 0; i < 3; ++i) d[i] -= along * normal[i];
+        const float k = 0.8f * r / std::hypot(d[0], d[1], d[2]);
+        const Vec3 p{centre[0] + d[0] * k + normal[0] * 0.002f, centre[1] + d[1] * k + normal[1] * 0.002f,
+                     centre[2] + d[2] * k + normal[2] * 0.002f};
+        const auto uv = UvAt(shell, p, centre, normal, 0.002f);
+        int dark = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) dark += Dark(Texel(pic, uv[0] + dx / 512.0f, uv[1] + dy / 512.0f)) ? 1 : 0;
+        return dark;
+      };
+      for (float v = 0; v <= 10; v += 1) {
+        EXPECT_GE(darkUnderTip(v), 2) << "no mark under the needle at " << v
+                                      << (axis == kit::Axis::X ? " (X)" : " (Y)");
+        if (v < 10) {
+          EXPECT_EQ(darkUnderTip(v + 0.25f), 0) << "a mark off the scale at " << v + 0.25f;
+        }
       }
     }
-  }
 }
 
 // ---- Sounds ----
@@ -513,6 +522,7 @@ TEST(UnitKitSound, EveryLoopOfTheKitIsSeamless) {
 TEST(UnitKitSound, OneShotSoundsStartAndEndInSilence) {
   const std::pair<const char*, std::string> shots[] = {{"start", kit::DieselStartSound(400)},
                                                        {"stop", kit::DieselStopSound(400)},
+                                                       {"fans starting", kit::FanStartSound(120)},
                                                        {"click", kit::ClickSound()},
                                                        {"step", kit::StepSound()},
                                                        {"relay", kit::RelaySound()},

@@ -20,7 +20,9 @@ void Mark(const std::string& text) {
   Vx.AddStringToConsole(text.c_str());
 }
 
-const LocoUnitRegistrar kTestUnit{TLocoUnit{
+// Put in type 812's row for each test in place of registering it: the ChS8's own registration
+// holds that row in the program.
+const TLocoUnit kTestUnit{
     .TypeCode = 812,
     .RenderDisplay = {[] { Mark("display"); }, nullptr},
     .DrawCars = [] { Mark("cars"); },
@@ -28,12 +30,19 @@ const LocoUnitRegistrar kTestUnit{TLocoUnit{
     .SectionWithoutAlphaTest = true,
     .DrawCab = [] { Mark("cab"); },
     .DrawOverlay = [] { Mark("overlay"); },
-}};
+};
 
 class Frame : public frametest::FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
+    for (TLocoUnit& row : LocoUnits()) {
+      if (row.TypeCode != kTestUnit.TypeCode) continue;
+      replaced_ = row;
+      TLocoUnit unit = kTestUnit;
+      unit.Folder = row.Folder;
+      row = unit;
+    }
     SelectLocoUnit(812);
     LocoSectionCount = 1;
     ResetResourceLists();
@@ -45,6 +54,8 @@ class Frame : public frametest::FrameTest {
   }
   void TearDown() override {
     SelectLocoUnit(0);
+    for (TLocoUnit& row : LocoUnits())
+      if (row.TypeCode == replaced_.TypeCode) row = replaced_;
     ResetResourceLists();
     FrameTest::TearDown();
   }
@@ -81,6 +92,8 @@ class Frame : public frametest::FrameTest {
     EXPECT_EQ(depth, 0);
     EXPECT_EQ(engine_.Count("Begin2D"), engine_.Count("End2D"));
   }
+
+  TLocoUnit replaced_{};
 };
 
 // The sky dome's own block at the eye, turned with the clock (noon here).

@@ -8,6 +8,7 @@
 // rows. Without group lines in the manifest there is one row (the sheet) and one column (the
 // copy sheet).
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -42,6 +43,9 @@ struct Box {
   std::string Column;       // the group owning its copy ("" none)
   bool HasCopy = false;
   int Less = 0;  // wires its twin leaves out of the copy
+  // Primitives the twin draws of its own on the copy sheet (literal lines after it), by kind:
+  // the copy sheet shows them besides the copy, so the copy needs that many fewer.
+  std::array<int, 7> CopyOwn{};
 };
 
 // Targets read from the manifest's unconditional "count lines" lines.
@@ -120,6 +124,8 @@ std::vector<Box> Boxes(Model& m, int sheet) {
       b.HasCopy = true;
       b.Column = t->second->Group;
       b.Less = t->second->TwinLess;
+      for (const Prim& p : t->second->Prims)
+        if (p.Literal && p.Sheet == copy && p.Kind >= 0 && p.Kind <= 6) ++b.CopyOwn[static_cast<std::size_t>(p.Kind)];
     }
     out.push_back(b);
   }
@@ -425,6 +431,9 @@ void FitCounts(Model& m, const KindTargets& sheetTargets, Diagnostics& diag) {
         if (want >= 0 && kind == 2)
           for (const Box& b : fit.Pools())
             if (b.HasCopy && colOf(b) == c) want += std::min<std::int64_t>(b.Less, fit.Count(b, 2));
+        if (want >= 0)
+          for (const Box& b : fit.Pools())
+            if (b.HasCopy && colOf(b) == c) want -= b.CopyOwn[static_cast<std::size_t>(kind)];
         return want;
       };
       for (const auto& c : orderedCols) {

@@ -88,6 +88,13 @@ Shape LampModel(const Lamp& l) {
   return s;
 }
 
+Shape EptValveAttachmentModel() {
+  Shape s;
+  s.Box({-0.03f, -0.03f, 0.0f}, {0.03f, 0.03f, 0.05f}, Paint::DarkSteel);
+  s.Cylinder({0.0f, 0.0f, 0.05f}, {0.0f, 0.0f, 0.08f}, 0.012f, Paint::Brass);
+  return s;
+}
+
 DmdModel GlowModel(const std::vector<Vec3>& centres, float size) {
   MeshBuilder b;
   const Uv whole{0, 0, 1, 1};

@@ -86,4 +86,26 @@ void WriteVl82HandbrakePictures(UnitFiles& files) {
   }
 }
 
+void WritePanelPage(UnitFiles& files, const std::vector<PagePin>& pins, const PanelPageSpec& spec,
+                    const std::vector<std::pair<Rect, std::string_view>>& equipment) {
+  Page page(spec.Width, spec.Height, 0x8a948c);
+  page.PanelBoard({8, 8, spec.Width - 16, spec.Height - 16});
+  page.Text(24, 20, spec.Title, 22, 0xf0f0e0);
+  for (const auto& [r, name] : equipment) page.Equipment(r, name);
+  if (spec.Page) page.TerminalStrips(pins, spec.Page);
+  files.Picture(spec.File, page.Canvas());
+}
+
+void WriteGovernorPictures(UnitFiles& files) {
+  for (const bool closed : {true, false}) {
+    demoworld::Picture p(48, 64, 0x0000FF);  // the keyed blue
+    p.Fill(6, 4, 36, 56, 0x6a7078);
+    p.Frame(6, 4, 36, 56, 0x202020, 2);
+    p.Disc(24, 22, 10, 0xf0f0e8);
+    p.Line(24, 22, closed ? 30 : 16, 14, 0x101010, 2);
+    p.Fill(12, 44, 24, 8, closed ? 0x40c040 : 0x604040);
+    files.DataPicture(closed ? "loc/ak11b_1.bmp" : "loc/ak11b_0.bmp", p);
+  }
+}
+
 }  // namespace demoworld::kit

@@ -207,6 +207,32 @@ Picture BlindsPicture(int width, int height) {
   return p;
 }
 
+Picture KnifeSwitchPicture(bool in, int w, int h, std::uint32_t plate) {
+  Picture p(w, h, plate);
+  p.Bevel(0, 0, w, h, plate);
+  p.Fill(w / 2 - 6, 6, 12, 10, 0x806040);
+  p.Fill(w / 2 - 6, h - 16, 12, 10, 0x806040);
+  if (in)
+    p.Line(w / 2, 12, w / 2, h - 12, 0xd0c8b0, 6);
+  else
+    p.Line(w / 2, h - 12, w - 8, 14, 0xd0c8b0, 6);
+  p.Disc(w / 2, h - 12, 5, 0x303030);
+  return p;
+}
+
+Picture WheelPicture() {
+  Picture p(64, 64, kKeyBlue);
+  p.Disc(32, 32, 30, 0x2a2a2a);
+  p.Disc(32, 32, 24, 0x5a5a5a);
+  p.Ring(32, 32, 24, 2, 0x1a1a1a);
+  for (int k = 0; k < 6; ++k) {
+    const double a = k * std::numbers::pi / 3;
+    p.Line(32, 32, 32 + static_cast<int>(22 * std::cos(a)), 32 + static_cast<int>(22 * std::sin(a)), 0x303030, 3);
+  }
+  p.Disc(32, 32, 6, 0xa0a0a0);
+  return p;
+}
+
 Page::Page(int width, int height, std::uint32_t background) : picture_(width, height, background) {}
 
 Picture PacketSwitchPicture(int position, int size) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "tools/demoworld/sound_synth.h"
 #include "tools/demoworld/unit_kit.h"
@@ -228,6 +229,22 @@ std::string FanSound(double bladeHz) {
     return v * (0.9 + 0.1 * Tone(t, turn)) + 0.25 * Tone(t, blade) + 0.1 * Tone(t, 2 * blade);
   });
   return Loop(std::move(s), 0.6);
+}
+
+std::string FanStartSound(double bladeHz) {
+  // The fans run up from rest: the blade tone rises to bladeHz over about three seconds while the
+  // rush of air grows with it, a contactor's knock at the start.
+  Samples s = Hiss(3.0, 0.55, 0.35, 77);
+  Noise noise(78);
+  double phase = 0;
+  Over(s, [&](double t, double v) {
+    const double speed = 1 - std::exp(-t * 1.3);
+    phase += bladeHz * speed / kRate;
+    const double blade = std::sin(2 * std::numbers::pi * phase);
+    const double knock = t < 0.03 ? 0.6 * noise.Next() * (1 - t / 0.03) : 0.0;
+    return v * speed * speed + 0.3 * speed * blade + 0.1 * speed * std::sin(4 * std::numbers::pi * phase) + knock;
+  });
+  return Once(std::move(s), 0.6, 0.05);
 }
 
 std::string MotorWhineSound(double hz) {

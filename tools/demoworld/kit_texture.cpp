@@ -179,7 +179,8 @@ std::string Number(float v) {
 
 // The picture direction (right, down) in which the needle points at `value`.
 void Direction(const Dial& d, float value, double& dx, double& dy) {
-  const double a = (d.ZeroAngle + d.DegreesPerUnit * value) * std::numbers::pi / 180;
+  const double v = value;
+  const double a = (d.ZeroAngle + d.DegreesPerUnit * v + d.DegreesPerUnitSquared * v * v) * std::numbers::pi / 180;
   dx = -std::sin(a);
   dy = -std::cos(a);
 }

@@ -121,14 +121,17 @@ struct Palette {
 Uv PaintUv(Paint paint);
 
 // A dial face. The unit's drawing turns its needle by Y = ZeroAngle + DegreesPerUnit × value
-// (a Part's "46 - 26.7 × value" is ZeroAngle 46, DegreesPerUnit -26.7); the marks are drawn
-// where the needle then points.
+// (a Part's "46 - 26.7 × value" is ZeroAngle 46, DegreesPerUnit -26.7), plus DegreesPerUnitSquared
+// × value² for a scale that widens (a voltmeter's "112 - (1 + 0.0001 v) × 0.00189 v" is ZeroAngle
+// 112, DegreesPerUnit -0.00189, DegreesPerUnitSquared -1.89e-7); the marks are drawn where the
+// needle then points.
 struct Dial {
   float Min = 0, Max = 10;
   float Major = 1;        // numbered marks
   float Minor = 0.5f;     // small marks (0: none)
   float ZeroAngle = 135;  // degrees
   float DegreesPerUnit = -27;
+  float DegreesPerUnitSquared = 0;
   std::string Caption = {};  // UTF-8, under the centre ("кгс/см²", "кВ")
   std::uint32_t Face = 0xf2f0e6, Marks = 0x1a1a1a;
   float RedFrom = std::numeric_limits<float>::quiet_NaN();  // a red band from this value to Max
@@ -277,6 +280,10 @@ struct Lamp {
 };
 Shape LampModel(const Lamp& l);
 
+// The EPT attachment of the driver's brake valve ("_395ept.dmd"): a block with its brass valve on
+// top, standing on the origin; the units draw it with the common valve texture.
+Shape EptValveAttachmentModel();
+
 // Headlight glows: a cross of quads round each centre, covering the whole of the glow picture
 // the unit binds (the shared light sprite), not the kit texture.
 DmdModel GlowModel(const std::vector<Vec3>& centres, float size);
@@ -386,6 +393,7 @@ std::string StepSound();                                       // a controller o
 std::string RelaySound();                                      // a contactor closing
 std::string BreakerSound(bool closing);                        // a main breaker's bang
 std::string FanSound(double bladeHz = 110);                    // motor fans, loop
+std::string FanStartSound(double bladeHz = 110);               // motor fans running up to speed
 std::string MotorWhineSound(double hz = 420);                  // traction motors and gears, loop
 std::string HumSound(double hz = 50);                          // a transformer's hum, loop
 std::string BrakeReleaseSound();                               // air let out of the cylinders
@@ -458,6 +466,11 @@ Picture PushButtonPicture(bool pressed, int size = 32);
 // A toggle switch on its plate, lever up or down; `dark` gives the black plate of the second kind.
 Picture TumblerPicture(bool up, bool dark, int width = 24, int height = 40);
 
+// A knife switch on its plate: the blade in (closed) or swung out (open).
+Picture KnifeSwitchPicture(bool in, int width, int height, std::uint32_t plate);
+// A wheelset of the plan page seen from the side, on the keyed blue.
+Picture WheelPicture();
+
 // Where TerminalStrips writes each pin's wire number on a width × height page: one rectangle per
 // pin (in order) inside the page, clear of every pin's hit square and of the other labels
 // wherever the pins leave room.
@@ -491,10 +504,27 @@ class UnitFiles {
   std::vector<std::string> numbers_;
 };
 
+// A panel page of a circuit unit: a painted panel with its title, blocks of named equipment where
+// the unit's switches, breakers and lamps stand, and the terminal strips of the pins of `Page`
+// (none when 0), written as the picture `File` of the series folder.
+struct PanelPageSpec {
+  std::string_view File;
+  int Width = 0, Height = 0;
+  int Page = 0;
+  std::string_view Title;  // UTF-8
+};
+void WritePanelPage(UnitFiles& files, const std::vector<PagePin>& pins, const PanelPageSpec& spec,
+                    const std::vector<std::pair<Rect, std::string_view>>& equipment);
+
 // The handbrake pictures of data\vl82 ("handbrake1_0.bmp", "handbrake1_1.bmp", "handbrake2_0.bmp",
 // "handbrake2_1.bmp": handbrakes 1 and 2, released and applied), which the VL82 loads and the
 // diesel units M62 and TEP70 load from there too. Every unit that needs them calls this.
 void WriteVl82HandbrakePictures(UnitFiles& files);
+
+// The compressor governor's pictures of data\loc ("ak11b_1.bmp" contacts closed, "ak11b_0.bmp"
+// open, on the keyed blue), which the VL82M and the VL80T load. Every unit that needs them calls
+// this.
+void WriteGovernorPictures(UnitFiles& files);
 
 // The picture in the file kind its name asks for (.bmp, .tga, .jpg).
 std::string Encoded(std::string_view name, const demoworld::Picture& picture);

@@ -10,15 +10,13 @@
 #include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
+#include "sim/locos/shared/electric_air.h"
 #include "sim/locos/vl82/vl82.h"
 
 using orv::SetShared;
 using orv::Shared;
 
 namespace {
-
-constexpr std::uint16_t kIndependentValve = 254;
-constexpr std::int32_t kSafetyValveSlot = 8;
 
 TAirVolume& Air(std::int32_t id) {
   return AirVolumes[static_cast<std::size_t>(AirVolumeIndexOf(id))];
@@ -65,13 +63,7 @@ void MainSwitchReservoir(std::uint32_t cock, TAirVolume& reservoir, TAirVolume& 
 }
 
 void StepDistributor(std::uint32_t cock, TWagon& brake) {
-  if (!CockOpen(cock)) return;
-  if (EptEquipped == 1) {
-    const std::int8_t command = Shared(ReleaseKeyHeld) != 0 ? 0 : Shared(EptCommand);
-    UpdatePassengerAirDistributor(Shared(EptPower), command, brake, 1.3f);
-  } else {
-    UpdateFreightAirDistributor(brake);
-  }
+  if (CockOpen(cock)) StepSectionDistributor(brake, EptEquipped == 1);
 }
 
 }  // namespace
@@ -81,23 +73,9 @@ void Vl82StepPneumatics() {
   TLocoSection& s2 = LocoSections[2];
   TAirVolume& main = Air(8);
 
-  // The independent valve works the locomotive's cylinder (all eight wheelsets brake on it).
-  const float handle = Shared(IndependentValvePosition);
-  const float target = std::max(handle, P(s1.Brake.BrakeCylinder));
-  UpdateIndependentBrakeValve(kIndependentValve, 1, 1, target, main, Air(17));
-  // Its release position also empties section 1's distributor cylinder, faster without the
-  // electro-pneumatic equipment.
-  if (handle == -1.0f) VentAirVolume(s1.Brake.BrakeCylinder, EptEquipped == 1 ? 4.0 : 10.0);
-
-  // The driver's valve, through the cab's key cock; it also gives the electro-pneumatic command.
-  std::uint8_t command = static_cast<std::uint8_t>(Shared(EptCommand));
-  UpdateDriverBrakeValve(Shared(BrakeValveCode), AirCockOpen(KeyCockId), 1, command, s1.Brake.BrakePipe, main, Air(1));
-  SetShared(EptCommand, static_cast<std::int8_t>(command));
-
-  // One brake pipe for the locomotive: section 1's.
-  SetShared(s2.Brake.BrakePipe.Pressure, P(s1.Brake.BrakePipe));
-  StepBrakePipe(AirCockOpen(EndCockId));
-  SetShared(Air(2).Pressure, P(s1.Brake.BrakePipe));
+  // The brake valves (the independent valve's release position empties section 1's distributor
+  // cylinder faster without the electro-pneumatic equipment), one brake pipe for both sections.
+  StepTwoSectionBrakeValves(EptEquipped == 1 ? 4.0 : 10.0);
 
   StepDistributor(111, s1.Brake);
   StepDistributor(112, s2.Brake);
@@ -114,10 +92,5 @@ void Vl82StepPneumatics() {
   // The drains of the main reservoir and its constant leak.
   if (CockOpen(9993)) LoseAir(main, 10.0);
   if (CockOpen(9994)) LoseAir(main, 10.0);
-  LoseAir(main, 1.0);
-
-  if (P(main) > 10.0f) {
-    PlaySlot(kSafetyValveSlot, 1.0f);
-    LoseAir(main, 8.0);
-  }
+  VentMainReservoir();
 }

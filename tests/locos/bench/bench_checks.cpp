@@ -100,7 +100,7 @@ void UnitBench::CheckInvariants() {
   }
 }
 
-ScheduleCheck UnitBench::CheckScheduleSufficiency() {
+ScheduleCheck CheckCircuitSchedule() {
   ScheduleCheck result;
   const int n = ElementsInTable();
   // What the seeding writes besides the element states.
@@ -138,6 +138,10 @@ ScheduleCheck UnitBench::CheckScheduleSufficiency() {
   ElectricalLoad = savedLoad;
   for (int s = 1; s <= MaxLocoSections; ++s) LocoSections[s].BatteryVoltage = savedVoltage[s];
   return result;
+}
+
+ScheduleCheck UnitBench::CheckScheduleSufficiency() {
+  return CheckCircuitSchedule();
 }
 
 std::string ScheduleCheck::Text() const {

@@ -116,6 +116,10 @@ struct ScheduleCheck {
   std::string Text() const;
 };
 
+// The same check on the circuit tables as they stand, without a bench (a unit's circuit tests
+// that run the equipment step themselves); the tables are left as they were.
+ScheduleCheck CheckCircuitSchedule();
+
 enum class PageObject { Breaker, Switch, Control, Door, Cock, Handbrake, Valve };
 
 // A line of a drive script: at Time seconds after the drive began, one step of the drive format,

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
 #include "sim/locos/chs8/chs8.h"
 #include "tests/support/e2e.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/sheet_ink.h"
 #include "tests/support/tempdir.h"
 
 namespace orvtest::chs8 {
@@ -57,6 +60,32 @@ TEST_F(Chs8Scheme, DescriptionRegistersItsTables) {
     EXPECT_EQ(ElementTimers[t.coil].Limit, t.limit) << t.coil;
     EXPECT_EQ(ElementTimers[t.coil].LinkedId, t.linked) << t.coil;
   }
+}
+
+// The seven pictures against the drawing: every primitive lies on the printed ink, so the viewer's
+// live colours cover the print at zoom 1; sheet 8 is drawn on sheet 7's picture.
+TEST_F(Chs8Scheme, EveryPrimitiveLiesOnThePrint) {
+  ScopedCwd cwd(DistDir());
+  Build();
+  ASSERT_EQ(SchemeLineCount, 4630);
+  const char* files[] = {"sch_ab_osv.bmp", "sch_gv_380.bmp",    "sch_revers.bmp", "sch_blok850.bmp",
+                         "sch_nabor.bmp",  "sch_vspommash.bmp", "sch_silov.bmp"};
+  BmpPicture sheets[9];
+  for (int s = 1; s <= 7; ++s) {
+    ASSERT_TRUE(sheets[s].Load(std::string("data/chs8/") + files[s - 1])) << files[s - 1];
+    EXPECT_EQ(sheets[s].w, 1985) << files[s - 1];
+    EXPECT_EQ(sheets[s].h, 971) << files[s - 1];
+    EXPECT_TRUE(Paper(sheets[s], 1, 1)) << files[s - 1];
+  }
+  sheets[8] = sheets[7];
+  int checked = 0;
+  for (int k = 1; k <= SchemeLineCount; ++k) {
+    const TSchemeLine& l = SchemeLines[static_cast<std::size_t>(k)];
+    ASSERT_TRUE(l.Sheet >= 1 && l.Sheet <= 8) << "primitive " << k;
+    const std::string off = PrimitiveOffPrint(l, sheets[l.Sheet], checked);
+    ASSERT_TRUE(off.empty()) << "primitive " << k << ": " << off;
+  }
+  EXPECT_GT(checked, 20000);
 }
 
 TEST_F(Chs8Scheme, TellingElements) {

@@ -15,9 +15,6 @@ namespace {
 
 using demoworld::Picture;
 
-// The keyed blue of pictures the unit loads with the colour key 0xff0000.
-constexpr std::uint32_t kKeyBlue = 0x0000FF;
-
 kit::Place At(float x, float y, float z, float ax = 0, float ay = 0, float az = 0) {
   return kit::Place(kit::Pose{{x, y, z}, ax, ay, az});
 }
@@ -29,20 +26,6 @@ Picture TogglePicture(bool on) {
   p.Disc(14, 22, 7, 0x202020);
   p.Line(14, 22, 14, on ? 4 : 40, 0xd8d8d0, 4);
   p.Disc(14, on ? 5 : 39, 4, on ? 0x40c040 : 0xc04040);
-  return p;
-}
-
-// A knife switch: blade in (position 1) or swung out (position 0).
-Picture KnifeSwitchPicture(bool in, int w, int h, std::uint32_t plate) {
-  Picture p(w, h, plate);
-  p.Bevel(0, 0, w, h, plate);
-  p.Fill(w / 2 - 6, 6, 12, 10, 0x806040);
-  p.Fill(w / 2 - 6, h - 16, 12, 10, 0x806040);
-  if (in)
-    p.Line(w / 2, 12, w / 2, h - 12, 0xd0c8b0, 6);
-  else
-    p.Line(w / 2, h - 12, w - 8, 14, 0xd0c8b0, 6);
-  p.Disc(w / 2, h - 12, 5, 0x303030);
   return p;
 }
 
@@ -62,31 +45,6 @@ Picture SelectorPicture(const char* text, std::uint32_t colour) {
   Picture p(90, 30, colour);
   p.Bevel(0, 0, 90, 30, colour);
   p.Text(45 - Picture::TextWidth(text, 2) / 2, 8, text, 0x101010, 2);
-  return p;
-}
-
-// The compressor governor on the keyed blue: contacts closed or open.
-Picture GovernorPicture(bool closed) {
-  Picture p(48, 64, kKeyBlue);
-  p.Fill(6, 4, 36, 56, 0x6a7078);
-  p.Frame(6, 4, 36, 56, 0x202020, 2);
-  p.Disc(24, 22, 10, 0xf0f0e8);
-  p.Line(24, 22, closed ? 30 : 16, 14, 0x101010, 2);
-  p.Fill(12, 44, 24, 8, closed ? 0x40c040 : 0x604040);
-  return p;
-}
-
-// A wheelset of the running-gear page seen from the side, on the keyed blue.
-Picture WheelPicture() {
-  Picture p(64, 64, kKeyBlue);
-  p.Disc(32, 32, 30, 0x2a2a2a);
-  p.Disc(32, 32, 24, 0x5a5a5a);
-  p.Ring(32, 32, 24, 2, 0x1a1a1a);
-  for (int k = 0; k < 6; ++k) {
-    const double a = k * 3.14159265358979 / 3;
-    p.Line(32, 32, 32 + static_cast<int>(22 * std::cos(a)), 32 + static_cast<int>(22 * std::sin(a)), 0x303030, 3);
-  }
-  p.Disc(32, 32, 6, 0xa0a0a0);
   return p;
 }
 
@@ -212,10 +170,7 @@ CabModels BuildCab(kit::Texture& texture) {
   c.eptPanel = panel;
   cab.Label(At(0.74f, 7.07f, 3.44f, 10), 0.16f, "ЭПТ");
   // The EPT attachment of the driver's brake valve, drawn with the valve's own texture.
-  kit::Shape valve;
-  valve.Box({-0.03f, -0.03f, 0.0f}, {0.03f, 0.03f, 0.05f}, kit::Paint::DarkSteel);
-  valve.Cylinder({0.0f, 0.0f, 0.05f}, {0.0f, 0.0f, 0.08f}, 0.012f, kit::Paint::Brass);
-  c.eptValve = valve;
+  c.eptValve = kit::EptValveAttachmentModel();
 
   // The desk model (drawn after the shell with the desk texture): the instrument panel's board.
   kit::Shape desk;
@@ -228,23 +183,6 @@ CabModels BuildCab(kit::Texture& texture) {
 }
 
 // ---- Pages ----
-
-struct PageSpec {
-  const char* file;
-  int width, height;
-  int firstPage;  // the section-1 page the picture serves (its pins are drawn)
-  const char* title;
-};
-
-void PanelPage(kit::UnitFiles& files, const std::vector<kit::PagePin>& pins, const PageSpec& p,
-               const std::vector<std::pair<kit::Rect, const char*>>& equipment) {
-  kit::Page page(p.width, p.height, 0x8a948c);
-  page.PanelBoard({8, 8, p.width - 16, p.height - 16});
-  page.Text(24, 20, p.title, 22, 0xf0f0e0);
-  for (const auto& [r, name] : equipment) page.Equipment(r, name);
-  if (p.firstPage) page.TerminalStrips(pins, p.firstPage);
-  files.Picture(p.file, page.Canvas());
-}
 
 void MachineRoomPlan(kit::UnitFiles& files) {
   kit::Page plan(1000, 720);
@@ -333,28 +271,28 @@ DEMOWORLD_STEP(582, UnitVl82) {
   // Plan and panel pages: each picture covers every spot and pin of its pages.
   MachineRoomPlan(files);
   const auto pins = kit::ReadPinFile(out, "data/vl82/vl82_pins.tab");
-  PanelPage(
+  kit::WritePanelPage(
       files, pins, {"kabina.bmp", 1800, 1100, 2, "Кабина: автоматы, пульт"},
       {{{10, 60, 880, 220}, "АЗВ"}, {{1300, 820, 200, 120}, "Регулятор давления"}, {{1650, 700, 140, 120}, "Кран"}});
-  PanelPage(files, pins, {"tambur.bmp", 2000, 1910, 4, "Тамбур, панель 216"},
-            {{{280, 1060, 560, 120}, "Реле"},
-             {{1560, 1060, 220, 420}, "Реле"},
-             {{1760, 40, 240, 120}, "АЗВ"},
-             {{1040, 680, 120, 300}, "Тумблеры"},
-             {{680, 40, 160, 120}, "Переключатель"}});
-  PanelPage(files, pins, {"vvk1.bmp", 1200, 1280, 6, "Высоковольтная камера"},
-            {{{740, 60, 160, 120}, "Отключатель"}, {{740, 840, 160, 120}, "Рубильник АБ"}});
-  PanelPage(files, pins, {"pneumo1.bmp", 1280, 1050, 8, "Пневматическая панель"},
-            {{{520, 40, 160, 120}, "Разъединитель секций"}});
-  PanelPage(files, pins, {"pneumo2.bmp", 900, 1120, 10, "Пневматическая панель"},
-            {{{80, 100, 200, 100}, "Краны"}, {{240, 220, 120, 100}, "Манометр"}});
-  PanelPage(
+  kit::WritePanelPage(files, pins, {"tambur.bmp", 2000, 1910, 4, "Тамбур, панель 216"},
+                      {{{280, 1060, 560, 120}, "Реле"},
+                       {{1560, 1060, 220, 420}, "Реле"},
+                       {{1760, 40, 240, 120}, "АЗВ"},
+                       {{1040, 680, 120, 300}, "Тумблеры"},
+                       {{680, 40, 160, 120}, "Переключатель"}});
+  kit::WritePanelPage(files, pins, {"vvk1.bmp", 1200, 1280, 6, "Высоковольтная камера"},
+                      {{{740, 60, 160, 120}, "Отключатель"}, {{740, 840, 160, 120}, "Рубильник АБ"}});
+  kit::WritePanelPage(files, pins, {"pneumo1.bmp", 1280, 1050, 8, "Пневматическая панель"},
+                      {{{520, 40, 160, 120}, "Разъединитель секций"}});
+  kit::WritePanelPage(files, pins, {"pneumo2.bmp", 900, 1120, 10, "Пневматическая панель"},
+                      {{{80, 100, 200, 100}, "Краны"}, {{240, 220, 120, 100}, "Манометр"}});
+  kit::WritePanelPage(
       files, pins, {"vvk2.bmp", 1100, 1270, 12, "Высоковольтная камера"},
       {{{980, 290, 110, 80}, "Род тока"}, {{580, 560, 120, 140}, "Манометр ГВ"}, {{780, 570, 120, 100}, "Рубильник"}});
 
   // Small pictures of the plan and the panels.
   files.Picture("bogie.bmp", kit::BogiePicture(360, 90, 2));
-  files.DataPicture("chs8/koleso.bmp", WheelPicture());
+  files.DataPicture("chs8/koleso.bmp", kit::WheelPicture());
   kit::WriteVl82HandbrakePictures(files);  // the M62 and the TEP70 load them too
   const auto fans = kit::IndicatorLampPictures(0x40d040);
   const auto compressors = kit::IndicatorLampPictures(0xe0c040);
@@ -364,18 +302,18 @@ DEMOWORLD_STEP(582, UnitVl82) {
   }
   files.Picture("tumb0.bmp", TogglePicture(false));
   files.Picture("tumb1.bmp", TogglePicture(true));
-  files.Picture("pr_otkl.bmp", KnifeSwitchPicture(false, 60, 90, 0x6a5a4a));
-  files.Picture("pr_norm.bmp", KnifeSwitchPicture(true, 60, 90, 0x6a5a4a));
-  files.Picture("rubilnik46_0.bmp", KnifeSwitchPicture(false, 80, 120, 0x5a6a5a));
-  files.Picture("rubilnik46_1.bmp", KnifeSwitchPicture(true, 80, 120, 0x5a6a5a));
-  files.Picture("blok_shtor0.bmp", KnifeSwitchPicture(false, 40, 60, 0x6a6a7a));
-  files.Picture("blok_shtor1.bmp", KnifeSwitchPicture(true, 40, 60, 0x6a6a7a));
-  files.Picture("raz_sec_otkl.bmp", KnifeSwitchPicture(false, 90, 110, 0x7a5a4a));
-  files.Picture("raz_sec_vkl.bmp", KnifeSwitchPicture(true, 90, 110, 0x7a5a4a));
-  files.Picture("otkl_tp_0.bmp", KnifeSwitchPicture(false, 90, 120, 0x5a5a6a));
-  files.Picture("otkl_tp_1.bmp", KnifeSwitchPicture(true, 90, 120, 0x5a5a6a));
-  files.Picture("rub_ab_0.bmp", KnifeSwitchPicture(false, 80, 110, 0x4a5a6a));
-  files.Picture("rub_ab_1.bmp", KnifeSwitchPicture(true, 80, 110, 0x4a5a6a));
+  files.Picture("pr_otkl.bmp", kit::KnifeSwitchPicture(false, 60, 90, 0x6a5a4a));
+  files.Picture("pr_norm.bmp", kit::KnifeSwitchPicture(true, 60, 90, 0x6a5a4a));
+  files.Picture("rubilnik46_0.bmp", kit::KnifeSwitchPicture(false, 80, 120, 0x5a6a5a));
+  files.Picture("rubilnik46_1.bmp", kit::KnifeSwitchPicture(true, 80, 120, 0x5a6a5a));
+  files.Picture("blok_shtor0.bmp", kit::KnifeSwitchPicture(false, 40, 60, 0x6a6a7a));
+  files.Picture("blok_shtor1.bmp", kit::KnifeSwitchPicture(true, 40, 60, 0x6a6a7a));
+  files.Picture("raz_sec_otkl.bmp", kit::KnifeSwitchPicture(false, 90, 110, 0x7a5a4a));
+  files.Picture("raz_sec_vkl.bmp", kit::KnifeSwitchPicture(true, 90, 110, 0x7a5a4a));
+  files.Picture("otkl_tp_0.bmp", kit::KnifeSwitchPicture(false, 90, 120, 0x5a5a6a));
+  files.Picture("otkl_tp_1.bmp", kit::KnifeSwitchPicture(true, 90, 120, 0x5a5a6a));
+  files.Picture("rub_ab_0.bmp", kit::KnifeSwitchPicture(false, 80, 110, 0x4a5a6a));
+  files.Picture("rub_ab_1.bmp", kit::KnifeSwitchPicture(true, 80, 110, 0x4a5a6a));
   files.Picture("prt_perem.bmp", SelectorPicture("AC", 0xe0c040));
   files.Picture("prt_post.bmp", SelectorPicture("DC", 0x40a0e0));
   files.Picture("prt_0.bmp", SelectorPicture("0", 0xc0c0c0));
@@ -383,6 +321,5 @@ DEMOWORLD_STEP(582, UnitVl82) {
   files.Picture("relay1_-1.bmp", RelayPicture(false, 0));
   files.Picture("relay1_1.bmp", RelayPicture(true, 0x40c040));
   files.Picture("relay1_2.bmp", RelayPicture(false, 0xc04040));
-  files.DataPicture("loc/ak11b_1.bmp", GovernorPicture(true));
-  files.DataPicture("loc/ak11b_0.bmp", GovernorPicture(false));
+  kit::WriteGovernorPictures(files);  // the VL80T loads them too
 }

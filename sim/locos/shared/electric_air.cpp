@@ -1,0 +1,66 @@
+// Air-brake steps shared by the two-section electric locomotives.
+#include "sim/locos/shared/electric_air.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "sim/core/Pneumatic.h"
+#include "sim/core/cab_state.h"
+#include "sim/core/shared_value.h"
+#include "sim/core/sim_state.h"
+#include "sim/core/sound.h"
+
+using orv::SetShared;
+using orv::Shared;
+
+namespace {
+
+constexpr std::uint16_t kIndependentValve = 254;
+constexpr std::int32_t kSafetyValveSlot = 8;
+
+TAirVolume& Air(std::int32_t id) {
+  return AirVolumes[static_cast<std::size_t>(AirVolumeIndexOf(id))];
+}
+
+float P(TAirVolume& v) {
+  return Shared(v.Pressure);
+}
+
+}  // namespace
+
+void StepTwoSectionBrakeValves(double releaseOrifice) {
+  TLocoSection& s1 = LocoSections[1];
+  TLocoSection& s2 = LocoSections[2];
+  TAirVolume& main = Air(8);
+
+  const float handle = Shared(IndependentValvePosition);
+  const float target = std::max(handle, P(s1.Brake.BrakeCylinder));
+  UpdateIndependentBrakeValve(kIndependentValve, 1, 1, target, main, Air(17));
+  if (handle == -1.0f) VentAirVolume(s1.Brake.BrakeCylinder, releaseOrifice);
+
+  std::uint8_t command = static_cast<std::uint8_t>(Shared(EptCommand));
+  UpdateDriverBrakeValve(Shared(BrakeValveCode), AirCockOpen(KeyCockId), 1, command, s1.Brake.BrakePipe, main, Air(1));
+  SetShared(EptCommand, static_cast<std::int8_t>(command));
+
+  SetShared(s2.Brake.BrakePipe.Pressure, P(s1.Brake.BrakePipe));
+  StepBrakePipe(AirCockOpen(EndCockId));
+  SetShared(Air(2).Pressure, P(s1.Brake.BrakePipe));
+}
+
+void StepSectionDistributor(TWagon& brake, bool passenger) {
+  if (passenger) {
+    const std::int8_t command = Shared(ReleaseKeyHeld) != 0 ? 0 : Shared(EptCommand);
+    UpdatePassengerAirDistributor(Shared(EptPower), command, brake, 1.3f);
+  } else {
+    UpdateFreightAirDistributor(brake);
+  }
+}
+
+void VentMainReservoir() {
+  TAirVolume& main = Air(8);
+  VentAirVolume(main, 1.0);
+  if (P(main) > 10.0f) {
+    PlaySlot(kSafetyValveSlot, 1.0f);
+    VentAirVolume(main, 8.0);
+  }
+}

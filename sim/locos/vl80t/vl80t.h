@@ -1,0 +1,46 @@
+#pragma once
+// The VL80T two-section AC electric locomotive (type code 880), driven from the cab of section 1,
+// a circuit unit: its power and control circuits are a generated circuit description
+// (vl80t.topo) that the load replays, and its logic sets contacts and reads potentials and
+// currents by element id.
+//
+// The variables are zero at process start and live for the whole process; nothing resets them
+// at load.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+inline constexpr std::uint16_t Vl80tTypeCode = 880;
+
+// The generated files the load replays, and the two diagram pictures.
+inline constexpr std::string_view Vl80tCircuitFile = "data\\vl80t\\vl80t.tab";
+inline constexpr std::string_view Vl80tPinFile = "data\\vl80t\\vl80t_pins.tab";
+inline constexpr std::string_view Vl80tPowerSheetPicture = "data\\vl80t\\sch_vl80t_silov.bmp";
+inline constexpr std::string_view Vl80tControlSheetPicture = "data\\vl80t\\sch_vl80t_cu.bmp";
+
+// 1 for the equipped locomotives (numbers 1422 and 1818: the electro-pneumatic brake supply in
+// the circuits, its cab switch 8192, passenger air distributors), else 0. Set by the load before
+// anything else; the circuits, controls, air step and cab drawing read it.
+inline std::uint8_t EquipmentVariant = 0;
+
+// The contact-line voltmeter's value (volts); gauge 7 shows it, the equipment step writes it.
+inline float Vl80tVoltmeterValue = 0;
+
+// The locomotive folder of a "LocNum" text: "data\vl80t\" + the number (its first 50
+// characters). A text that is no plain folder name (a separator, a drive, "." or "..") names no
+// folder of its own: the loads then look in "data\vl80t\" and fail there as with no number.
+std::string Vl80tLocoFolder(std::string_view locNum);
+
+// Load, ready state, free, and what the load registers (vl80t_load.cpp), in the order the load
+// calls them.
+void Vl80tLoad();
+void Vl80tMakeReady();
+void Vl80tFree();
+void Vl80tBuildScheme();
+void Vl80tRegisterBreakers();
+void Vl80tAddTerminalPins();
+void Vl80tBuildPneumatics();
+void Vl80tAddFaultCandidates();
+
+// The air system, one pass of step B (vl80t_steps.cpp).
+void Vl80tStepPneumatics();

@@ -1,0 +1,93 @@
+// The real circuit-diagram viewer in the real engine over the VL80T's four generated sheets,
+// loaded through the unit's own Load: made ready on an AC line with both pantographs raised and
+// both main breakers closed, the batteries charged and the control circuits on, each sheet is
+// drawn at zoom 1; every wire in the window lies on a wire printed in the picture and shows its
+// owner's live colour (but where another wire crosses it), and the section-2 sheets lie on the
+// section-1 pictures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "sim/core/cab_tables.h"
+#include "sim/core/circuits.h"
+#include "sim/core/engine_binding.h"
+#include "sim/core/running_gear.h"
+#include "sim/core/settings.h"
+#include "sim/core/sim_state.h"
+#include "sim/locos/vl80t/vl80t.h"
+#include "sim/main/circuit_viewer.h"
+#include "sim/main/equipment_step.h"
+#include "sim/main/input.h"
+#include "sim/main/panels_2d.h"
+#include "tests/locos/vl80t/vl80t_service.h"
+#include "tests/support/e2e.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/sheet_print.h"
+
+namespace {
+
+constexpr int kW = 640, kH = 480;
+
+std::vector<std::uint8_t> g_frames[5];  // RGBA, bottom row first, per sheet
+bool g_loaded = false;
+
+void Init() {
+  ScreenWidth = kW;
+  ScreenHeight = kH;
+  InfoOverlay = 1;
+  CurrentPage = 0;
+  ResetCircuitTables();
+  ResetCabTables();
+  ResetRunningGear();
+  vl80ttest::SetLocNum("001");
+  vl80ttest::RegisterMainProgramElements();
+  Vl80tLoad();
+  Vl80tMakeReady();
+  // An AC line, charged batteries, both main breakers closed, the control circuits and the
+  // pantograph valves on.
+  vl80ttest::PutOnLine(25.0);
+  vl80ttest::ChargeBatteries();
+  for (std::uint32_t id : {11u, 12u, 41u, 42u}) ElementById(id).Contact = 1;
+  for (std::uint32_t id : {22413u, 2235u, 2239u})
+    CabControls[static_cast<std::size_t>(ControlIndexOf(id))].Position = 1;
+  for (int k = 0; k < 6; ++k) RunEquipmentStep();
+  SchemeSettled.store(1);
+  g_loaded = SchemeSheetCount == 4;
+  for (int s = 1; s <= SchemeSheetCount; ++s) g_loaded = g_loaded && SchemeSheets[static_cast<std::size_t>(s)].Texture;
+}
+
+void Draw() {
+  for (int sheet = 1; sheet <= 4; ++sheet) g_frames[sheet] = orvtest::DrawSheetFrame(sheet, kW, kH);
+  Vx.QuitEngine();
+}
+
+}  // namespace
+
+TEST(Vl80tSheetsGl, FourSheetsOpenWithTheLiveColoursOnThePrint) {
+  const std::filesystem::path dist = orvtest::DistDir();
+  ASSERT_TRUE(orvtest::RunViewerWindow("OrvVl80tSheetsGl", dist / "data", kW, kH, Init, Draw));
+  ASSERT_TRUE(g_loaded) << "four sheets registered with their pictures";
+  std::filesystem::create_directories("screenshots");
+  orvtest::BmpPicture power, control;
+  ASSERT_TRUE(power.Load(dist / "data/vl80t/sch_vl80t_silov.bmp"));
+  ASSERT_TRUE(control.Load(dist / "data/vl80t/sch_vl80t_cu.bmp"));
+  ASSERT_EQ(ElementById(101).Potential, 1);
+  ASSERT_EQ(ElementById(3155).Potential, 1);
+  for (int sheet = 1; sheet <= 4; ++sheet) {
+    const orvtest::BmpPicture& pic = sheet <= 2 ? power : control;
+    ASSERT_EQ(g_frames[sheet].size(), static_cast<std::size_t>(kW * kH * 4));
+    std::ofstream("screenshots/vl80t_sheet" + std::to_string(sheet) + ".bmp", std::ios::binary)
+        << orvtest::Bmp24(kW, kH, g_frames[sheet].data(), 4, false);
+    EXPECT_EQ(SchemeSheets[static_cast<std::size_t>(sheet)].Width, pic.w);
+    EXPECT_EQ(SchemeSheets[static_cast<std::size_t>(sheet)].Height, pic.h);
+    const orvtest::SheetWireWalk wires = orvtest::WalkSheetWires(sheet, g_frames[sheet], kW, kH, pic);
+    ASSERT_EQ(wires.offPrint, "");
+    EXPECT_GT(wires.checked, 200) << "sheet " << sheet;
+    EXPECT_GT(wires.matching, wires.checked * 95 / 100) << "sheet " << sheet << ": wire pixels in their owner's colour";
+    EXPECT_GT(wires.live, 50) << "sheet " << sheet << ": the buses and the battery feeds are lit";
+  }
+  FreeEngineLibrary(false);
+}
