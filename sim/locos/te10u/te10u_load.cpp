@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/cp1251.h"
 #include "sim/core/Pneumatic.h"
 #include "sim/core/Pneumatic_safety.h"
 #include "sim/core/cab_state.h"
@@ -96,9 +97,9 @@ void RegisterTe10uPages() {
   PlanCabZone2 = {366, 136, 401, 244};
   RegisterCabPage(0, 0, 0, 0, 0, "data\\2te10u\\machinnoe.bmp", "");
   RegisterCabPage(1, 103, 202, 113, 217, "data\\2te10u\\azv_panel1.bmp", "");
-  RegisterCabPage(1, 1162, 633, 1172, 648, "data\\2te10u\\azv_panel1.bmp", "");
+  RegisterCabPage(1, 1162, 633, 1172, 648, "", "");  // the picture of page 2 again
   RegisterCabPage(1, 159, 113, 176, 138, "data\\2te10u\\azv_panel2.bmp", "");
-  RegisterCabPage(1, 1091, 544, 1108, 569, "data\\2te10u\\azv_panel2.bmp", "");
+  RegisterCabPage(1, 1091, 544, 1108, 569, "", "");  // the picture of page 4 again
 }
 
 void RegisterTe10uCabControls() {
@@ -213,8 +214,8 @@ void Te10uLoad() {
   LocoBrakeForceFactor = 10.0f;
 
   if (!WeakComputer) {
-    RegisterSchemeSheet(Te10uSheetPicture, "1 секция");
-    RegisterSchemeSheet("", "2 секция");  // the same picture again
+    RegisterSchemeSheet(Te10uSheetPicture, ORV_CP1251("1 секция"));
+    RegisterSchemeSheet("", ORV_CP1251("2 секция"));  // the same picture again
   }
   LoadTe10uSounds();
   LoadTe10uModelsAndTextures();

@@ -70,6 +70,9 @@ inline void ResetUnitWorld() {
 inline bool ReceiverWindowShown = false;
 
 class Te10u : public ::testing::Test {
+ public:
+  orvtest::FakeSoundSink& Sound() { return *sound_; }
+
  protected:
   void SetUp() override {
     cwd_ = std::make_unique<orvtest::ScopedCwd>(DistFolder());

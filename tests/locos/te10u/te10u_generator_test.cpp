@@ -132,7 +132,9 @@ TEST_F(Te10uGenerators, LosingTheHoldingCoilStopsTheDieselWithItsSound) {
     Te10uStepDieselGenerators();
     EXPECT_EQ((c.section == 0 ? Te10uDiesel1Running : Te10uDiesel2Running).load(), 0.0f);
     EXPECT_EQ(Sound().Slots[23].Plays, plays + (c.gain > 0 ? 1 : 0));
-    if (c.gain > 0) EXPECT_FLOAT_EQ(Sound().Slots[23].Gain, c.gain);
+    if (c.gain > 0) {
+      EXPECT_FLOAT_EQ(Sound().Slots[23].Gain, c.gain);
+    }
     Te10uResetVariables();
   }
 }
