@@ -113,6 +113,8 @@ std::vector<Box> Boxes(Model& m, int sheet) {
   std::vector<Box> out;
   for (std::size_t i = 0; i < m.Elements.size(); ++i) {
     Element& e = m.Elements[i];
+    // The fitting counts one run: the else branch of a variant stands for the first branch.
+    if (e.Variant >= 0 && e.ElseBranch) continue;
     Box b;
     b.Prims = &e.Prims;
     b.Elem = &e;

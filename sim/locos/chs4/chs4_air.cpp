@@ -7,6 +7,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/locos/chs4/chs4.h"
 #include "sim/locos/chs4/chs4_panels.h"
+#include "sim/locos/shared/panel_load.h"
 
 namespace {
 
@@ -86,9 +87,5 @@ void Chs4BuildPneumatics() {
 }
 
 void Chs4RegisterBreakers() {
-  for (const Chs4BreakerRow& b : Chs4Breakers) {
-    const std::int8_t state = b.Random ? static_cast<std::int8_t>(Random(20)) : std::int8_t{0};
-    RegisterBreaker(b.Id, static_cast<std::uint16_t>(b.X), static_cast<std::uint16_t>(b.Y), state, b.Page, b.Kind,
-                    b.Scale);
-  }
+  RegisterPanelBreakers(Chs4Breakers);
 }

@@ -22,6 +22,7 @@
 #include "sim/locos/chs4/chs4.h"
 #include "sim/locos/chs4/chs4_panels.h"
 #include "sim/locos/chs4/chs4_scheme.h"
+#include "sim/locos/shared/panel_load.h"
 #include "sim/locos/shared/unit_tables.h"
 
 namespace {
@@ -44,31 +45,8 @@ static_assert(AllRowsFilled(Chs4Valves, [](const Chs4ValveRow& r) { return r.Id;
 static_assert(AllRowsFilled(Chs4Thermals, [](const Chs4ThermalRow& r) { return r.Element; }));
 static_assert(AllRowsFilled(Chs4Pages, [](const Chs4PageRow& r) { return r.Width; }));
 
-constexpr std::int32_t Key(bool keyed) {
-  return keyed ? BlueColorKey : NoColorKey;
-}
-
 TCabControl& ControlById(std::uint32_t id) {
   return CabControls[static_cast<std::size_t>(ControlIndexOf(id))];
-}
-
-void SetControlPictures(const Chs4ControlRow& row) {
-  TCabControl& c = CabControls[static_cast<std::size_t>(CabControlCount)];
-  if (row.PicturesOf != 0) {
-    c.PositionTextures = ControlById(row.PicturesOf).PositionTextures;
-    return;
-  }
-  for (std::size_t p = 0; p < row.Pictures.size(); ++p) {
-    const Chs4ControlPicture& picture = row.Pictures[p];
-    std::uint16_t texture = 0;
-    if (!picture.File.empty())
-      texture = LoadTableTexture(picture.File, Key(row.Keyed));
-    else if (picture.Control != 0)
-      texture = ControlById(picture.Control).PositionTextures[static_cast<std::size_t>(picture.Position + 2)];
-    else
-      break;
-    c.PositionTextures[p + 2] = texture;
-  }
 }
 
 void RegisterControl(const Chs4ControlRow& row) {
@@ -83,11 +61,8 @@ void RegisterControl(const Chs4ControlRow& row) {
     else
       initial = 0;
   }
-  RegisterCabControl(row.Id, initial, row.Key, row.Max, row.Page, static_cast<std::uint16_t>(row.X),
-                     static_cast<std::uint16_t>(row.Y), row.Scale);
-  SetControlPictures(row);
+  RegisterPanelControl(row, initial);
   TCabControl& c = CabControls[static_cast<std::size_t>(CabControlCount)];
-  c.ClickSound = row.ClickSound;
   if (row.Id == 8193) c.Position = static_cast<std::int8_t>(Random(2));
   if (row.Id == 1503) c.Position = Random(20) > 0 ? 1 : 0;
   if (row.Id == 31 || row.Id == 32) {
@@ -102,17 +77,8 @@ void DrawEmergencyNotchingSwitch() {
   c.Position = Random(20) > 0 ? std::int8_t{0} : static_cast<std::int8_t>(Random(2));
 }
 
-void RegisterPages() {
-  for (const Chs4PageRow& p : Chs4Pages) {
-    const std::string file =
-        p.PlanPage == 255 ? Chs4NumberedFolder("data\\chs4\\") + std::string(p.File) : std::string(p.File);
-    RegisterCabPage(p.PlanPage, static_cast<std::uint16_t>(p.HotX1), static_cast<std::uint16_t>(p.HotY1),
-                    static_cast<std::uint16_t>(p.HotX2), static_cast<std::uint16_t>(p.HotY2), file, p.Caption);
-  }
-}
-
 std::uint8_t* StateByte(std::int8_t& potential) {
-  return reinterpret_cast<std::uint8_t*>(&potential);
+  return ElementStateByte(potential);
 }
 
 void RegisterLamps() {
@@ -127,42 +93,9 @@ void RegisterLamps() {
   }
 }
 
-void SetSwitchPictures(const Chs4SwitchRow& row) {
-  TPanelSwitch& s = PanelSwitches[static_cast<std::size_t>(PanelSwitchCount)];
-  const TPanelSwitch& previous = PanelSwitches[static_cast<std::size_t>(PanelSwitchCount - 1)];
-  auto slot = [](std::int8_t state) { return static_cast<std::size_t>(state + 2); };
-  for (std::size_t k = 0; k < row.Pictures.size(); ++k)
-    if (!row.Pictures[k].File.empty()) s.Textures[k] = LoadTableTexture(row.Pictures[k].File, Key(row.Keyed));
-  for (std::size_t k = 0; k < row.Pictures.size(); ++k)
-    if (row.Pictures[k].FromPrevious != Chs4NoSlot)
-      s.Textures[k] = previous.Textures[slot(row.Pictures[k].FromPrevious)];
-  for (std::size_t k = 0; k < row.Pictures.size(); ++k)
-    if (row.Pictures[k].FromSelf != Chs4NoSlot) s.Textures[k] = s.Textures[slot(row.Pictures[k].FromSelf)];
-}
-
 void RegisterSwitches() {
-  for (const Chs4SwitchRow& row : Chs4Switches) {
-    RegisterPanelSwitch(row.Id, row.Page, row.CanSwitchOn, row.CanSwitchOff, row.ClickClosesContact,
-                        static_cast<std::uint16_t>(row.X), static_cast<std::uint16_t>(row.Y), row.Scale);
-    SetSwitchPictures(row);
-    // A traction motor's isolator is found open in one load of twenty.
-    if (row.RandomOpen && Random(20) == 0) PanelSwitches[static_cast<std::size_t>(PanelSwitchCount)].Position = 2;
-  }
-}
-
-void RegisterDoors() {
-  for (const Chs4DoorRow& d : Chs4Doors) {
-    const std::uint8_t closed = d.RandomClosed ? static_cast<std::uint8_t>(Random(20)) : std::uint8_t{1};
-    const std::uint16_t previous = DoorCount >= 1 ? Doors[static_cast<std::size_t>(DoorCount)].Texture : 0;
-    RegisterDoor(closed, d.Page, static_cast<std::uint16_t>(d.X1), static_cast<std::uint16_t>(d.Y1),
-                 static_cast<std::uint16_t>(d.X2), static_cast<std::uint16_t>(d.Y2), d.Interlock, d.HingeSide);
-    std::uint16_t texture = previous;
-    if (d.Picture.ends_with(".tga"))
-      texture = static_cast<std::uint16_t>(LoadTextureByExt(d.Picture, 0, NoColorKey));
-    else if (!d.Picture.empty())
-      texture = LoadTableTexture(d.Picture, BlueColorKey);
-    Doors[static_cast<std::size_t>(DoorCount)].Texture = texture;
-  }
+  // A traction motor's isolator is found open in one load of twenty.
+  for (const Chs4SwitchRow& row : Chs4Switches) RegisterPanelSwitchRow(row);
 }
 
 void AddSection() {
@@ -220,16 +153,6 @@ void RegisterThermalElements() {
   }
 }
 
-void SetControl(std::uint32_t id, std::int8_t position) {
-  const std::int32_t i = ControlIndexOf(id);
-  if (i > 0 && static_cast<std::size_t>(i) < CabControls.size())
-    orv::SetShared(CabControls[static_cast<std::size_t>(i)].Position, position);
-}
-
-void SetCock(std::size_t index, std::uint8_t open) {
-  if (index > 0 && index < AirCocks.size()) orv::SetShared(AirCocks[index].Open, open);
-}
-
 }  // namespace
 
 void Chs4Load() {
@@ -270,11 +193,11 @@ void Chs4Load() {
   }
   PlanCabZone1 = Chs4PlanCabZone1;
   PlanCabZone2 = Chs4PlanCabZone2;
-  RegisterPages();
+  RegisterPanelPages(Chs4Pages, Chs4NumberedFolder("data\\chs4\\"));
   RegisterLamps();
   RegisterSwitches();
   for (int i = kEarlyControls; i < Chs4ControlCount; ++i) RegisterControl(Chs4Controls[static_cast<std::size_t>(i)]);
-  RegisterDoors();
+  RegisterPanelDoors(Chs4Doors);
   AddSection();
   RegisterRunningGear();
   Randomize();
@@ -287,42 +210,20 @@ void Chs4Load() {
 // and the end cock 9712 are left to the driver.
 void Chs4MakeReady() {
   orv::SetShared(AirVolumeById(902).Pressure, 9.0f);
+  ReadyBreakers(0);
+  ReadyDoors();
+  ReleaseHandbrakes();
+  ReadyAirCocks({9721, 9712}, {9713, 9991, 9993, 99913, 99911, 1002, 1021, 9932, 9931, 99912});
 
-  const auto breakers = static_cast<std::size_t>(BreakerCount);
-  for (std::size_t b = 1; b <= breakers && b < Breakers.size(); ++b) orv::SetShared(Breakers[b].State, std::uint8_t{1});
-  for (std::size_t b = 1; b <= breakers && b < Breakers.size(); ++b) orv::SetShared(Breakers[b].Armed, std::uint8_t{1});
-
-  for (std::size_t d = 1; d <= static_cast<std::size_t>(DoorCount) && d < Doors.size(); ++d) {
-    TDoor& door = Doors[d];
-    orv::SetShared(door.Closed, std::uint8_t{1});
-    // A door whose interlock names no element is closed and nothing else happens.
-    if (ElementIndexOf(door.InterlockElementId) > 0)
-      orv::SetShared(ElementById(door.InterlockElementId).Contact, std::uint8_t{1});
-  }
-
-  for (int h = 1; h <= HandbrakeCount && h <= MaxHandbrakes; ++h)
-    orv::SetShared(Handbrakes[static_cast<std::size_t>(h)].Applied, std::uint8_t{0});
-
-  const auto keyCock = static_cast<std::size_t>(AirCockIndexOf(9721));
-  const auto endCock = static_cast<std::size_t>(AirCockIndexOf(9712));
-  for (std::size_t c = 1; c <= static_cast<std::size_t>(AirCockCount) && c < AirCocks.size(); ++c)
-    if (c != keyCock && c != endCock) SetCock(c, 1);
-  static constexpr std::array<std::uint32_t, 10> kClosed = {9713, 9991, 9993, 99913, 99911,
-                                                            1002, 1021, 9932, 9931,  99912};
-  for (std::uint32_t id : kClosed) SetCock(static_cast<std::size_t>(AirCockIndexOf(id)), 0);
-
-  SetControl(1503, 1);
-  SetControl(330, 0);
-  for (std::uint32_t id : {31, 32, 35, 36}) SetControl(id, 1);
-  SetControl(201, 1);
+  SetCabControlPosition(1503, 1);
+  SetCabControlPosition(330, 0);
+  for (std::uint32_t id : {31, 32, 35, 36}) SetCabControlPosition(id, 1);
+  SetCabControlPosition(201, 1);
 
   // The traction isolators of both bogies: neither forced in nor out.
-  static constexpr std::array<std::uint32_t, 6> kIsolators = {710212, 710112, 710312, 1710212, 1710112, 1710312};
-  for (std::uint32_t id : kIsolators)
-    for (std::size_t s = 1; s <= static_cast<std::size_t>(PanelSwitchCount) && s < PanelSwitches.size(); ++s)
-      if (PanelSwitches[s].Id == id) orv::SetShared(PanelSwitches[s].Position, std::uint8_t{255});
+  SetPanelSwitchPositions({710212, 710112, 710312, 1710212, 1710112, 1710312}, 255);
 
-  SetControl(8191, 1);
+  SetCabControlPosition(8191, 1);
 }
 
 namespace {

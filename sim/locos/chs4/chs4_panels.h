@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "sim/locos/shared/panel_rows.h"
+
 // ---- Pages ----
 
 inline constexpr int Chs4PageCount = 25;
@@ -19,13 +21,7 @@ inline constexpr int Chs4PlanPage = 1;
 inline constexpr int Chs4HighVoltagePage = 9;
 inline constexpr int Chs4DeskPage = 25;
 
-struct Chs4PageRow {
-  std::uint8_t PlanPage;                    // 0 the plan itself, 1 a hot spot on the plan, 255 the desk pop-up
-  std::int16_t HotX1, HotY1, HotX2, HotY2;  // the hot spot on the plan
-  std::string_view File;                    // empty: the previous page's picture
-  std::string_view Caption;
-  std::uint16_t Width, Height;  // the picture's size (of the page that loads it)
-};
+using Chs4PageRow = PanelPageRow;
 
 // Page 25's picture lies in the folder of the locomotive number: "data\chs4\" + LocNum + File.
 inline constexpr std::array<Chs4PageRow, Chs4PageCount> Chs4Pages{{
@@ -99,28 +95,9 @@ inline constexpr std::array<Chs4Point, 2> Chs4PantographIcons{{{182, 245}, {757,
 
 // ---- Cab controls ----
 
-// A position picture: a file to load, or a position picture of a control registered earlier.
-struct Chs4ControlPicture {
-  std::string_view File;
-  std::uint32_t Control = 0;
-  std::int8_t Position = 0;
-};
-
-inline constexpr std::int8_t Chs4RandomStart = -128;  // the load draws the start position
-
-struct Chs4ControlRow {
-  std::uint32_t Id;
-  std::int8_t Initial;  // Chs4RandomStart: drawn by the load
-  std::int16_t Key;     // virtual-key code, 0 none
-  std::int8_t Max;
-  std::uint8_t Page;
-  std::uint8_t ClickSound;  // 1: a step asks for the click
-  std::int16_t X, Y;
-  float Scale;
-  std::uint32_t PicturesOf = 0;                  // copies this control's whole picture set; else the list
-  bool Keyed = true;                             // the list's files with the colour key 0xff0000
-  std::array<Chs4ControlPicture, 8> Pictures{};  // position 0 first; an empty entry ends it
-};
+using Chs4ControlPicture = PanelControlPicture;
+inline constexpr std::int8_t Chs4RandomStart = PanelRandomStart;  // the load draws the start position
+using Chs4ControlRow = PanelControlRow;
 
 namespace chs4panels {
 inline constexpr std::string_view kPak0 = "data\\chs4kvr\\pak0.bmp", kPak1 = "data\\chs4kvr\\pak1.bmp",
@@ -320,37 +297,15 @@ inline constexpr std::uint16_t Chs4FanLampPictureSize = 64, Chs4SmallLampPicture
 
 // ---- Panel switches ----
 
-// One of the five picture slots (states -2 .. 2): a file, or a copy of a slot of the switch
-// registered just before (FromPrevious) or of this switch (FromSelf, after its files are loaded).
-inline constexpr std::int8_t Chs4NoSlot = -9;
-struct Chs4SlotPicture {
-  std::string_view File;
-  std::int8_t FromPrevious = Chs4NoSlot;
-  std::int8_t FromSelf = Chs4NoSlot;
-};
-
-struct Chs4SwitchRow {
-  std::int32_t Id;  // negative: inverted
-  std::uint8_t Page;
-  std::uint8_t CanSwitchOn, CanSwitchOff, ClickClosesContact;
-  std::int16_t X, Y;
-  float Scale;
-  bool Keyed;                               // the files with the colour key 0xff0000
-  std::array<Chs4SlotPicture, 5> Pictures;  // states -2, -1, 0, 1, 2
-  bool RandomOpen = false;                  // starts at position 2 in one load of twenty
-};
+inline constexpr std::int8_t Chs4NoSlot = PanelNoSlot;
+using Chs4SlotPicture = PanelSlotPicture;
+using Chs4SwitchRow = PanelSwitchRow;
 
 namespace chs4panels {
-inline constexpr Chs4SlotPicture kNone{};
-constexpr Chs4SlotPicture Prev(std::int8_t state) {
-  return {"", state, Chs4NoSlot};
-}
-constexpr Chs4SlotPicture Self(std::int8_t state) {
-  return {"", Chs4NoSlot, state};
-}
-constexpr Chs4SlotPicture File(std::string_view f) {
-  return {f, Chs4NoSlot, Chs4NoSlot};
-}
+using panelrows::File;
+using panelrows::kNone;
+using panelrows::Prev;
+using panelrows::Self;
 inline constexpr std::array<Chs4SlotPicture, 5> kPrevM1To1{kNone, Prev(-1), Prev(0), Prev(1), kNone};
 inline constexpr std::array<Chs4SlotPicture, 5> kPrevM1To2{kNone, Prev(-1), Prev(0), Prev(1), Prev(2)};
 inline constexpr std::array<Chs4SlotPicture, 5> kPrevOff{kNone, Prev(-1), Prev(0), kNone, Prev(2)};
@@ -569,14 +524,7 @@ inline constexpr std::array<Chs4PictureSize, 21> Chs4PictureSizes{{
 
 // ---- Doors ----
 
-struct Chs4DoorRow {
-  std::uint8_t Page;
-  bool RandomClosed;  // closed in nineteen loads of twenty; else closed
-  std::int16_t X1, Y1, X2, Y2;
-  std::uint32_t Interlock;  // 0 none
-  std::uint8_t HingeSide;
-  std::string_view Picture;  // empty: the previous door's
-};
+using Chs4DoorRow = PanelDoorRow;
 inline constexpr int Chs4DoorCount = 13;
 inline constexpr std::array<Chs4DoorRow, Chs4DoorCount> Chs4Doors{{
     {5, true, 270, 455, 622, 530, 3281, 0, "data\\chs4\\door_pr.tga"},
@@ -596,14 +544,7 @@ inline constexpr std::array<Chs4DoorRow, Chs4DoorCount> Chs4Doors{{
 
 // ---- Breakers ----
 
-struct Chs4BreakerRow {
-  std::uint32_t Id;
-  std::uint8_t Page;
-  std::uint8_t Kind;
-  float Scale;
-  bool Random;  // on in nineteen loads of twenty; else off
-  std::int16_t X, Y;
-};
+using Chs4BreakerRow = PanelBreakerRow;
 // 15010 and 15020 first, then the others by id. Click area 64 x 159 times the scale.
 inline constexpr int Chs4BreakerCount = 50;
 inline constexpr std::array<Chs4BreakerRow, Chs4BreakerCount> Chs4Breakers{{

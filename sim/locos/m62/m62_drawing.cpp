@@ -48,20 +48,6 @@ constexpr std::size_t kControllerAngle = 1, kReverserAngle = 2, kCylinderLamp = 
 
 constexpr TEngineColor kWhite = 0xFFFFFF;
 
-std::uint32_t UnitModel(int i) {
-  return static_cast<std::size_t>(i) < LocoModels.size() ? LocoModels[static_cast<std::size_t>(i)] : 0;
-}
-std::uint32_t UnitTexture(int i) {
-  return static_cast<std::size_t>(i) < LocoTextures.size() ? LocoTextures[static_cast<std::size_t>(i)] : 0;
-}
-double GaugeNeedle(int i) {
-  return i <= GaugeCount && static_cast<std::size_t>(i) < Gauges.size() ? Gauges[static_cast<std::size_t>(i)].Needle
-                                                                        : 0.0;
-}
-std::uint8_t AlphaOf(double value) {
-  return static_cast<std::uint8_t>(std::clamp(std::nearbyint(value), 0.0, 255.0));
-}
-
 // One of the M62's own parts: cab texture, scale 1, mesh 1, white.
 void DrawPart(Model model, double x, double y, double z, double angleX, double angleY, double angleZ,
               std::uint8_t alpha = 255) {

@@ -21,13 +21,9 @@ namespace {
 
 constexpr int kSlotDiesel1 = 18;  // notches 1-5
 constexpr int kSlotDiesel2 = 19;  // notches 6-10
-constexpr int kSlotCompressor = 20;
 constexpr int kSlotFuelPump = 21;
 constexpr int kSlotDieselStart = 22;
-constexpr int kSlotDieselStop = 23;
 constexpr int kSlotDiesel3 = 24;  // notches 11-15
-constexpr int kSlotWhistle = 25;
-constexpr int kSlotHorn = 26;
 constexpr int kSlotDiesel0 = 27;  // idle
 
 constexpr int kMotorCount = 6;
@@ -127,12 +123,7 @@ void M62StepEquipment() {
   loop(kSlotDiesel2, p > 5 && p <= 10, gain);
   loop(kSlotDiesel3, p > 10, gain);
 
-  const std::int8_t compressor = M62CompressorOn.load(std::memory_order_relaxed);
-  SetSlotState(running * compressor, kSlotCompressor, 0.5);
-  if (compressor * Level() == 1.0f) {
-    TAirVolume& mainReservoir = AirVolumeById(8);
-    orv::SetShared(mainReservoir.Pressure, orv::Shared(mainReservoir.Pressure) + 0.01f);
-  }
+  StepDieselCompressor(running, M62CompressorOn.load(std::memory_order_relaxed), Level());
 
   const std::int8_t fuelPump = CabControlPosition(FuelPumpSwitchId);
   if (fuelPump == 1 && M62FuelPumpTime <= 10.0f && Level() == 0) {
@@ -142,17 +133,8 @@ void M62StepEquipment() {
     SetSlotState(0, kSlotFuelPump, 1.0);
   }
 
-  if (fuelPump == 0) {
-    if (Level() == 1.0f) PlaySlot(kSlotDieselStop, 1.0f);
-    SetLevel(0);
-  }
-
-  const auto whistle = static_cast<std::uint8_t>(CabControlPosition(WhistleValveId));
-  orv::SetShared(WhistleOn, whistle);
-  SetSlotState(whistle, kSlotWhistle, 1.0);
-  const auto horn = static_cast<std::uint8_t>(CabControlPosition(HornValveId));
-  orv::SetShared(HornOn, horn);
-  SetSlotState(horn, kSlotHorn, 1.0);
+  SetLevel(StopDieselWithPumpSwitch(Level()));
+  StepDieselWhistleAndHorn();
 }
 
 void M62StepEverySecond() {
@@ -167,19 +149,11 @@ void M62StepEverySecond() {
   if (CabControlPosition(FuelPumpSwitchId) == 0) level = 0;
   SetLevel(level);
 
-  const float contactors = static_cast<float>(CabControlPosition(SafetySwitchControlId)) * level *
-                           static_cast<float>(CabControlPosition(TractionSwitchId));
-  for (int k = 1; k <= kMotorCount && k <= WheelsetCount; ++k)
-    orv::SetShared(Wheelsets[static_cast<std::size_t>(k)].Id, static_cast<std::uint32_t>(contactors));
+  SetDieselTractionContactors(level);
 }
 
 void M62StepOutputs() {
-  const float level = Level();
-  ApplyDieselStartShake(level);
-  if (SchemeSettled.load(std::memory_order_acquire) != 0) {
-    const double k = level == 0 ? 48.0 : (level == 1.0f ? 56.0 : 40.0);
-    orv::SetShared(CabLightIntensity, CabControlPosition(CabLightSwitchId) * k / 64.0);
-  }
+  StepDieselOutputs(Level());
 }
 
 void M62StepPneumatics() {
@@ -187,9 +161,7 @@ void M62StepPneumatics() {
   StepDieselBrakeValves();
   StepDieselSafetyDevice();
   UpdateFreightAirDistributor(LocoSections[1].Brake);
-  const float cylinder = orv::Shared(AirVolumeById(17).Pressure);
-  orv::SetShared(AirVolumeById(91).Pressure, cylinder);
-  orv::SetShared(AirVolumeById(92).Pressure, cylinder);
+  FeedBogieBrakeCylinders();
   M62CompressorOn.store(
       CompressorGovernor(M62CompressorOn.load(std::memory_order_relaxed), orv::Shared(AirVolumeById(8).Pressure)),
       std::memory_order_relaxed);

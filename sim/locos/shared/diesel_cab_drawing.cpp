@@ -1,10 +1,14 @@
 #include "sim/locos/shared/diesel_cab_drawing.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "sim/core/Train_Phisic_sway.h"
+#include "sim/core/cab_tables.h"
 #include "sim/core/direct_gl.h"
 #include "sim/core/engine_binding.h"
+#include "sim/core/resources.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/shared_value.h"
@@ -53,4 +57,26 @@ double ReservoirNeedleShake(bool compressorCharging) {
   const bool blowing = orv::Shared(WhistleOn) != 0 || orv::Shared(HornOn) != 0;
   if (compressorCharging || blowing || orv::Shared(LocoSections[1].Sanding) != 0) return std::cos(5.0 * BlinkPhase);
   return 0.0;
+}
+
+std::uint32_t UnitModel(int number) {
+  return number >= 0 && static_cast<std::size_t>(number) < LocoModels.size()
+             ? LocoModels[static_cast<std::size_t>(number)]
+             : 0;
+}
+
+std::uint32_t UnitTexture(int number) {
+  return number >= 0 && static_cast<std::size_t>(number) < LocoTextures.size()
+             ? LocoTextures[static_cast<std::size_t>(number)]
+             : 0;
+}
+
+double GaugeNeedle(int number) {
+  return number >= 0 && number <= GaugeCount && static_cast<std::size_t>(number) < Gauges.size()
+             ? Gauges[static_cast<std::size_t>(number)].Needle
+             : 0.0;
+}
+
+std::uint8_t AlphaOf(double value) {
+  return static_cast<std::uint8_t>(std::clamp(std::nearbyint(value), 0.0, 255.0));
 }

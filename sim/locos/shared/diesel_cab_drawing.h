@@ -15,6 +15,14 @@ std::uint8_t HeadlightGlowAlpha(double headlightBrightness, double fogDistance, 
 // block with the frame's face culling; alpha testing goes off before and culling after it.
 void DrawHeadlightGlow(std::uint32_t model);
 
+// A unit model and texture by the number its Load gave them (0 for a number nothing loaded), a
+// gauge's displayed needle value (0 for an unregistered gauge) and a drawn value as an alpha
+// (rounded, limited to 0 .. 255).
+std::uint32_t UnitModel(int number);
+std::uint32_t UnitTexture(int number);
+double GaugeNeedle(int number);
+std::uint8_t AlphaOf(double value);
+
 // Degrees the main-reservoir needle trembles by: cos(5 x BlinkPhase) while the compressor
 // charges with the diesel running, or while the whistle, the horn or the sanding is on.
 double ReservoirNeedleShake(bool compressorCharging);

@@ -7,13 +7,16 @@
 
 #include "sim/core/Pneumatic.h"
 #include "sim/core/Pneumatic_safety.h"
+#include "sim/core/cab_state.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/random.h"
 #include "sim/core/resources.h"
 #include "sim/core/settings.h"
 #include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
+#include "sim/core/sound.h"
 #include "sim/core/widgets.h"
+#include "sim/world/world_drawing.h"
 
 void RegisterDieselAirSystem(std::int16_t endCockX, std::int16_t endCockY, std::int16_t ventCockX,
                              std::int16_t ventCockY, double iconScale) {
@@ -106,4 +109,51 @@ void ApplyDieselStartShake(float dieselLevel) {
   // The run-up's 0.6 lies just above 0.6 in single precision, so it shakes too.
   if (static_cast<double>(dieselLevel) > 0.6 && dieselLevel < 1.0f)
     LocoSections[1].ShakeOffset += (Random(3) - 1.5) / (100.0 * dieselLevel);
+}
+
+void StepDieselCompressor(int running, std::int8_t compressorOn, float dieselLevel) {
+  SetSlotState(running * compressorOn, 20, 0.5);
+  if (compressorOn * dieselLevel == 1.0f) {
+    TAirVolume& mainReservoir = AirVolumeById(8);
+    orv::SetShared(mainReservoir.Pressure, orv::Shared(mainReservoir.Pressure) + 0.01f);
+  }
+}
+
+float StopDieselWithPumpSwitch(float dieselLevel) {
+  if (CabControlPosition(FuelPumpSwitchId) != 0) return dieselLevel;
+  if (dieselLevel == 1.0f) PlaySlot(23, 1.0f);
+  return 0.0f;
+}
+
+void StepDieselWhistleAndHorn() {
+  const auto whistle = static_cast<std::uint8_t>(CabControlPosition(WhistleValveId));
+  orv::SetShared(WhistleOn, whistle);
+  SetSlotState(whistle, 25, 1.0);
+  const auto horn = static_cast<std::uint8_t>(CabControlPosition(HornValveId));
+  orv::SetShared(HornOn, horn);
+  SetSlotState(horn, 26, 1.0);
+}
+
+void SetDieselTractionContactors(float dieselLevel) {
+  const float contactors = static_cast<float>(CabControlPosition(SafetySwitchControlId)) * dieselLevel *
+                           static_cast<float>(CabControlPosition(TractionSwitchId));
+  for (int k = 1; k <= 6 && k <= WheelsetCount; ++k)
+    orv::SetShared(Wheelsets[static_cast<std::size_t>(k)].Id, static_cast<std::uint32_t>(contactors));
+}
+
+void FeedBogieBrakeCylinders() {
+  const float cylinder = orv::Shared(AirVolumeById(17).Pressure);
+  orv::SetShared(AirVolumeById(91).Pressure, cylinder);
+  orv::SetShared(AirVolumeById(92).Pressure, cylinder);
+}
+
+void StepDieselOutputs(float dieselLevel, double startingDimming) {
+  ApplyDieselStartShake(dieselLevel);
+  if (SchemeSettled.load(std::memory_order_acquire) != 0) {
+    const double control = CabControlPosition(CabLightSwitchId);
+    double light = control * 40.0 / 64.0 - startingDimming;
+    if (dieselLevel == 0) light = control * 48.0 / 64.0;
+    if (dieselLevel == 1.0f) light = control * 56.0 / 64.0;
+    orv::SetShared(CabLightIntensity, light);
+  }
 }

@@ -48,6 +48,24 @@ void StepDieselSafetyDevice();
 // The compressor governor: on below 7.5 bar in the main reservoir, off above 8.5, else as it was.
 std::int8_t CompressorGovernor(std::int8_t on, float mainReservoirPressure);
 
+// The compressor's loop (slot 20, gain 0.5) while it runs with the diesel at full level
+// (`running` 1), and the main reservoir's 0.01 bar a pass while it charges.
+void StepDieselCompressor(int running, std::int8_t compressorOn, float dieselLevel);
+// The fuel pump switch off stops the diesel at once: the stop sound (slot 23) only from full
+// running. Returns the level after the pass (0 with the switch off).
+float StopDieselWithPumpSwitch(float dieselLevel);
+// The whistle and horn valves (controls 3 and 4) to WhistleOn and HornOn and their loops 25, 26.
+void StepDieselWhistleAndHorn();
+// The traction contactors of wheelsets 1-6 (each wheelset's Id): closed only with the safety
+// device switch, the traction switch and the diesel all at 1.
+void SetDieselTractionContactors(float dieselLevel);
+// The bogies' brake volumes 91 and 92 follow the locomotive's brake cylinder (volume 17).
+void FeedBogieBrakeCylinders();
+// One pass of the outputs: the start shake and, while the circuits are settled, the cab light
+// (control 5) at 48/64 of its range stopped, 56/64 running and 40/64 while the diesel runs up,
+// less `startingDimming` then.
+void StepDieselOutputs(float dieselLevel, double startingDimming = 0.0);
+
 // While the diesel runs up through 0.6 and 0.8 the body shakes: section 1's ShakeOffset takes a
 // random step of -1.5, -0.5 or 0.5 hundredths over the level.
 void ApplyDieselStartShake(float dieselLevel);

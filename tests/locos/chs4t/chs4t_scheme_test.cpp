@@ -95,6 +95,31 @@ TEST_F(Chs4tScheme, LocomotiveNumberChoosesTheBranchOnWire552) {
       EXPECT_EQ(CircuitBlocks[static_cast<std::size_t>(b)].FirstIndex, 281 + shift);
       EXPECT_EQ(CircuitBlocks[static_cast<std::size_t>(b)].LastIndex, 513 + shift);
     }
+    // The drawing: the same primitives in both runs, node 100's two wires first, the late blade
+    // of 851312 owned by it.
+    ASSERT_EQ(SchemeLineCount, 3524);
+    int perSheet[4] = {}, perKind[7] = {};
+    bool lateBlade = false;
+    for (int i = 1; i <= SchemeLineCount; ++i) {
+      const TSchemeLine& l = SchemeLines[static_cast<std::size_t>(i)];
+      ASSERT_GE(l.Sheet, 1);
+      ASSERT_LE(l.Sheet, 3);
+      ASSERT_LE(l.Kind, 6);
+      ++perSheet[l.Sheet];
+      ++perKind[l.Kind];
+      if (l.Sheet == 2 && l.Kind == 1 && l.X1 == 1241 && l.Y1 == 1247 && l.X2 == 1258 && l.Y2 == 1247) {
+        lateBlade = true;
+        EXPECT_EQ(l.OwnerId, 851312u);
+      }
+    }
+    EXPECT_EQ(SchemeLines[1].OwnerId, 100u);
+    EXPECT_EQ(SchemeLines[2].OwnerId, 100u);
+    EXPECT_TRUE(lateBlade);
+    EXPECT_EQ(perSheet[1], 1166);
+    EXPECT_EQ(perSheet[2], 2018);
+    EXPECT_EQ(perSheet[3], 340);
+    const int kinds[7] = {52, 560, 2609, 116, 84, 79, 24};
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(perKind[k], kinds[k]) << "kind " << k;
   }
 }
 
