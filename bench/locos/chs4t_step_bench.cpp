@@ -18,32 +18,20 @@
 #include "sim/locos/chs4t/chs4t.h"
 #include "sim/main/equipment_step.h"
 #include "sim/main/loco_dispatch.h"
+#include "tests/locos/chs4t/chs4t_service.h"
 
 namespace {
 
 bool LoadChs4tReady() {
   std::filesystem::current_path(ORV_DIST_FOLDER);
   // Google Benchmark may run the function more than once: every run loads into empty tables.
-  ResetCircuitTables();
-  ResetCabTables();
-  ResetRunningGear();
-  ResetPneumatics();
-  ResetResourceLists();
-  ResetCabState();
-  SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", "001", 1, 0.0}};
-  SettingsItemCount = 1;
-  RegisterCircuitElement(100, 100, 0, 1, 0, 0, 0, 0);
-  RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
+  chs4ttest::ResetUnitTables();
+  chs4ttest::SetLocNum("001");
+  chs4ttest::RegisterMainProgramElements();
   SelectLocoUnit(Chs4tTypeCode);
   LoadLocoUnit();
   MakeLocoReady();
-  for (auto& track : TrackSegments) track.assign(3, TTrackSegment{});
-  TrackSegments[1][1].Electrification = 25;
-  TrackSegmentCount = 2;
-  CurrentSegment = 1;
-  Route = 1;
-  CatenaryVoltage = 25.0;
-  LocoSections[1].Charge = 0.99f * 5760000.0f;
+  chs4ttest::PutOnLineCharged();
   for (int i = 0; i < 20; ++i) {
     RunEquipmentStep();
     LocoStepPneumatics();

@@ -20,6 +20,7 @@
 #include "sim/main/circuit_viewer.h"
 #include "sim/main/equipment_step.h"
 #include "sim/main/input.h"
+#include "tests/locos/chs4t/chs4t_service.h"
 #include "tests/support/e2e.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/sheet_print.h"
@@ -36,22 +37,12 @@ void Init() {
   ScreenHeight = kH;
   InfoOverlay = 1;
   CurrentPage = 0;
-  ResetCircuitTables();
-  ResetCabTables();
-  ResetRunningGear();
-  SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", "001", 1, 0.0}};
-  SettingsItemCount = 1;
-  RegisterCircuitElement(100, 100, 0, 1, 0, 0, 0, 0);
-  RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
+  chs4ttest::ResetUnitTables();
+  chs4ttest::SetLocNum("001");
+  chs4ttest::RegisterMainProgramElements();
   Chs4tLoad();
   Chs4tMakeReady();
-  for (auto& track : TrackSegments) track.assign(3, TTrackSegment{});
-  TrackSegments[1][1].Electrification = 25;
-  TrackSegmentCount = 2;
-  CurrentSegment = 1;
-  Route = 1;
-  CatenaryVoltage = 25.0;
-  LocoSections[1].Charge = 0.99f * 5760000.0f;
+  chs4ttest::PutOnLineCharged();
   for (int k = 0; k < 6; ++k) RunEquipmentStep();
   SchemeSettled.store(1);
   g_loaded = SchemeSheetCount == 3;

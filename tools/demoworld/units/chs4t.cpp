@@ -25,23 +25,6 @@ namespace {
 constexpr std::uint32_t kKeyBlue = 0x0000FF;  // the engine's colour key 0xff0000
 constexpr std::uint32_t kInk = 0x101010;
 
-// "data\chs4t\rn-1.bmp" → "chs4t/rn-1.bmp" (the path under data/).
-std::string DataRel(std::string_view loadName) {
-  std::string s(loadName);
-  std::replace(s.begin(), s.end(), '\\', '/');
-  std::string lower = s;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (lower.starts_with("data/")) s.erase(0, 5);
-  return s;
-}
-
-std::string BaseName(std::string_view file) {
-  const std::size_t slash = file.find_last_of("\\/");
-  std::string base(slash == std::string_view::npos ? file : file.substr(slash + 1));
-  if (const std::size_t dot = base.rfind('.'); dot != std::string::npos) base.resize(dot);
-  return base;
-}
-
 kit::Place At(float x, float y, float z, float ax = 0, float ay = 0, float az = 0) {
   return kit::Place(kit::Pose{{x, y, z}, ax, ay, az});
 }
@@ -77,7 +60,7 @@ Picture ModePicture(std::string_view mode) {
 
 // The picture a control or switch file names; its family is its name's stem.
 Picture PictureOf(std::string_view file) {
-  const std::string base = BaseName(file);
+  const std::string base = kit::FileStem(file);
   auto rest = [&](std::string_view prefix) { return base.substr(prefix.size()); };
   auto state = [&](std::string_view prefix) {
     const std::string r = rest(prefix);
@@ -210,7 +193,7 @@ DEMOWORLD_STEP(524, UnitChs4t) {
   kit::UnitFiles files(out, "chs4t", demoworld::LocoNumbers("chs4t"));
   std::set<std::string> written;
   auto put = [&](std::string_view loadName, const Picture& picture) {
-    const std::string rel = DataRel(loadName);
+    const std::string rel = kit::DataRelative(loadName);
     std::string key = rel;
     std::transform(key.begin(), key.end(), key.begin(), [](unsigned char ch) { return std::tolower(ch); });
     if (written.insert(key).second) files.DataPicture(rel, picture);
