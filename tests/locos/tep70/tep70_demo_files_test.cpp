@@ -34,14 +34,6 @@ class Tep70DemoFiles : public ::testing::Test {
   struct Bmp {
     int width = 0, height = 0;
     std::string bytes;
-    // 0xRRGGBB at (x, y) from the top left of a 24-bit bottom-up picture.
-    std::uint32_t At(int x, int y) const {
-      const std::size_t row = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
-      const std::size_t at = orv::LoadLe32(bytes, 10) + row * static_cast<std::size_t>(height - 1 - y) + 3 * x;
-      return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
-             static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
-             static_cast<unsigned char>(bytes[at]);
-    }
   };
   static Bmp ReadBmp(const std::string& rel) {
     Bmp b;
