@@ -1,5 +1,6 @@
 #include "common/paths.h"
 
+#include <array>
 #include <fstream>
 #include <mutex>
 #include <system_error>
@@ -111,7 +112,10 @@ std::optional<std::string> ReadWholeFile(std::string_view cp1251Name) {
   if (!fs::is_regular_file(*p, ec)) return std::nullopt;
   std::ifstream in(*p, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // In blocks, not character by character: the panel and sheet pictures run to megabytes.
+  std::string data;
+  std::array<char, 1 << 16> block;
+  while (in.read(block.data(), block.size()) || in.gcount() > 0) data.append(block.data(), std::size_t(in.gcount()));
   if (in.bad()) return std::nullopt;
   return data;
 }

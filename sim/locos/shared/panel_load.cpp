@@ -108,6 +108,35 @@ void RegisterPanelBreakers(std::span<const PanelBreakerRow> breakers) {
   }
 }
 
+std::uint8_t PanelCockStartState(PanelCockStart start) {
+  switch (start) {
+    case PanelCockStart::Closed:
+      return 0;
+    case PanelCockStart::Open:
+      return 1;
+    case PanelCockStart::MostlyOpen:
+      return static_cast<std::uint8_t>(Random(20));
+    case PanelCockStart::MostlyClosed:
+      return static_cast<std::uint8_t>(-Random(20));
+  }
+  return 0;
+}
+
+void RegisterPanelCocks(std::span<const PanelCockRow> cocks) {
+  for (const PanelCockRow& c : cocks)
+    RegisterAirCock(c.Id, c.X, c.Y, PanelCockStartState(c.Start), c.IconTurned, c.Page, c.Scale, 1);
+}
+
+void RegisterPanelValves(std::span<const PanelValveRow> valves) {
+  for (const PanelValveRow& v : valves) {
+    RegisterSolenoidValve(v.Id, v.Source, v.Cock, v.Page, static_cast<std::uint16_t>(v.X),
+                          static_cast<std::uint16_t>(v.Y), v.Angle, v.Scale);
+    const std::int32_t own = AirVolumeIndexOf(v.Id < 0 ? -v.Id : v.Id);
+    if (own > 0 && static_cast<std::size_t>(own) < AirVolumes.size())
+      AirVolumes[static_cast<std::size_t>(own)].Volume = v.OwnVolume;
+  }
+}
+
 void SetCabControlPosition(std::uint32_t id, std::int8_t position) {
   const std::int32_t i = ControlIndexOf(id);
   if (i > 0 && static_cast<std::size_t>(i) < CabControls.size())

@@ -31,6 +31,13 @@ void RegisterPanelDoors(std::span<const PanelDoorRow> doors);
 // The breakers in their order, each random start drawn just before its row is registered.
 void RegisterPanelBreakers(std::span<const PanelBreakerRow> breakers);
 
+// What a cock's start gives to RegisterAirCock (which turns a draw above 1 and -1 into open).
+std::uint8_t PanelCockStartState(PanelCockStart start);
+// The cocks in their order, the random generator drawn for each random start.
+void RegisterPanelCocks(std::span<const PanelCockRow> cocks);
+// The solenoid valves in their order, each own volume set to its row's.
+void RegisterPanelValves(std::span<const PanelValveRow> valves);
+
 // Sets a cab control's position across threads (nothing for an unregistered id).
 void SetCabControlPosition(std::uint32_t id, std::int8_t position);
 

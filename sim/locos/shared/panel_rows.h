@@ -79,6 +79,31 @@ struct PanelBreakerRow {
   bool On = false;  // the start of a breaker without a random start
 };
 
+// An air cock's start: fixed, or drawn by the load (open but closed one load in twenty, closed
+// but open one load in twenty).
+enum class PanelCockStart : std::uint8_t { Closed, Open, MostlyOpen, MostlyClosed };
+struct PanelCockRow {
+  std::uint32_t Id;
+  std::uint8_t Page;
+  std::int16_t X, Y;
+  float Scale;
+  std::uint8_t IconTurned;
+  PanelCockStart Start;
+};
+
+// A solenoid valve: its coil element, also the id of its own air volume (negative: open while the
+// coil has no current), fed from Source through Cock (0 none).
+struct PanelValveRow {
+  std::int32_t Id;
+  std::uint32_t Source;
+  std::uint32_t Cock;
+  std::uint8_t Page;
+  std::int16_t X, Y;
+  std::int16_t Angle;
+  float Scale;
+  float OwnVolume;  // the valve's own air volume
+};
+
 namespace panelrows {
 inline constexpr PanelSlotPicture kNone{};
 constexpr PanelSlotPicture Prev(std::int8_t state) {

@@ -21,6 +21,7 @@
 #include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
+#include "sim/locos/shared/panel_load.h"
 #include "sim/locos/vl80t/vl80t.h"
 
 using orv::SetShared;
@@ -309,10 +310,21 @@ void RegisterVl80tPanelControls() {
 
 // The compressor governor on panel 215: a picture that follows the contact, a click closes it.
 void RegisterVl80tPanelSwitch() {
-  RegisterPanelSwitch(230112, 2, 0, 0, 1, 1299, 189, 0.75f);
-  TPanelSwitch& s = PanelSwitches[static_cast<std::size_t>(PanelSwitchCount)];
-  s.Textures[1] = LoadTableTexture("data\\loc\\ak11b_1.bmp", BlueColorKey);  // contact closed
-  s.Textures[2] = LoadTableTexture("data\\loc\\ak11b_0.bmp", BlueColorKey);  // contact open
+  using namespace panelrows;
+  static constexpr PanelSwitchRow kGovernor{
+      .Id = 230112,
+      .Page = 2,
+      .CanSwitchOn = 0,
+      .CanSwitchOff = 0,
+      .ClickClosesContact = 1,
+      .X = 1299,
+      .Y = 189,
+      .Scale = 0.75f,
+      .Keyed = true,
+      // Contact closed (state -1), contact open (state 0).
+      .Pictures = {kNone, File("data\\loc\\ak11b_1.bmp"), File("data\\loc\\ak11b_0.bmp"), kNone, kNone},
+  };
+  RegisterPanelSwitchRow(kGovernor);
 }
 
 }  // namespace
@@ -435,8 +447,7 @@ void Vl80tMakeReady() {
   for (std::uint32_t id : kOn)
     SetShared(CabControls[static_cast<std::size_t>(ControlIndexOf(id))].Position, std::int8_t{1});
   SetShared(CabControls[static_cast<std::size_t>(ControlIndexOf(1261))].Position, std::int8_t{0});
-  for (std::int32_t h = 1; h <= HandbrakeCount; ++h)
-    SetShared(Handbrakes[static_cast<std::size_t>(h)].Applied, std::uint8_t{0});
+  ReleaseHandbrakes();
 }
 
 void Vl80tFree() {}

@@ -41,3 +41,46 @@ void Vl82StepPneumatics();
 // The line voltmeters of the cab, kV (gauges 9 and 10), written once a second.
 inline float DcVoltmeter = 0;
 inline float AcVoltmeter = 0;
+
+// ---- The unit's relay logic (vl82_logic.cpp) ----
+// Written by one thread and read by the other: access them through orv::Shared / SetShared.
+
+// Notch of the driver's controller, -1..38: 0 the zero notch, -1 a spring-return notch that
+// exists only while D is held at 0 (window thread writes, the steps read).
+inline std::int8_t Vl82ControllerNotch = 0;
+// Latches of sections 1 and 2 (index 0 unused): the holding coil's latch (closed by 8111/8112,
+// held by 8101/8102), the main switch (closed by 4201/4202, held by 4101/4102), the current-system
+// selector (0 none, 1 AC, 2 DC), the two close latches that are never cleared, and the two
+// two-coil changeover switches (0 until a coil has acted).
+inline std::uint8_t Vl82HoldingLatch[3] = {};
+inline std::uint8_t Vl82MainSwitch[3] = {};
+inline std::uint8_t Vl82SystemSelector[3] = {};
+inline std::uint8_t Vl82CloseLatchA[3] = {};
+inline std::uint8_t Vl82CloseLatchB[3] = {};
+inline std::uint8_t Vl82ChangeoverA[3] = {};
+inline std::uint8_t Vl82ChangeoverB[3] = {};
+
+// The ready state (every breaker on but the tambour's 21321/21322, handbrakes off, cocks set for
+// service, the panel switches in their working positions) and the empty free slot.
+void Vl82MakeReady();
+void Vl82Free();
+// The controller, reverser and field-weakening handle keys and the switch click (every tick).
+void Vl82HandleInput();
+// The relay logic, traction values, sounds and safety device of one pass of step B.
+void Vl82StepEquipment();
+void Vl82BuildHintLine();
+// The current-system contacts, voltmeters, compressors, bogie reversers and set points (step A).
+void Vl82StepEverySecond();
+// The cab light, the fan sound and the pantograph arc (step C).
+void Vl82StepOutputs();
+// The cab, section 2's running gear and pantograph, and the status text (vl82_drawing.cpp).
+void Vl82DrawCab();
+void Vl82DrawSection(std::int32_t section);
+void Vl82DrawOverlay();
+void Vl82DrawCabPart(std::uint32_t model, std::uint32_t texture, std::int32_t frame, double x, double y, double z,
+                     double angleX, double angleY, double angleZ, double scale, std::uint8_t alpha,
+                     std::uint32_t colour);
+// The controller's cam contacts closed at a notch (-1 opens them all).
+bool Vl82CamClosed(std::uint32_t element, int notch);
+// Back to the values of a fresh process (tests).
+void Vl82ResetVariables();

@@ -591,7 +591,16 @@ namespace {
 const LocoUnitRegistrar kVl82Unit{{
     .TypeCode = Vl82TypeCode,
     .Load = &Vl82Load,
+    .Free = &Vl82Free,
+    .MakeReady = &Vl82MakeReady,
+    .HandleInput = &Vl82HandleInput,
+    .StepEverySecond = &Vl82StepEverySecond,
+    .StepEquipment = &Vl82StepEquipment,
     .StepPneumatics = &Vl82StepPneumatics,
+    .StepOutputs = &Vl82StepOutputs,
+    .DrawSection = &Vl82DrawSection,
+    .DrawCab = &Vl82DrawCab,
+    .DrawOverlay = &Vl82DrawOverlay,
 }};
 
 }  // namespace

@@ -3,15 +3,21 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "sim/core/Pneumatic.h"
 #include "sim/core/cab_tables.h"
+#include "sim/core/circuits.h"
+#include "sim/core/random.h"
 #include "sim/core/resources.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/locos/chs8/chs8.h"
+#include "tests/sound/fake_sound_sink.h"
+#include "tests/support/e2e.h"
 #include "tests/support/fake_engine.h"
+#include "tests/support/tempdir.h"
 
 namespace orvtest::chs8 {
 namespace {
@@ -94,6 +100,74 @@ TEST_F(Chs8Equipment, ModelsAndTexturesKeepTheirPlaces) {
   EXPECT_EQ(LocoTextureCount, 18);
   for (int t : {2, 5, 8, 9, 10}) EXPECT_EQ(LocoTextures[static_cast<std::size_t>(t)], 0) << t;
   for (int t : {1, 3, 4, 6, 11, 18}) EXPECT_NE(LocoTextures[static_cast<std::size_t>(t)], 0) << t;
+}
+
+// The as-found states come from the program's generator: every draw below answers `draw`, and
+// the log keeps the draws' bounds with "R" for each reseed.
+TEST_F(Chs8Equipment, TheDrawsDecideTheStartStates) {
+  struct Case {
+    int draw;
+    int cocksOpen;    // of 57: 6 always open, 30 mostly open, 15 mostly closed, 6 always closed
+    int breakersOn;   // of 46 drawn, the two battery switches always off
+    float drumValve;  // own volume of 15802 and 15902
+    int converter;    // the Unipuls hum loaded
+  } cases[] = {{0, 6, 0, 0.5f, 1}, {1, 51, 46, 0.5f, 2}, {3, 36, 46, 1.5f, 2}, {19, 36, 46, 0.5f, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("every draw " + std::to_string(c.draw));
+    Reset();
+    ResetCircuitTables();
+    ResetResourceLists();
+    std::vector<std::string> log;
+    SetRandomStub({[&](std::int32_t n) {
+                     log.push_back(std::to_string(n));
+                     return c.draw;
+                   },
+                   [&] { log.push_back("R"); }});
+    ScopedFakeSoundSink sink;
+    {
+      ScopedCwd cwd(DistDir());
+      RegisterCircuitElement(100, 100, 0, 1, 0, 0, 0, 0);
+      RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
+      Chs8BuildScheme();
+      Chs8RegisterBreakers();
+      Chs8BuildPneumatics();
+      Chs8LoadSounds();
+    }
+    SetRandomStub({});
+
+    int open = 0, on = 0;
+    for (int i = 1; i <= AirCockCount; ++i) open += AirCocks[static_cast<std::size_t>(i)].Open;
+    for (int i = 3; i <= BreakerCount; ++i) on += Breakers[static_cast<std::size_t>(i)].State;
+    EXPECT_EQ(open, c.cocksOpen);
+    EXPECT_EQ(on, c.breakersOn);
+    EXPECT_EQ(Breakers[1].State + Breakers[2].State, 0);
+    EXPECT_FLOAT_EQ(Volume(15802).Volume, c.drumValve);
+    EXPECT_FLOAT_EQ(Volume(15902).Volume, c.drumValve);
+    EXPECT_FLOAT_EQ(Volume(15801).Volume, 0.5f);
+    EXPECT_EQ(MissingFileCount, 0);
+    // Which hum went into slot 23: the same file loaded into the spare slot 31 matches it.
+    {
+      ScopedCwd cwd(DistDir());
+      LoadSoundSlot(c.converter == 1 ? "Data\\sound\\chs8\\unipuls1.wav" : "Data\\sound\\chs8\\unipuls2.wav", 31,
+                    false);
+    }
+    ASSERT_FALSE(sink->Slots[31].Samples.empty());
+    EXPECT_EQ(sink->Slots[23].Samples, sink->Slots[31].Samples);
+
+    // One reseed before the drawn breakers, one before the cocks, one before the drum's draw, one
+    // before the hum: 46 breakers, 45 drawn cocks, the drum, the hum.
+    std::string expected = "R";
+    for (int i = 0; i < 46; ++i) expected += " 20";
+    expected += " R";
+    for (int i = 0; i < 45; ++i) expected += " 20";
+    expected += " R 5 R 2";
+    std::string got;
+    for (const std::string& d : log) got += (got.empty() ? "" : " ") + d;
+    EXPECT_EQ(got, expected);
+  }
+  SetRandomStub({});
+  ResetCircuitTables();
+  ResetResourceLists();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 
 #include "sim/core/cab_tables.h"
@@ -60,6 +62,66 @@ TEST_F(Chs8Scheme, DescriptionRegistersItsTables) {
     EXPECT_EQ(ElementTimers[t.coil].Limit, t.limit) << t.coil;
     EXPECT_EQ(ElementTimers[t.coil].LinkedId, t.linked) << t.coil;
   }
+}
+
+// The description's figures as the tables hold them after the replay: loads, contacts, the coils
+// and controls that work contacts, roots and followers, and on how many sheets each element is drawn.
+TEST_F(Chs8Scheme, TheTablesHoldTheDescriptionsFigures) {
+  ScopedCwd cwd(DistDir());
+  Build();
+  ASSERT_EQ(CircuitElementCount, 1467);
+  std::map<int, int> loads;
+  int closed = 0, make = 0, brk = 0, control = 0, roots = 0, followers = 0;
+  std::set<std::uint32_t> makeCoils, breakCoils, controls;
+  for (int i = 3; i <= CircuitElementCount; ++i) {
+    const TCircuitElement& e = CircuitElements[static_cast<std::size_t>(i)];
+    ++loads[e.Load];
+    closed += e.Contact;
+    if (e.TimerId != 0) {
+      ++make;
+      makeCoils.insert(e.TimerId);
+    }
+    if (e.InverseTimerId != 0) {
+      ++brk;
+      breakCoils.insert(e.InverseTimerId);
+    }
+    if (e.ControlId != 0) {
+      ++control;
+      controls.insert(e.ControlId);
+    }
+    roots += e.ParentId == static_cast<std::int32_t>(e.Id) ? 1 : 0;
+    followers += e.ParentId < 0 ? 1 : 0;
+  }
+  EXPECT_EQ(loads, (std::map<int, int>{{0, 1219}, {1, 242}, {10, 3}, {20, 1}}));
+  EXPECT_EQ(closed, 1078);
+  EXPECT_EQ(make, 153);
+  EXPECT_EQ(makeCoils.size(), 113u);
+  EXPECT_EQ(brk, 43);
+  EXPECT_EQ(breakCoils.size(), 31u);
+  EXPECT_EQ(control, 167);
+  EXPECT_EQ(controls.size(), 44u);
+  EXPECT_EQ(roots, 14);
+  EXPECT_EQ(followers, 10);
+
+  std::map<std::uint32_t, std::set<int>> sheetsOf;
+  for (int k = 1; k <= SchemeLineCount; ++k) {
+    const TSchemeLine& l = SchemeLines[static_cast<std::size_t>(k)];
+    sheetsOf[l.OwnerId].insert(l.Sheet);
+  }
+  int undrawn = 0;
+  for (int i = 3; i <= CircuitElementCount; ++i)
+    undrawn += sheetsOf.count(CircuitElements[static_cast<std::size_t>(i)].Id) == 0;
+  EXPECT_EQ(undrawn, 78);
+  EXPECT_EQ(sheetsOf.size(), 1388u) << "the 1387 declared elements drawn and the catenary supply 100";
+  // The catenary's two wires on the power sheets make element 100 one of the 55 on two sheets;
+  // the control supplies 822 and 823 are drawn on five sheets, 864 on four.
+  std::map<std::size_t, int> bySheets;
+  for (const auto& [id, sheets] : sheetsOf) ++bySheets[sheets.size()];
+  EXPECT_EQ(sheetsOf[100], (std::set<int>{7, 8}));
+  EXPECT_EQ(bySheets, (std::map<std::size_t, int>{{1, 1330}, {2, 55}, {4, 1}, {5, 2}}));
+  EXPECT_EQ(sheetsOf[822].size(), 5u);
+  EXPECT_EQ(sheetsOf[823].size(), 5u);
+  EXPECT_EQ(sheetsOf[864].size(), 4u);
 }
 
 // The seven pictures against the drawing: every primitive lies on the printed ink, so the viewer's

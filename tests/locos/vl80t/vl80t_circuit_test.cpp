@@ -208,6 +208,16 @@ TEST_F(Vl80tCircuits, FromReadyToBothDrumsDriving) {
   for (std::uint32_t m : kMotors) EXPECT_TRUE(Current(m)) << m;
   ExpectScheduleSufficient();
 
+  where = "reverser off";
+  // The motors carry current only through the reverser handle's contacts (off at 0).
+  Control(1212).Position = 0;  // the reverser relay, the traction relay, the line contactors drop
+  Pass(5);
+  for (std::uint32_t m : kMotors) EXPECT_FALSE(Current(m)) << m << ": " << Watched();
+  Control(1212).Position = 1;
+  Pass(5);
+  for (std::uint32_t m : kMotors) EXPECT_TRUE(Current(m)) << m << ": " << Watched();
+  EXPECT_EQ(LocoSections[1].ControllerPosition, held);
+
   where = "one step up";
   Control(1214).Position = 5;
   Pass(30);
@@ -239,6 +249,36 @@ TEST_F(Vl80tCircuits, FromReadyToBothDrumsDriving) {
   Control(1214).Position = 0;
   Pass(3);
   EXPECT_EQ(E(41).Contact, 1);
+  ExpectScheduleSufficient();
+
+  // An overcurrent relay of any wheelset (the train dynamics opens its contact) breaks the hold
+  // wire of both main breakers and picks up the overload signal relay 27101, which holds only
+  // while the contact is open; P and K close the breakers again.
+  where = "overcurrent";
+  EXPECT_FALSE(Current(27101)) << Watched();
+  EXPECT_EQ(E(271112).Contact, 0);
+  for (std::uint32_t relay : {1871112u, 1873212u}) {
+    E(relay).Contact = 0;
+    Pass(2);
+    EXPECT_TRUE(Current(27101)) << relay;
+    EXPECT_EQ(E(271112).Contact, 1) << relay;
+    EXPECT_FALSE(Current(4101)) << relay << ": " << Watched();
+    EXPECT_FALSE(Current(4102)) << relay << ": " << Watched();
+    Pass(2);
+    EXPECT_EQ(E(41).Contact, 0) << relay;
+    EXPECT_EQ(E(42).Contact, 0) << relay;
+    E(relay).Contact = 1;
+    Pass(2);
+    EXPECT_FALSE(Current(27101)) << relay;
+    EXPECT_TRUE(Current(4101)) << relay << ": " << Watched();
+    EXPECT_EQ(E(41).Contact, 0) << relay << ": open until closed again";
+    Control(2233).Position = 1;
+    Pass(8);
+    Control(2233).Position = 0;
+    Pass(4);
+    EXPECT_EQ(E(41).Contact, 1) << relay << ": " << Watched();
+    EXPECT_EQ(E(42).Contact, 1) << relay << ": " << Watched();
+  }
   ExpectScheduleSufficient();
 }
 

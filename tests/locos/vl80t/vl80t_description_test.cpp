@@ -14,6 +14,8 @@
 
 #include "tests/locos/vl80t/vl80t_fixture.h"
 #include "tests/support/e2e.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/sheet_ink.h"
 #include "tools/circuitgen/generator.h"
 
 namespace vl80ttest {
@@ -171,8 +173,8 @@ TEST_F(Vl80t, DrawingRepeatsSectionOneForSectionTwo) {
   }
   EXPECT_EQ(undrawn, 15);
   EXPECT_EQ(both, 38);
-  for (std::uint32_t id :
-       {50101u, 50201u, 44269u, 64101u, 64201u, 7401u, 7601u, 22201u, 49102u, 63102u, 63202u, 7402u, 7602u, 22202u})
+  for (std::uint32_t id : {50101u, 50201u, 44269u, 64101u, 64201u, 7401u, 7601u, 22201u, 49102u, 49202u, 63102u, 63202u,
+                           7402u, 7602u, 22202u})
     EXPECT_FALSE(sheetsOf.count(id)) << id;
 
   // Sheet 2 is sheet 1 without the catenary wire and the switch 1261's contacts, with section
@@ -183,6 +185,26 @@ TEST_F(Vl80t, DrawingRepeatsSectionOneForSectionTwo) {
   // Every primitive of sheet 4 lies on one of sheet 3 (the same picture).
   const auto sheet3 = LinesOf(3);
   for (const Line& l : LinesOf(4)) EXPECT_TRUE(sheet3.count(l)) << std::get<0>(l) << " at " << std::get<1>(l);
+}
+
+// The two generated pictures against the drawing: every primitive of the four sheets lies on the
+// printed ink, so that the viewer's live colours cover the print at zoom 1 wherever the sheet is
+// scrolled; the section-2 sheets are drawn on the section-1 pictures.
+TEST_F(Vl80t, EveryPrimitiveLiesOnThePrint) {
+  Load("1422");  // the variant too: its elements draw nothing, the rest is the same
+  ASSERT_EQ(SchemeLineCount, 3606);
+  orvtest::BmpPicture power, control;
+  ASSERT_TRUE(power.Load("data/vl80t/sch_vl80t_silov.bmp"));
+  ASSERT_TRUE(control.Load("data/vl80t/sch_vl80t_cu.bmp"));
+  for (const orvtest::BmpPicture* pic : {&power, &control}) EXPECT_TRUE(orvtest::Paper(*pic, 1, 1));
+  int checked = 0;
+  for (int k = 1; k <= SchemeLineCount; ++k) {
+    const TSchemeLine& l = SchemeLines[static_cast<std::size_t>(k)];
+    ASSERT_TRUE(l.Sheet >= 1 && l.Sheet <= 4) << "primitive " << k;
+    const std::string off = orvtest::PrimitiveOffPrint(l, l.Sheet <= 2 ? power : control, checked);
+    ASSERT_TRUE(off.empty()) << "primitive " << k << ": " << off;
+  }
+  EXPECT_GT(checked, 20000);
 }
 
 TEST_F(Vl80t, TerminalPinsInTheirBlocks) {

@@ -3,9 +3,12 @@
 // both main breakers closed, the batteries charged and the control circuits on, each sheet is
 // drawn at zoom 1; every wire in the window lies on a wire printed in the picture and shows its
 // owner's live colour (but where another wire crosses it), and the section-2 sheets lie on the
-// section-1 pictures.
+// section-1 pictures. The machine-room plan (page 1) shows too, with its running gear, lamps and
+// switches over the picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -32,6 +35,7 @@ namespace {
 constexpr int kW = 640, kH = 480;
 
 std::vector<std::uint8_t> g_frames[5];  // RGBA, bottom row first, per sheet
+std::vector<std::uint8_t> g_plan;       // page 1, the same way
 bool g_loaded = false;
 
 void Init() {
@@ -61,6 +65,14 @@ void Init() {
 
 void Draw() {
   for (int sheet = 1; sheet <= 4; ++sheet) g_frames[sheet] = orvtest::DrawSheetFrame(sheet, kW, kH);
+  CurrentPage = 1;
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  Vx.Begin2D();
+  DrawPanelPage();
+  Vx.End2D();
+  g_plan.assign(static_cast<std::size_t>(kW * kH * 4), 0);
+  glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, g_plan.data());
   Vx.QuitEngine();
 }
 
@@ -89,5 +101,22 @@ TEST(Vl80tSheetsGl, FourSheetsOpenWithTheLiveColoursOnThePrint) {
     EXPECT_GT(wires.matching, wires.checked * 95 / 100) << "sheet " << sheet << ": wire pixels in their owner's colour";
     EXPECT_GT(wires.live, 50) << "sheet " << sheet << ": the buses and the battery feeds are lit";
   }
+
+  // Page 1 at its origin: the plan picture, with the bogies, wheelsets, pantographs, handbrakes and
+  // the switches of the plan drawn over part of it.
+  orvtest::BmpPicture plan;
+  ASSERT_TRUE(plan.Load(dist / "data/vl80t/machinnoe.bmp"));
+  ASSERT_EQ(g_plan.size(), static_cast<std::size_t>(kW * kH * 4));
+  std::ofstream("screenshots/vl80t_page1.bmp", std::ios::binary) << orvtest::Bmp24(kW, kH, g_plan.data(), 4, false);
+  int same = 0, covered = 0;
+  const int rows = std::min(kH, plan.h), cols = std::min(kW, plan.w);
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < cols; ++x) {
+      const orvtest::BmpPicture::Rgb a = orvtest::FramePixel(g_plan, kW, kH, x, y), b = plan.At(x, y);
+      const bool near = std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
+      (near ? same : covered) += 1;
+    }
+  EXPECT_GT(same, rows * cols * 3 / 4) << "the plan picture is shown";
+  EXPECT_GT(covered, 2000) << "the running gear and the switches are drawn over it";
   FreeEngineLibrary(false);
 }

@@ -308,7 +308,9 @@ DEMOWORLD_STEP(583, UnitVl80t) {
   PanelPages(files, kit::ReadPinFile(out, "data/vl80t/vl80t_pins.tab"));
 
   // Small pictures of the plan and the panels.
-  files.Picture("bogie.bmp", kit::BogiePicture(352, 90, 2));
+  // A bogie stands at its x with its wheelsets 52 and 228 px in: the frame reaches as far past the
+  // second wheel as before the first.
+  files.Picture("bogie.bmp", kit::BogiePicture(280, 90, 2));
   files.Picture("koleso.bmp", kit::WheelPicture());
   kit::WriteVl82HandbrakePictures(files);
   kit::WriteGovernorPictures(files);

@@ -1,0 +1,121 @@
+// The VL82M's own keys: the driver's controller (A/D, Shift+A/D jumps, the spring notch -1 under
+// D at 0), the field-weakening handle (Q/E) and the reverser (W/S), and the switch click that
+// the panel input or these keys asked for. Window thread, every process tick.
+#include <cstddef>
+#include <cstdint>
+
+#include "sim/core/cab_tables.h"
+#include "sim/core/engine_binding.h"
+#include "sim/core/shared_value.h"
+#include "sim/core/sim_state.h"
+#include "sim/core/sound.h"
+#include "sim/locos/vl82/vl82.h"
+
+using orv::SetShared;
+using orv::Shared;
+
+namespace {
+
+constexpr int kKeyShift = 16;
+constexpr int kKeyA = 65, kKeyD = 68, kKeyE = 69, kKeyQ = 81, kKeyS = 83, kKeyW = 87;
+constexpr std::int32_t kSlotClick = 27;
+constexpr std::int32_t kKeyRepeatTicks = 10;
+constexpr std::uint8_t kHandleRepeatTicks = 8;
+constexpr std::int8_t kTopNotch = 38, kMiddleNotch = 25;
+constexpr std::uint32_t kReverser = 340, kFieldHandle = 341;
+
+bool Key(int vk) {
+  return Vx.IsKeyPressed && Vx.IsKeyPressed(vk) != 0;
+}
+
+TCabControl* Control(std::uint32_t id) {
+  const std::int32_t i = ControlIndexOf(id);
+  if (i == 0 || static_cast<std::size_t>(i) >= CabControls.size()) return nullptr;
+  return &CabControls[static_cast<std::size_t>(i)];
+}
+
+bool DelayOver() {
+  return Shared(ControlRepeatDelay) == 0;
+}
+void HoldDelay() {
+  SetShared(ControlRepeatDelay, kKeyRepeatTicks);
+}
+
+void RequestClick() {
+  MouseOverControl = 1;
+}
+
+void Controller(bool shift) {
+  std::int8_t notch = Shared(Vl82ControllerNotch);
+  const auto set = [&notch](std::int8_t n) {
+    notch = n;
+    SetShared(Vl82ControllerNotch, n);
+  };
+  const bool a = Key(kKeyA), d = Key(kKeyD);
+  if (a && !shift && notch < kTopNotch && DelayOver()) {
+    HoldDelay();
+    set(static_cast<std::int8_t>(notch + 1));
+    RequestClick();
+  }
+  if (d && !shift && notch > 0 && DelayOver()) {
+    HoldDelay();
+    set(static_cast<std::int8_t>(notch - 1));
+    RequestClick();
+  }
+  // The spring notch: no delay of its own and no click; it comes a step after D reached 0.
+  if (d && notch == 0 && DelayOver()) set(-1);
+  if (!d && notch == -1) set(0);
+  if (a && shift && DelayOver()) {
+    HoldDelay();
+    // Below the middle notch it goes to the middle, from there on to the top.
+    set(notch < kMiddleNotch ? kMiddleNotch : kTopNotch);
+  }
+  if (d && shift && DelayOver()) {
+    HoldDelay();
+    set(notch > kMiddleNotch ? kMiddleNotch : std::int8_t{1});
+  }
+}
+
+void FieldHandle(std::int8_t notch) {
+  TCabControl* handle = Control(kFieldHandle);
+  if (handle == nullptr) return;
+  const bool restPosition = notch == 0 || notch == kMiddleNotch || notch == kTopNotch;
+  const auto step = [handle](std::int8_t position) {
+    handle->RepeatTimer = kHandleRepeatTicks;
+    SetShared(handle->Position, position);
+    RequestClick();
+  };
+  std::int8_t position = Shared(handle->Position);
+  if (Key(kKeyQ) && position < 4 && handle->RepeatTimer == 0 && restPosition) step(++position);
+  if (Key(kKeyE) && position > 0 && handle->RepeatTimer == 0 && restPosition) step(--position);
+  if (Key(kKeyE) && position == 0 && handle->RepeatTimer == 0 && notch == 0) step(-1);
+}
+
+void Reverser(std::int8_t notch) {
+  TCabControl* reverser = Control(kReverser);
+  if (reverser == nullptr) return;
+  std::int8_t position = Shared(reverser->Position);
+  if (Key(kKeyW) && position < 2 && DelayOver() && notch == 0) {
+    HoldDelay();
+    SetShared(reverser->Position, ++position);
+    RequestClick();
+  }
+  if (Key(kKeyS) && position > 0 && DelayOver() && notch == 0) {
+    HoldDelay();
+    SetShared(reverser->Position, --position);
+    RequestClick();
+  }
+}
+
+}  // namespace
+
+void Vl82HandleInput() {
+  if (MouseOverControl != 0) {
+    MouseOverControl = 0;
+    PlaySlot(kSlotClick, 1.0f);
+  }
+  Controller(Key(kKeyShift));
+  const std::int8_t notch = Shared(Vl82ControllerNotch);
+  FieldHandle(notch);
+  Reverser(notch);
+}
