@@ -35,6 +35,15 @@ void Chs8Free();
 // The locomotive made ready to drive: air, breakers, doors, handbrakes, cocks, controls.
 void Chs8MakeReady();
 
+// Simulation thread: the equipment logic at the start of every pass of step B (with the hint
+// line while not professional), the air system after the propagation, once a second, and the
+// outputs of every tick.
+void Chs8StepEquipment();
+void Chs8BuildHintLine();
+void Chs8StepPneumatics();
+void Chs8StepEverySecond();
+void Chs8StepOutputs();
+
 // The locomotive number's folder part ("LocNum", kept to 60 characters).
 std::string Chs8NumberFolder();
 

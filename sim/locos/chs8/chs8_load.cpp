@@ -253,6 +253,10 @@ const LocoUnitRegistrar kChs8Unit{{
     .Load = &Chs8Load,
     .Free = &Chs8Free,
     .MakeReady = &Chs8MakeReady,
+    .StepEverySecond = &Chs8StepEverySecond,
+    .StepEquipment = &Chs8StepEquipment,
+    .StepPneumatics = &Chs8StepPneumatics,
+    .StepOutputs = &Chs8StepOutputs,
 }};
 
 }  // namespace

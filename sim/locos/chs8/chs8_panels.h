@@ -47,7 +47,7 @@ inline constexpr std::array<PanelPageRow, Chs8PageCount> Chs8Pages{{
     {1, 729, 153, 757, 277, "data\\chs8\\reversora.bmp", "Reverser and contactors", 1024, 768},
     {1, 772, 533, 802, 658, "data\\chs8\\reversora.bmp", "Reverser and contactors", 1024, 768},
     {1, 266, 532, 310, 657, "data\\chs8\\reversora.bmp", "Reverser and contactors", 1024, 768},
-    {255, 0, 0, 0, 0, "\\pult_mouse.bmp", "", 1024, 200},
+    {255, 0, 0, 0, 0, "\\pult_mouse.bmp", "", 1024, 300},
 }};
 
 // The two cabs on the plan (X1, Y1, X2, Y2).
