@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "sim/locos/chs4/chs4_panels.h"
@@ -659,7 +660,7 @@ void WallWithOpening(kit::Shape& s, kit::Vec3 o, kit::Vec3 u, kit::Vec3 v, float
 
 void WriteCab(kit::UnitFiles& files) {
   kit::Texture texture(kit::Palette{
-      .Body = 0x2a5a9a, .Stripe = 0xe8e0c8, .Roof = 0x50565a, .Desk = 0x5a6a60, .Panel = 0x2c3432, .Wall = 0xc8ccb4});
+      .Body = 0x2a5a9a, .Stripe = 0xe8e0c8, .Roof = 0x50565a, .Desk = 0x4a6878, .Panel = 0x2c3432, .Wall = 0xc8ccb4});
   kit::Cab cab(texture, kCabRoom);
   const Chs4CabLayout& c = Chs4Cab;
   // The desk across the cab's right half: its lower slope and the instrument panel over it
@@ -760,6 +761,14 @@ void WriteCab(kit::UnitFiles& files) {
   WallWithOpening(skin, {hw, y1, z0}, {-1, 0, 0}, {0, 0, 1}, 2 * hw, z1 - z0, hw + r.Left + 0.05f, r.Sill - z0,
                   hw + r.Right - 0.05f, r.ScreenTop - z0);
   skin.Quad({-hw, y0, z1}, {hw, y0, z1}, {hw, y1, z1}, {-hw, y1, z1}, kit::Paint::Roof);
+  // Under the cab the frame, along its sides and across its front the stripe and the skirt.
+  skin.Box({-hw, y0, 0.72f}, {hw, y1, z0}, kit::Paint::Frame);
+  for (const auto& [lo, hi, paint] :
+       {std::tuple{2.55f, 2.71f, kit::Paint::Stripe}, std::tuple{z0, z0 + 0.22f, kit::Paint::Skirt}}) {
+    skin.Quad({hw + 0.004f, y0, lo}, {hw + 0.004f, y1, lo}, {hw + 0.004f, y1, hi}, {hw + 0.004f, y0, hi}, paint);
+    skin.Quad({-hw - 0.004f, y1, lo}, {-hw - 0.004f, y0, lo}, {-hw - 0.004f, y0, hi}, {-hw - 0.004f, y1, hi}, paint);
+    skin.Quad({hw, y1 + 0.004f, lo}, {-hw, y1 + 0.004f, lo}, {-hw, y1 + 0.004f, hi}, {hw, y1 + 0.004f, hi}, paint);
+  }
   for (float bogie : {-5.4f, 5.4f})
     for (int a = -1; a <= 1; ++a)
       skin.Add(kit::WheelsetModel(0.625f), kit::Place(kit::Pose{{0, bogie + 2.1f * static_cast<float>(a), 0.325f}}));
