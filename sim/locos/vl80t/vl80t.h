@@ -44,3 +44,16 @@ void Vl80tAddFaultCandidates();
 
 // The air system, one pass of step B (vl80t_steps.cpp).
 void Vl80tStepPneumatics();
+
+// The driver's keys, once per process tick on the window thread (vl80t_input.cpp): the
+// controller handle (cab control 1214, -1 to 6), the reverser handle (1212, -1 to 4) and the
+// bogie directions, which take the reverser position so that positions 2 to 4 weaken the field.
+void Vl80tHandleInput();
+// The running notch (0 to 33) of a section's controller position (0 to 38): one below it up to
+// 18, 17 from 18 to 22, five below it above; 0 for anything else, NaN included.
+float Vl80tGetNotch(float position);
+
+// The receiver exchange (vl80t_receiver.cpp): the "kz" text applied every tick, and the "d9"
+// exchange, entered only while the receiver is present and the circuits are settled.
+void Vl80tApplyKzText();
+void Vl80tExchangeReceiverText();

@@ -459,6 +459,7 @@ const LocoUnitRegistrar kVl80tUnit{{
     .Load = &Vl80tLoad,
     .Free = &Vl80tFree,
     .MakeReady = &Vl80tMakeReady,
+    .HandleInput = &Vl80tHandleInput,
     .StepPneumatics = &Vl80tStepPneumatics,
 }};
 
