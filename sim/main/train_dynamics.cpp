@@ -12,10 +12,10 @@
 #include "sim/core/circuits.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
-#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/main/train_dynamics.h"
+#include "sim/core/shared_value.h"
 
 // The field factor by reverser position -1 to 4: backward, neutral, forward at full field and the
 // three field-weakening steps.
@@ -32,16 +32,10 @@ float VolumePressure(std::int64_t id) {
   return Shared(AirVolumes[static_cast<std::size_t>(index)].Pressure);
 }
 
-int RoundToInt(double v) {
-  return static_cast<int>(std::nearbyint(v));
-}
+int RoundToInt(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-TLocoSection& Section(int s) {
-  return LocoSections[static_cast<std::size_t>(std::clamp(s, 1, MaxLocoSections))];
-}
-TBogie& BogieAt(int b) {
-  return Bogies[static_cast<std::size_t>(std::clamp(b, 0, MaxBogies))];
-}
+TLocoSection& Section(int s) { return LocoSections[static_cast<std::size_t>(std::clamp(s, 1, MaxLocoSections))]; }
+TBogie& BogieAt(int b) { return Bogies[static_cast<std::size_t>(std::clamp(b, 0, MaxBogies))]; }
 
 void DropLineVoltage(float drop) {
   LineVoltageVolts = std::max(0.0f, static_cast<float>(CatenaryVoltage * 1000.0) - drop);
@@ -58,8 +52,7 @@ void DcMotor(TWheelset& w, bool chs7) {
   else
     k = n <= 20 ? 6.0f : (n <= 34 ? 3.0f : 2.0f);
   b1.Setpoint = s1.LineVoltage * 1000.0f / k * static_cast<float>(b1.TractionEnabled);
-  const float resistance =
-      chs7 ? Chs7StartingResistance[std::clamp(n, 0, 56)] : Chs2kStartingResistance[std::clamp(n, 0, 46)];
+  const float resistance = chs7 ? Chs7StartingResistance[std::clamp(n, 0, 56)] : Chs2kStartingResistance[std::clamp(n, 0, 46)];
   const float field = FieldWeakeningSteps[std::clamp(RoundToInt(s1.FieldWeakeningStep), 0, 5)];
   UpdateDcTractionMotor(b1.Direction, w, w.WheelSpeedKmh, resistance, b1.Setpoint, field);
   TotalMotorCurrent = b1.Setpoint * w.MotorCurrent * (chs7 ? 8.0f : 6.0f) / 1000.0f;
@@ -84,19 +77,14 @@ void Traction(TWheelset& w) {
       w.MotorCurrent = CalcMotorCurrentFromForce(std::fabs(6.0f * w.TractionForce));
       break;
     }
-    case 343:
-      DcMotor(w, false);
-      break;
-    case 822:
-      DcMotor(w, true);
-      break;
+    case 343: DcMotor(w, false); break;
+    case 822: DcMotor(w, true); break;
     case 880: {
       const int d = std::clamp<int>(b.Direction, -1, 4);
       UpdateVl80tTractionMotor(e.Flow, b.Direction, w, LineVoltageVolts, Vl80tGetNotch(s.ControllerPosition),
                                Vl80tReverserFactors[d + 1]);
       float sum = 0;
-      for (int k = 1; k <= std::min<int>(8, WheelsetCount); ++k)
-        sum += Wheelsets[static_cast<std::size_t>(k)].LineCurrent;
+      for (int k = 1; k <= std::min<int>(8, WheelsetCount); ++k) sum += Wheelsets[static_cast<std::size_t>(k)].LineCurrent;
       TotalMotorCurrent = sum;
       DropLineVoltage(0.075f * TotalMotorCurrent);
       break;
@@ -116,22 +104,17 @@ void Traction(TWheelset& w) {
       w.TractionForce = static_cast<float>(CalcTep70TractionForce(s1.ControllerPosition, v) * b.Direction *
                                            static_cast<double>(static_cast<std::int32_t>(w.Id)) * WheelFactor);
       break;
-    case 3154:
-      w.TractionForce = CalcEd4mMotorForce(s1.ControllerPosition, v) * b.Direction * b.TractionEnabled;
-      break;
-    case 3159:
-      w.TractionForce = CalcEd9mMotorForce(s1.ControllerPosition, v) * b.Direction * b.TractionEnabled;
-      break;
+    case 3154: w.TractionForce = CalcEd4mMotorForce(s1.ControllerPosition, v) * b.Direction * b.TractionEnabled; break;
+    case 3159: w.TractionForce = CalcEd9mMotorForce(s1.ControllerPosition, v) * b.Direction * b.TractionEnabled; break;
     case 23152: {
       TBogie& b1 = BogieAt(1);
       const float field = Es5kFieldFactors[std::clamp(RoundToInt(s1.FieldWeakeningStep), 0, 3)];
-      UpdateEs5kTractionMotor(static_cast<std::uint8_t>(w.Id & 0xFF), b1.Direction, b1.RheostaticBrake,
-                              LineVoltageVolts, Es5kCurrentLimit, Es5kSpeedSetting, field, Es5kMotorMode, w);
+      UpdateEs5kTractionMotor(static_cast<std::uint8_t>(w.Id & 0xFF), b1.Direction, b1.RheostaticBrake, LineVoltageVolts,
+                              Es5kCurrentLimit, Es5kSpeedSetting, field, Es5kMotorMode, w);
       DropLineVoltage(0.55f * Es5kLineCurrent);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -153,8 +136,7 @@ void ShoeBrake(int i, TWheelset& w) {
   const double v = std::fabs(w.WheelSpeedKmh);
   // Compared as the stored float, so a cylinder at exactly 0.15 bar counts as released.
   const float p = w.BrakeVolumeId > 0 ? VolumePressure(w.BrakeVolumeId) : 0.0f;
-  const std::size_t h =
-      static_cast<std::size_t>(i) < HandbrakeIndex.size() ? HandbrakeIndex[static_cast<std::size_t>(i)] : 0;
+  const std::size_t h = static_cast<std::size_t>(i) < HandbrakeIndex.size() ? HandbrakeIndex[static_cast<std::size_t>(i)] : 0;
   const bool handbrake = h >= 1 && h < Handbrakes.size() && Handbrakes[h].Applied == 1;
   if (p > 0.15f || handbrake) {
     double f = (v + 100.0) * (p / 4.0 * LocoBrakeForceFactor * 0.27 * 10.0) / (5.0 * v + 100.0);
@@ -204,8 +186,8 @@ void StepTrainDynamics() {
     if (b.AxlesPerBogie > 0) b.BogieCurrent += w.MotorCurrent / b.AxlesPerBogie;
     ShoeBrake(i, w);
     if (w.MotorCode == 207 && b.RheostaticBrake == 1)
-      w.BrakeForce += CalcRheostaticBrakeForce(static_cast<std::int8_t>(i), w.MotorCurrent,
-                                               static_cast<float>(speedKmh), b.Excitation);
+      w.BrakeForce += CalcRheostaticBrakeForce(static_cast<std::int8_t>(i), w.MotorCurrent, static_cast<float>(speedKmh),
+                                               b.Excitation);
     else if (w.MotorCode == 203 && b.TractionEnabled == -1)
       w.BrakeForce += CalcRheostaticBrakeForce6(static_cast<std::int8_t>(i), w.MotorCurrent,
                                                 static_cast<float>(speedKmh), b.Excitation);
