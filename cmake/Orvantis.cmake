@@ -33,25 +33,40 @@ function(orv_sim_test_libs OUT)
   set(${OUT} ${_libs} PARENT_SCOPE)
 endfunction()
 
-# orv_test(NAME <exe> LABEL unit|gl|e2e SOURCES ... [LIBS ...] [LOCK] [STATIC_SIM])
+# orv_test(NAME <exe> LABEL unit|gl|e2e SOURCES ... [LIBS ...] [TSAN] [STATIC_SIM])
 # STATIC_SIM links the simulator's static libraries as the programs in dist/ do (for tests of how
 # the program's own image behaves, such as which pages of its tables are touched).
 # One GoogleTest executable; its tests are discovered at test time and carry the label.
 # gl and e2e tests open windows on the shared virtual display, so they take the "display" lock.
+# TSAN marks the executables whose tests start threads: they also carry the label "tsan", and a
+# ThreadSanitizer build (ORV_TSAN) lists only those and builds them under the target orv_tsan_tests.
 function(orv_test)
-  cmake_parse_arguments(T "STATIC_SIM" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "TSAN;STATIC_SIM" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   if(NOT T_STATIC_SIM)
     orv_sim_test_libs(T_LIBS ${T_LIBS})
   endif()
   target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main orv_testsupport ${T_LIBS})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(ORV_TSAN AND NOT T_TSAN)
+    # Defined (other folders may name it) but neither built by default nor listed.
+    set_target_properties(${T_NAME} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
+  endif()
   # The test-discovery scripts unescape the property list several times before the test file is
   # written: eight backslashes leave the ";" between the variables standing, so all four stay
-  # one ENVIRONMENT value (with a plain ";" only the first reached the tests).
+  # one ENVIRONMENT value (with a plain ";" only the first reached the tests); the two labels alike.
   string(REPEAT "\\" 8 _bs)
   set(_sep "${_bs};")
-  set(_props LABELS ${T_LABEL} ENVIRONMENT
+  set(_labels ${T_LABEL})
+  if(T_TSAN)
+    set(_labels "${T_LABEL}${_sep}tsan")
+    if(NOT TARGET orv_tsan_tests)
+      add_custom_target(orv_tsan_tests)
+    endif()
+    add_dependencies(orv_tsan_tests ${T_NAME})
+  endif()
+  set(_props LABELS "${_labels}" ENVIRONMENT
     "VEXTREL_NO_DIALOGS=1${_sep}ALSOFT_DRIVERS=null${_sep}ORV_DIST=${ORV_DIST}${_sep}ORV_SOURCE=${CMAKE_SOURCE_DIR}")
   if(T_LABEL STREQUAL "gl" OR T_LABEL STREQUAL "e2e")
     list(APPEND _props RESOURCE_LOCK display)

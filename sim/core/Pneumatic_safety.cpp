@@ -7,6 +7,7 @@
 #include "sim/core/Track.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/world/klub_state.h"
@@ -17,6 +18,14 @@ namespace {
 
 constexpr double kAcceptedDelay = 5.0;
 constexpr std::int32_t kWarningCalls = 80;
+
+// What the window thread shows of the device (the cab displays, the lamps, the tape, the hints, and
+// the units' alarm, repeat, lamp and start outputs) is stored whole: the simulation thread alone
+// writes it, the window thread reads it with Shared.
+template <class T, class V>
+void Publish(T& value, V v) {
+  orv::SetShared(value, static_cast<T>(v));
+}
 
 // The driven track's segment i, or nullptr outside 1..TrackSegmentCount.
 const TTrackSegment* DrivenSegment(std::int32_t i) {
@@ -45,28 +54,28 @@ bool AcceptCode(std::int32_t code, bool integrated) {
     if (integrated)
       VigilanceTimer = 0;
     else
-      EpkArmed = 0;
+      Publish(EpkArmed, 0);
   }
   if (CodeChangeDelay > 0) {
     CodeChangeDelay -= 0.1;
     return false;
   }
-  if (code == 3) EpkArmed = 1;
+  if (code == 3) Publish(EpkArmed, 1);
   CodeChangeDelay = kAcceptedDelay;
   if (code == 0 && accepted == 1)
-    CabSignalWhiteLatch = 0;
+    Publish(CabSignalWhiteLatch, 0);
   else if (code >= 1 && code <= 3)
-    CabSignalWhiteLatch = 1;
+    Publish(CabSignalWhiteLatch, 1);
   if (integrated) {
     VigilanceTimer = 900;
-    VigilanceAlarm = 0;
+    Publish(VigilanceAlarm, 0);
     if (EpkArmed == 1) EpkWarningTimer = kWarningCalls;
     if (code < accepted || code == 1) {
-      EpkArmed = 0;
-      if (KlubTrackDataValid == 1 && code == 2) EpkArmed = 1;
+      Publish(EpkArmed, 0);
+      if (orv::Shared(KlubTrackDataValid) == 1 && code == 2) Publish(EpkArmed, 1);
     }
   }
-  AcceptedCabSignalCode = code;
+  Publish(AcceptedCabSignalCode, code);
   return true;
 }
 
@@ -102,6 +111,14 @@ void CountWarningDown() {
   if (EpkWarningTimer > 0) --EpkWarningTimer;
 }
 
+// The valve works on the device's armed state and may release it.
+void RunEpkValve(std::uint8_t Power, TAirVolume& BrakePipe, TAirVolume& Supply, std::uint8_t ChargeEnabled,
+                 std::uint8_t VentEnabled) {
+  std::uint8_t armed = EpkArmed;
+  UpdateEpkValve(Power, armed, BrakePipe, Supply, ChargeEnabled, VentEnabled);
+  Publish(EpkArmed, armed);
+}
+
 }  // namespace
 
 void UpdateAlsnDevice(std::uint8_t Power, std::uint8_t Armed, std::int8_t Code, float Speed, std::uint8_t Check,
@@ -109,48 +126,48 @@ void UpdateAlsnDevice(std::uint8_t Power, std::uint8_t Armed, std::int8_t Code, 
                       TAirVolume& BrakePipe, TAirVolume& Supply, std::uint8_t EpkVentEnabled,
                       std::uint8_t EpkChargeEnabled) {
   const bool accepting = AcceptCode(Code, false);
-  if (Acknowledge2 == 1 && Acknowledge1 == 1 && Lamp == 2) CabSignalWhiteLatch = 1;
+  if (Acknowledge2 == 1 && Acknowledge1 == 1 && Lamp == 2) Publish(CabSignalWhiteLatch, 1);
   if (Power != 1) {
-    EpkArmed = 0;
-    Alarm = 0;
+    Publish(EpkArmed, 0);
+    Publish(Alarm, 0);
     EpkWarningTimer = kWarningCalls;
-    Lamp = 0;
+    Publish(Lamp, 0);
   } else {
     if (Check == 1) {
       if (Speed >= 3) {
-        EpkArmed = 0;
+        Publish(EpkArmed, 0);
       } else {
-        EpkArmed = Armed;
+        Publish(EpkArmed, Armed);
         VigilanceTimer = 600;
-        Alarm = 0;
+        Publish(Alarm, 0);
       }
     }
-    Lamp = LampFromCode(accepting);
+    Publish(Lamp, LampFromCode(accepting));
     if (Acknowledge1 == 1 || Acknowledge2 == 1) {
-      EpkArmed = 1;
+      Publish(EpkArmed, 1);
       if (EpkWarningTimer > 0) {
         EpkWarningTimer = kWarningCalls;
       } else if (Code == 1) {
-        EpkArmed = 0;
+        Publish(EpkArmed, 0);
       } else if (Acknowledge2 == 1) {
         VigilanceTimer = 400;
         EpkWarningTimer = kWarningCalls;
       }
       SetVigilanceByCode(Code);
-      Alarm = 0;
+      Publish(Alarm, 0);
     }
     if (VigilanceTimer < 1) {
-      Alarm = 1;
+      Publish(Alarm, 1);
       CountWarningDown();
     } else if (Code != 3 || std::fabs(Speed) <= 20) {
       --VigilanceTimer;
     }
-    if ((Lamp == 3 && Speed > 60) || (Lamp == 2 && Speed > 20)) EpkArmed = 0;
-    if (EpkWarningTimer < 1) EpkArmed = 0;
+    if ((Lamp == 3 && Speed > 60) || (Lamp == 2 && Speed > 20)) Publish(EpkArmed, 0);
+    if (EpkWarningTimer < 1) Publish(EpkArmed, 0);
   }
-  EpkArmed = static_cast<std::uint8_t>(Armed * EpkArmed);
-  UpdateEpkValve(Power, EpkArmed, BrakePipe, Supply, EpkChargeEnabled, EpkVentEnabled);
-  Lamp = static_cast<std::uint16_t>(Lamp * Armed);
+  Publish(EpkArmed, static_cast<std::uint8_t>(Armed * EpkArmed));
+  RunEpkValve(Power, BrakePipe, Supply, EpkChargeEnabled, EpkVentEnabled);
+  Publish(Lamp, static_cast<std::uint16_t>(Lamp * Armed));
 }
 
 void UpdateAlsnDeviceStopCheck(std::uint8_t Power, std::uint8_t Armed, std::int8_t Code, float Speed,
@@ -158,55 +175,55 @@ void UpdateAlsnDeviceStopCheck(std::uint8_t Power, std::uint8_t Armed, std::int8
                                std::uint16_t& Alarm, std::uint16_t& Repeat, std::uint16_t& Lamp, TAirVolume& BrakePipe,
                                TAirVolume& Supply, std::uint8_t EpkVentEnabled, std::uint8_t EpkChargeEnabled) {
   const bool accepting = AcceptCode(Code, false);
-  if (Acknowledge2 == 1 && Acknowledge1 == 1 && Lamp == 2) CabSignalWhiteLatch = 1;
+  if (Acknowledge2 == 1 && Acknowledge1 == 1 && Lamp == 2) Publish(CabSignalWhiteLatch, 1);
   if (Power != 1) {
-    EpkArmed = 0;
-    Alarm = 0;
-    Repeat = 0;
+    Publish(EpkArmed, 0);
+    Publish(Alarm, 0);
+    Publish(Repeat, 0);
     EpkWarningTimer = kWarningCalls;
-    Lamp = 0;
+    Publish(Lamp, 0);
   } else {
     if (Check == 1) {
       if (Speed >= 3) {
-        EpkArmed = 0;
+        Publish(EpkArmed, 0);
       } else {
-        EpkArmed = Armed;
+        Publish(EpkArmed, Armed);
         VigilanceTimer = 600;
-        Alarm = 0;
-        Repeat = 0;
+        Publish(Alarm, 0);
+        Publish(Repeat, 0);
         StopCheckDone = 0;
       }
     }
     if (Speed > 2 || Acknowledge2 == 1) StopCheckDone = 1;
-    Lamp = LampFromCode(accepting);
+    Publish(Lamp, LampFromCode(accepting));
     if (Acknowledge1 == 1 || Acknowledge2 == 1) {
-      EpkArmed = 1;
+      Publish(EpkArmed, 1);
       if (EpkWarningTimer >= 1) {
-        if (VigilanceTimer == 0) Repeat = 0;
+        if (VigilanceTimer == 0) Publish(Repeat, 0);
         EpkWarningTimer = kWarningCalls;
       } else if (Repeat != 1 && Code != 1) {
-        Repeat = 1;
+        Publish(Repeat, 1);
         VigilanceTimer = 400;
         EpkWarningTimer = kWarningCalls;
       } else {
-        EpkArmed = 0;
+        Publish(EpkArmed, 0);
       }
       SetVigilanceByCode(Code);
-      Alarm = 0;
+      Publish(Alarm, 0);
     }
     if (VigilanceTimer < 1) {
-      Alarm = 1;
+      Publish(Alarm, 1);
       CountWarningDown();
     } else if (Code != 3 || std::fabs(Speed) <= 20) {
       --VigilanceTimer;
     }
-    if ((Lamp == 3 && Speed > 60) || (Lamp == 2 && Speed > 20)) EpkArmed = 0;
-    if (Lamp == 3 && StopCheckDone == 0 && Check != 1) EpkArmed = 0;
-    if (EpkWarningTimer < 1) EpkArmed = 0;
+    if ((Lamp == 3 && Speed > 60) || (Lamp == 2 && Speed > 20)) Publish(EpkArmed, 0);
+    if (Lamp == 3 && StopCheckDone == 0 && Check != 1) Publish(EpkArmed, 0);
+    if (EpkWarningTimer < 1) Publish(EpkArmed, 0);
   }
-  EpkArmed = static_cast<std::uint8_t>(Armed * EpkArmed);
-  UpdateEpkValve(Power, EpkArmed, BrakePipe, Supply, EpkChargeEnabled, EpkVentEnabled);
-  Lamp = static_cast<std::uint16_t>(Lamp * Armed);
+  Publish(EpkArmed, static_cast<std::uint8_t>(Armed * EpkArmed));
+  RunEpkValve(Power, BrakePipe, Supply, EpkChargeEnabled, EpkVentEnabled);
+  Publish(Lamp, static_cast<std::uint16_t>(Lamp * Armed));
 }
 
 void UpdateAlsnDeviceStartCheck(std::uint8_t Power, std::uint8_t Armed, std::int8_t Code, float Speed,
@@ -215,40 +232,40 @@ void UpdateAlsnDeviceStartCheck(std::uint8_t Power, std::uint8_t Armed, std::int
                                 TAirVolume& BrakePipe, TAirVolume& Supply, const TAirCock& VentCock,
                                 const TAirCock& ChargeCock) {
   const bool accepting = AcceptCode(Code, false);
-  if (Acknowledge2 == 1 && Acknowledge1 == 1 && Lamp == 2) CabSignalWhiteLatch = 1;
+  if (Acknowledge2 == 1 && Acknowledge1 == 1 && Lamp == 2) Publish(CabSignalWhiteLatch, 1);
   if (Power != 1) {
-    EpkArmed = 0;
-    Alarm = 0;
+    Publish(EpkArmed, 0);
+    Publish(Alarm, 0);
     EpkWarningTimer = kWarningCalls;
-    Lamp = 0;
+    Publish(Lamp, 0);
   } else {
     if (StartKey == 0) {
-      if (StartState == 0 && Speed > 5) StartState = 1;
-      if (Speed < 5) StartState = 0;
+      if (StartState == 0 && Speed > 5) Publish(StartState, 1);
+      if (Speed < 5) Publish(StartState, 0);
     }
-    if (StartKey >= 1 && StartState == 1) EpkArmed = 1;
-    if (Acknowledge1 == 1 || StartKey >= 1) StartState = 2;
-    Lamp = LampFromCode(accepting);
+    if (StartKey >= 1 && StartState == 1) Publish(EpkArmed, 1);
+    if (Acknowledge1 == 1 || StartKey >= 1) Publish(StartState, 2);
+    Publish(Lamp, LampFromCode(accepting));
     if (Acknowledge1 == 1 || Acknowledge2 == 1) {
-      EpkArmed = 1;
+      Publish(EpkArmed, 1);
       EpkWarningTimer = kWarningCalls;
       VigilanceTimer = 200;
-      Alarm = 0;
+      Publish(Alarm, 0);
     }
     if (VigilanceTimer < 1) {
-      Alarm = 1;
+      Publish(Alarm, 1);
       CountWarningDown();
     } else if (Speed > 5 && (Code == 0 || Code == 1)) {
       --VigilanceTimer;
       if (Lamp == 4 && Speed > 50) --VigilanceTimer;
     }
-    if ((Lamp == 3 && Speed > 50) || (Lamp == 2 && Speed > 20)) EpkArmed = 0;
-    if (EpkWarningTimer < 1 && Speed > 5) EpkArmed = 0;
+    if ((Lamp == 3 && Speed > 50) || (Lamp == 2 && Speed > 20)) Publish(EpkArmed, 0);
+    if (EpkWarningTimer < 1 && Speed > 5) Publish(EpkArmed, 0);
   }
-  EpkArmed = static_cast<std::uint8_t>(Armed * EpkArmed);
-  if (StartState == 1) EpkArmed = 0;
-  UpdateEpkValve(Power, EpkArmed, BrakePipe, Supply, ChargeCock.Open != 0 ? 1 : 0, VentCock.Open != 0 ? 1 : 0);
-  Lamp = static_cast<std::uint16_t>(Lamp * Armed);
+  Publish(EpkArmed, static_cast<std::uint8_t>(Armed * EpkArmed));
+  if (StartState == 1) Publish(EpkArmed, 0);
+  RunEpkValve(Power, BrakePipe, Supply, ChargeCock.Open != 0 ? 1 : 0, VentCock.Open != 0 ? 1 : 0);
+  Publish(Lamp, static_cast<std::uint16_t>(Lamp * Armed));
 }
 
 namespace {
@@ -258,25 +275,28 @@ void PermittedSpeedByLamp() {
   switch (CabSignalLamp) {
     case 5:
     case 4:
-      KlubPermittedSpeed = 160;
+      Publish(KlubPermittedSpeed, 160);
       break;
     case 3:
-      KlubPermittedSpeed = 60;
+      Publish(KlubPermittedSpeed, 60);
       break;
     case 2:
-      KlubPermittedSpeed = 20;
+      Publish(KlubPermittedSpeed, 20);
       break;
     case 0:
-      KlubPermittedSpeed = 0;
+      Publish(KlubPermittedSpeed, 0);
       break;
     case 1:
-      if (KlubPermittedSpeed <= KlubWhiteSpeed) {
-        KlubPermittedSpeed = KlubWhiteSpeed;
-      } else if (std::fabs(PathCoordinate - KlubWhiteCountdownCoordinate) > 40.0) {
-        --KlubPermittedSpeed;
-        KlubWhiteCountdownCoordinate = static_cast<float>(PathCoordinate);
+      // The white speed and the display mode are set from the keypad, the path by the train's move:
+      // all on the window thread.
+      if (const std::uint16_t white = orv::Shared(KlubWhiteSpeed); KlubPermittedSpeed <= white) {
+        Publish(KlubPermittedSpeed, white);
+      } else if (const double path = orv::Shared(PathCoordinate);
+                 std::fabs(path - KlubWhiteCountdownCoordinate) > 40.0) {
+        Publish(KlubPermittedSpeed, KlubPermittedSpeed - 1);
+        KlubWhiteCountdownCoordinate = static_cast<float>(path);
       }
-      if (KlubDisplayMode == 1) KlubPermittedSpeed = 60;
+      if (orv::Shared(KlubDisplayMode) == 1) Publish(KlubPermittedSpeed, 60);
       break;
     default:
       break;
@@ -286,55 +306,58 @@ void PermittedSpeedByLamp() {
 // A positive limit below the permitted speed becomes it, except on the white lamp.
 void LowerToLimit(std::int32_t limit) {
   if (CabSignalLamp != 1 && limit > 0 && limit < KlubPermittedSpeed)
-    KlubPermittedSpeed = static_cast<std::uint16_t>(limit);
+    Publish(KlubPermittedSpeed, static_cast<std::uint16_t>(limit));
 }
 
-// Targets ahead, the braking curve toward the nearest and the train's tail (step 7).
-void SuperviseWithTrackData() {
-  const std::int32_t currentLimit = SegmentLimit(CurrentSegment);
+// Targets ahead, the braking curve toward the nearest and the train's tail (step 7), for the train on
+// `current` (the window thread moves the train and finds the next signal: taken whole).
+void SuperviseWithTrackData(std::int32_t current) {
+  const std::int32_t currentLimit = SegmentLimit(current);
   LowerToLimit(currentLimit);
 
-  KlubTargetSpeed = static_cast<std::uint16_t>(currentLimit);
-  KlubTargetCoordinate = 0;
-  KlubTargetDistance = 0;
+  Publish(KlubTargetSpeed, static_cast<std::uint16_t>(currentLimit));
+  Publish(KlubTargetCoordinate, 0);
+  Publish(KlubTargetDistance, 0);
   bool limitTarget = false;
   const TLocoSection& loco = LocoSections[1];
+  const double locoX = orv::Shared(loco.X), locoY = orv::Shared(loco.Y), locoZ = orv::Shared(loco.Z);
+  const std::int32_t signalDistance = orv::Shared(NextSignalDistance);
   for (int k = 1; k <= 49 && KlubTargetSpeed == KlubPermittedSpeed; ++k) {
-    const std::int32_t i = CurrentSegment + k * RouteDirection;
+    const std::int32_t i = current + k * RouteDirection;
     if (i < 1 || i > TrackSegmentCount - 1) break;
     const TTrackSegment* s = DrivenSegment(i);
     if (!s) break;
     if (s->SpeedLimit > 0 && s->SpeedLimit != KlubTargetSpeed) {
-      KlubTargetSpeed = s->SpeedLimit;
-      KlubTargetCoordinate = s->Coordinate;
+      Publish(KlubTargetSpeed, s->SpeedLimit);
+      Publish(KlubTargetCoordinate, s->Coordinate);
       const double x = Route == 2 ? s->X2 : s->X1;
       const double y = Route == 2 ? s->Y2 : s->Y1;
-      KlubTargetDistance = static_cast<float>(std::hypot(x - loco.X, y - loco.Y));
+      Publish(KlubTargetDistance, static_cast<float>(std::hypot(x - locoX, y - locoY)));
       limitTarget = true;
     }
   }
 
-  if (!(limitTarget && KlubTargetDistance < NextSignalDistance - 25)) {
+  if (!(limitTarget && KlubTargetDistance < signalDistance - 25)) {
     if (CabSignalLamp == 4) {
-      KlubTargetSpeed = 60;
-      KlubTargetDistance = static_cast<float>(NextSignalDistance);
+      Publish(KlubTargetSpeed, 60);
+      Publish(KlubTargetDistance, static_cast<float>(signalDistance));
     } else if (CabSignalLamp == 3) {
-      KlubTargetSpeed = 1;
-      KlubTargetDistance = static_cast<float>(NextSignalDistance + 20);
+      Publish(KlubTargetSpeed, 1);
+      Publish(KlubTargetDistance, static_cast<float>(signalDistance + 20));
     }
   }
 
   if (currentLimit > KlubTargetSpeed && (currentLimit - KlubTargetSpeed) * 10.0 > KlubTargetDistance) {
     double curve = KlubTargetSpeed + std::nearbyint(KlubTargetDistance / 10.0);
     if (CabSignalLamp == 3 && CabSignalWhiteLatch == 0 && curve < 20) curve = 20;
-    if (curve < KlubPermittedSpeed) KlubPermittedSpeed = static_cast<std::uint16_t>(curve);
+    if (curve < KlubPermittedSpeed) Publish(KlubPermittedSpeed, static_cast<std::uint16_t>(curve));
   }
 
-  double x = loco.X, y = loco.Y, z = loco.Z, heading = 0, pitch = 0;
-  std::int32_t segment = CurrentSegment;
+  double x = locoX, y = locoY, z = locoZ, heading = 0, pitch = 0;
+  std::int32_t segment = current;
   if (DrivenSegment(segment)) {
-    MoveAlongTrack(x, y, z, -static_cast<double>(KlubTrainLength) * RouteDirection, heading, pitch, segment,
-                   static_cast<std::int8_t>(Route));
+    MoveAlongTrack(x, y, z, -static_cast<double>(orv::Shared(KlubTrainLength)) * RouteDirection, heading, pitch,
+                   segment, static_cast<std::int8_t>(Route));
     LowerToLimit(SegmentLimit(segment));
   }
 }
@@ -345,43 +368,48 @@ void UpdateKlubDevice(std::uint8_t Power, std::uint8_t Armed, std::int8_t Direct
                       std::uint8_t Acknowledge2, std::uint8_t Acknowledge1, TAirVolume& BrakePipe, TAirVolume& Supply,
                       std::uint8_t EpkVentEnabled, std::uint8_t EpkChargeEnabled) {
   const double v = std::fabs(Speed);
-  if (const TTrackSegment* s = DrivenSegment(CurrentSegment)) {
+  // The window thread moves the train, finds the code of the signal ahead and takes the keypad's
+  // settings: each is taken whole, and the code taken away on the wrong carrier is given back so.
+  const std::int32_t current = orv::Shared(CurrentSegment);
+  const std::int8_t frequency = orv::Shared(AlsnFrequency);
+  const std::uint8_t trackData = orv::Shared(KlubTrackDataValid);
+  if (const TTrackSegment* s = DrivenSegment(current)) {
     const bool wrongCarrier =
-        (s->Electrification < 10 && AlsnFrequency != 50) || (s->Electrification > 10 && AlsnFrequency != 25);
-    if (wrongCarrier && KlubTrackDataValid != 1) CabSignalCode = 0;
+        (s->Electrification < 10 && frequency != 50) || (s->Electrification > 10 && frequency != 25);
+    if (wrongCarrier && trackData != 1) orv::SetShared(CabSignalCode, std::int32_t{0});
   }
-  const std::int32_t code = CabSignalCode;
+  const std::int32_t code = orv::Shared(CabSignalCode);
   const bool accepting = AcceptCode(code, true);
 
   if (Power != 1) {
-    EpkArmed = 0;
-    VigilanceAlarm = 0;
+    Publish(EpkArmed, 0);
+    Publish(VigilanceAlarm, 0);
     EpkWarningTimer = kWarningCalls;
-    CabSignalLamp = 0;
+    Publish(CabSignalLamp, 0);
     SetSlotState(0, KlubBeepSlot, 1.0);
-    KlubPermittedSpeed = 0;
+    Publish(KlubPermittedSpeed, 0);
   } else {
-    CabSignalLamp = LampFromCode(accepting);
+    Publish(CabSignalLamp, LampFromCode(accepting));
     if ((Acknowledge2 == 1 && EpkWarningTimer >= 1) || Acknowledge1 == 1) {
-      EpkArmed = 1;
+      Publish(EpkArmed, 1);
       EpkWarningTimer = kWarningCalls;
     }
     if (Acknowledge1 == 1 || Acknowledge2 == 1) {
       SetVigilanceByCode(code);
-      VigilanceAlarm = 0;
+      Publish(VigilanceAlarm, 0);
     }
     if (VigilanceTimer < 1) {
-      VigilanceAlarm = 1;
+      Publish(VigilanceAlarm, 1);
       CountWarningDown();
     } else if (v > 1 && code != 3) {
       --VigilanceTimer;
     }
 
     PermittedSpeedByLamp();
-    if (KlubTrackDataValid == 1)
-      SuperviseWithTrackData();
+    if (trackData == 1)
+      SuperviseWithTrackData(current);
     else
-      KlubTargetSpeed = 0;
+      Publish(KlubTargetSpeed, 0);
 
     std::int32_t beep = v + 2 > KlubPermittedSpeed ? 1 : 0;
     if (VigilanceAlarm == 1) {
@@ -392,53 +420,53 @@ void UpdateKlubDevice(std::uint8_t Power, std::uint8_t Armed, std::int8_t Direct
     }
     SetSlotState(beep, KlubBeepSlot, 1.0);
 
-    if (EpkWarningTimer < 1) EpkArmed = 0;
+    if (EpkWarningTimer < 1) Publish(EpkArmed, 0);
 
     // The valve is re-armed only by the end of an overspeed it released itself; otherwise this
     // would undo the release of an unacknowledged alarm below the permitted speed.
     if (KlubPermittedSpeed < v) {
       KlubOverspeed = 1;
-      EpkArmed = 0;
+      Publish(EpkArmed, 0);
     } else if (KlubPermittedSpeed > v && KlubOverspeed == 1) {
       KlubOverspeed = 0;
-      EpkArmed = 1;
+      Publish(EpkArmed, 1);
     }
 
     if (Direction == 0 && v < 2) {
-      EpkArmed = Armed;
+      Publish(EpkArmed, Armed);
       VigilanceTimer = 600;
-      VigilanceAlarm = 0;
+      Publish(VigilanceAlarm, 0);
       VigilanceRepeat = 0;
     } else if ((Direction == 1 && Speed < -2) || (Direction == -1 && Speed > 2) || (Direction == 0 && v >= 2)) {
-      EpkArmed = 0;
+      Publish(EpkArmed, 0);
     }
   }
-  EpkArmed = static_cast<std::uint8_t>(Armed * EpkArmed);
-  UpdateEpkValve(Power, EpkArmed, BrakePipe, Supply, EpkChargeEnabled, EpkVentEnabled);
-  CabSignalLamp = static_cast<std::uint16_t>(CabSignalLamp * Armed);
+  Publish(EpkArmed, static_cast<std::uint8_t>(Armed * EpkArmed));
+  RunEpkValve(Power, BrakePipe, Supply, EpkChargeEnabled, EpkVentEnabled);
+  Publish(CabSignalLamp, static_cast<std::uint16_t>(CabSignalLamp * Armed));
 }
 
 void UpdateEpkValve(std::uint8_t Power, std::uint8_t& Armed, TAirVolume& BrakePipe, TAirVolume& Supply,
                     std::uint8_t ChargeEnabled, std::uint8_t VentEnabled) {
-  EpkSoundGain = 0;
+  Publish(EpkSoundGain, 0);
   if (TriggerEventActive(EventEpk) > 0 || EpkChamberPressure < 1.5) Armed = 0;
   if (ChargeEnabled == 1) {
     if (EpkChamberPressure < Supply.Pressure)
-      EpkChamberPressure += 0.07;
+      Publish(EpkChamberPressure, EpkChamberPressure + 0.07);
     else
-      EpkChamberPressure -= 0.07;
+      Publish(EpkChamberPressure, EpkChamberPressure - 0.07);
   }
   bool venting = false;
   double gain = 0;
   if (Power == 1 && Armed == 0) {
-    if (EpkChamberPressure > 0) EpkChamberPressure -= 0.18;
+    if (EpkChamberPressure > 0) Publish(EpkChamberPressure, EpkChamberPressure - 0.18);
     gain = EpkChamberPressure / 5.0;
     if (gain < 0) gain = 0;
     venting = true;
   }
   if (EpkChamberPressure <= 1.5 && VentEnabled == 1 && BrakePipe.Pressure > 2.0) {
     VentAirVolume(BrakePipe, 12);
-    EpkSoundGain = BrakePipe.Pressure / 5.0f;
+    Publish(EpkSoundGain, BrakePipe.Pressure / 5.0f);
   }
   SetSlotState(venting ? 1 : 0, EpkSoundSlot, gain);
 }
@@ -451,7 +479,7 @@ void CheckKonTrip(std::uint8_t SafetySwitch, std::uint8_t Enabled, float BrakeCy
     KonTripTimer = 120;
   }
   if (KonTripTimer == 0 && EpkChamberPressure > 0) {
-    EpkChamberPressure -= 1.0;
+    Publish(EpkChamberPressure, EpkChamberPressure - 1.0);
     KlubMessage.Set(ORV_CP1251("Срыв КОН"));
   }
 }

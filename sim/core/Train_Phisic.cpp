@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sim/core/shared_value.h"
 #include "sim/core/variables.h"
 
 // clang-format off
@@ -404,11 +405,13 @@ double CalcTrainBrakeForce(double scale, double p, double v, double castIron, do
   }
   if ((v < 1 || p == 0) && BrakeShoeHeat > 5) BrakeShoeHeat -= 0.02f;
   const double limit = GetAdhesion(Adhesion) * 150 * 4 * WagonsAmount;
+  // The every-second step reads the slide on the simulation thread: stored whole.
+  const std::int32_t slide = orv::Shared(WheelSlide);
   if (f > limit)
-    WheelSlide = 1;
-  else if (WheelSlide != 2)
-    WheelSlide = 0;
-  if (WheelSlide == 1) f /= 3;
+    orv::SetShared(WheelSlide, std::int32_t{1});
+  else if (slide != 2)
+    orv::SetShared(WheelSlide, std::int32_t{0});
+  if (orv::Shared(WheelSlide) == 1) f /= 3;
   if (TriggerEventActive(30) == 1) f += 270 * (v + 100) / (5 * v + 100);
   return f;
 }

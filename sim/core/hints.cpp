@@ -7,6 +7,7 @@
 #include "sim/core/cab_tables.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/widgets.h"
 
@@ -19,8 +20,9 @@ const std::string& Entry(int n) {
 std::int32_t CurrentLimit() {
   if (Route < 1 || Route > 2) return 0;
   const auto& track = TrackSegments[static_cast<std::size_t>(Route)];
-  if (CurrentSegment < 1 || static_cast<std::size_t>(CurrentSegment) >= track.size()) return 0;
-  return track[static_cast<std::size_t>(CurrentSegment)].SpeedLimit;
+  const std::int32_t segment = orv::Shared(CurrentSegment);  // the train's move on the window thread sets it
+  if (segment < 1 || static_cast<std::size_t>(segment) >= track.size()) return 0;
+  return track[static_cast<std::size_t>(segment)].SpeedLimit;
 }
 
 bool SafetyDeviceSwitchedOn() {
@@ -38,35 +40,38 @@ void BuildCommonHints(std::int32_t WhiteSpeed, std::string_view KeyName, std::ui
   const double pipe = LocoSections[1].Brake.BrakePipe.Pressure;
   const double target = ChargingPressure - (EptPower == 1 ? 0.2 : 0.6);
   const std::string key(KeyName);
+  // The window thread sets the speed, the driver's brake valve, the line voltage and the impacts.
+  const double speedKmh = orv::Shared(SpeedKmh);
+  const std::int32_t valve = orv::Shared(BrakeValvePosition);
+  const double catenary = orv::Shared(CatenaryVoltage);
 
   // The braking hints of a restrictive signal or an overspeed: entries a..d.
   auto braking = [&](int a, int b, int c, int d) {
     line.clear();
-    if (BrakeValvePosition < 5 && target < pipe)
+    if (valve < 5 && target < pipe)
       line = Entry(a);
-    else if (BrakeValvePosition > 3 && target > pipe)
+    else if (valve > 3 && target > pipe)
       line = Entry(b);
-    if (BrakeValvePosition == 3 && target > pipe) line = Entry(c);
+    if (valve == 3 && target > pipe) line = Entry(c);
     if (Controller > 0) line += Entry(d) + ", " + key;
   };
 
   if (IsNight == 1 && HeadlightSwitch == 0 && lamp >= 1) line = Entry(198) + " Shift+H";
-  const bool restrictive = (lamp == 3 && SpeedKmh > 1.0) || (lamp == 4 && SpeedKmh > WhiteSpeed);
+  const bool restrictive = (lamp == 3 && speedKmh > 1.0) || (lamp == 4 && speedKmh > WhiteSpeed);
   if (!restrictive) {
-    if (BrakeValvePosition > 1)
+    if (valve > 1)
       line = Entry(165);
-    else if (BrakeValvePosition < 1)
+    else if (valve < 1)
       line = Entry(166);
   }
-  if (limit > 0 && SpeedKmh >= limit) line = Entry(148) + key;
-  if (lamp == 3 && SpeedKmh > 1.0) braking(149, 150, 151, 152);
-  if ((lamp == 4 && SpeedKmh > WhiteSpeed) || (limit >= 1 && SpeedKmh > limit + 5)) braking(153, 154, 155, 156);
-  if ((SupplyKind >= 20 && CatenaryVoltage < 10) || (SupplyKind >= 1 && SupplyKind <= 9 && CatenaryVoltage >= 20))
-    line = Entry(157);
+  if (limit > 0 && speedKmh >= limit) line = Entry(148) + key;
+  if (lamp == 3 && speedKmh > 1.0) braking(149, 150, 151, 152);
+  if ((lamp == 4 && speedKmh > WhiteSpeed) || (limit >= 1 && speedKmh > limit + 5)) braking(153, 154, 155, 156);
+  if ((SupplyKind >= 20 && catenary < 10) || (SupplyKind >= 1 && SupplyKind <= 9 && catenary >= 20)) line = Entry(157);
   const bool deviceOn = SafetyDeviceSwitchedOn();
   if (deviceOn && (VigilanceAlarm == 1 || EpkArmed == 0)) line = Entry(158);
   if (deviceOn && EpkChamberPressure < 1.5) line = Entry(159);
-  if (ImpactShock == 1.0f) line = Entry(146);
-  if (ImpactLatch != 0) line = Entry(147);
+  if (orv::Shared(ImpactShock) == 1.0f) line = Entry(146);
+  if (orv::Shared(ImpactLatch) != 0) line = Entry(147);
   HintLine.Set(line);
 }

@@ -291,9 +291,17 @@ bool ReceiveFrame(Connection& conn) {
     if (r == ReadResult::Closed) return false;
   }
 
+  ApplyNetFrame(NetSignalBuffer.data(), count, peer, conn.peerComplaintLogged);
+  return true;
+}
+
+}  // namespace
+
+void ApplyNetFrame(const std::uint8_t* aspects, int count, const TNetPeerData& peer, bool& complaintLogged) {
+  count = std::clamp(count, 0, std::min<int>(NetSignalBufferSize, static_cast<int>(Signals.size()) - 1));
   for (int i = 0; i < count; ++i)
     std::atomic_ref<std::int32_t>(Signals[static_cast<std::size_t>(i) + 1].Aspect)
-        .store(NetSignalBuffer[static_cast<std::size_t>(i)], std::memory_order_relaxed);
+        .store(aspects[i], std::memory_order_relaxed);
 
   // The other train lies on the other main track; a segment outside it or a speed that is no
   // number would misplace it, so such a record is left out and the previous one stays.
@@ -306,14 +314,11 @@ bool ReceiveFrame(Connection& conn) {
   if (NetPeerDataUsable(peer, segmentCount)) {
     std::lock_guard lock(NetPeerMutex);
     NetPeerData = peer;
-  } else if (!conn.peerComplaintLogged) {
-    conn.peerComplaintLogged = true;
+  } else if (!complaintLogged) {
+    complaintLogged = true;
     AddNetLog("Bad other-train data ignored");
   }
-  return true;
 }
-
-}  // namespace
 
 std::array<std::uint8_t, 12> EncodeNetHello(const TNetHello& h) {
   std::array<std::uint8_t, 12> b{};
@@ -422,7 +427,8 @@ void NetConnect() {
 void SendNetStatus() {
   const ConnectionPtr conn = CurrentConnection();
   if (!conn) return;
-  const auto body = EncodeNetStatus(NetHelloTrainNum(), CurrentSegment, orv::Shared(TailSegment), static_cast<float>(TrainSpeed));
+  const auto body =
+      EncodeNetStatus(NetHelloTrainNum(), CurrentSegment, orv::Shared(TailSegment), static_cast<float>(TrainSpeed));
   if (!SendMessage(conn->fd, NetMsgStatus, body.data(), body.size())) DropConnection(conn);
 }
 

@@ -85,6 +85,10 @@ void NetCloseSocket();
 void AddNetLog(std::string_view text);
 // The receive thread's procedure; runs until NetDisconnect.
 void NetReceiveThread();
+// One frame as the receive thread takes it in: `count` aspects for signals 1..count (at most the
+// signal buffer's size), then the other train's record. A record that does not fit the route is
+// left out, logged once while complaintLogged is false (which it then sets).
+void ApplyNetFrame(const std::uint8_t* aspects, int count, const TNetPeerData& peer, bool& complaintLogged);
 
 // Copies for the window thread.
 TNetPeerData GetNetPeerData();

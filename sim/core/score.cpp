@@ -59,22 +59,25 @@ void UpdateDrivingScore() {
 
   const bool slipping = AnyWheelsetSlips();
   const double wheel = std::fabs(Wheelsets[1].WheelSpeedKmh);
-  const std::int32_t headLimit = DrivenLimit(CurrentSegment);
-  const std::int32_t tailLimit = DrivenLimit(orv::Shared(TailSegment));  // placed by the window thread
+  const std::int32_t headLimit = DrivenLimit(orv::Shared(CurrentSegment));  // placed by the window thread
+  const std::int32_t tailLimit = DrivenLimit(orv::Shared(TailSegment));     // placed by the window thread
   const bool overspeed =
       !slipping && ((headLimit > 0 && wheel > headLimit + 2) || (tailLimit > 0 && wheel > tailLimit + 2));
   const bool train = WagonsAmount > 0 && TrainCoupled == 1;
   const std::int8_t* safetySwitch = ControlPosition(SafetySwitchControlId);
-  const bool moving = SpeedKmh > 1.0 && BrakeValvePosition < 6;
+  // The speeds and the driver's brake valve are set on the window thread.
+  const double speedKmh = orv::Shared(SpeedKmh);
+  const double acceleration = orv::Shared(TrainAcceleration);
+  const bool moving = speedKmh > 1.0 && orv::Shared(BrakeValvePosition) < 6;
   const bool deviceOff = safetySwitch != nullptr && *safetySwitch == 0 && moving;
   const bool endCockClosed =
-      train && EndCockId > 0 && SpeedKmh > 5.0 && AirCockIndexOf(EndCockId) > 0 && AirCockOpen(EndCockId) == 0;
+      train && EndCockId > 0 && speedKmh > 5.0 && AirCockIndexOf(EndCockId) > 0 && AirCockOpen(EndCockId) == 0;
   const bool nearFeature = std::atomic_ref<std::uint8_t>(NearRouteFeature).load(std::memory_order_relaxed) != 0;
 
   Rule(1, slipping, !slipping, -1, "-1 ", 135);
   Rule(2, overspeed, !overspeed, -2, "-2 ", 136);
-  Rule(3, TrainAcceleration > 1.0 && train, TrainAcceleration < 0.2, -1, "-1 ", 137);
-  Rule(4, TrainAcceleration < -1.1 && train, TrainAcceleration > -0.2, -1, "-1 ", 138);
+  Rule(3, acceleration > 1.0 && train, acceleration < 0.2, -1, "-1 ", 137);
+  Rule(4, acceleration < -1.1 && train, acceleration > -0.2, -1, "-1 ", 138);
   Rule(5, deviceOff, !deviceOff, -1, "-1 ", 140);
   Rule(6, EpkChamberPressure <= 0.5 && moving, EpkChamberPressure > 1.5, -1, "-1 ", 141);
   Rule(7, endCockClosed, !endCockClosed, -1, "-1 ", 143);

@@ -14,6 +14,7 @@
 #include "sim/core/resources.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 
 namespace {
@@ -113,8 +114,9 @@ bool IsCurveCode(std::string_view code) {
 std::string_view CurrentSegmentCode() {
   if (Route < 1 || Route > 2) return {};
   const auto& track = TrackSegments[static_cast<std::size_t>(Route)];
-  if (CurrentSegment < 1 || static_cast<std::size_t>(CurrentSegment) >= track.size()) return {};
-  return track[static_cast<std::size_t>(CurrentSegment)].Code;
+  const std::int32_t segment = orv::Shared(CurrentSegment);  // the train's move on the window thread sets it
+  if (segment < 1 || static_cast<std::size_t>(segment) >= track.size()) return {};
+  return track[static_cast<std::size_t>(segment)].Code;
 }
 
 void PlayVoiceMessage() {
@@ -314,10 +316,11 @@ void UpdateRunningSounds() {
   const bool safetyDevice = SafetyDeviceInstalled();
   const std::int16_t speedDriveFault = TriggerEventActive(kEventSpeedDrive);
   int level = 0;
-  if (TrainSpeedAbs >= 0.5) {
+  if (orv::Shared(TrainSpeedAbs) >= 0.5) {  // the train's speed is set on the window thread
     // Rounded to the nearest step, halves to the even one (the default rounding mode). A speed
     // gone wild (not finite) must not reach the integer conversion.
-    const double steps = std::isfinite(SpeedKmh) ? std::clamp(SpeedKmh / 20.0, 0.0, 1000.0) : 0.0;
+    const double kmh = orv::Shared(SpeedKmh);
+    const double steps = std::isfinite(kmh) ? std::clamp(kmh / 20.0, 0.0, 1000.0) : 0.0;
     level = static_cast<int>(std::nearbyint(steps)) + 1 + 2 * speedDriveFault;
   }
   const auto storedLevel = static_cast<float>(level);
@@ -335,7 +338,7 @@ void UpdateRunningSounds() {
   }
 
   const std::string_view code = CurrentSegmentCode();
-  if (IsCurveCode(code) && SpeedKmh >= 10.0) {
+  if (IsCurveCode(code) && orv::Shared(SpeedKmh) >= 10.0) {
     sink.SetGain(kSlotCurve, static_cast<float>(code == "b" ? level / 4.0 : level / 10.0));
     if (SlotStates[kSlotCurve].load(std::memory_order_relaxed) == 0.0f) sink.Play(kSlotCurve);
     SlotStates[kSlotCurve] = 1.0f;

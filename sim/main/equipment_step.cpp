@@ -276,8 +276,9 @@ void HandleBreakerClicks() {
   }
   const std::int32_t page = Shared(CurrentPage);
   const bool pageKnown = page >= 0 && static_cast<std::size_t>(page) < CabPages.size();
-  const double originX = pageKnown ? CabPages[static_cast<std::size_t>(page)].OriginX : 0.0;
-  const double originY = pageKnown ? CabPages[static_cast<std::size_t>(page)].OriginY : 0.0;
+  // The window thread scrolls the page while the pointer rests at a screen edge.
+  const double originX = pageKnown ? Shared(CabPages[static_cast<std::size_t>(page)].OriginX) : 0.0;
+  const double originY = pageKnown ? Shared(CabPages[static_cast<std::size_t>(page)].OriginY) : 0.0;
   const bool keysIdle = Shared(KeyRepeatDelay) == 0;
 
   for (std::int32_t i = 1; i <= BreakerCount && static_cast<std::size_t>(i) < Breakers.size(); ++i) {

@@ -52,8 +52,9 @@ void DrawRandomFault() {
 
 void UpdateLineVoltage() {
   const auto& track = TrackSegments[1];
-  if (CurrentSegment < 1 || static_cast<std::size_t>(CurrentSegment) >= track.size()) return;
-  const std::uint8_t e = track[static_cast<std::size_t>(CurrentSegment)].Electrification;
+  const std::int32_t segment = Shared(CurrentSegment);  // the train's move on the window thread sets it
+  if (segment < 1 || static_cast<std::size_t>(segment) >= track.size()) return;
+  const std::uint8_t e = track[static_cast<std::size_t>(segment)].Electrification;
   if (e == LastElectrification) return;
   const double kv = (e == 1 || e == 25) ? 27.5 : (e == 3 ? 3.3 : 0.0);
   std::atomic_ref<double>(CatenaryVoltage).store(kv, std::memory_order_relaxed);
@@ -74,7 +75,7 @@ void DecideWheelSlip() {
     // Wheelset 1 starts to slip first; between limit / 5 and limit the state is kept.
     if (i + limit < f)
       w.SlipState = 2;
-    else if (limit / 5.0 + i > f && WheelSlide != 1)
+    else if (limit / 5.0 + i > f && Shared(WheelSlide) != 1)
       w.SlipState = 0;
   }
 }
@@ -82,12 +83,13 @@ void DecideWheelSlip() {
 void UpdateRouteCoordinate() {
   if (Route < 1 || Route > 2) return;
   const auto& track = TrackSegments[static_cast<std::size_t>(Route)];
-  if (CurrentSegment < 1 || static_cast<std::size_t>(CurrentSegment) >= track.size()) return;
-  const TTrackSegment& s = track[static_cast<std::size_t>(CurrentSegment)];
+  const std::int32_t segment = Shared(CurrentSegment);  // the train's move on the window thread sets it
+  if (segment < 1 || static_cast<std::size_t>(segment) >= track.size()) return;
+  const TTrackSegment& s = track[static_cast<std::size_t>(segment)];
   double coordinate = s.Coordinate;
-  if (CurrentSegment + 1 < TrackSegmentCount && static_cast<std::size_t>(CurrentSegment + 1) < track.size()) {
+  if (segment + 1 < TrackSegmentCount && static_cast<std::size_t>(segment + 1) < track.size()) {
     const double d = std::hypot(Shared(LocoSections[1].X) - s.X1, Shared(LocoSections[1].Y) - s.Y1);
-    coordinate += track[static_cast<std::size_t>(CurrentSegment + 1)].Coordinate > s.Coordinate ? d : -d;
+    coordinate += track[static_cast<std::size_t>(segment + 1)].Coordinate > s.Coordinate ? d : -d;
   }
   orv::SetShared(RouteCoordinate, coordinate);  // the head-up display and the cab displays show it
 }
@@ -142,7 +144,8 @@ void RunEverySecondStep() {
     SunsetHour = 20;
   }
   // Read by the drawing on the window thread.
-  const bool night = (SunsetHour <= Hour && Hour <= 24) || (0 <= Hour && Hour < SunriseHour);
+  const std::int32_t hour = Shared(Hour);  // the process tick keeps the clock record
+  const bool night = (SunsetHour <= hour && hour <= 24) || (0 <= hour && hour < SunriseHour);
   orv::SetShared(IsNight, static_cast<std::uint8_t>(night ? 1 : 0));
 
   CountDownFaults();

@@ -105,7 +105,7 @@ void SetCurrentPage(std::int32_t page) {
 // 1: Ctrl+Up runs the clock fast and counts the due scenario troubles down with it.
 void FastForward() {
   if (!(Key(vk::Ctrl) && Key(vk::Up))) return;
-  SimClock += 10.0;
+  orv::SetShared(SimClock, orv::Shared(SimClock) + 10.0);  // read by the simulation thread
   if (scenery <= 3) return;
   // The simulation thread moves the train on and counts the same troubles down meanwhile.
   const std::int32_t here = orv::Shared(CurrentSegment);
@@ -281,8 +281,9 @@ void ScrollSheetAndPage(TScreenPoint m) {
 
 // 17: F5, the reset after an incident.
 void ResetAfterIncident() {
-  ImpactShock = 0;
-  ImpactLatch = 0;
+  // The hint line reads them on the simulation thread.
+  orv::SetShared(ImpactShock, 0.0f);
+  orv::SetShared(ImpactLatch, std::uint8_t{0});
   ObstacleX = ObstacleY = 0;
   ObstacleSegment.store(0, std::memory_order_relaxed);
   const auto& main1 = TrackSegments[1];

@@ -44,6 +44,7 @@ bool MenuClosed() {
   return MenuState.load(std::memory_order_relaxed) == 0;
 }
 
+using orv::SetShared;
 using orv::Shared;
 
 // The code of the segment under the locomotive on the driven track; nullptr while there is none.
@@ -124,9 +125,10 @@ void TenPerSecondBlock() {
   FrameCycle = FrameCycle < 8 ? FrameCycle + 1 : 0;
   if (PanelScanEnabled > 0) ScanPanel();
 
-  if (MenuClosed()) SimClock += 0.1;
+  // The clock is read by the simulation thread and set by the multiplayer receive thread too.
+  if (MenuClosed()) SetShared(SimClock, Shared(SimClock) + 0.1);
   if (ConsoleHour > 0) {
-    SimClock = ConsoleHour * 3600.0;
+    SetShared(SimClock, ConsoleHour * 3600.0);
     ConsoleHour = 0;
   }
   UpdateClockRecord();
@@ -149,7 +151,8 @@ void TenPerSecondBlock() {
   if (CabViewX > -1.0 && CabViewX < 2.2 && CameraMode == 0) PlaceTrainOnTrack(false);
   // The cab-signal receiver drops out on a weak, discharging battery.
   TLocoSection& s = LocoSections[1];
-  if (Random(10) + Shared(s.BatteryVoltage) < 31.0 && Shared(s.ChargeRate) < 0) CabSignalCode = 0;
+  if (Random(10) + Shared(s.BatteryVoltage) < 31.0 && Shared(s.ChargeRate) < 0)
+    SetShared(CabSignalCode, std::int32_t{0});
 }
 
 void UpdatePointerAlpha() {
@@ -191,10 +194,12 @@ void FiveSecondBlock() {
 }
 
 void ApplyCabSignalOverrides() {
-  if (TriggerEventActive(EventNoCode) == 1 || ActiveCab == 1) CabSignalCode = 0;
-  if (TriggerEventActive(EventCodeRed) == 1) CabSignalCode = 1;
-  if (TriggerEventActive(EventCodeYellow) == 1) CabSignalCode = 2;
-  if (TriggerEventActive(EventCodeGreen) == 1) CabSignalCode = 3;
+  // The safety device reads (and, on a line of the wrong carrier, clears) the code on the
+  // simulation thread: it is passed whole.
+  if (TriggerEventActive(EventNoCode) == 1 || ActiveCab == 1) SetShared(CabSignalCode, std::int32_t{0});
+  if (TriggerEventActive(EventCodeRed) == 1) SetShared(CabSignalCode, std::int32_t{1});
+  if (TriggerEventActive(EventCodeYellow) == 1) SetShared(CabSignalCode, std::int32_t{2});
+  if (TriggerEventActive(EventCodeGreen) == 1) SetShared(CabSignalCode, std::int32_t{3});
 }
 
 }  // namespace
@@ -208,16 +213,20 @@ void FollowTarget(double& value, double target, double rate) {
 void UpdateClockRecord() {
   // A clock that is no number, or lies days away (a damaged saved run), restarts like a clock
   // past midnight instead of overflowing the conversions below.
-  if (!std::isfinite(SimClock) || std::fabs(SimClock) > 100.0 * kSecondsPerDay) SimClock = 1.0;
-  Hour = static_cast<std::int32_t>(std::trunc(SimClock / 3600.0));
-  Minute = static_cast<std::int32_t>(std::trunc(SimClock / 60.0)) - Hour * 60;
-  const std::int32_t second = static_cast<std::int32_t>(std::trunc(SimClock)) - Hour * 3600 - Minute * 60;
-  std::atomic_ref<std::int32_t>(ClockSecond).store(second, std::memory_order_relaxed);
+  // The clock and its record are read by the simulation thread: taken and published whole.
+  double clock = Shared(SimClock);
+  if (!std::isfinite(clock) || std::fabs(clock) > 100.0 * kSecondsPerDay) SetShared(SimClock, clock = 1.0);
+  const auto hour = static_cast<std::int32_t>(std::trunc(clock / 3600.0));
+  const auto minute = static_cast<std::int32_t>(std::trunc(clock / 60.0)) - hour * 60;
+  const std::int32_t second = static_cast<std::int32_t>(std::trunc(clock)) - hour * 3600 - minute * 60;
+  SetShared(Hour, hour);
+  SetShared(Minute, minute);
+  SetShared(ClockSecond, second);
   // Wrapped after the record is taken, so this pass still shows 24:00:00; the clock then
   // restarts one second past midnight.
-  if (SimClock > kSecondsPerDay) SimClock = 1.0;
-  HourText = TwoDigits(Hour);
-  MinuteText = TwoDigits(Minute);
+  if (clock > kSecondsPerDay) SetShared(SimClock, 1.0);
+  HourText = TwoDigits(hour);
+  MinuteText = TwoDigits(minute);
   SecondText = TwoDigits(second);
 }
 
@@ -232,7 +241,7 @@ std::string InspectElementText(std::int32_t id) {
 }
 
 void EngineProcessProc() {
-  WagonsUncoupled = (TrainCoupled == 0 && WagonsAmount > 0) ? 1 : 0;
+  SetShared(WagonsUncoupled, static_cast<std::uint8_t>((TrainCoupled == 0 && WagonsAmount > 0) ? 1 : 0));
   ProcessInput();
 
   if (TickCounter < TicksPerSecond)

@@ -173,12 +173,15 @@ void StepTrainDynamics() {
   double traction = 0, brake = 0;
   for (int i = 1; i <= wheelsets; ++i) {
     TWheelset& w = Wheelsets[static_cast<std::size_t>(i)];
-    if (w.SlipState == 2 && std::fabs(w.WheelSpeed) < 45.0f)
-      w.WheelSpeed += 0.05f;  // the slipping wheel runs away
+    // The window thread turns the wheels and shows the speedometer from these: stored whole.
+    float wheelSpeed = w.WheelSpeed;
+    if (w.SlipState == 2 && std::fabs(wheelSpeed) < 45.0f)
+      wheelSpeed += 0.05f;  // the slipping wheel runs away
     else if (w.SlipState != 1)
-      w.WheelSpeed = static_cast<float>(trainSpeed * WheelFactor);
-    if (w.SlipState == 1) w.WheelSpeed = 0;
-    w.WheelSpeedKmh = 3.6f * w.WheelSpeed;
+      wheelSpeed = static_cast<float>(trainSpeed * WheelFactor);
+    if (w.SlipState == 1) wheelSpeed = 0;
+    orv::SetShared(w.WheelSpeed, wheelSpeed);
+    orv::SetShared(w.WheelSpeedKmh, 3.6f * wheelSpeed);
 
     Traction(w);
     OverloadContacts(w);

@@ -23,6 +23,7 @@
 
 namespace {
 
+using orv::SetShared;
 using orv::Shared;
 
 bool MenuClosed() { return MenuState.load(std::memory_order_relaxed) == 0; }
@@ -61,10 +62,18 @@ void MoveTrainAlongTrack() {
 
   if (Route < 1 || Route > 2) return;
   const auto track = static_cast<std::int8_t>(Route);
-  if (MenuClosed())
-    MoveAlongTrack(s1.X, s1.Y, s1.Z, RouteDirection * TickDistance * CabSign(), s1.Heading, s1.Pitch, CurrentSegment,
-                   track);
-  MoveAlongTrack(s1.X, s1.Y, s1.Z, 0.0, s1.Heading, s1.Pitch, CurrentSegment, track);
+  // The simulation thread reads the lead's place (the safety device, the route coordinate, the
+  // line voltage): it is worked out on copies and published whole.
+  double x = s1.X, y = s1.Y, z = s1.Z, heading = s1.Heading, pitch = s1.Pitch;
+  std::int32_t segment = CurrentSegment;
+  if (MenuClosed()) MoveAlongTrack(x, y, z, RouteDirection * TickDistance * CabSign(), heading, pitch, segment, track);
+  MoveAlongTrack(x, y, z, 0.0, heading, pitch, segment, track);
+  orv::SetShared(s1.X, x);
+  orv::SetShared(s1.Y, y);
+  orv::SetShared(s1.Z, z);
+  orv::SetShared(s1.Heading, heading);
+  orv::SetShared(s1.Pitch, pitch);
+  orv::SetShared(CurrentSegment, segment);
 }
 
 void CheckTrainCollisions() {
@@ -72,18 +81,18 @@ void CheckTrainCollisions() {
   const double reach = TrainSpeedAbs / 10.0 + 5.0;
   if (std::fabs(s1.X - ObstacleX) < reach && std::fabs(s1.Y - ObstacleY) < reach && CollisionsOff == 0 &&
       ObstacleX != 0 && ObstacleY != 0)
-    ImpactShock = 1.0f;
+    SetShared(ImpactShock, 1.0f);
   {
     std::lock_guard<std::mutex> lock(TrafficTrainsMutex);
     const int n = std::min<int>(TrafficTrain.VehicleCount, MaxConsistVehicles);
     if (n >= 1 && CollisionsOff == 0) {
       const TWorldObject& tail = TrafficTrain.Vehicles[static_cast<std::size_t>(n)].Object;
-      if (std::fabs(s1.X - tail.X) < 3.0 && std::fabs(s1.Y - tail.Y) < 3.0) ImpactShock = 1.0f;
+      if (std::fabs(s1.X - tail.X) < 3.0 && std::fabs(s1.Y - tail.Y) < 3.0) SetShared(ImpactShock, 1.0f);
     }
   }
   if (std::fabs(s1.X - KinkX) < 5.0 && std::fabs(s1.Y - KinkY) < 5.0 && KinkX > 0 && KinkY > 0) {
     s1.Heading -= TrainSpeedAbs;  // the leaning mast swings the view for this tick
-    if (SpeedKmh > 60.0 && Random(750) == 13) ImpactShock = 1.0f;
+    if (SpeedKmh > 60.0 && Random(750) == 13) SetShared(ImpactShock, 1.0f);
   }
 }
 
@@ -91,11 +100,11 @@ void ApplySpeedingShake() {
   const int limit = SegmentLimit(CurrentSegment);
   const int tailLimit = SegmentLimit(orv::Shared(TailSegment));
   if (CollisionsOff == 0 && limit > 0 && SpeedKmh > limit + 10.0) {
-    ImpactShock = std::min(1.0f, ImpactShock + 0.1f);
+    SetShared(ImpactShock, std::min(1.0f, ImpactShock + 0.1f));
   } else if (CollisionsOff == 0 && tailLimit > 0 && SpeedKmh > tailLimit + 10.0 && TrainCoupled == 1) {
-    ImpactLatch = 1;
+    SetShared(ImpactLatch, std::uint8_t{1});
   } else if (ImpactShock < 1.0f) {
-    ImpactShock = 0;
+    SetShared(ImpactShock, 0.0f);
   }
 }
 
@@ -111,7 +120,7 @@ void UpdateTrainSpeed() {
       w = 0.7 + (3.0 + 0.09 * v + 0.002 * v * v) / q;
     } else {
       w = 0.7 + (8.0 + 0.16 * v + 0.0023 * v * v) / q;
-      if (v > 30.0 && LocomotiveType != 3154 && LocomotiveType != 3159 && Winter == 0 && IsNight == 0) {
+      if (v > 30.0 && LocomotiveType != 3154 && LocomotiveType != 3159 && Winter == 0 && Shared(IsNight) == 0) {
         const double c = 2.0 * WagonsWithCondition / (WagonsAmount + 1.0);
         w += 136.0 * c / (WagonMass * v / 4.0);  // air conditioning on a summer day
       }
@@ -146,7 +155,9 @@ void UpdateTrainSpeed() {
 
   // A run with no moving mass (no locomotive section mass, no wagons coupled) does not accelerate.
   const double mass = TrainMass * c + static_cast<double>(LocoSectionMass) * LocoSectionCount;
-  TrainAcceleration = mass > 0 ? (c * WagonsNetForce + LocoNetForce) / mass : 0.0;
+  // The score reads the acceleration, the sounds the speed, the safety device the path, on the
+  // simulation thread: each is published whole.
+  orv::SetShared(TrainAcceleration, mass > 0 ? (c * WagonsNetForce + LocoNetForce) / mass : 0.0);
   FollowTarget(SmoothedAcceleration, TrainAcceleration, 1.0);
   if (MenuClosed()) speed += TrainAcceleration / TicksPerSecond;
 
@@ -157,7 +168,7 @@ void UpdateTrainSpeed() {
     const double gap = std::hypot(s.X - TrainCars[1].PlaceX, s.Y - TrainCars[1].PlaceY);
     if (gap < (LocoSectionLength + WagonLength) * 0.5 && CabSign() * TickDistance < 0) {
       if (SpeedKmh > 7.0)
-        ImpactShock = 1.0f;
+        SetShared(ImpactShock, 1.0f);
       else
         TrainCoupled = 1;
       speed = 0;
@@ -175,15 +186,15 @@ void UpdateTrainSpeed() {
   }
   std::atomic_ref<double>(TrainSpeed).store(speed, std::memory_order_relaxed);
   TickDistance = speed / TicksPerSecond;
-  TrainSpeedAbs = std::fabs(speed);
+  orv::SetShared(TrainSpeedAbs, std::fabs(speed));
   TrainSpeedKmhSigned = 3.6 * speed;
   std::atomic_ref<double>(SpeedKmh).store(std::fabs(TrainSpeedKmhSigned), std::memory_order_relaxed);
-  if (MenuClosed()) PathCoordinate += TickDistance;
+  if (MenuClosed()) orv::SetShared(PathCoordinate, PathCoordinate + TickDistance);
 
   const int cars = TriggerEventActive(EventEptDown) > 0 ? 1 : static_cast<int>(WagonsAmount * c);
   FollowTarget(EptLineCurrent, CalcEptLineCurrent(Shared(EptCommand) * Shared(EptPower), cars), 3.0);
   const TLocoSection& s1 = LocoSections[1];
-  FollowTarget(ControlVoltmeterValue, 1.15 * s1.BatteryVoltage * ChargerRunning - 2.0 * EptLineCurrent, 3.0);
+  FollowTarget(ControlVoltmeterValue, 1.15 * Shared(s1.BatteryVoltage) * ChargerRunning - 2.0 * EptLineCurrent, 3.0);
 }
 
 void ApplyImpactConsequences() {

@@ -400,7 +400,7 @@ bool TroubleDue(const TSceneryTrouble& t, bool uncoupled, std::int32_t here) {
 }
 
 void Troubles() {
-  const bool uncoupled = WagonsUncoupled != 0;
+  const bool uncoupled = Shared(WagonsUncoupled) != 0;  // set by the process tick
   const std::int32_t here = Shared(CurrentSegment);
   const int count = std::min<int>(SceneryTroubleCount, static_cast<int>(SceneryTroubles.size()) - 1);
   for (int i = 1; i <= count; ++i) {

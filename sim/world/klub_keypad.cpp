@@ -108,7 +108,7 @@ void RunCommand(std::string_view command) {
   } else if (command == "800") {
     KlubForcedWhite = 0;
     KlubWhiteSpeedEnabled = 0;
-    KlubWhiteSpeed = 40;
+    orv::SetShared(KlubWhiteSpeed, std::uint16_t{40});
   } else if (command == "809") {
     KlubWhiteSpeedEnabled = 1;
   }
@@ -120,7 +120,7 @@ void Enter() {
   // Every entered value keeps the low bits of its field.
   switch (KlubEntryStep) {
     case 13:
-      KlubTrainLength = static_cast<std::int16_t>(static_cast<std::uint16_t>(24 * std::int64_t{v}));
+      orv::SetShared(KlubTrainLength, static_cast<std::int16_t>(static_cast<std::uint16_t>(24 * std::int64_t{v})));
       break;
     case 20:
       KlubTrackNumber = static_cast<std::uint8_t>(v);
@@ -132,7 +132,7 @@ void Enter() {
       RunCommand(KlubEntryText);
       break;
     case 31:
-      if (WhiteFlagSet()) KlubWhiteSpeed = static_cast<std::uint16_t>(v);
+      if (WhiteFlagSet()) orv::SetShared(KlubWhiteSpeed, static_cast<std::uint16_t>(v));
       break;
     default:
       break;
@@ -173,8 +173,9 @@ void ProcessKlubKeypad() {
   // 1. Mode: changed only at a standstill and not under a red or red-yellow lamp; a start-up
   // value above 1 falls back to train mode on the first release either way.
   if (TakeRelease(KlubKeyMode, held)) {
-    if (WheelsetSpeed() < 1.0f && lamp != 2 && lamp != 3) ++KlubDisplayMode;
-    if (KlubDisplayMode > 1) KlubDisplayMode = 0;
+    if (WheelsetSpeed() < 1.0f && lamp != 2 && lamp != 3)
+      orv::SetShared(KlubDisplayMode, static_cast<decltype(KlubDisplayMode)>(KlubDisplayMode + 1));
+    if (KlubDisplayMode > 1) orv::SetShared(KlubDisplayMode, decltype(KlubDisplayMode){0});
   }
   // 2. Shunting mode and the forced white lamp hold the white lamp whatever the track sends.
   if (KlubDisplayMode == 1 || KlubForcedWhite == 1) {
@@ -196,7 +197,7 @@ void ProcessKlubKeypad() {
   if (TakeRelease(KlubKeyFrequency, held)) {
     int f = AlsnFrequency + 25;
     if (f > 75 || f < 25) f = 25;
-    AlsnFrequency = static_cast<std::int8_t>(f);
+    orv::SetShared(AlsnFrequency, static_cast<std::int8_t>(f));
   }
   // 6. Entries.
   if (TakeRelease(KlubKeyTrainData, held)) {
@@ -225,7 +226,9 @@ void ProcessKlubKeypad() {
   // 11. Clear the entry.
   if (TakeRelease(KlubKeyClear, held) && KlubEntryStep > 0) KlubEntryText.clear();
   // 12. Track data count only for track 1 or 2 entered as the correct track.
-  KlubTrackDataValid = (KlubTrackNumber == 1 || KlubTrackNumber == 2) && KlubEntryState == 1 ? 1 : 0;
+  orv::SetShared(
+      KlubTrackDataValid,
+      static_cast<std::uint8_t>((KlubTrackNumber == 1 || KlubTrackNumber == 2) && KlubEntryState == 1 ? 1 : 0));
   // 13. With no entry open the line shows the next target.
   if (KlubTrackDataValid == 1 && KlubEntryStep == 0) {
     KlubDistanceText = std::to_string(NextSignalDistance);

@@ -8,14 +8,15 @@
 #include "common/cp1251.h"
 #include "common/numtext.h"
 #include "common/paths.h"
+#include "common/textlines.h"
 #include "sim/core/Track.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/resources.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/world/object_placing.h"
-#include "common/textlines.h"
 #include "sim/world/vehicles.h"
 
 namespace {
@@ -325,7 +326,7 @@ void UpdateSignalIndications() {
     const TSvetofor& s = Signals[static_cast<std::size_t>(k)];
     for (int j = 1; j <= s.ApproachCount; ++j) {
       if (s.ApproachSegments[static_cast<std::size_t>(j)] != CurrentSegment - 1) continue;
-      CabSignalCode = s.CabCode;
+      orv::SetShared(CabSignalCode, s.CabCode);
       NextSignalAspect = LoadAspect(s);
       NextSignalName = s.RouteName;
     }
@@ -333,7 +334,7 @@ void UpdateSignalIndications() {
 }
 
 void FindNextSignal() {
-  CabSignalCode = 0;
+  orv::SetShared(CabSignalCode, std::int32_t{0});
   int first = 0, last = 0;
   DrivenSignalRange(first, last);
   if (first > last) return;
@@ -342,7 +343,7 @@ void FindNextSignal() {
     const TSvetofor& s = Signals[static_cast<std::size_t>(k)];
     for (int j = 1; j <= s.ApproachCount; ++j) {
       if (s.ApproachSegments[static_cast<std::size_t>(j)] != CurrentSegment - 1) continue;
-      CabSignalCode = s.CabCode;
+      orv::SetShared(CabSignalCode, s.CabCode);
       NextTargetText = ORV_CP1251("СВЕТОФОР");
       NextSignalTitle = s.Title;
       NextSignalDistance = static_cast<std::int32_t>(std::nearbyint(std::hypot(loco.X - s.X, loco.Y - s.Y)));

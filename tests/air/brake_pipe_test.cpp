@@ -158,7 +158,8 @@ TEST_F(BrakePipe, EptCommandsSetTheMode) {
     std::int8_t power, command;
     std::uint8_t mode;
   };
-  for (const Case c : {Case{1, 0, 1}, Case{1, 1, 2}, Case{1, 2, 3}, Case{0, 2, 1}, Case{1, 7, 9}}) {
+  for (const Case c :
+       {Case{1, 0, 1}, Case{1, 1, 2}, Case{1, 2, 3}, Case{0, 2, 1}, Case{1, 3, 9}, Case{1, 7, 9}, Case{1, -1, 9}}) {
     TWagon g = MakeGroup(5, false, 5.0f, false);
     g.EptMode = 9;
     UpdatePassengerAirDistributor(c.power, c.command, g, 1.3f);

@@ -150,6 +150,12 @@ TEST_F(DistributorTable, PassengerDistributorOrificesAndThresholds) {
       {"state from the difference: charging", 4, 1, 4.5f, 4.0f, 4.5f, 0, 0, 0, 0, 0, 1.3f, 0},
       {"state from the difference: lap", 4, 1, 3.95f, 4.0f, 4.0f, 0, 0, 0, 0, 0, 1.3f, 0},
       {"state from the difference: emergency", 4, 1, 2.9f, 4.0f, 4.0f, 0, 0, 0, 0, 0, 1.3f, 0},
+      // Just past each threshold of the difference.
+      {"charging just above 0.1", 4, 1, 4.11f, 4.0f, 4.0f, 0, 0, 0, 0, 0, 1.3f, 0},
+      {"service braking just above 0.075", 4, 1, 3.92f, 4.0f, 4.0f, 0, 0, 0, 0, 0, 1.3f, 0},
+      {"lap just above 0.025", 4, 1, 3.97f, 4.0f, 4.0f, 0, 0, 0, 0, 0, 1.3f, 0},
+      {"emergency just above 1.0", 4, 1, 2.98f, 4.0f, 4.0f, 0, 0, 0, 0, 0, 1.3f, 0},
+      {"release just above 1.0", 4, 1, 5.02f, 4.0f, 4.0f, 0, 0, 0, 0, 0, 1.3f, 0},
   };
   for (const int cars : {5, 1}) {
     for (const Case& c : cases) {
@@ -189,6 +195,14 @@ TEST_F(DistributorTable, FreightDistributorOrificesAndThresholds) {
       {"cylinder above its target", 8, 4.7f, 4.8f, 4.68f, 5.0f, 0.6f, 1.5f, 0},
       {"working chamber below 3.5", 0, 3.3f, 3.3f, 3.3f, 3.3f, 0, 0, 0},
       {"leakage", 0, 4.9f, 4.9f, 4.9f, 4.9f, 0, 0.8f, 1.0f},
+      {"release vents a charged discharge chamber", 0, 5.0f, 4.9f, 4.8f, 4.8f, 3.0f, 0, 0},
+      {"release just above the working chamber", 10, 4.825f, 4.9f, 4.8f, 4.9f, 0.6f, 0.5f, 0},
+      {"brake just below the working chamber", 10, 4.775f, 4.9f, 4.8f, 4.9f, 0.6f, 0.5f, 0},
+      {"working chamber just above 3.5", 5, 3.52f, 3.52f, 3.51f, 3.51f, 0.3f, 0, 0},
+      {"discharge chamber just above 0.5", 5, 4.1f, 4.1f, 4.09f, 4.09f, 0.52f, 0, 0},
+      {"release with the reference just above 3.5", 5, 3.6f, 3.6f, 3.4f, 3.52f, 0.6f, 0, 0},
+      {"a drop of 1.0 targets 25 tenths", 5, 3.9f, 4.9f, 3.9f, 4.9f, 0.6f, 0, 0},
+      {"a drop just above 0.1 targets 3 tenths", 5, 4.79f, 4.9f, 4.79f, 4.9f, 0.6f, 0, 0},
   };
   for (const int cars : {10, 15}) {
     for (const Case& c : cases) {

@@ -212,7 +212,7 @@ TEST_F(NetClient, AnUnusableOtherTrainIsLeftOutButTheAspectsCount) {
 
 TEST_F(NetClient, ALostConnectionIsRetriedAtTheNextTenthSecond) {
   int fd = ConnectWith({200, 7, 5});
-  ClockSecond = 13;
+  std::atomic_ref<std::int32_t>(ClockSecond).store(13);  // the receive thread reads it
   nettest::Close(fd);
   fds_.clear();
   ASSERT_TRUE(WaitUntil([] { return !NetIsConnected(); }));

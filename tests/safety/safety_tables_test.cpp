@@ -425,3 +425,188 @@ TEST_F(SafetyTables, CarrierCheckTakesTheCodeOffTheWrongLine) {
 
 }  // namespace
 }  // namespace orvtest
+
+namespace orvtest {
+namespace {
+
+TEST_F(SafetyTables, IntegratedDeviceTakingACode) {
+  MakeTrack(10, 100.0f);
+  NextSignalDistance = 5000;
+  struct Case {
+    const char* what;
+    std::int32_t accepted, code;
+    std::uint8_t trackData, armedBefore, latchBefore;
+    // after the call that accepts the code
+    std::uint8_t armed, latch;
+    std::int32_t vigilance;
+  } cases[] = {
+      {"green arms", 2, 3, 0, 0, 0, 1, 1, 900},
+      {"a lower code releases", 3, 2, 0, 1, 0, 0, 1, 900},
+      {"yellow with track data stays armed", 3, 2, 1, 1, 0, 1, 1, 900},
+      {"red-yellow releases even with track data", 2, 1, 1, 1, 0, 0, 1, 900},
+      {"a higher code keeps the valve as it was", 1, 2, 0, 1, 0, 1, 1, 900},
+      {"no code after red-yellow clears the latch", 1, 0, 0, 1, 1, 0, 0, 900},
+      {"no code after yellow keeps the latch", 2, 0, 0, 1, 1, 0, 1, 900},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Steady(c.accepted);
+    CabSignalCode = c.code;
+    CodeChangeDelay = 0;  // the change is due in this call
+    EpkArmed = c.armedBefore;
+    CabSignalWhiteLatch = c.latchBefore;
+    KlubTrackDataValid = c.trackData;
+    VigilanceAlarm = 1;
+    Klub(1, 0);
+    EXPECT_EQ(AcceptedCabSignalCode, c.code);
+    EXPECT_EQ(EpkArmed, c.armed);
+    EXPECT_EQ(CabSignalWhiteLatch, c.latch);
+    EXPECT_EQ(VigilanceTimer, c.vigilance);
+    EXPECT_EQ(VigilanceAlarm, 0);
+    EXPECT_EQ(CodeChangeDelay, 5.0);
+  }
+}
+
+TEST_F(SafetyTables, IntegratedDeviceVigilanceBeepAndReverser) {
+  MakeTrack(10, 100.0f);
+  NextSignalDistance = 5000;
+  struct Case {
+    const char* what;
+    std::int32_t code;
+    std::int8_t direction;
+    float speed;
+    std::int32_t vigilanceBefore, warningBefore;
+    // after the call
+    std::int32_t vigilance;
+    bool beep;
+    std::uint8_t armed;
+  } cases[] = {
+      {"counts while moving", 2, 1, 1.5f, 50, 80, 49, false, 1},
+      {"stands at 1 km/h", 2, 1, 1.0f, 50, 80, 50, false, 1},
+      {"stands on green", 3, 1, 5.0f, 50, 80, 50, false, 1},
+      {"no beep 2 km/h below the permitted speed", 1, 1, 58.0f, 50, 80, 49, false, 1},
+      {"beep closer than that", 1, 1, 58.5f, 50, 80, 49, true, 1},
+      {"alarm: beep while the warning is above 70", 2, 1, 0, 0, 72, 0, true, 1},
+      {"alarm: silent below 70", 2, 1, 0, 0, 70, 0, false, 1},
+      {"alarm at 70: the speed decides", 1, 1, 59.0f, 0, 71, 0, true, 1},
+      {"neutral below 2 km/h re-arms", 2, 0, 1.9f, 50, 80, 600, false, 1},
+      {"neutral at 2.5 km/h releases", 2, 0, 2.5f, 50, 80, 49, false, 0},
+      {"forward rolling back releases", 2, 1, -2.5f, 50, 80, 49, false, 0},
+      {"forward at -2 km/h holds", 2, 1, -2.0f, 50, 80, 49, false, 1},
+      {"reverse rolling forward releases", 2, -1, 2.5f, 50, 80, 49, false, 0},
+      {"reverse at 2 km/h holds", 2, -1, 2.0f, 50, 80, 49, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Steady(c.code);
+    VigilanceTimer = c.vigilanceBefore;
+    EpkWarningTimer = c.warningBefore;
+    VigilanceAlarm = 0;
+    SetSlotState(c.beep ? 0 : 1, KlubBeepSlot, 1.0);  // the opposite of what is expected
+    UpdateKlubDevice(1, 1, c.direction, c.speed, 0, 0, pipe_, supply_, 1, 0);
+    EXPECT_EQ(VigilanceTimer, c.vigilance);
+    EXPECT_EQ(sink_->Slots[KlubBeepSlot].Playing, c.beep);
+    EXPECT_EQ(EpkArmed, c.armed);
+  }
+}
+
+TEST_F(SafetyTables, StopCheckAndStartCheckKeepTheBasicRules) {
+  // The rules both variants share with the basic device, each written out in the variant.
+  struct Case {
+    const char* what;
+    std::int32_t code;
+    float speed;
+    std::int32_t vigilance;  // after the call, from 50
+    std::uint8_t armed;
+  } stopCheck[] = {
+      {"green above 20 stands still", 3, 21, 50, 1},
+      {"green at 20 counts", 3, 20, 49, 1},
+      {"red above 20 releases", 0, 20.5f, 49, 0},
+      {"red at 20 holds", 0, 20, 49, 1},
+  };
+  for (const Case& c : stopCheck) {
+    SCOPED_TRACE(c.what);
+    Steady(c.code);
+    VigilanceTimer = 50;
+    UpdateAlsnDeviceStopCheck(1, 1, static_cast<std::int8_t>(c.code), c.speed, 0, 0, 0, alarm_, repeat_, lamp_, pipe_,
+                              supply_, 1, 0);
+    EXPECT_EQ(VigilanceTimer, c.vigilance);
+    EXPECT_EQ(EpkArmed, c.armed);
+  }
+  // Both acknowledgements while the lamp was red set the white latch, in either variant.
+  TAirCock none{};
+  for (const bool startCheck : {false, true}) {
+    SCOPED_TRACE(startCheck ? "start check" : "stop check");
+    Steady(0);
+    CabSignalWhiteLatch = 0;
+    lamp_ = 2;
+    start_ = 2;
+    if (startCheck)
+      UpdateAlsnDeviceStartCheck(1, 1, 0, 0, 0, 1, 1, alarm_, start_, lamp_, pipe_, supply_, none, none);
+    else
+      UpdateAlsnDeviceStopCheck(1, 1, 0, 0, 0, 1, 1, alarm_, repeat_, lamp_, pipe_, supply_, 1, 0);
+    EXPECT_EQ(CabSignalWhiteLatch, 1);
+    Steady(0);
+    CabSignalWhiteLatch = 0;
+    lamp_ = 4;
+    if (startCheck)
+      UpdateAlsnDeviceStartCheck(1, 1, 0, 0, 0, 1, 1, alarm_, start_, lamp_, pipe_, supply_, none, none);
+    else
+      UpdateAlsnDeviceStopCheck(1, 1, 0, 0, 0, 1, 1, alarm_, repeat_, lamp_, pipe_, supply_, 1, 0);
+    EXPECT_EQ(CabSignalWhiteLatch, 0) << "not while the lamp was another";
+  }
+}
+
+TEST_F(SafetyTables, TargetSearchReachAndDirection) {
+  MakeTrack(100, 10.0f);
+  KlubTrackDataValid = 1;
+  // Forty-nine segments ahead at most: a limit on the fiftieth is not seen.
+  for (const auto& [from, seen] : {std::pair{50, true}, std::pair{51, false}}) {
+    SetLimit(1, 99, 100);
+    SetLimit(from, 99, 40);
+    Steady(3);
+    NextSignalDistance = 5000;
+    LocoSections[1].X = 5;
+    CurrentSegment = 1;
+    Klub(1, 0);
+    EXPECT_EQ(KlubTargetSpeed, seen ? 40 : 100) << "limit from segment " << from;
+  }
+  // The signal ahead is the target unless a limit lies more than 25 m before it.
+  for (const auto& [signal, limitWins] : {std::pair{416, true}, std::pair{415, false}}) {
+    SetLimit(1, 99, 160);
+    SetLimit(40, 99, 40);
+    Steady(2);
+    NextSignalDistance = signal;
+    LocoSections[1].X = 0;
+    CurrentSegment = 1;
+    Klub(1, 0);
+    EXPECT_EQ(KlubTargetSpeed, limitWins ? 40 : 60) << "signal at " << signal;
+  }
+  // On track 2 the route runs toward lower segment numbers: the distance is to a segment's end.
+  Route = 2;
+  RouteDirection = -1;
+  for (auto& s : TrackSegments[2]) s.SpeedLimit = 100;
+  for (int i = 1; i <= 55; ++i) TrackSegments[2][static_cast<std::size_t>(i)].SpeedLimit = 40;
+  Steady(3);
+  NextSignalDistance = 5000;
+  LocoSections[1].X = 600;
+  CurrentSegment = 60;
+  Klub(1, 0);
+  EXPECT_EQ(KlubTargetSpeed, 40);
+  EXPECT_FLOAT_EQ(KlubTargetDistance, 50.0f);  // segment 55 ends at x = 550
+}
+
+TEST_F(SafetyTables, CarrierCheckJustAboveTen) {
+  MakeTrack(10, 100.0f);
+  for (const auto& [frequency, kept] : {std::pair{50, false}, std::pair{25, true}}) {
+    for (auto& s : TrackSegments[1]) s.Electrification = 11;
+    AlsnFrequency = static_cast<std::int8_t>(frequency);
+    NextSignalDistance = 5000;
+    Steady(3);
+    Klub(1, 0);
+    EXPECT_EQ(CabSignalCode, kept ? 3 : 0) << frequency << " Hz";
+  }
+}
+
+}  // namespace
+}  // namespace orvtest

@@ -288,3 +288,23 @@ TEST_F(Block, KindsBeginningWithPCarryNoCode) {
     EXPECT_EQ(C(3), c.code) << "aspect " << c.aspect;
   }
 }
+
+TEST_F(Block, PointsRuleOnStationSignals) {
+  // A station signal with the route flag "I" shows the diverging aspects while "strelka" is not
+  // active: one free block ahead gives 20 (code 2), and the signal behind it 22 (code 3).
+  ASSERT_TRUE(
+      Load("8\tab_line\t1\tN\n16\tab_line\t2\tN\n24\tab_line\t3\tN\n32\tab_entr\t4\tI\n40\tab_line\t5\tN\n", ""));
+  UpdateSignalAspects();
+  EXPECT_EQ(A(4), 20);
+  EXPECT_EQ(C(4), 2);
+  EXPECT_EQ(A(3), 22);
+  EXPECT_EQ(C(3), 3);
+  // With "strelka" active a kind whose fourth character is "r" shows red with no code.
+  ResetCabTables();
+  FillEventTable();
+  LoadFour("ab_rout", "N");
+  SetTriggerEventActive(1, 1);
+  UpdateSignalAspects();
+  EXPECT_EQ(A(2), 1);
+  EXPECT_EQ(C(2), 0);
+}

@@ -66,6 +66,8 @@ struct Server::Impl {
   int listenFd = -1;
   std::uint16_t port = 0;
   std::vector<Player> players;
+  // The greeted players as of the end of the last round: another thread (a monitor, a test) reads it.
+  std::atomic<int> greeted{0};
   Clock::time_point started = Clock::now();
   Clock::time_point nextFrame = Clock::now();
   std::function<void(const std::string&)> report = [](const std::string& line) {
@@ -276,6 +278,9 @@ struct Server::Impl {
     for (auto& p : players)
       if (!p.dead) WriteTo(p);
     Reap();
+    int n = 0;
+    for (const auto& p : players) n += p.greeted && !p.dead ? 1 : 0;
+    greeted.store(n, std::memory_order_relaxed);
   }
 };
 
@@ -328,9 +333,7 @@ void Server::Run(const std::atomic<bool>& stop) {
 }
 
 int Server::PlayerCount() const {
-  int n = 0;
-  for (const auto& p : impl_->players) n += p.greeted && !p.dead ? 1 : 0;
-  return n;
+  return impl_->greeted.load(std::memory_order_relaxed);
 }
 
 void Server::SetReporter(std::function<void(const std::string&)> reporter) {

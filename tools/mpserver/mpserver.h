@@ -42,7 +42,7 @@ class Server {
   void RunOnce(int timeoutMs);
   // Serves until stop becomes true.
   void Run(const std::atomic<bool>& stop);
-  // Players that have been greeted.
+  // Players that have been greeted, as of the end of the last round; safe to ask from another thread.
   int PlayerCount() const;
   // Where the server reports joins, refusals and departures (default: standard output).
   void SetReporter(std::function<void(const std::string&)> reporter);

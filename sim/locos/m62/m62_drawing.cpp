@@ -90,8 +90,9 @@ void DrawLamps() {
   SmoothToward(CabAnimValues[kCylinderLamp], braking ? 255.0 : 0.0, rate);
   // The safety device's lamps take new values only while the circuits are settled.
   if (SchemeSettled.load(std::memory_order_acquire) != 0) {
-    SmoothToward(CabAnimValues[kVigilanceLamp], 255.0 * VigilanceAlarm, rate);
-    SmoothToward(CabAnimValues[kRepeatLamp], 255.0 * VigilanceRepeat, rate);
+    // Set on the simulation thread by the safety device.
+    SmoothToward(CabAnimValues[kVigilanceLamp], 255.0 * orv::Shared(VigilanceAlarm), rate);
+    SmoothToward(CabAnimValues[kRepeatLamp], 255.0 * orv::Shared(VigilanceRepeat), rate);
   }
   DrawPart(kLampModel, 0.845, 7.814, 2.799, 20.5, 0, 0, AlphaOf(CabAnimValues[kCylinderLamp]));
   DrawPart(kLampModel, 1.026, 7.887, 2.862, 10.5, 0, 0, AlphaOf(CabAnimValues[kVigilanceLamp]));
@@ -129,7 +130,7 @@ void M62DrawCab() {
                        static_cast<float>(BrakeValveHandle));
   DrawHandles();
   DrawNeedles();
-  DrawCabSignalLamps(static_cast<std::int8_t>(CabSignalLamp), 0, 7.988f, 3.419f, 0, 16);
+  DrawCabSignalLamps(static_cast<std::int8_t>(orv::Shared(CabSignalLamp)), 0, 7.988f, 3.419f, 0, 16);
   DrawLamps();
   DrawHeadlightGlow(UnitModel(kGlowModel));
   Vx.EndObj3D();

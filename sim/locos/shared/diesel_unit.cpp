@@ -84,7 +84,7 @@ void StepDieselBrakeValves() {
   std::uint8_t valveState = static_cast<std::uint8_t>(EptCommand);
   UpdateDriverBrakeValve(orv::Shared(BrakeValveCode), AirCockOpen(1), 1, valveState, s.Brake.BrakePipe, mainReservoir,
                          AirVolumeById(1));
-  EptCommand = static_cast<std::int8_t>(valveState);
+  orv::SetShared(EptCommand, static_cast<std::int8_t>(valveState));  // the train's motion reads it on the window thread
   StepBrakePipe(AirCockOpen(EndCockId));
   orv::SetShared(AirVolumeById(2).Pressure, orv::Shared(s.Brake.BrakePipe.Pressure));
 }

@@ -154,7 +154,7 @@ void DrawToggles() {
 }
 
 void DrawCabSignal() {
-  const auto lamp = static_cast<std::int8_t>(CabSignalLamp);
+  const auto lamp = static_cast<std::int8_t>(orv::Shared(CabSignalLamp));  // set by the safety device
   if (KlubInstalled != 0) {
     DrawKlubSignalLamps(lamp, -0.009f, 10.175f, 3.135f, 0, 8);
     DrawKlubDisplay(static_cast<std::uint8_t>(CabControlPosition(SafetySwitchControlId)), 1,
@@ -178,8 +178,8 @@ void DrawLamps() {
 
   if (KlubInstalled == 0) {
     if (settled) {
-      SmoothToward(CabAnimValues[kVigilanceLamp], 255.0 * VigilanceAlarm, rate);
-      SmoothToward(CabAnimValues[kRepeatLamp], 255.0 * VigilanceRepeat, rate);
+      SmoothToward(CabAnimValues[kVigilanceLamp], 255.0 * orv::Shared(VigilanceAlarm), rate);
+      SmoothToward(CabAnimValues[kRepeatLamp], 255.0 * orv::Shared(VigilanceRepeat), rate);
     }
     DrawPartInPlace(kVigilanceLampModel, AlphaOf(CabAnimValues[kVigilanceLamp]));
     DrawPartInPlace(kRepeatLampModel, AlphaOf(CabAnimValues[kRepeatLamp]));
