@@ -22,12 +22,15 @@ TAirVolume& VolumeById(std::int32_t id) {
   return AirVolumes[static_cast<std::size_t>(AirVolumeIndexOf(id))];
 }
 
-// The locomotive number's folder part, read again for every file and kept to 60 characters.
-std::string NumberFolder() {
+}  // namespace
+
+std::string Chs8NumberFolder() {
   std::string number = GetSetting("LocNum").Value;
   if (number.size() > 60) number.resize(60);
   return number;
 }
+
+namespace {
 
 // ---------------------------------------------------------------- models and textures
 
@@ -385,12 +388,12 @@ static_assert(std::size(kSounds) == 16);
 void Chs8LoadCabModels() {
   for (std::size_t k = 0; k < std::size(kModels); ++k) {
     const char* folder = k < 9 ? "data\\chs8\\" : "Data\\chs8\\";
-    LoadLocoModel(folder + NumberFolder() + kModels[k]);
+    LoadLocoModel(folder + Chs8NumberFolder() + kModels[k]);
   }
   for (int place = 1; place <= kNumberedTextureSlots; ++place) {
     std::string file;
     for (const NumberedTexture& t : kNumberedTextures)
-      if (t.place == place) file = "data\\chs8\\" + NumberFolder() + t.file;
+      if (t.place == place) file = "data\\chs8\\" + Chs8NumberFolder() + t.file;
     LoadLocoTexture(file, NoColorKey);  // an empty name keeps the place with no texture
   }
   for (const char* picture : kDrumPictures) LoadLocoTexture(picture, NoColorKey);

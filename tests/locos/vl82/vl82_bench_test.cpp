@@ -1,7 +1,8 @@
 // The VL82M on the unit bench: the program's own start-up loads it (type 882) on an AC line, the
-// contacts the unit's logic sets are set here by hand, and the circuits settle within one pass's
-// fixed schedule (no slow path), at a stand and at every notch of the controller, while the
-// bench's invariants hold (no breaker element on a load-free return, record 0 dead).
+// contacts its logic sets before the first second are set here by hand, the controller is moved
+// through the unit's own notch, and the circuits settle within one pass's fixed schedule (no slow
+// path), at a stand and at every notch of the controller, while the bench's invariants hold (no
+// breaker element on a load-free return, record 0 dead).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
 #include "sim/core/running_gear.h"
+#include "sim/locos/vl82/vl82.h"
 #include "tests/locos/bench/unit_bench.h"
 #include "tests/locos/vl82/vl82_service.h"
 
@@ -56,10 +58,16 @@ TEST(Vl82Bench, CircuitsSettleWithinOnePassAtEveryNotch) {
 
   for (int notch : {-1, 1, 2, 12, 25, 26, 38}) {
     SCOPED_TRACE("notch " + std::to_string(notch));
-    SetNotch(notch);
+    // The unit's equipment step writes the cam contacts from its notch on every pass.
+    Vl82ControllerNotch = static_cast<std::int8_t>(notch);
+    // The spring notch -1 holds only while D is held.
+    if (notch < 0) bench.KeyDown(orvbench::KeyCode("D"));
     bench.RunPasses(3);
+    for (const vl82test::Cam& c : vl82test::Cams())
+      EXPECT_EQ(bench.Element(c.id).Contact, notch >= 0 && vl82test::CamClosed(c, notch) ? 1 : 0) << c.id;
     const orvbench::ScheduleCheck check = bench.CheckScheduleSufficiency();
     EXPECT_TRUE(check.Sufficient()) << check.Text();
+    if (notch < 0) bench.KeyUp(orvbench::KeyCode("D"));
   }
   for (const orvbench::Breach& b : bench.Breaches()) ADD_FAILURE() << b.Text();
 }

@@ -115,7 +115,8 @@ std::vector<DriveLine> StartUp(bool hints = true) {
       {36.0, "key press ["},
       {36.5, "key press ["},
       {36.5, "key press ["},
-      {37.0, "expect cylinder < 0.2 within 30"},
+      {37.0, "expect pressure 17 < 0.2 within 30"},
+      {37.0, "expect brakepipe > 4.8 within 30"},
       {37.0, "expect hint 160 within 30"},
   };
   if (!hints) std::erase_if(lines, [](const DriveLine& l) { return l.Step.find("hint") != std::string::npos; });
@@ -128,13 +129,13 @@ void DriveUpTo20(UnitBench& bench) {
   bench.PressKeys("A");
   ASSERT_TRUE(bench.Drive(
       {
-          {0.0, "expect mode1 = 1 within 0.6"},
-          {0.0, "expect mode2 = 1 within 0.6"},
-          {0.0, "expect element 1312101 flow = 1 within 0.6"},
-          {0.0, "expect element 1312102 flow = 1 within 0.6"},
-          {0.0, "expect element 14101 flow = 2 within 0.6"},
-          {0.0, "expect element 14102 flow = 2 within 0.6"},
-          {0.0, "expect force > 0 within 0.6"},
+          {0.0, "expect mode1 = 1 within 0.5"},
+          {0.0, "expect mode2 = 1 within 0.5"},
+          {0.0, "expect element 1312101 flow = 1 within 0.5"},
+          {0.0, "expect element 1312102 flow = 1 within 0.5"},
+          {0.0, "expect element 14101 flow = 2 within 0.5"},
+          {0.0, "expect element 14102 flow = 2 within 0.5"},
+          {0.0, "expect force > 0 within 0.5"},
       },
       "notch 1"));
   while (bench.SpeedKmh() < 20 && bench.Time() - start < 60) {
@@ -172,7 +173,7 @@ void BrakeToStand(UnitBench& bench) {
           {1.0, "expect speed = 0 within 60"},
       },
       "lap"));
-  EXPECT_GT(LocoSections[1].Brake.BrakeCylinder.Pressure, 0.8);
+  EXPECT_GT(bench.Pressure(17), 0.8);
   EXPECT_EQ(Vl82MainSwitch[1], 1);
   EXPECT_EQ(bench.Element(41).Contact, 1);
 }

@@ -1,10 +1,16 @@
-// The ChS8's demo files: the two terminal-assembly pages with a terminal at every place of the
-// pin file the circuit generator writes, and the unit's own sounds (the running, rail-joint and
-// brake-squeal sounds it shares with the ChS4 come with that unit).
+// The ChS8's demo files: the panel pages of its load with the plan of both sections, the two
+// terminal-assembly pages with a terminal at every place of the pin file the circuit generator
+// writes, the pictures of its controls, switches, doors, lamps and running gear, and the unit's
+// own sounds (the running, rail-joint and brake-squeal sounds it shares with the ChS4 come with
+// that unit).
+#include <algorithm>
+#include <cctype>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "sim/locos/chs8/chs8_panels.h"
 #include "tools/demoworld/demoworld.h"
 #include "tools/demoworld/unit_kit.h"
 
@@ -26,12 +32,102 @@ demoworld::Picture TerminalAssembly(const std::vector<kit::PagePin>& pins, int p
   return p.Canvas();
 }
 
+// "data\chs8\pak0.bmp" -> "chs8/pak0.bmp" (the path under data/).
+std::string DataRel(std::string_view loadName) {
+  std::string s(loadName);
+  std::replace(s.begin(), s.end(), '\\', '/');
+  std::string lower = s;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (lower.starts_with("data/")) s.erase(0, 5);
+  return s;
+}
+
+std::string BaseName(std::string_view file) {
+  const std::size_t slash = file.find_last_of("\\/");
+  std::string base(slash == std::string_view::npos ? file : file.substr(slash + 1));
+  if (const std::size_t dot = base.rfind('.'); dot != std::string::npos) base.resize(dot);
+  return base;
+}
+
+demoworld::Picture DoorPicture(int width, int height, std::uint32_t colour) {
+  demoworld::Picture p(width, height, colour);
+  p.Bevel(0, 0, width, height, colour);
+  for (int y = height / 6; y < height / 3; y += 8) p.Fill(width / 5, y, width * 3 / 5, 3, 0x303434);
+  p.Fill(width - 22, height / 2 - 16, 8, 32, 0x202020);
+  p.Frame(4, 4, width - 8, height - 8, 0x303434, 2);
+  return p;
+}
+
+// The picture of a control or switch file by its name: packet switches, buttons, toggles and
+// the knife switches of the relay and PR cases.
+demoworld::Picture PictureOf(std::string_view file) {
+  const std::string base = BaseName(file);
+  const auto ends = [&](std::string_view tail) { return base.ends_with(tail); };
+  if (base.starts_with("pak")) return kit::PacketSwitchPicture(base[3] - '0');
+  if (base.starts_with("knopka")) return kit::PushButtonPicture(base == "knopka2");
+  if (base.starts_with("avar_sw")) return kit::PacketSwitchPicture(base.back() - '0', 48);
+  if (base.starts_with("rog")) return kit::TumblerPicture(base == "rog2", false);
+  if (base.starts_with("221_")) return kit::KnifeSwitchPicture(base == "221_1", 60, 90, 0x6a5a4a);
+  if (base.starts_with("p560_")) return kit::PacketSwitchPicture(base == "p560_1" ? 2 : 0, 56);
+  if (base.starts_with("tumb")) return kit::TumblerPicture(base[4] == '1', base.back() == 'b');
+  if (base == "blinker") return kit::IndicatorLampPictures(0xf04020, 24)[1];
+  if (base.starts_with("fuse")) return kit::KnifeSwitchPicture(ends("-1"), 40, 70, 0x5a5a5a);
+  if (base.starts_with("revers_")) return kit::KnifeSwitchPicture(base == "revers_r", 80, 60, 0x5a6a5a);
+  // rn, v40e, rp700pcl and h-t: "-1" closed, "0" open, "1" and "2" held in or out by hand.
+  // The PR cases' contact pictures h-t_dl and h-t_dr are stored the other way round.
+  const bool swapped = base.starts_with("h-t_d");
+  const bool held = (ends("1") && !ends("-1")) || ends("2");
+  const bool closed = (ends("-1") != swapped) || (swapped && ends("_0")) || (ends("1") && !ends("-1"));
+  return kit::KnifeSwitchPicture(closed, 48, 64, held ? 0x8a4a3a : 0x4a5a6a);
+}
+
 }  // namespace
 
 DEMOWORLD_STEP(512, UnitChs8) {
   kit::UnitFiles files(out, "chs8");
+  std::set<std::string> written;
+  auto put = [&](std::string_view loadName, const demoworld::Picture& picture) {
+    std::string rel = DataRel(loadName);
+    std::string key = rel;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    if (written.insert(key).second) files.DataPicture(rel, picture);
+  };
 
-  const auto pins = kit::ReadPinFile(out, "data/chs8/chs8_pins.tab");
+  const auto pins0 = kit::ReadPinFile(out, "data/chs8/chs8_pins.tab");
+  // Pages of the load (the terminal assemblies are drawn below with their pins).
+  for (int n = 1; n <= Chs8PageCount; ++n) {
+    const PanelPageRow& row = Chs8Pages[static_cast<std::size_t>(n - 1)];
+    if (n == 11 || n == 12 || row.PlanPage == 255) continue;
+    const std::string title = n == 1 ? "ЧС8: секции 1 и 2" : std::string(row.Caption.empty() ? "Кабина" : row.Caption);
+    if (written.count(DataRel(row.File)) != 0) continue;
+    kit::WritePanelPage(files, {}, {BaseName(row.File) + ".bmp", row.Width, row.Height, 0, title}, {});
+    written.insert(DataRel(row.File));
+  }
+  for (const char* number : {"001", "002"})
+    kit::WritePanelPage(files, {}, {std::string(number) + "/pult_mouse.bmp", 1024, 300, 0, "Пульт"}, {});
+
+  for (const Chs8ControlRow& c : Chs8Controls)
+    for (const PanelControlPicture& pic : c.Row.Pictures)
+      if (!pic.File.empty()) put(pic.File, PictureOf(pic.File));
+  for (const PanelSwitchRow& s : Chs8Switches)
+    for (const PanelSlotPicture& pic : s.Pictures)
+      if (!pic.File.empty()) put(pic.File, PictureOf(pic.File));
+  put("data\\chs8\\door_stab.bmp", DoorPicture(320, 117, 0x6a7a70));
+  put("data\\chs8\\door4.bmp", DoorPicture(256, 192, 0x5a6a62));
+  put("data\\chs8\\door_pr.tga", DoorPicture(180, 384, 0x6a7a70));
+  put("data\\chs8\\bogie1.bmp", kit::BogiePicture(280, 80, 2));
+  put("data\\chs8\\handbrake1_0.bmp", kit::HandbrakePicture(false));
+  put("data\\chs8\\handbrake1_1.bmp", kit::HandbrakePicture(true));
+  put("data\\chs8\\handbrake2_0.bmp", kit::HandbrakePicture(false));
+  put("data\\chs8\\handbrake2_1.bmp", kit::HandbrakePicture(true));
+  const auto vspom = kit::IndicatorLampPictures(0x40d040);
+  const auto compressor = kit::IndicatorLampPictures(0xf0c020);
+  for (int k = 0; k < 3; ++k) {
+    put("data\\chs8\\vspom" + std::to_string(k + 1) + ".bmp", vspom[static_cast<std::size_t>(k)]);
+    put("data\\chs4kvr\\compressor" + std::to_string(k + 1) + ".bmp", compressor[static_cast<std::size_t>(k)]);
+  }
+
+  const auto& pins = pins0;
   files.Picture("klem_sborka1.bmp", TerminalAssembly(pins, 11, "Клеммная сборка №1", "секция 1"));
   files.Picture("klem_sborka2.bmp", TerminalAssembly(pins, 12, "Клеммная сборка №2", "секция 2"));
 
