@@ -559,6 +559,8 @@ Graph MakeGraph(const Model& m, const Replay& r) {
     g.load[static_cast<std::size_t>(i)] = e.Load;
     if (e.Parent == static_cast<std::int64_t>(e.Id))
       g.source[static_cast<std::size_t>(i)] = true;
+    else if (e.Parent == kReturnId)
+      g.returned[static_cast<std::size_t>(i)] = true;  // hangs on the return node: a return of its own
     else if (e.Parent > 0)
       both(r.TableIndexOf(static_cast<std::uint32_t>(e.Parent)), i);
   }

@@ -86,6 +86,13 @@ void WriteVl82HandbrakePictures(UnitFiles& files) {
   }
 }
 
+void WriteChs4tHandbrakePictures(UnitFiles& files) {
+  for (const char* handbrake : {"chs4t/handbrake1", "chs4t/handbrake2"}) {
+    files.DataPicture(std::string(handbrake) + "_0.bmp", HandbrakePicture(false));
+    files.DataPicture(std::string(handbrake) + "_1.bmp", HandbrakePicture(true));
+  }
+}
+
 void WritePanelPage(UnitFiles& files, const std::vector<PagePin>& pins, const PanelPageSpec& spec,
                     const std::vector<std::pair<Rect, std::string_view>>& equipment) {
   Page page(spec.Width, spec.Height, 0x8a948c);

@@ -520,6 +520,9 @@ void WritePanelPage(UnitFiles& files, const std::vector<PagePin>& pins, const Pa
 // "handbrake2_1.bmp": handbrakes 1 and 2, released and applied), which the VL82 loads and the
 // diesel units M62 and TEP70 load from there too. Every unit that needs them calls this.
 void WriteVl82HandbrakePictures(UnitFiles& files);
+// The same two handbrakes' pictures under data\chs4t, which the ChS4T and the 2TE10U load (with
+// the colour key 0xff0000).
+void WriteChs4tHandbrakePictures(UnitFiles& files);
 
 // The compressor governor's pictures of data\loc ("ak11b_1.bmp" contacts closed, "ak11b_0.bmp"
 // open, on the keyed blue), which the VL82M and the VL80T load. Every unit that needs them calls

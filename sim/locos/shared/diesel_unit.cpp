@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "sim/core/Pneumatic.h"
 #include "sim/core/Pneumatic_safety.h"
@@ -29,25 +30,22 @@ void RegisterDieselAirSystem(std::int16_t endCockX, std::int16_t endCockY, std::
   BrakePipeVentCockId = 2;
 }
 
-namespace {
-
-void RegisterHandbrakeWithPictures(std::uint8_t id, std::uint16_t x, std::uint16_t y, const char* picture) {
+void RegisterHandbrakeWithPictures(std::uint8_t id, std::uint16_t x, std::uint16_t y, std::string_view stem,
+                                   std::int32_t transparentColor) {
   const std::int8_t before = HandbrakeCount;
   // Applied when the draw is 0: one run in three.
   RegisterHandbrake(static_cast<std::int8_t>(-Random(3)), id, x, y, 1.0f, 1);
   if (HandbrakeCount == before) return;  // refused: no record to give the pictures to
   THandbrake& h = Handbrakes[static_cast<std::size_t>(HandbrakeCount)];
-  const std::string stem = std::string("data\\vl82\\") + picture;
-  h.TextureOff = static_cast<std::uint16_t>(LoadTextureByExt(stem + "_0.bmp", 0, NoColorKey));
-  h.TextureOn = static_cast<std::uint16_t>(LoadTextureByExt(stem + "_1.bmp", 0, NoColorKey));
+  const std::string file(stem);
+  h.TextureOff = static_cast<std::uint16_t>(LoadTextureByExt(file + "_0.bmp", 0, transparentColor));
+  h.TextureOn = static_cast<std::uint16_t>(LoadTextureByExt(file + "_1.bmp", 0, transparentColor));
 }
-
-}  // namespace
 
 void RegisterDieselHandbrakes(std::uint16_t x1, std::uint16_t x6, std::uint16_t y) {
   Randomize();
-  RegisterHandbrakeWithPictures(1, x1, y, "handbrake1");
-  RegisterHandbrakeWithPictures(6, x6, y, "handbrake2");
+  RegisterHandbrakeWithPictures(1, x1, y, "data\\vl82\\handbrake1", NoColorKey);
+  RegisterHandbrakeWithPictures(6, x6, y, "data\\vl82\\handbrake2", NoColorKey);
 }
 
 void DieselMakeReady() {
