@@ -57,3 +57,13 @@ float Vl80tGetNotch(float position);
 // exchange, entered only while the receiver is present and the circuits are settled.
 void Vl80tApplyKzText();
 void Vl80tExchangeReceiverText();
+
+// The start ramp of each auxiliary machine, 0 stopped to 1 running: 1 and 2 the compressors of
+// sections 1 and 2, then fans 1 to 4 of section 1 and 2 in turn (3 fan 1 section 1, 4 fan 1
+// section 2, ...). Index 0 unused.
+inline float Vl80tAuxStart[11] = {};
+
+// The equipment logic, one pass of step B before the circuits are evaluated (vl80t_logic.cpp),
+// and the novice's hint line it builds first (vl80t_hints.cpp).
+void Vl80tStepEquipment();
+void Vl80tBuildHintLine();

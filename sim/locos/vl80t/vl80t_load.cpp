@@ -460,6 +460,7 @@ const LocoUnitRegistrar kVl80tUnit{{
     .Free = &Vl80tFree,
     .MakeReady = &Vl80tMakeReady,
     .HandleInput = &Vl80tHandleInput,
+    .StepEquipment = &Vl80tStepEquipment,
     .StepPneumatics = &Vl80tStepPneumatics,
 }};
 
