@@ -190,4 +190,14 @@ RunResult RunKestrunAfterStart(const fs::path& workdir, std::chrono::millisecond
   return RunProgram(o);
 }
 
+std::string EngineLogFileComplaints(const std::string& log) {
+  std::istringstream lines(log);
+  std::string line, found;
+  while (std::getline(lines, line))
+    if (line.find("not found") != std::string::npos || line.find("loaded with errors") != std::string::npos ||
+        line.find("cannot") != std::string::npos)
+      found += line + "\n";
+  return found;
+}
+
 }  // namespace orvtest

@@ -53,4 +53,8 @@ void LinkDemoWorld(const std::filesystem::path& dir, const std::vector<std::pair
 RunResult RunKestrunAfterStart(const std::filesystem::path& workdir, std::chrono::milliseconds afterCreated,
                                const std::filesystem::path& screenshot = {});
 
+// The lines of an engine log that report a file it could not read ("not found", "loaded with
+// errors", "cannot"), each with its newline; empty when it read every file.
+std::string EngineLogFileComplaints(const std::string& log);
+
 }  // namespace orvtest

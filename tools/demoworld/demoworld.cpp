@@ -30,6 +30,10 @@ std::vector<Step>& Steps() {
 std::vector<std::string> LocoNumbers(std::string_view series) {
   std::vector<std::string> numbers{"001", "002"};
   if (series == "vl82") numbers.push_back("042");
+  // The TEP70's number with the integrated safety device.
+  if (series == "tep70") numbers.push_back("034");
+  // The ChS4T from number 396 on: the second form of its circuits.
+  if (series == "chs4t") numbers.push_back("478");
   // The VL80T's number with the integrated safety device and an equipped one.
   if (series == "vl80t") numbers.insert(numbers.end(), {"1155", "1422"});
   return numbers;

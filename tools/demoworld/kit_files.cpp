@@ -115,4 +115,20 @@ void WriteGovernorPictures(UnitFiles& files) {
   }
 }
 
+std::string DataRelative(std::string_view loadName) {
+  std::string s(loadName);
+  std::replace(s.begin(), s.end(), '\\', '/');
+  std::string lower = s;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (lower.starts_with("data/")) s.erase(0, 5);
+  return s;
+}
+
+std::string FileStem(std::string_view file) {
+  const std::size_t slash = file.find_last_of("\\/");
+  std::string base(slash == std::string_view::npos ? file : file.substr(slash + 1));
+  if (const std::size_t dot = base.rfind('.'); dot != std::string::npos) base.resize(dot);
+  return base;
+}
+
 }  // namespace demoworld::kit

@@ -478,6 +478,11 @@ std::vector<Rect> PinLabelPlaces(const std::vector<PagePin>& pins, int width, in
 
 // ---- Writing a unit's files ----
 
+// A file name as a unit's load names it ("data\chs4\rn-1.bmp") → its path under data/ ("chs4/rn-1.bmp").
+std::string DataRelative(std::string_view loadName);
+// The file's name without folder and extension ("data\\chs4\\rn-1.bmp" → "rn-1").
+std::string FileStem(std::string_view file);
+
 // The files of one unit: models and the kit texture into each locomotive number folder
 // data/<series>/<number>/ (the launcher offers these numbers; "" is the series folder itself),
 // pictures into data/<series>/, sounds into data/sound/. Paths take "/" or "\". A file may be

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "sim/locos/shared/chs4_family.h"  // the drum rule, shared by the family
+
 inline constexpr std::uint16_t Chs4TypeCode = 523;
 
 // ---- Models and textures of the cab and body (engine handles, 0 when a load failed) ----
@@ -65,8 +67,8 @@ void Chs4MakeReady();
 // Back to the state of a fresh process (tests).
 void Chs4ResetVariables();
 
-// ---- The logic between the cab and the circuits (chs4_load.cpp: MakeReady; chs4_input.cpp,
-// chs4_steps.cpp) ----
+// ---- The logic between the cab and the circuits (chs4_steps.cpp; the ready state, the input
+// and the pneumatic step are the family's, sim/locos/shared/chs4_family.h) ----
 // The logic writes contacts of circuit elements; the propagation of the next pass spreads what
 // they cause. The drum controller (tap changer) is turned by two air cylinders, fed by the
 // solenoid valves 1580 and 1590 that the drum's own circuit energises. Each pressure pattern of
@@ -109,15 +111,6 @@ void Chs4StepOutputs();
 // Step A, once a second: energy meter, fan air-flow relays, heat rates, auxiliary compressor,
 // the random events, earth relays, charger, reverser contacts, the line's voltage drop.
 void Chs4StepEverySecond();
-
-// The drum rule of one pass: the position the drum turns to from `drum` under the cylinder
-// pressures p1 and p2 (above 2.0 high, below low, exactly 2.0 neither), with the controller
-// step it makes (+1 forward, -1 backward, 0 when no rule applies and the drum stays).
-struct Chs4DrumMove {
-  std::int32_t To;
-  std::int32_t Step;
-};
-Chs4DrumMove Chs4NextDrumPosition(std::int32_t drum, double p1, double p2);
 
 // Back to the values of a fresh process (tests).
 void Chs4ResetLogicVariables();

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 
-#include "sim/core/LPTIO.h"
 #include "sim/core/Pneumatic.h"
 #include "sim/core/Pneumatic_safety.h"
 #include "sim/core/cab_state.h"
@@ -23,6 +22,7 @@
 #include "sim/core/sound.h"
 #include "sim/core/widgets.h"
 #include "sim/locos/chs4/chs4.h"
+#include "sim/locos/shared/chs4_family.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/main/lighting.h"
 #include "sim/world/world_drawing.h"
@@ -30,7 +30,6 @@
 namespace {
 
 // Sound slots of the ChS4's own sounds.
-constexpr int kSlotSafetyValve = 8;
 constexpr int kSlotFans1 = 18, kSlotFans2 = 19;
 constexpr int kSlotMainSwitchOn = 20, kSlotMainSwitchOff = 21;
 constexpr int kSlotWhistle = 22, kSlotDrum = 23, kSlotAuxCompressor = 24, kSlotTransformer = 25;
@@ -41,22 +40,6 @@ TCircuitElement& E(std::uint32_t id) {
 }
 bool Energised(std::uint32_t id) {
   return E(id).Potential == 1;
-}
-bool Closed(std::uint32_t id) {
-  return orv::Shared(E(id).Contact) == 1;
-}
-void SetContact(std::uint32_t id, bool closed) {
-  orv::SetShared(E(id).Contact, static_cast<std::uint8_t>(closed ? 1 : 0));
-}
-
-float Pressure(std::int32_t volume) {
-  return orv::Shared(AirVolumeById(volume).Pressure);
-}
-void SetPressure(TAirVolume& v, float p) {
-  orv::SetShared(v.Pressure, p);
-}
-bool CockOpen(std::uint32_t id) {
-  return AirCockOpen(id) == 1;
 }
 
 TLocoSection& Section() {
@@ -82,37 +65,10 @@ TThermalElement* Thermal(std::uint32_t id) {
 
 // ---- The drum controller ----
 
-struct DrumRule {
-  std::int32_t At;
-  bool High1, High2;
-  std::int32_t To;
-  std::int32_t Step;
-};
-// Each pressure pattern has a rest position (high-low 20, high-high 30, low-high 40, low-low 10)
-// toward which the drum turns; standing opposite it, the drum stays.
-constexpr std::array<DrumRule, 16> kDrumRules = {{
-    {10, true, false, 15, 1},
-    {15, true, false, 20, 1},
-    {20, true, true, 25, 1},
-    {25, true, true, 30, 1},
-    {30, false, true, 35, 1},
-    {35, false, true, 40, 1},
-    {40, false, false, 45, 1},
-    {45, false, false, 10, 1},
-    {10, false, true, 45, -1},
-    {45, false, true, 40, -1},
-    {40, true, true, 35, -1},
-    {35, true, true, 30, -1},
-    {30, true, false, 25, -1},
-    {25, true, false, 20, -1},
-    {20, false, false, 15, -1},
-    {15, false, false, 10, -1},
-}};
-
 void StepDrum() {
-  if (!CockOpen(996)) return;  // the hand crank turns it instead
-  Chs4DrumCylinder1Pressure = Pressure(1580);
-  Chs4DrumCylinder2Pressure = Pressure(1590);
+  if (!CockIsOpen(996)) return;  // the hand crank turns it instead
+  Chs4DrumCylinder1Pressure = VolumePressure(1580);
+  Chs4DrumCylinder2Pressure = VolumePressure(1590);
   const std::int32_t drum = Chs4DrumPosition.load(std::memory_order_relaxed);
   const Chs4DrumMove move = Chs4NextDrumPosition(drum, Chs4DrumCylinder1Pressure, Chs4DrumCylinder2Pressure);
   if (move.Step == 0) return;
@@ -122,7 +78,7 @@ void StepDrum() {
 
 // The drum motor's air puff on arriving at a half position.
 void DrumSound() {
-  if (!CockOpen(996)) return;
+  if (!CockIsOpen(996)) return;
   const std::int32_t drum = Chs4DrumPosition.load(std::memory_order_relaxed);
   if (drum == Chs4DrumLastPosition) return;
   Chs4DrumLastPosition = drum;
@@ -144,18 +100,18 @@ void HeatElement153() {
 void ControllerAndDrumContacts() {
   const float p = Controller();
   const std::int32_t d = Chs4DrumPosition.load(std::memory_order_relaxed);
-  SetContact(151113, p == 0);
-  SetContact(1571516, d == 10);
-  SetContact(1571718, d != 10 && d != 30);
-  SetContact(151111, p >= 0 && p <= 0.25f);
-  SetContact(151117, p >= 26);
-  SetContact(151123, p < 32);
-  SetContact(151178, p > 0);
-  SetContact(1511910, p != 0);
-  SetContact(151112, p > 0);
-  SetContact(151121, p > 1);
-  SetContact(151134, p >= 2);
-  SetContact(151115, p <= 1);
+  SetElementContact(151113, p == 0);
+  SetElementContact(1571516, d == 10);
+  SetElementContact(1571718, d != 10 && d != 30);
+  SetElementContact(151111, p >= 0 && p <= 0.25f);
+  SetElementContact(151117, p >= 26);
+  SetElementContact(151123, p < 32);
+  SetElementContact(151178, p > 0);
+  SetElementContact(1511910, p != 0);
+  SetElementContact(151112, p > 0);
+  SetElementContact(151121, p > 1);
+  SetElementContact(151134, p >= 2);
+  SetElementContact(151115, p <= 1);
 }
 
 // The reverser drums of both bogies; bogie 2's pattern is the mirror of bogie 1's.
@@ -170,8 +126,8 @@ void ReverserContacts() {
   const std::int8_t d1 = orv::Shared(Bogies[1].Direction);
   const std::int8_t d2 = orv::Shared(Bogies[2].Direction);
   for (std::size_t k = 0; k < kForward.size(); ++k) {
-    if (d1 == 1 || d1 == -1) SetContact(kBogie1[k], kForward[k] == (d1 == 1));
-    if (d2 == 1 || d2 == -1) SetContact(kBogie2[k], kForward[k] == (d2 == -1));
+    if (d1 == 1 || d1 == -1) SetElementContact(kBogie1[k], kForward[k] == (d1 == 1));
+    if (d2 == 1 || d2 == -1) SetElementContact(kBogie2[k], kForward[k] == (d2 == -1));
   }
 }
 
@@ -187,15 +143,15 @@ void TractionSwitchContacts() {
   for (std::size_t b = 0; b < kBogies.size(); ++b) {
     const std::int8_t traction = orv::Shared(Bogies[b + 1].TractionEnabled);
     if (traction != 0 && traction != 1) continue;
-    for (std::uint32_t id : kBogies[b].closedWithTraction) SetContact(id, traction == 1);
-    SetContact(kBogies[b].openWithTraction, traction == 0);
+    for (std::uint32_t id : kBogies[b].closedWithTraction) SetElementContact(id, traction == 1);
+    SetElementContact(kBogies[b].openWithTraction, traction == 0);
   }
 }
 
 void MainSwitchAuxiliaryContacts() {
-  const bool closed = Closed(6);
-  for (std::uint32_t id : {612, 634, 678}) SetContact(id, !closed);
-  for (std::uint32_t id : {656, 6910}) SetContact(id, closed);
+  const bool closed = ElementClosed(6);
+  for (std::uint32_t id : {612, 634, 678}) SetElementContact(id, !closed);
+  for (std::uint32_t id : {656, 6910}) SetElementContact(id, closed);
 }
 
 // The whistle (5400) and the horn (5411) blow air from the main reservoir through cock 9951.
@@ -204,7 +160,7 @@ void WhistleAndHorn() {
   const float pressure = orv::Shared(mainReservoir.Pressure);
   const double gain = pressure <= 5.0f ? pressure / 5.0 : 1.0;
   const auto blow = [&](std::uint32_t valve, std::uint8_t& on, int slot) {
-    const bool sounding = E(valve).Flow >= 1 && orv::Shared(mainReservoir.Pressure) > 0 && CockOpen(9951);
+    const bool sounding = E(valve).Flow >= 1 && orv::Shared(mainReservoir.Pressure) > 0 && CockIsOpen(9951);
     orv::SetShared(on, static_cast<std::uint8_t>(sounding ? 1 : 0));
     if (sounding) VentAirVolume(mainReservoir, 1.0);
     SetSlotState(sounding ? 1 : 0, slot, gain);
@@ -227,7 +183,7 @@ void Compressors() {
   double gain = 0;
   const auto pump = [&](std::uint32_t motor, double g) {
     if (!Energised(motor) || LineVoltage() <= 12) return;
-    SetPressure(mainReservoir, orv::Shared(mainReservoir.Pressure) + 0.00286f);
+    SetVolumePressure(mainReservoir, orv::Shared(mainReservoir.Pressure) + 0.00286f);
     orv::SetShared(Section().EnergyMeter, orv::Shared(Section().EnergyMeter) + 0.0000283f);
     gain = g;
   };
@@ -253,40 +209,31 @@ void MainSwitchCoils() {
   TAirVolume& reservoir = AirVolumeById(906);
   if (E(61).Flow == 0) {
     VentAirVolume(chamber, 20.0);
-    if (Closed(6)) VentAirVolume(reservoir, 20.0);
+    if (ElementClosed(6)) VentAirVolume(reservoir, 20.0);
   }
   if (E(62).Flow >= 1) FlowBetweenAirVolumes(reservoir, chamber, 20.0);
 }
 
 }  // namespace
 
-Chs4DrumMove Chs4NextDrumPosition(std::int32_t drum, double p1, double p2) {
-  const bool high1 = p1 > 2.0, low1 = p1<2.0, high2 = p2> 2.0, low2 = p2 < 2.0;
-  for (const DrumRule& r : kDrumRules) {
-    if (r.At != drum) continue;
-    if ((r.High1 ? high1 : low1) && (r.High2 ? high2 : low2)) return {r.To, r.Step};
-  }
-  return {drum, 0};
-}
-
 void Chs4BuildHintLine() {
   const auto text = [](int entry) -> const std::string& { return LangText[static_cast<std::size_t>(entry)]; };
-  const bool mainSwitchOpen = !Closed(6);
+  const bool mainSwitchOpen = !ElementClosed(6);
   std::string line = text(160);
   if (orv::Shared(IndependentValvePosition) > 0) line = text(161);
   if (CabControlPosition(3401) == 1) line = text(162) + " W";
   if (CabSignalLamp == 3) line = text(163);
   if (CabControlPosition(1505) == 0) line = text(164) + " Shift+N";
-  if (!CockOpen(9721)) line = text(167) + " Shift+L";
+  if (!CockIsOpen(9721)) line = text(167) + " Shift+L";
   if (CabControlPosition(418) == 0) line = text(168) + " Shift+C";
   if (CabControlPosition(420) == 0) line = text(168) + " Shift+R";
   if (CabControlPosition(418) == 2) line = text(169) + " C";
   if (CabControlPosition(420) == 2) line = text(169) + " R";
-  if (!Closed(1) && !Closed(2)) line = text(170) + " Shift+O";
+  if (!ElementClosed(1) && !ElementClosed(2)) line = text(170) + " Shift+O";
   if (mainSwitchOpen) line = text(172) + " Shift+P";
   if (mainSwitchOpen && Controller() > 0) line = text(175) + " E";
   if (MotorCurrent(1) > 1200) line = text(176) + " D";
-  if (Closed(85234)) line = text(180);
+  if (ElementClosed(85234)) line = text(180);
   HintLine.Set(line);
   BuildCommonHints(60, " E", 27, Controller());
 }
@@ -306,30 +253,30 @@ void Chs4StepEquipment() {
   ReverserContacts();
   TractionSwitchContacts();
   MainSwitchAuxiliaryContacts();
-  SetContact(853112, E(8531).Flow >= 1 && LineVoltage() > 24.0f);
+  SetElementContact(853112, E(8531).Flow >= 1 && LineVoltage() > 24.0f);
   WhistleAndHorn();
   // The oil-flow relays open while their pump runs.
-  SetContact(25312, !(Energised(2600) && LineVoltage() > 19));
-  SetContact(25412, !(Energised(2610) && LineVoltage() > 19));
+  SetElementContact(25312, !(Energised(2600) && LineVoltage() > 19));
+  SetElementContact(25412, !(Energised(2610) && LineVoltage() > 19));
 
   const std::int8_t handle = CabControlPosition(34021);
   orv::SetShared(Section().FieldWeakeningStep, Energised(428) && handle >= 5 ? static_cast<float>(handle - 4) : 0.0f);
   Headlight();
   Chs4MainSwitchDialFrame.store(E(3782).Flow >= 1 ? 1 : (E(3781).Flow >= 1 ? 2 : 0), std::memory_order_relaxed);
   // Both auxiliary contactors closed at once would short the transformer.
-  if (Closed(25112) && Closed(25212) && Energised(15)) E(15).Flow = 2;
+  if (ElementClosed(25112) && ElementClosed(25212) && Energised(15)) E(15).Flow = 2;
 
-  const int mainSwitch = Closed(6) ? 1 : 0;
+  const int mainSwitch = ElementClosed(6) ? 1 : 0;
   SetSlotState(mainSwitch, kSlotMainSwitchOn, 0.3);
   SetSlotState(1 - mainSwitch, kSlotMainSwitchOff, 0.7);
   SetSlotState(E(8120).Flow, kSlotAuxCompressor, 0.1);
   Compressors();
-  SetContact(8511, LineVoltage() > 19);
+  SetElementContact(8511, LineVoltage() > 19);
 
   const bool sameTaps = CabControlPosition(2701) == 1 && CabControlPosition(2702) == 1 &&
                         CabControlPosition(2703) == 1 && CabControlPosition(2704) == 1;
   const float difference = std::fabs(orv::Shared(Bogies[1].BogieCurrent) - orv::Shared(Bogies[2].BogieCurrent));
-  SetContact(27012, difference > 10 && Energised(210) && sameTaps);
+  SetElementContact(27012, difference > 10 && Energised(210) && sameTaps);
   orv::SetShared(ScreenDimLevel, static_cast<std::uint8_t>(E(667).Potential == 1 ? 1 : 0));
 
   SafetyDevice();
@@ -337,114 +284,7 @@ void Chs4StepEquipment() {
 }
 
 void Chs4StepPneumatics() {
-  TLocoSection& s = Section();
-  TWagon& car = s.Brake;
-  TAirVolume& mainReservoir = AirVolumeById(902);
-
-  UpdateIndependentBrakeValve(254, AirCockOpen(9811), AirCockOpen(9812), orv::Shared(IndependentValvePosition),
-                              mainReservoir, AirVolumeById(9381));
-  std::uint8_t valveState = static_cast<std::uint8_t>(EptCommand);
-  UpdateDriverBrakeValve(orv::Shared(BrakeValveCode), AirCockOpen(9721), AirCockOpen(9781), valveState, car.BrakePipe,
-                         mainReservoir, AirVolumeById(9091));
-  EptCommand = static_cast<std::int8_t>(valveState);
-  StepBrakePipe(AirCockOpen(EndCockId));
-  SetPressure(AirVolumeById(377), orv::Shared(car.BrakePipe.Pressure));
-
-  // The bogies' supply reservoirs, from the brake pipe and from the main reservoir.
-  if (CockOpen(9931) && car.BrakePipe.Pressure > Pressure(9041))
-    FlowBetweenAirVolumes(car.BrakePipe, AirVolumeById(9041), 5.0);
-  if (CockOpen(9932) && car.BrakePipe.Pressure > Pressure(9042))
-    FlowBetweenAirVolumes(car.BrakePipe, AirVolumeById(9042), 5.0);
-  if (CockOpen(9881)) FlowBetweenAirVolumes(mainReservoir, AirVolumeById(9041), 5.0);
-  if (CockOpen(9882)) FlowBetweenAirVolumes(mainReservoir, AirVolumeById(9042), 5.0);
-
-  // The locomotive's own distributor; the release key and the desk's release switch make its
-  // electro-pneumatic part release.
-  if (CockOpen(983)) {
-    std::int8_t ept = orv::Shared(EptPower);
-    if (orv::Shared(ReleaseKeyHeld) == 1)
-      ept = 0;
-    else if (orv::Shared(PanelScanEnabled) == 1 &&
-             std::atomic_ref<std::uint8_t>(PanelInputs[37 / PanelRowCount][37 % PanelRowCount])
-                     .load(std::memory_order_relaxed) == 1)
-      ept = 0;
-    UpdatePassengerAirDistributor(ept, EptCommand, car, 1.3f);
-  }
-  TAirVolume& v915 = AirVolumeById(915);
-  RegulateAirPressure(0, car.AuxReservoir, v915, 0.75 * car.BrakeCylinder.Pressure, 10.0f);
-
-  TAirVolume& v937 = AirVolumeById(937);
-  TAirVolume& v910 = AirVolumeById(910);
-  TAirVolume& independent = AirVolumeById(9381);
-  if (CockOpen(1002)) FlowBetweenAirVolumes(car.AuxReservoir, v937, 5.0);
-  if (CockOpen(1021)) FlowBetweenAirVolumes(independent, v937, 5.0);
-  if (!CockOpen(1002) && !CockOpen(1021)) VentAirVolume(v937, 5.0);
-  // The high-speed stage: above 80 km/h the cylinders get more than their normal pressure.
-  if (std::fabs(orv::Shared(Wheelsets[1].WheelSpeedKmh)) >= 80.0f)
-    FlowBetweenAirVolumes(v937, v910, 5.0);
-  else
-    VentAirVolume(v910, 5.0);
-
-  TAirVolume& relay1 = AirVolumeById(9352);
-  TAirVolume& relay2 = AirVolumeById(9322);
-  RegulateAirPressure(9911, AirVolumeById(9041), relay1, (2.0 * v910.Pressure + 1.0) * v915.Pressure, 10.0f);
-  RegulateAirPressure(9912, AirVolumeById(9042), relay2, relay1.Pressure, 10.0f);
-
-  const auto cylinders = [&](std::uint32_t relayCock, std::uint32_t independentCock, TAirVolume& relay,
-                             TAirVolume& cylinder) {
-    if (CockOpen(relayCock)) {
-      if (relay.Pressure > cylinder.Pressure)
-        FlowBetweenAirVolumes(relay, cylinder, 10.0);
-      else if (CockOpen(independentCock))
-        FlowBetweenAirVolumes(independent, cylinder, 10.0);
-    }
-    if (CockOpen(independentCock) && independent.Pressure > cylinder.Pressure)
-      FlowBetweenAirVolumes(independent, cylinder, 10.0);
-  };
-  cylinders(9901, 9841, relay1, AirVolumeById(9111));
-  cylinders(9902, 9842, relay2, AirVolumeById(9116));
-
-  TAirVolume& solenoidSupply = AirVolumeById(903);
-  if (CockOpen(982) && solenoidSupply.Pressure < 5.0f) FlowBetweenAirVolumes(mainReservoir, solenoidSupply, 15.0);
-  TAirVolume& pantographSupply = AirVolumeById(9171);
-  TAirVolume& mainSwitchReservoir = AirVolumeById(906);
-  if (CockOpen(985) && pantographSupply.Pressure < mainReservoir.Pressure)
-    FlowBetweenAirVolumes(mainReservoir, pantographSupply, 15.0);
-  if (CockOpen(998)) SetPressure(AirVolumeById(808), orv::Shared(pantographSupply.Pressure));
-  if (CockOpen(986)) FlowBetweenAirVolumes(pantographSupply, mainSwitchReservoir, 20.0);
-
-  if (CockOpen(99911)) VentAirVolume(car.AuxReservoir, 25.0);
-  if (CockOpen(99912)) VentAirVolume(pantographSupply, 10.0);
-  if (CockOpen(99913)) VentAirVolume(mainSwitchReservoir, 10.0);
-
-  // The governors of the compressors (7.5 / 9.0 bar) and of the auxiliary compressor (8.0 / 8.5).
-  const float main = Pressure(902);
-  if (main < 7.5f && !Closed(43012)) SetContact(43012, true);
-  if (main > 9.0f && Closed(43012)) SetContact(43012, false);
-  const float auxiliary = Pressure(808);
-  if (auxiliary < 8.0f && !Closed(80812)) SetContact(80812, true);
-  if (auxiliary > 8.5f && Closed(80812)) SetContact(80812, false);
-
-  // The air-driven reversers and traction switches follow their cylinder pairs; equal pressures
-  // leave them. Bogie 2's reverser cylinders are paired the other way round.
-  const auto follow = [](std::int8_t& value, float a, float b, std::int8_t whenA, std::int8_t whenB) {
-    if (a > b) orv::SetShared(value, whenA);
-    if (a < b) orv::SetShared(value, whenB);
-  };
-  follow(Bogies[1].Direction, Pressure(3121), Pressure(3122), 1, -1);
-  follow(Bogies[2].Direction, Pressure(13122), Pressure(13121), 1, -1);
-  follow(Bogies[1].TractionEnabled, Pressure(7121), Pressure(7122), 1, 0);
-  follow(Bogies[2].TractionEnabled, Pressure(17121), Pressure(17122), 1, 0);
-  orv::SetShared(s.Sanding, static_cast<std::uint8_t>(Pressure(4711) > 2.0f ? 1 : 0));
-
-  VentAirVolume(mainSwitchReservoir, 0.5);
-  VentAirVolume(mainReservoir, 1.0);
-  if (mainReservoir.Pressure > 10.0f) {
-    PlaySlot(kSlotSafetyValve, 1.0f);
-    VentAirVolume(mainReservoir, 5.0);
-  }
-  if (CockOpen(9991)) VentAirVolume(mainReservoir, 10.0);
-  if (CockOpen(9993)) VentAirVolume(mainReservoir, 10.0);
+  Chs4FamilyStepPneumatics();
 }
 
 void Chs4StepOutputs() {
@@ -463,7 +303,7 @@ void Chs4StepOutputs() {
   const std::int32_t drum = Chs4DrumPosition.load(std::memory_order_relaxed);
   if (drum >= 10 && drum <= 45 && drum % 5 == 0) {
     const auto& row = kCamTable[static_cast<std::size_t>((drum - 10) / 5)];
-    for (std::size_t k = 0; k < kCams.size(); ++k) SetContact(kCams[k], row[k]);
+    for (std::size_t k = 0; k < kCams.size(); ++k) SetElementContact(kCams[k], row[k]);
   }
 
   TLocoSection& s = Section();
@@ -551,17 +391,17 @@ void Chs4StepEverySecond() {
   }};
   for (const Fan& f : kFans) {
     const bool running = Energised(f.motor) && LineVoltage() > 19.0f;
-    SetContact(f.first, !running);
-    SetContact(f.second, running);
+    SetElementContact(f.first, !running);
+    SetElementContact(f.second, running);
     if (running) meter += f.energy;
   }
   orv::SetShared(s.EnergyMeter, meter);
 
   // The interlock of the high-voltage chamber opens for a second now and then at speed.
   if (orv::Shared(SpeedKmh) > 60)
-    SetContact(3220, Random(2000) != 13);
+    SetElementContact(3220, Random(2000) != 13);
   else
-    SetContact(3220, true);
+    SetElementContact(3220, true);
 
   static constexpr std::array<std::uint32_t, 6> kMotors = {50, 51, 52, 53, 54, 55};
   static constexpr std::array<std::uint32_t, 6> kReactors = {8012, 8034, 8056, 8156, 8134, 81120};
@@ -582,13 +422,13 @@ void Chs4StepEverySecond() {
 
   if (E(8120).Flow >= 1) {
     TAirVolume& pantographSupply = AirVolumeById(9171);
-    SetPressure(pantographSupply, orv::Shared(pantographSupply.Pressure) + 0.5f);
+    SetVolumePressure(pantographSupply, orv::Shared(pantographSupply.Pressure) + 0.5f);
   }
 
   // At high motor voltage a motor of wheelsets 1-2 and 4-5 draws a pulse of current now and then.
   const auto pulse = [](float setpoint, int firstWheelset, std::uint32_t relay) {
     if (setpoint < 700) {
-      SetContact(relay, false);
+      SetElementContact(relay, false);
       return;
     }
     const int wheelset = firstWheelset + Random(2);
@@ -597,7 +437,7 @@ void Chs4StepEverySecond() {
     motor.Flow = static_cast<std::uint8_t>(2 * motor.Potential);
     if (TThermalElement* t = Thermal(id))
       orv::SetShared(t->Temperature, orv::Shared(t->Temperature) + 4.0f * static_cast<float>(motor.Potential));
-    SetContact(relay, true);
+    SetElementContact(relay, true);
   };
   pulse(u1, 1, 190);
   pulse(u2, 4, 191);
@@ -614,14 +454,14 @@ void Chs4StepEverySecond() {
     }
   }
 
-  if (E(8602).Flow == 1) SetContact(860212, true);
-  if (E(8612).Flow == 1) SetContact(861212, true);
-  SetContact(819412, TriggerEventActive(EventEptDown) <= 0);
+  if (E(8602).Flow == 1) SetElementContact(860212, true);
+  if (E(8612).Flow == 1) SetElementContact(861212, true);
+  SetElementContact(819412, TriggerEventActive(EventEptDown) <= 0);
   orv::SetShared(ChargerRunning, static_cast<std::int32_t>(E(896).Potential == 1 ? 1 : 0));
 
   const std::int8_t direction = orv::Shared(Bogies[1].Direction);
-  SetContact(31156, direction == 1);
-  SetContact(31256, direction == -1);
+  SetElementContact(31156, direction == 1);
+  SetElementContact(31256, direction == -1);
 
   orv::SetShared(LineVoltageFactor, 1.0f - (u1 + u2) / 15000.0f);
 }

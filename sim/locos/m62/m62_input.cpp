@@ -10,61 +10,44 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/smoke_wiper.h"
 #include "sim/locos/m62/m62.h"
+#include "sim/locos/shared/unit_keys.h"
 
 namespace {
 
 constexpr int kKeyShift = 16;
 constexpr int kKeyA = 65, kKeyD = 68, kKeyE = 69, kKeyH = 72, kKeyQ = 81, kKeyS = 83, kKeyW = 87;
 constexpr float kTopNotch = 15.0f;
-constexpr int kRepeatTicks = 10;
 
-bool Key(int vk) {
-  return Vx.IsKeyPressed && Vx.IsKeyPressed(vk) != 0;
-}
-
-std::int32_t RepeatDelay() {
-  return orv::Shared(KeyRepeatDelay);
-}
-void HoldRepeat() {
-  orv::SetShared(KeyRepeatDelay, kRepeatTicks);
-}
-
-float Controller() {
-  return orv::Shared(LocoSections[1].ControllerPosition);
-}
-void SetController(float notch) {
-  orv::SetShared(LocoSections[1].ControllerPosition, notch);
-}
 void SetReverser(std::int8_t direction) {
   orv::SetShared(Bogies[1].Direction, direction);
   orv::SetShared(Bogies[2].Direction, direction);
 }
 
 void HandleKeyboard() {
-  if (Key(kKeyShift) && Key(kKeyH)) orv::SetShared(HeadlightSwitch, 0.25);
-  if (Key(kKeyH) && !Key(kKeyShift)) orv::SetShared(HeadlightSwitch, 0.0);
+  if (UnitKeyHeld(kKeyShift) && UnitKeyHeld(kKeyH)) orv::SetShared(HeadlightSwitch, 0.25);
+  if (UnitKeyHeld(kKeyH) && !UnitKeyHeld(kKeyShift)) orv::SetShared(HeadlightSwitch, 0.0);
 
   // The reverser moves only with the controller at 0; W is tried first and its delay blocks S.
   const std::int8_t direction = orv::Shared(Bogies[1].Direction);
-  if (Key(kKeyW) && RepeatDelay() == 0 && Controller() == 0) {
-    HoldRepeat();
+  if (UnitKeyHeld(kKeyW) && KeyRepeatLeft() == 0 && LeadController() == 0) {
+    HoldKeyRepeat();
     if (direction != 1) orv::SetShared(Bogies[1].Direction, static_cast<std::int8_t>(direction + 1));
   }
-  if (Key(kKeyS) && RepeatDelay() == 0 && Controller() == 0) {
-    HoldRepeat();
+  if (UnitKeyHeld(kKeyS) && KeyRepeatLeft() == 0 && LeadController() == 0) {
+    HoldKeyRepeat();
     const std::int8_t now = orv::Shared(Bogies[1].Direction);
     if (now != -1) orv::SetShared(Bogies[1].Direction, static_cast<std::int8_t>(now - 1));
   }
   orv::SetShared(Bogies[2].Direction, orv::Shared(Bogies[1].Direction));
 
   // A and D step once per repeat delay; Q and E step every tick.
-  if ((Key(kKeyA) && RepeatDelay() == 0) || Key(kKeyQ)) {
-    HoldRepeat();
-    if (Controller() != kTopNotch) SetController(Controller() + 1.0f);
+  if ((UnitKeyHeld(kKeyA) && KeyRepeatLeft() == 0) || UnitKeyHeld(kKeyQ)) {
+    HoldKeyRepeat();
+    if (LeadController() != kTopNotch) SetLeadController(LeadController() + 1.0f);
   }
-  if ((Key(kKeyD) && RepeatDelay() == 0) || Key(kKeyE)) {
-    HoldRepeat();
-    if (Controller() != 0) SetController(Controller() - 1.0f);
+  if ((UnitKeyHeld(kKeyD) && KeyRepeatLeft() == 0) || UnitKeyHeld(kKeyE)) {
+    HoldKeyRepeat();
+    if (LeadController() != 0) SetLeadController(LeadController() - 1.0f);
   }
 }
 
@@ -114,7 +97,7 @@ void HandleDesk() {
   if (DeskInput(0, 6)) SetReverser(-1);
   // The desk starts and stops the diesel at once, without priming or run-up.
   M62DieselLevel.store(DeskInput(2, 2) ? 1.0f : 0.0f, std::memory_order_relaxed);
-  SetController(0);
+  SetLeadController(0);
   if (M62DieselLevel.load(std::memory_order_relaxed) == 1.0f) {
     // Each motor's isolation switch, wheelsets 1 to 6.
     static constexpr int kIsolation[6][2] = {{0, 0}, {0, 1}, {0, 3}, {0, 4}, {0, 5}, {2, 3}};
@@ -125,7 +108,8 @@ void HandleDesk() {
       anyMotor = anyMotor || on;
     }
     if (anyMotor)
-      SetController(static_cast<float>(DeskNotch(DeskInput(2, 1), DeskInput(2, 4), DeskInput(2, 0), DeskInput(2, 6))));
+      SetLeadController(
+          static_cast<float>(DeskNotch(DeskInput(2, 1), DeskInput(2, 4), DeskInput(2, 0), DeskInput(2, 6))));
   }
 
   // Lamp 4 pulses with the cab-signal code.
@@ -155,7 +139,7 @@ void HandleDesk() {
   double v = speed < 3.0 ? 0.0 : speed;
   if (v < 25) v = v + (25 - v) * 6 / 25;
   if (v > 25) v = v - (v - 25) * 19 / 95;
-  if (Controller() > 0) v += 4;
+  if (LeadController() > 0) v += 4;
   const double t5 = M62Lamp5Timer;
   SetPanelLamp(5, speed > 3.0 && t5 >= 0 && t5 <= 0.03333 * v ? 1 : 0);
 }
@@ -163,7 +147,7 @@ void HandleDesk() {
 }  // namespace
 
 void M62HandleInput() {
-  UpdateExhaustSmoke(1, M62DieselLevel.load(std::memory_order_relaxed), Controller());
+  UpdateExhaustSmoke(1, M62DieselLevel.load(std::memory_order_relaxed), LeadController());
   if (orv::Shared(PanelScanEnabled) == 0)
     HandleKeyboard();
   else

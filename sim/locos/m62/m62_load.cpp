@@ -20,12 +20,6 @@ namespace {
 
 constexpr std::uint32_t kStubElementId = 4051;
 
-// "data\m62\" + the locomotive number + name (name starts with its own backslash). The number is
-// read for every file; without the setting the folder part is empty.
-std::string NumberedFile(std::string_view name) {
-  return "data\\m62\\" + GetSetting("LocNum").Value + std::string(name);
-}
-
 void LoadM62Sounds() {
   struct Slot {
     const char* file;
@@ -53,8 +47,9 @@ void LoadM62Sounds() {
 void LoadM62ModelsAndTextures() {
   for (std::string_view model : {"\\cab_pult.dmd", "\\kuzov.dmd", "\\kontroller.dmd", "\\reversivka.dmd", "\\tumb.dmd",
                                  "\\strelka_black.dmd", "\\strelka_red.dmd", "\\pss.dmd", "\\lights.dmd"})
-    LoadLocoModel(NumberedFile(model));
-  for (std::string_view texture : {"\\cab_pult.tga", "\\kuzov.tga"}) LoadLocoTexture(NumberedFile(texture), NoColorKey);
+    LoadLocoModel(NumberedUnitFile("m62", model));
+  for (std::string_view texture : {"\\cab_pult.tga", "\\kuzov.tga"})
+    LoadLocoTexture(NumberedUnitFile("m62", texture), NoColorKey);
 }
 
 void RegisterM62RunningGear() {

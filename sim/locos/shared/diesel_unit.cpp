@@ -18,6 +18,12 @@
 #include "sim/core/widgets.h"
 #include "sim/world/world_drawing.h"
 
+std::string NumberedUnitFile(std::string_view series, std::string_view name) {
+  std::string number = GetSetting("LocNum").Value;
+  if (number == "." || number == ".." || number.find_first_of("\\/") != std::string::npos) number.clear();
+  return "data\\" + std::string(series) + "\\" + number + std::string(name);
+}
+
 void RegisterDieselAirSystem(std::int16_t endCockX, std::int16_t endCockY, std::int16_t ventCockX,
                              std::int16_t ventCockY, double iconScale) {
   AddCommonAirVolumes();

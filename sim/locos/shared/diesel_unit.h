@@ -5,6 +5,7 @@
 // the body's shake while the diesel runs up. Load and ready state run on the window thread, the
 // steps on the simulation thread.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "sim/core/running_gear.h"
@@ -17,6 +18,12 @@ inline constexpr std::uint32_t WhistleValveId = 3;
 inline constexpr std::uint32_t HornValveId = 4;
 inline constexpr std::uint32_t CabLightSwitchId = 5;
 inline constexpr std::uint32_t TractionSwitchId = 6;
+
+// "data\<series>\" + the locomotive number (the setting "LocNum") + name, name starting with
+// its own backslash. The number names one folder of the series: a number that is no single
+// folder name (with a separator, or "." or "..") counts as none, so that the setting cannot lead
+// the unit's files outside its series' folder.
+std::string NumberedUnitFile(std::string_view series, std::string_view name);
 
 // The six air volumes 1, 2, 8, 17, 91, 92 with the gauges of 1, 2, 8 and 17, then the rear end
 // cock 3 (closed), the driver's valve isolating cock 1 (closed, on the 3D cab) and the

@@ -10,3 +10,11 @@
 std::int8_t CabControlPosition(std::uint32_t id);
 // The air volume with this id (the placeholder record 0 for an unregistered id).
 TAirVolume& AirVolumeById(std::int32_t id);
+// The contact of a circuit element, read and written across threads: 1 closed.
+bool ElementClosed(std::uint32_t id);
+void SetElementContact(std::uint32_t id, bool closed);
+// The pressure of the air volume with this id, bar (0 for an unregistered id).
+float VolumePressure(std::int32_t id);
+void SetVolumePressure(TAirVolume& volume, float pressure);
+// Whether the air cock with this id is open (false for an unregistered id).
+bool CockIsOpen(std::uint32_t id);

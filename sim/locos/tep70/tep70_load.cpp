@@ -17,11 +17,6 @@
 
 namespace {
 
-// "data\tep70\" + the locomotive number + name (name starts with its own backslash).
-std::string NumberedFile(std::string_view name) {
-  return "data\\tep70\\" + GetSetting("LocNum").Value + std::string(name);
-}
-
 void LoadTep70Sounds() {
   struct Slot {
     const char* file;
@@ -55,9 +50,9 @@ void LoadTep70ModelsAndTextures() {
       "\\okna.dmd",         "\\propusk.dmd",       "\\strelka_amp.dmd",  "\\lamp_ept_s.dmd", "\\lamp_ept_p.dmd",
       "\\lamp_ept_t.dmd",   "\\podsvetka.dmd",     "\\bil_pom_krep.dmd", "\\pss_lamps.dmd",  "\\tumbler1.dmd",
       "\\strelka_temp.dmd", "\\strelka_davl.dmd",  "\\lamp_zb.dmd"};
-  for (std::string_view model : kModels) LoadLocoModel(NumberedFile(model));
+  for (std::string_view model : kModels) LoadLocoModel(NumberedUnitFile("tep70", model));
   for (std::string_view texture : {"\\kuzov.bmp", "\\cab.bmp", "\\pult.bmp", "\\okna.tga"})
-    LoadLocoTexture(NumberedFile(texture), NoColorKey);
+    LoadLocoTexture(NumberedUnitFile("tep70", texture), NoColorKey);
 }
 
 void RegisterTep70RunningGear() {

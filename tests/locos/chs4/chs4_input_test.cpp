@@ -4,6 +4,7 @@
 // the desk's table.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,38 @@ TEST_F(Chs4InputTest, DeskSetsItsControlsInsteadOfTheKeys) {
   Input().Keys = {kE};
   Chs4HandleInput();
   EXPECT_EQ(Position(34021), 1);
+}
+
+// The family's input as a close variant runs it: its own drum under the crank, and from the desk
+// control 538 by byte 35, which also takes part in the handle's running positions.
+TEST_F(Chs4InputTest, VariantTurnsItsOwnDrumAndSetsTheHornFromTheDesk) {
+  std::atomic<std::int32_t> ownDrum{10};
+  Cock(996).Open = 0;
+  CurrentPage = 9;
+  Chs4DrumPosition = 20;
+  ControlRepeatDelay = 0;
+  Input().Mouse = {70, 600};
+  Input().Left = true;
+  Chs4FamilyHandleInput(ownDrum, true);
+  Input().Left = false;
+  EXPECT_EQ(ownDrum.load(), 45);
+  EXPECT_EQ(Chs4DrumPosition.load(), 20) << "the ChS4's drum stays";
+
+  PanelScanEnabled = 1;
+  for (auto& row : PanelInputs)
+    for (auto& v : row) v = 0;
+  PanelInputs[35 / 8][35 % 8] = 1;
+  Chs4FamilyHandleInput(ownDrum, true);
+  EXPECT_EQ(Position(538), 1);
+  EXPECT_EQ(Position(34021), 5);
+  PanelInputs[35 / 8][35 % 8] = 0;
+  Chs4FamilyHandleInput(ownDrum, true);
+  EXPECT_EQ(Position(538), 0);
+  // The ChS4 itself leaves 538 to its key.
+  Set(538, 1);
+  PanelInputs[35 / 8][35 % 8] = 0;
+  Chs4HandleInput();
+  EXPECT_EQ(Position(538), 1);
 }
 
 }  // namespace

@@ -145,6 +145,43 @@ TEST(Chs4LogicBench, NoviceFollowsTheHintsToTraction) {
   EXPECT_TRUE(bench.Breaches().empty());
 }
 
+// The unit's scripted drive (sim/locos/chs4/chs4.drive): a novice led by the hint line from the
+// ready state to a train under way and back to a stand by the brake, every pass checked against
+// the invariants, the load, the thermal elements and the breakers, and the schedule's sufficiency
+// every ten passes.
+TEST(Chs4LogicBench, ScriptedDriveFromTheReadyStateToAStandByTheBrake) {
+  orvbench::BenchOptions options = Chs4Run();
+  options.SufficiencyEvery = 10;
+  options.Invariants.Custom.push_back({"the electrical load stays below 150", 0, [] {
+                                         return ElectricalLoad < 150 ? std::string()
+                                                                     : "load " + std::to_string(ElectricalLoad);
+                                       }});
+  options.Invariants.Custom.push_back({"no thermal element trips", 0, [] {
+                                         for (int t = 1; t <= ThermalElementCount; ++t)
+                                           if (ThermalElements[static_cast<std::size_t>(t)].State != 0)
+                                             return "thermal element of element " +
+                                                    std::to_string(
+                                                        ThermalElements[static_cast<std::size_t>(t)].ElementId);
+                                         return std::string();
+                                       }});
+  options.Invariants.Custom.push_back({"no breaker trips", 0, [] {
+                                         for (int b = 1; b <= BreakerCount; ++b) {
+                                           const TBreaker& breaker = Breakers[static_cast<std::size_t>(b)];
+                                           if (breaker.State != 1 || breaker.Armed != 1)
+                                             return "breaker " + std::to_string(breaker.Id);
+                                         }
+                                         return std::string();
+                                       }});
+  orvbench::UnitBench bench(options);
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  DefineChs4Values(bench);
+  bench.DefineValue("linevoltage", [] { return double(LocoSections[1].LineVoltage); });
+  bench.DefineValue("valve", [] { return double(BrakeValvePosition); });
+  bench.DefineValue("charging", [] { return LocoSections[1].ChargeRate; });
+  EXPECT_TRUE(bench.DriveFile(orvbench::UnitDriveFile("chs4")));
+  EXPECT_TRUE(bench.Breaches().empty());
+}
+
 // The safety device on and the reverser forward: the drum's notching relays may pick up. The
 // drum's own circuit needs no line voltage.
 void ReadyToNotch(orvbench::UnitBench& bench) {

@@ -22,6 +22,7 @@
 #include "sim/core/sound.h"
 #include "sim/locos/chs4t/chs4t.h"
 #include "sim/locos/chs4t/chs4t_panels.h"
+#include "tests/locos/chs4t/chs4t_service.h"
 #include "tests/sound/fake_sound_sink.h"
 #include "tests/support/e2e.h"
 #include "tests/support/fake_engine.h"
@@ -41,12 +42,7 @@ TTextureHandle RecordTexture(const char* name, std::uint8_t, std::int32_t) {
 }
 
 void ResetWorld() {
-  ResetCircuitTables();
-  ResetCabTables();
-  ResetRunningGear();
-  ResetPneumatics();
-  ResetResourceLists();
-  ResetCabState();
+  ResetUnitTables();
   ResetSoundState();
   ResetSmokeAndWiper();
   Jumpers = {};
@@ -55,8 +51,7 @@ void ResetWorld() {
   NoAir = 0;
   SchemeSettled.store(1);
   EndCockId = KeyCockId = BrakePipeVentCockId = 0;
-  SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", "001", 1, 1.0}};
-  SettingsItemCount = 1;
+  SetLocNum("001");
   LoadedFiles().clear();
   SetRandomStub({});
 }
@@ -74,8 +69,7 @@ class Chs4tLoadTest : public ::testing::Test {
   }
   void Load() {
     orvtest::ScopedCwd cwd(orvtest::DistDir());
-    RegisterCircuitElement(100, 100, 0, 1, 0, 0, 0, 0);
-    RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
+    RegisterMainProgramElements();
     Chs4tLoad();
   }
   static TAirCock& Cock(std::uint32_t id) { return AirCocks[static_cast<std::size_t>(AirCockIndexOf(id))]; }
@@ -170,7 +164,7 @@ TEST_F(Chs4tLoadTest, NumberedFolderAndVariantFollowTheLocomotiveNumber) {
     SCOPED_TRACE(number);
     ResetWorld();
     Vx.LoadTextureFromFile = &RecordTexture;
-    SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", number, StrToIntVal(number), 1.0}};
+    SetLocNum(number);
     Load();
     const bool high = std::string(number) == "478";
     EXPECT_EQ(CircuitElementCount, high ? 1083 : 1082);

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 #include "common/cp1251.h"
@@ -16,17 +15,6 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 namespace {
-
-// The lines of the engine's log that report a file it could not read.
-std::string FileComplaints(const std::string& log) {
-  std::istringstream lines(log);
-  std::string line, found;
-  while (std::getline(lines, line))
-    if (line.find("not found") != std::string::npos || line.find("loaded with errors") != std::string::npos ||
-        line.find("cannot") != std::string::npos)
-      found += line + "\n";
-  return found;
-}
 
 TEST(M62E2E, RunsFromTheDemoWorldWithEveryFileItNames) {
   orvtest::TempDir dir;
@@ -40,7 +28,7 @@ TEST(M62E2E, RunsFromTheDemoWorldWithEveryFileItNames) {
   EXPECT_TRUE(r.exited) << r.err;
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(engineLog.find("Engine Closed."), std::string::npos) << engineLog;
-  EXPECT_EQ(FileComplaints(engineLog), "");
+  EXPECT_EQ(orvtest::EngineLogFileComplaints(engineLog), "");
 
   ASSERT_TRUE(fs::exists(dir.Path() / "errors.log"));
   const std::string errors = orvtest::ReadFileBytes(dir.Path() / "errors.log");

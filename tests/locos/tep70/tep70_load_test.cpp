@@ -85,6 +85,25 @@ TEST_F(Tep70, ModelsAndTexturesFromTheNumberedFolder) {
   EXPECT_EQ(LocoTextureCount, 4);
 }
 
+TEST_F(Tep70, TheNumberNamesOneFolderOfTheSeries) {
+  struct Case {
+    const char* number;
+    const char* first;
+  };
+  for (const Case c : {Case{"034", "data\\tep70\\034\\kuzov.dmd"},
+                       {"..\\..\\etc", "data\\tep70\\\\kuzov.dmd"},
+                       {"../x", "data\\tep70\\\\kuzov.dmd"},
+                       {"..", "data\\tep70\\\\kuzov.dmd"},
+                       {"", "data\\tep70\\\\kuzov.dmd"}}) {
+    ResetUnitWorld();
+    SettingsItems[1].Value = c.number;
+    engine_.ClearCalls();
+    Tep70Load();
+    ASSERT_FALSE(engine_.Calls("LoadModel").empty());
+    EXPECT_EQ(engine_.Calls("LoadModel")[0].args[0], c.first) << c.number;
+  }
+}
+
 TEST_F(Tep70, SoundSlotsWithTheirFilesAndLooping) {
   struct Slot {
     int slot;

@@ -29,30 +29,13 @@ constexpr std::uint32_t kInk = 0x101010, kPaper = 0xf0ece0;
 
 // ---- Names ----
 
-// "data\chs4\rn-1.bmp" → "chs4/rn-1.bmp" (the path under data/).
-std::string DataRel(std::string_view loadName) {
-  std::string s(loadName);
-  std::replace(s.begin(), s.end(), '\\', '/');
-  std::string lower = s;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (lower.starts_with("data/")) s.erase(0, 5);
-  return s;
-}
-
-std::string BaseName(std::string_view file) {
-  const std::size_t slash = file.find_last_of("\\/");
-  std::string base(slash == std::string_view::npos ? file : file.substr(slash + 1));
-  if (const std::size_t dot = base.rfind('.'); dot != std::string::npos) base.resize(dot);
-  return base;
-}
-
 // The family a picture belongs to (its prefix in the table) and what follows it ("-1", "7", "1b").
 struct Family {
   std::string Prefix, Rest;
   Chs4Size Size;
 };
 Family FamilyOf(std::string_view file) {
-  const std::string base = BaseName(file);
+  const std::string base = kit::FileStem(file);
   Family f;
   for (const Chs4PictureSize& s : Chs4PictureSizes)
     if (base.starts_with(s.Prefix) && s.Prefix.size() > f.Prefix.size()) {
@@ -614,7 +597,7 @@ DEMOWORLD_STEP(523, UnitChs4) {
   kit::UnitFiles files(out, "chs4");
   std::set<std::string> written;
   auto put = [&](std::string_view loadName, const Picture& picture) {
-    std::string rel = DataRel(loadName);
+    std::string rel = kit::DataRelative(loadName);
     std::string key = rel;
     std::transform(key.begin(), key.end(), key.begin(), [](unsigned char ch) { return std::tolower(ch); });
     if (written.insert(key).second) files.DataPicture(rel, picture);

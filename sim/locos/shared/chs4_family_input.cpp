@@ -1,8 +1,8 @@
-// The ChS4's own cab input: the driver's controller handle (A, Q, D held; E latched; Shift+A and
-// Shift+D through the running positions), the reverser behind its latch, the two manoeuvre
-// buttons, the main-switch control switch with its spring-return top position, the drum's hand
-// crank on page 9, the earth-relay button, and the driver's desk when it is switched on. The
-// other controls move by the program's generic panel keys. Window thread, every tick.
+// The ChS4 family's own cab input: the driver's controller handle (A, Q, D held; E latched;
+// Shift+A and Shift+D through the running positions), the reverser behind its latch, the two
+// manoeuvre buttons, the main-switch control switch with its spring-return top position, the
+// drum's hand crank on page 9, the earth-relay button, and the driver's desk when it is switched
+// on. The other controls move by the program's generic panel keys. Window thread, every tick.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +16,8 @@
 #include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
-#include "sim/locos/chs4/chs4.h"
+#include "sim/locos/shared/chs4_family.h"
+#include "sim/locos/shared/unit_tables.h"
 
 namespace {
 
@@ -56,9 +57,6 @@ std::int8_t Position(const TCabControl& c) {
 void SetPosition(TCabControl& c, int position) {
   orv::SetShared(c.Position, static_cast<std::int8_t>(position));
 }
-void SetContact(std::uint32_t id, bool closed) {
-  orv::SetShared(ElementById(id).Contact, static_cast<std::uint8_t>(closed ? 1 : 0));
-}
 
 bool DeskMode() {
   return orv::Shared(PanelScanEnabled) == 1;
@@ -71,9 +69,10 @@ bool DeskByte(int k) {
 
 // ---- The desk ----
 
-void DeskControlsBeforeHandle() {
+void DeskControlsBeforeHandle(bool hornByte35) {
   SetPosition(Control(458), DeskByte(8) ? 1 : 0);
   SetPosition(Control(536), DeskByte(10) ? 1 : 0);
+  if (hornByte35) SetPosition(Control(538), DeskByte(35) ? 1 : 0);
   int lights = 0;
   if (DeskByte(26)) lights = 1;
   if (DeskByte(25)) lights = 2;
@@ -219,37 +218,37 @@ void HandleReverser(TCabControl& c, std::int8_t handle) {
 
 // One turn of the drum's hand crank: the drum one step, the controller a quarter position;
 // 45 and 10 are neighbours.
-void TurnCrank(int direction) {
+void TurnCrank(std::atomic<std::int32_t>& drumPosition, int direction) {
   orv::SetShared(ControlRepeatDelay, kCrankRepeatTicks);
   float& controller = LocoSections[1].ControllerPosition;
   orv::SetShared(controller, orv::Shared(controller) + 0.25f * static_cast<float>(direction));
-  std::int32_t drum = Chs4DrumPosition.load(std::memory_order_relaxed) + 5 * direction;
+  std::int32_t drum = drumPosition.load(std::memory_order_relaxed) + 5 * direction;
   if (drum < 10) drum = 45;
   if (drum > 45) drum = 10;
-  Chs4DrumPosition.store(drum, std::memory_order_relaxed);
+  drumPosition.store(drum, std::memory_order_relaxed);
 }
 
 bool CrankMayTurn() {
   return orv::Shared(ControlRepeatDelay) == 0 && AirCockOpen(996) == 0;
 }
 
-void HandleCrank() {
+void HandleCrank(std::atomic<std::int32_t>& drum) {
   if (orv::Shared(CurrentPage) != kCrankPage) return;
   const TScreenPoint back = Mouse();
-  if (back.Y > 577 && back.Y < 657 && back.X > 50 && back.X < 93 && CrankMayTurn()) TurnCrank(-1);
+  if (back.Y > 577 && back.Y < 657 && back.X > 50 && back.X < 93 && CrankMayTurn()) TurnCrank(drum, -1);
   const TScreenPoint forward = Mouse();
-  if (forward.Y > 577 && forward.Y < 657 && forward.X > 93 && forward.X < 136 && CrankMayTurn()) TurnCrank(1);
+  if (forward.Y > 577 && forward.Y < 657 && forward.X > 93 && forward.X < 136 && CrankMayTurn()) TurnCrank(drum, 1);
 }
 
 }  // namespace
 
-void Chs4HandleInput() {
+void Chs4FamilyHandleInput(std::atomic<std::int32_t>& drum, bool deskHornByte35) {
   if (MouseOverControl != 0) {
     MouseOverControl = 0;
     PlaySlot(kClickSlot, 1.0f);
   }
   const bool desk = DeskMode();
-  if (desk) DeskControlsBeforeHandle();
+  if (desk) DeskControlsBeforeHandle(deskHornByte35);
 
   TCabControl& handle = Control(kHandle);
   TCabControl& reverser = Control(kReverser);
@@ -259,7 +258,7 @@ void Chs4HandleInput() {
     HandleKeys(handle, Position(reverser));
     HandleRunningPositions(handle, Position(reverser));
   }
-  SetContact(340134, Position(handle) >= 5);
+  SetElementContact(340134, Position(handle) >= 5);
 
   const bool ctrl = Key(vk::Ctrl);
   SetPosition(Control(344), ctrl && Key(vk::A) ? 1 : 0);
@@ -279,10 +278,10 @@ void Chs4HandleInput() {
   if (desk) DeskControlsAfterReverser();
 
   if (LeftButton()) {
-    HandleCrank();
+    HandleCrank(drum);
     if (Position(Control(860)) == 1) {
-      SetContact(860212, false);
-      SetContact(861212, false);
+      SetElementContact(860212, false);
+      SetElementContact(861212, false);
     }
   }
 }

@@ -1,0 +1,142 @@
+// The TEP70 driven on the unit bench as a newcomer drives it: from the novice state the fuel
+// pump is switched on and the start button pressed once, the diesel primes, starts and runs up
+// by itself; the switches are set as the hint line asks, the brakes released, the train of ten
+// passenger cars taken up to speed with the main program's force for the unit's contactors,
+// braked to a stand with the driver's valve, and the diesel stopped.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "sim/core/Pneumatic.h"
+#include "sim/core/running_gear.h"
+#include "sim/core/settings.h"
+#include "sim/core/sim_state.h"
+#include "sim/locos/tep70/tep70.h"
+#include "tests/locos/bench/unit_bench.h"
+#include "tests/sound/fake_sound_sink.h"
+
+namespace {
+
+orvbench::BenchOptions Tep70Run() {
+  orvbench::BenchOptions o;
+  o.TypeCode = Tep70TypeCode;
+  o.Line = {.Kind = orvbench::LineKind::Level};
+  o.Train = {.Cars = 10};
+  o.CabSignalCode = 3;
+  o.PressZWhenAsked = true;
+  o.Settings = {{"LocNum", "001"}};
+  return o;
+}
+
+void DefineTep70Values(orvbench::UnitBench& bench) {
+  bench.DefineValue("level", [] { return double(Tep70DieselLevel); });
+  bench.DefineValue("power", [] { return double(LocoSections[1].DieselPower); });
+  bench.DefineValue("contactors", [] {
+    double closed = 0;
+    for (int k = 1; k <= 6; ++k) closed += Wheelsets[static_cast<std::size_t>(k)].Id;
+    return closed;
+  });
+  bench.DefineValue("valve", [] { return double(BrakeValvePosition); });
+  bench.DefineValue("reverser", [] { return double(Bogies[1].Direction); });
+  bench.DefineValue("keycock", [] { return double(AirCockOpen(1)); });
+  bench.DefineValue("fuel", [] { return double(LocoSections[1].EnergyMeter); });
+  bench.DefineValue("startsound", [&bench] { return double(bench.Sound().Slots[22].Plays); });
+  bench.DefineValue("stopsound", [&bench] { return double(bench.Sound().Slots[23].Plays); });
+}
+
+TEST(Tep70Drive, NoviceStartsDrivesAndStops) {
+  orvbench::UnitBench bench(Tep70Run());
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  DefineTep70Values(bench);
+
+  // The brake valve to train position, the fuel pump on.
+  ASSERT_TRUE(bench.Drive({
+      {0.0, "expect hint 166"},
+      {0.0, "key press '"},
+      {0.5, "expect valve = 1"},
+      {0.5, "expect hint 188"},
+      {0.5, "key press Shift+P"},
+      {1.0, "expect control 1 = 1"},
+      {1.0, "expect level = 0"},
+  }));
+
+  // K held for 0.3 s: the pump primes by itself and the diesel starts and runs up.
+  const double pressed = bench.Time();
+  bench.PressKeys("K", 0.3);
+  ASSERT_TRUE(bench.RunUntil([] { return Tep70DieselLevel == 1.0f; }, 20)) << "the diesel does not run up";
+  EXPECT_LE(bench.Time() - pressed, 20.0) << "level 1.0 within 20 s of K";
+  EXPECT_GE(bench.Time() - pressed, 13.0) << "the pump primes for 13 s first";
+
+  // The switches in the order the hint line asks for them, the reverser, the brake released.
+  ASSERT_TRUE(bench.Drive({
+      {0.0, "expect startsound = 1"},
+      {0.0, "expect hint 167 within 0.5"},
+      {0.5, "key press Shift+L"},
+      {1.0, "expect keycock = 1"},
+      {1.0, "expect hint 164 within 0.5"},
+      {1.5, "key press Shift+N"},
+      {2.0, "expect hint 131 within 2"},
+      {4.0, "key press Shift+U"},
+      {4.0, "expect contactors = 6 within 1.1"},
+      {5.5, "expect hint 162 within 0.5"},
+      {6.0, "key press W"},
+      {6.5, "expect reverser = 1"},
+      {6.5, "expect hint 161 within 0.5"},
+      {7.0, "key press ["},
+      {7.5, "key press ["},
+      {8.0, "key press ["},
+      {8.5, "key press ["},
+      {8.5, "expect pressure 17 < 0.15 within 20"},
+      {8.5, "expect hint 160 within 20"},
+  }));
+
+  // Ten notches: force at once, the generator's 1671 kW at notch 10, the train takes up speed.
+  const double fuelBefore = LocoSections[1].EnergyMeter;
+  std::vector<orvbench::DriveLine> notches;
+  for (int n = 0; n < 10; ++n) {
+    notches.emplace_back(0.5 * n, "key press A");
+    if (n == 0) notches.emplace_back(0.0, "expect force > 0 within 1");
+  }
+  notches.emplace_back(5.0, "expect power > 1670 within 0.5");
+  notches.emplace_back(5.5, "expect power < 1672");
+  notches.emplace_back(5.5, "expect speed >= 30 within 55");
+  ASSERT_TRUE(bench.Drive(notches, "notches"));
+  EXPECT_EQ(LocoSections[1].ControllerPosition, 10.0f);
+  EXPECT_GT(LocoSections[1].EnergyMeter, fuelBefore) << "the diesel burns fuel under load";
+
+  // Back to 0, the driver's valve to service until the pipe is 1.5 bar below its charge.
+  std::vector<orvbench::DriveLine> release;
+  for (int n = 0; n < 10; ++n) release.emplace_back(0.5 * n, "key press D");
+  release.emplace_back(5.5, "expect force < 1 within 2");
+  for (int n = 0; n < 4; ++n) release.emplace_back(6.0 + 0.5 * n, "key press '");
+  release.emplace_back(8.0, "expect valve = 5");
+  ASSERT_TRUE(bench.Drive(release, "service"));
+  const double service = bench.Time() - 2.0;
+  const double charge = ChargingPressure;
+  ASSERT_TRUE(bench.RunUntil([charge] { return LocoSections[1].Brake.BrakePipe.Pressure <= charge - 1.5; }, 30))
+      << "the brake pipe does not fall";
+
+  // Lap, and the train comes to a stand within a minute of the service application.
+  ASSERT_TRUE(bench.Drive({
+      {0.0, "key press ;"},
+      {0.5, "key press ;"},
+      {1.0, "key press ;"},
+      {1.5, "expect valve = 2"},
+  }));
+  ASSERT_TRUE(bench.RunUntil([&bench] { return bench.SpeedKmh() == 0; }, 60));
+  EXPECT_LE(bench.Time() - service, 60.0) << "a stand within 60 s of the service application";
+
+  // The diesel stops with the fuel pump switch, with its stop sound.
+  ASSERT_TRUE(bench.Drive({
+      {0.0, "expect cylinder > 1.0"},
+      {0.0, "key press P"},
+      {0.5, "expect level = 0"},
+      {0.5, "expect stopsound = 1"},
+      {0.5, "expect contactors = 0 within 1.1"},
+  }));
+  EXPECT_TRUE(bench.Breaches().empty());
+}
+
+}  // namespace
