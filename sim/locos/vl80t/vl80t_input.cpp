@@ -12,6 +12,8 @@
 #include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
+#include "sim/locos/shared/unit_keys.h"
+#include "sim/locos/shared/unit_tables.h"
 #include "sim/locos/vl80t/vl80t.h"
 #include "sim/main/receiver_link.h"
 
@@ -26,16 +28,6 @@ constexpr std::int32_t kSlotClick = 29;
 constexpr std::int32_t kControllerRepeatTicks = 8;
 constexpr std::int32_t kReverserRepeatTicks = 10;
 constexpr std::uint32_t kController = 1214, kReverser = 1212;
-
-bool Key(int vk) {
-  return Vx.IsKeyPressed && Vx.IsKeyPressed(vk) != 0;
-}
-
-TCabControl* Control(std::uint32_t id) {
-  const std::int32_t i = ControlIndexOf(id);
-  if (i == 0 || static_cast<std::size_t>(i) >= CabControls.size()) return nullptr;
-  return &CabControls[static_cast<std::size_t>(i)];
-}
 
 class Handles {
  public:
@@ -70,16 +62,16 @@ class Handles {
 };
 
 void ControllerKeys(Handles& h) {
-  if (Key(kKeyCtrl)) {
-    if (Key(kKeyQ)) h.Jump(4);
-    if (Key(kKeyE)) h.Jump(3);
-    if (Key(kKeyA)) h.Jump(1);
-    if (Key(kKeyD)) h.Jump(0);
+  if (UnitKeyHeld(kKeyCtrl)) {
+    if (UnitKeyHeld(kKeyQ)) h.Jump(4);
+    if (UnitKeyHeld(kKeyE)) h.Jump(3);
+    if (UnitKeyHeld(kKeyA)) h.Jump(1);
+    if (UnitKeyHeld(kKeyD)) h.Jump(0);
     return;
   }
-  const bool a = Key(kKeyA), d = Key(kKeyD);
-  if (Key(kKeyQ)) h.Jump(5);
-  if (Key(kKeyE)) h.Jump(2);
+  const bool a = UnitKeyHeld(kKeyA), d = UnitKeyHeld(kKeyD);
+  if (UnitKeyHeld(kKeyQ)) h.Jump(5);
+  if (UnitKeyHeld(kKeyE)) h.Jump(2);
   if (a && h.C() < 6 && h.R() != 0 && Handles::Ready()) h.StepController(1);
   if (d && h.C() > 0 && h.R() != 0 && Handles::Ready()) h.StepController(-1);
   // The held positions: -1 (БВ) while D stays held at 0, whatever the reverser, and 6 (АП) while
@@ -92,8 +84,8 @@ void ControllerKeys(Handles& h) {
 // Between backward, neutral and forward only with the controller at 0; among the forward
 // positions freely.
 void ReverserKeys(Handles& h) {
-  if (Key(kKeyW) && h.R() < 4 && Handles::Ready() && (h.R() > 0 || h.C() == 0)) h.StepReverser(1);
-  if (Key(kKeyS) && h.R() > -1 && Handles::Ready() && (h.R() > 1 || h.C() == 0)) h.StepReverser(-1);
+  if (UnitKeyHeld(kKeyW) && h.R() < 4 && Handles::Ready() && (h.R() > 0 || h.C() == 0)) h.StepReverser(1);
+  if (UnitKeyHeld(kKeyS) && h.R() > -1 && Handles::Ready() && (h.R() > 1 || h.C() == 0)) h.StepReverser(-1);
 }
 
 }  // namespace
@@ -103,8 +95,8 @@ void Vl80tHandleInput() {
     MouseOverControl = 0;
     PlaySlot(kSlotClick, 1.0f);
   }
-  TCabControl* controller = Control(kController);
-  TCabControl* reverser = Control(kReverser);
+  TCabControl* controller = CabControlById(kController);
+  TCabControl* reverser = CabControlById(kReverser);
   if (controller == nullptr || reverser == nullptr) return;
   Handles h(*controller, *reverser);
   ControllerKeys(h);

@@ -307,10 +307,23 @@ class Vl80tHints : public Vl80tLogic {
     Vl80tLogic::SetUp();
     for (int n = 160; n <= 190; ++n) LangText[static_cast<std::size_t>(n)] = "T" + std::to_string(n);
     IndependentValvePosition = 0;
+    // The common hints that run after the unit's rules leave the line alone: the driver's valve
+    // in the train position, the safety device armed and charged, the contact wire live, no
+    // signal, limit or impact.
+    BrakeValvePosition = 1;
+    CatenaryVoltage = 25.0;
+    EpkArmed = 1;
+    EpkChamberPressure = 5.0;
+    VigilanceAlarm = 0;
+    CabSignalLamp = 0;
   }
   void TearDown() override {
     for (int n = 160; n <= 190; ++n) LangText[static_cast<std::size_t>(n)].clear();
     Wheelsets[1].MotorCurrent = 0;
+    BrakeValvePosition = 0;
+    CatenaryVoltage = 0;
+    EpkArmed = 0;
+    EpkChamberPressure = 8.0;
     Vl80tLogic::TearDown();
   }
   // Everything done that the rules ask for.
