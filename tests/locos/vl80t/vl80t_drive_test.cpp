@@ -37,8 +37,8 @@ orvbench::BenchOptions Vl80tRun(const std::string& number) {
   o.PressZWhenAsked = true;
   o.Settings = {{"LocNum", number}};
   // The traction motors and the breakers' coils never lie on a load-free return path.
-  o.Invariants.NeverFlow2 = {14101, 14201, 14301, 14401, 14102, 14202, 14302, 14402,
-                             4101,  4102,  4201,  4202,  24501, 24502};
+  o.Invariants.NeverFlow2 = {14101, 14201, 14301, 14401, 14102, 14202, 14302,
+                             14402, 4101,  4102,  4201,  4202,  24501, 24502};
   o.Invariants.Custom = {
       // The ready state switches every breaker on.
       {"no breaker trips", 0,
