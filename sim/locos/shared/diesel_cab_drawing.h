@@ -23,6 +23,12 @@ std::uint32_t UnitTexture(int number);
 double GaugeNeedle(int number);
 std::uint8_t AlphaOf(double value);
 
+// A section's running gear in the outside views: the low-shoe wheelsets first .. first + 5 at
+// x 0, the given y and z; the body model (none for 0) with its texture, drawn with alpha testing,
+// smooth or flat; then the exhaust of the smoke emitter at (0, smokeY, smokeZ).
+void DrawLowShoeRunningGear(int firstWheelset, const float (&wheelsetY)[6], float z, std::uint32_t bodyModel,
+                            std::uint32_t bodyTexture, bool smooth, std::int8_t emitter, float smokeY, float smokeZ);
+
 // Degrees the main-reservoir needle trembles by: cos(5 x BlinkPhase) while the compressor
 // charges with the diesel running, or while the whistle, the horn or the sanding is on.
 double ReservoirNeedleShake(bool compressorCharging);
