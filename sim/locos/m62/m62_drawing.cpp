@@ -103,8 +103,7 @@ void M62DrawCabPart(std::uint32_t model, std::uint32_t texture, double x, double
 
 void M62DrawCab() {
   Vx.BeginObj3D();
-  PlaceCabOnLeadSection();
-  Vx.Position3D(0, static_cast<float>(std::clamp(HeadTilt / 30.0, -0.05, 0.05)), 0);
+  PlaceCabWithHeadTilt(0.0f);
 
   DrawRearMirror(1.5f, 7.23f, 3.16f, 30);
   SetSceneLights(CabLightX, CabLightY, CabLightZ, CabLightColor, static_cast<float>(orv::Shared(CabLightIntensity)), 0);

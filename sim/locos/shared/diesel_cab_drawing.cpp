@@ -33,6 +33,11 @@ void PlaceCabOnLeadSection() {
   ApplyCabSway(LocomotiveType, 0, PathCoordinate, TrainSpeedAbs);
 }
 
+void PlaceCabWithHeadTilt(float lift) {
+  PlaceCabOnLeadSection();
+  Vx.Position3D(0, static_cast<float>(std::clamp(HeadTilt / 30.0, -0.05, 0.05)), lift);
+}
+
 std::uint8_t HeadlightGlowAlpha(double headlightBrightness, double fogDistance, bool outsideView) {
   double a = std::nearbyint(300.0 * headlightBrightness);
   if (a > 120) a = 120;

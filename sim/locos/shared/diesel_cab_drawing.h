@@ -7,6 +7,8 @@
 // Moves to section 1's drawn position, turns by the view heading and pitch and applies the cab
 // sway of the locomotive type.
 void PlaceCabOnLeadSection();
+// The same, then the eye's nod (HeadTilt / 30 along y, within 5 cm) and the cab's lift.
+void PlaceCabWithHeadTilt(float lift);
 
 // The alpha of the headlight glow: the brightness 300 x HeadlightBrightness (at most 120), more
 // in a closer fog, doubled in the outside views, at most 240.

@@ -228,8 +228,7 @@ void Te10uDrawCabPart(std::uint32_t model, std::uint32_t texture, std::int32_t f
 
 void Te10uDrawCab() {
   Vx.BeginObj3D();
-  PlaceCabOnLeadSection();
-  Vx.Position3D(0, static_cast<float>(std::clamp(HeadTilt / 30.0, -0.05, 0.05)), 0.3f);
+  PlaceCabWithHeadTilt(0.3f);
 
   DrawRearMirror(1.617f, 7.22f, 3.41f, 30);
   if (CameraMode > 0 || CabViewX > 2.0 || CabViewX < -0.8) DrawExterior();

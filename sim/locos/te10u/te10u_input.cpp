@@ -16,18 +16,9 @@
 
 namespace {
 
-constexpr int kKeyShift = 16, kKeyCtrl = 17;
-constexpr int kKeyA = 65, kKeyD = 68, kKeyE = 69, kKeyH = 72, kKeyQ = 81, kKeyS = 83, kKeyV = 86, kKeyW = 87,
-              kKeyX = 88;
+constexpr int kKeyCtrl = 17, kKeyD = 68, kKeyS = 83, kKeyW = 87;
 constexpr int kSlotClick = 29;
 constexpr int kTopNotch = 15;
-// Q and E repeat once the delay has fallen below this: every fourth tick while held.
-constexpr int kFastRepeatBelow = 7;
-
-// A handle moved by a key clicks in the next tick, unless the circuits are being propagated.
-void Click() {
-  if (SchemeSettled.load(std::memory_order_acquire) != 0) MouseOverControl = 1;
-}
 
 void SetReverserHandle(std::int8_t position) {
   const std::int32_t i = ControlIndexOf(Te10uReverserHandleId);
@@ -51,7 +42,7 @@ void HandleReverser() {
     const std::int8_t position = CabControlPosition(Te10uReverserHandleId);
     if (position < 1) {
       SetReverserHandle(static_cast<std::int8_t>(position + 1));
-      Click();
+      RequestKeyClick();
     }
   }
   if (UnitKeyHeld(kKeyS) && KeyRepeatLeft() == 0) {
@@ -59,28 +50,15 @@ void HandleReverser() {
     const std::int8_t position = CabControlPosition(Te10uReverserHandleId);
     if (position > -1) {
       SetReverserHandle(static_cast<std::int8_t>(position - 1));
-      Click();
+      RequestKeyClick();
     }
   }
 }
 
 void HandleController() {
-  if ((UnitKeyHeld(kKeyA) && KeyRepeatLeft() == 0) || (UnitKeyHeld(kKeyQ) && KeyRepeatLeft() < kFastRepeatBelow)) {
-    HoldKeyRepeat();
-    if (Notch() < kTopNotch) {
-      SetNotch(Notch() + 1);
-      Click();
-    }
-  }
-  if ((UnitKeyHeld(kKeyD) && KeyRepeatLeft() == 0) || (UnitKeyHeld(kKeyE) && KeyRepeatLeft() < kFastRepeatBelow)) {
-    HoldKeyRepeat();
-    if (Notch() > 0) {
-      SetNotch(Notch() - 1);
-      Click();
-    }
-  }
+  SetNotch(StepControllerKeys(Notch(), kTopNotch));
   if (UnitKeyHeld(kKeyCtrl) && UnitKeyHeld(kKeyD)) {
-    if (Notch() != 0) Click();
+    if (Notch() != 0) RequestKeyClick();
     SetNotch(0);
   }
 }
@@ -97,11 +75,8 @@ void Te10uHandleInput() {
     PlaySlot(kSlotClick, 1.0f);
   }
 
-  if (UnitKeyHeld(kKeyShift) && UnitKeyHeld(kKeyH)) orv::SetShared(HeadlightSwitch, 0.25);
-  if (UnitKeyHeld(kKeyH) && !UnitKeyHeld(kKeyShift)) orv::SetShared(HeadlightSwitch, 0.0);
+  StepHeadlightKeys(0.25);
   HandleReverser();
   HandleController();
-  if (UnitKeyHeld(kKeyShift) && UnitKeyHeld(kKeyV)) orv::SetShared(EptPower, std::int8_t{1});
-  if (UnitKeyHeld(kKeyV) && !UnitKeyHeld(kKeyShift)) orv::SetShared(EptPower, std::int8_t{0});
-  orv::SetShared(LocoSections[1].Sanding, static_cast<std::uint8_t>(UnitKeyHeld(kKeyX) ? 1 : 0));
+  StepEptAndSandingKeys();
 }
