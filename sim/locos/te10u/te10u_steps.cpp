@@ -23,6 +23,7 @@
 #include "sim/core/sound.h"
 #include "sim/core/widgets.h"
 #include "sim/locos/shared/diesel_unit.h"
+#include "sim/locos/shared/electric_unit.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/locos/te10u/te10u.h"
 #include "sim/main/receiver_link.h"
@@ -151,17 +152,6 @@ void SetReversers() {
   }
 }
 
-// Now and then, in a professional run, a breaker trips: the driver finds it open on its panel.
-// The last breaker (section 2's picture without a circuit) is never chosen.
-void RandomBreakerTrip() {
-  if (Random(2000) != 13 || !Professional) return;
-  const std::int32_t i = 1 + Random(BreakerCount - 1);
-  if (i < 1 || i > BreakerCount || static_cast<std::size_t>(i) >= Breakers.size()) return;
-  TBreaker& b = Breakers[static_cast<std::size_t>(i)];
-  orv::SetShared(b.Armed, std::uint8_t{0});
-  orv::SetShared(b.State, std::uint8_t{0});
-}
-
 }  // namespace
 
 double Te10uFuelRate(double power) {
@@ -217,7 +207,9 @@ void Te10uStepEverySecond() {
   // A relay of the control circuits drops for a second now and then at speed.
   const bool drop = orv::Shared(SpeedKmh) > 50 && Random(2000) == 13;
   SetElementContact(kRandomRelayContact, !drop);
-  RandomBreakerTrip();
+  // Now and then, in a professional run, a breaker trips: the driver finds it open on its panel.
+  // The last breaker (section 2's picture without a circuit) is never chosen.
+  TripRandomBreaker(2000, BreakerCount - 1);
 
   const float brakePipe = orv::Shared(LocoSections[1].Brake.BrakePipe.Pressure);
   if (brakePipe < 3.0f) SetElementContact(kBrakePipeSwitchContact, true);
