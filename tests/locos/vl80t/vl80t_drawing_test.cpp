@@ -3,6 +3,7 @@
 // gear, the status line and the receiver's diagnostics line.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,20 @@ TEST_F(Vl80tDrawing, HandlesTakeTheirAngles) {
     EXPECT_NEAR(PlacementOf(4).rotate.at(2), c.reverserAngle, 1e-4) << int{c.reverser};
     EXPECT_EQ(Balance(), 0);
   }
+}
+
+// At 20 frames a second (FrameScale 40) the lamps jump to their targets, the handles follow at
+// half that rate.
+TEST_F(Vl80tDrawing, HandlesFollowAtHalfTheLampsRate) {
+  LoadAndClear();
+  FrameScale = 40;
+  Control(1214).Position = 6;
+  E(30101).Flow = 1;
+  Vl80tDrawCab();
+  const double step = 138.0 * 20.0 / TicksPerSecond;
+  EXPECT_NEAR(CabAnimValues[1], step, 1e-9);
+  EXPECT_NEAR(PlacementOf(3).rotate.at(2), std::trunc(step) - 30, 1e-4);
+  EXPECT_EQ(PlacementOf(8, 0).alpha, 196);
 }
 
 TEST_F(Vl80tDrawing, PanelLampsSettleAt196AndTwoStayDark) {
