@@ -73,7 +73,7 @@ void SetLocoConstants() {
     // The number names one folder of the series' folder; a number that is no plain folder name
     // (a separator, a drive, "." or "..") names none, so the setting cannot lead outside it.
     const std::string number = GetSetting("LocNum").Value;
-    LocoFolder = std::string(row->folder) + (orv::IsPlainName(number) ? "\\" + number : std::string());
+    LocoFolder = std::string(row->folder) + "\\" + (orv::IsPlainName(number) ? number : std::string());
   }
   const int device = SafetyDeviceOf(LocomotiveType, GetSetting("LocNum").IntValue);
   KlubInstalled = device == 1 ? 1 : 0;
