@@ -125,7 +125,7 @@ TEST_F(PathsTest, NamesThatStayInsideTheProgramFolder) {
 }
 
 TEST(Paths, PlainNames) {
-  for (const char* plain : {"001", "042a", "saved.sc1", "\xc2\xcb" "82", "..."}) EXPECT_TRUE(IsPlainName(plain)) << plain;
+  for (const char* plain : {"001", "042a", "saved.sc1", "\xc2\xcb-82", "..."}) EXPECT_TRUE(IsPlainName(plain)) << plain;
   for (const char* notPlain : {"", ".", "..", "..\\..\\etc", "../x", "a/b", "a\\b", "C:", "c:x", "\\", "a\tb", "a\nb"})
     EXPECT_FALSE(IsPlainName(notPlain)) << notPlain;
 }

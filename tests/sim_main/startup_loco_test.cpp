@@ -43,7 +43,7 @@ TEST(StartUpLoco, FolderTakesOnlyAPlainNumber) {
     const char* number;
     const char* folder;
   } cases[] = {
-      {"001", "chs4\\001"}, {"..", "chs4\\"},     {".", "chs4\\"}, {"..\\..\\etc", "chs4\\"},
+      {"001", "chs4\\001"},  {"..", "chs4\\"},    {".", "chs4\\"}, {"..\\..\\etc", "chs4\\"},
       {"../../x", "chs4\\"}, {"C:\\x", "chs4\\"}, {"", "chs4\\"},
   };
   for (const auto& c : cases) {

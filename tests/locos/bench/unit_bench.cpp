@@ -255,9 +255,8 @@ bool UnitBench::Start() {
     impl_->Random.seed(options_.Seed);
     std::mt19937* generator = &impl_->Random;
     SetRandomStub({[generator](std::int32_t n) {
-                     return static_cast<std::int32_t>((static_cast<std::uint64_t>((*generator)()) *
-                                                       static_cast<std::uint64_t>(n)) >>
-                                                      32);
+                     return static_cast<std::int32_t>(
+                         (static_cast<std::uint64_t>((*generator)()) * static_cast<std::uint64_t>(n)) >> 32);
                    },
                    [] {}});
     impl_->OwnsRandomStub = true;

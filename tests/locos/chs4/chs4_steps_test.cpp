@@ -9,8 +9,8 @@
 #include <tuple>
 #include <vector>
 
-#include "sim/main/lighting.h"
 #include "sim/locos/shared/notching_drum.h"
+#include "sim/main/lighting.h"
 #include "tests/locos/chs4/chs4_logic_fixture.h"
 
 namespace orvtest::chs4 {
