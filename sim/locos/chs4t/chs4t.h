@@ -2,6 +2,7 @@
 // The ChS4T electric locomotive (locomotive type 621): one section, two cabs, an air-driven
 // power-controller drum. Its circuits are data (chs4t.topo, generated into "data\chs4t\"); its
 // pages and everything on them are in chs4t_panels.h.
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -52,3 +53,42 @@ void Chs4tMakeReady();
 // Step B after the equipment step: brake valves, brake pipe, distributor, relays, cylinders,
 // reservoirs, governors, reversers and modes of the bogies, sanding, leaks.
 void Chs4tStepPneumatics();
+
+// ---- The logic between the cab and the circuits (chs4t_steps.cpp, chs4t_input.cpp) ----
+// The logic writes contacts of circuit elements; the propagation of the next pass spreads what
+// they cause. The power controller's drum is turned by two air cylinders (the own volumes of the
+// solenoid valves 1580 and 1590, fed through cock 996), one step a pass by the family's drum rule;
+// four steps are one notch. With cock 996 closed the driver turns it by the hand crank on page 9
+// instead. Nothing resets these variables during a run.
+
+// Drum position: 10, 15, ..., 45. Written by the simulation thread while cock 996 is open and by
+// the window thread's crank while it is closed.
+inline std::atomic<std::int32_t> Chs4tDrumPosition{15};
+// The drum position last seen by the drum's air puff (simulation thread).
+inline std::int32_t Chs4tDrumSoundPosition = 15;
+// Pressures of the drum cylinders 1580 and 1590, copied while cock 996 is open.
+inline double Chs4tDrumCylinder1Pressure = 0;
+inline double Chs4tDrumCylinder2Pressure = 0;
+// 1 while the louvre drive 4530 carries current (read by the cab drawing).
+inline std::atomic<std::uint8_t> Chs4tLouvresRunning{0};
+// The product of the states of breakers 2980 and 2990 (the contacts 211 and 212 follow it).
+inline std::uint8_t Chs4tBreakerPairState = 0;
+
+// Step B, first thing in every pass: the hint line, the drum, the controller, drum and main-switch
+// contacts, whistle and horn, compressors, headlight, sounds, field weakening, the bogies' brake
+// value, louvres, the safety device, the automatic-stop trip timer and the main switch's air.
+void Chs4tStepEquipment();
+// The novice hint line (from Chs4tStepEquipment while Professional is off).
+void Chs4tBuildHintLine();
+// Step C, every tick: the drum's cam contacts, the load ammeter, the fan sound, the cab light and
+// end lamps, the pantograph arc, the line voltage and the voltmeter.
+void Chs4tStepOutputs();
+// Step A, once a second: energy, fan relays, random relay drop and breaker trips, sounds, heat
+// rates, auxiliary compressor, overvoltage, latches, speed and load relays, the speed relay's air,
+// the reverser and mode contacts, the breaker pair.
+void Chs4tStepEverySecond();
+// The unit's keys, the drum's hand crank, the latch reset and the desk (window thread, every tick
+// while the menu is closed).
+void Chs4tHandleInput();
+// Back to the values of a fresh process (tests).
+void Chs4tResetLogicVariables();

@@ -276,7 +276,11 @@ const LocoUnitRegistrar kChs4tUnit{{
     .Load = &Chs4tLoad,
     .Free = &Chs4tFree,
     .MakeReady = &Chs4tMakeReady,
+    .HandleInput = &Chs4tHandleInput,
+    .StepEverySecond = &Chs4tStepEverySecond,
+    .StepEquipment = &Chs4tStepEquipment,
     .StepPneumatics = &Chs4tStepPneumatics,
+    .StepOutputs = &Chs4tStepOutputs,
 }};
 
 }  // namespace

@@ -243,9 +243,13 @@ void HandleCrank(std::atomic<std::int32_t>& drum) {
 }  // namespace
 
 void Chs4FamilyHandleInput(std::atomic<std::int32_t>& drum, bool deskHornByte35) {
+  Chs4FamilyHandleInput(drum, deskHornByte35, kClickSlot);
+}
+
+void Chs4FamilyHandleInput(std::atomic<std::int32_t>& drum, bool deskHornByte35, int clickSlot) {
   if (MouseOverControl != 0) {
     MouseOverControl = 0;
-    PlaySlot(kClickSlot, 1.0f);
+    PlaySlot(clickSlot, 1.0f);
   }
   const bool desk = DeskMode();
   if (desk) DeskControlsBeforeHandle(deskHornByte35);
@@ -258,7 +262,8 @@ void Chs4FamilyHandleInput(std::atomic<std::int32_t>& drum, bool deskHornByte35)
     HandleKeys(handle, Position(reverser));
     HandleRunningPositions(handle, Position(reverser));
   }
-  SetElementContact(340134, Position(handle) >= 5);
+  // The handle's running-position contact; a unit whose circuits have none leaves it.
+  if (ElementIndexOf(340134) > 0) SetElementContact(340134, Position(handle) >= 5);
 
   const bool ctrl = Key(vk::Ctrl);
   SetPosition(Control(344), ctrl && Key(vk::A) ? 1 : 0);
