@@ -2,6 +2,7 @@
 // The ChS4T electric locomotive (locomotive type 621): one section, two cabs, an air-driven
 // power-controller drum. Its circuits are data (chs4t.topo, generated into "data\chs4t\"); its
 // pages and everything on them are in chs4t_panels.h.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -92,3 +93,28 @@ void Chs4tStepEverySecond();
 void Chs4tHandleInput();
 // Back to the values of a fresh process (tests).
 void Chs4tResetLogicVariables();
+
+// ---- The drawing (chs4t_drawing.cpp; window thread, every frame) ----
+// The shown values live in CabAnimValues slots 1 to 13 and 15 to 24; slot 3 is the main-switch
+// selector's angle, which the desk page's indicator follows.
+
+// The label boxes (row 0, first seven), the Z lamps (row 1) and the Y lamps (row 2) of page 3 as
+// last seen while the circuits were settled.
+inline std::array<std::array<std::int8_t, 18>, 3> Chs4tPanelLampStates{};
+
+// The cab as seen from the driver's seat (inside the frame's own object block), with the body,
+// louvres, wheelsets and pantographs while the eye is outside the cab.
+void Chs4tDrawCab();
+// One model under a transform: moved, turned about X, Y and Z, scaled, textured and tinted (the
+// low byte of alpha), drawn smoothed.
+void Chs4tDrawCabPart(std::uint32_t model, std::uint32_t texture, double x, double y, double z, double rotX,
+                      double rotY, double rotZ, double scale, std::int32_t frame, std::int32_t alpha,
+                      std::uint32_t colour);
+// The live indications over pages 1, 3, 5, 9 and 18 (2D, after the page).
+void Chs4tDrawOverlay();
+// The controller and drum bars over sheet 1 of the diagram viewer.
+void Chs4tDrawSchemeOverlay();
+// The controller position as page 9 writes it ("12.25", "3"), and the energy meter's reading
+// (100000 + kWh, halves to even).
+std::string Chs4tPositionText(float position);
+std::string Chs4tEnergyMeterText(float energyMeter);

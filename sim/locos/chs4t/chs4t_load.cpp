@@ -281,6 +281,9 @@ const LocoUnitRegistrar kChs4tUnit{{
     .StepEquipment = &Chs4tStepEquipment,
     .StepPneumatics = &Chs4tStepPneumatics,
     .StepOutputs = &Chs4tStepOutputs,
+    .DrawCab = &Chs4tDrawCab,
+    .DrawOverlay = &Chs4tDrawOverlay,
+    .DrawSchemeOverlay = &Chs4tDrawSchemeOverlay,
 }};
 
 }  // namespace
