@@ -17,6 +17,7 @@
 #include "sim/core/running_gear.h"
 #include "sim/core/sim_state.h"
 #include "sim/locos/chs4t/chs4t.h"
+#include "sim/locos/chs4t/chs4t_panels.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "tests/locos/bench/unit_bench.h"
 #include "tests/sound/fake_sound_sink.h"
@@ -110,7 +111,7 @@ void DefineChs4tValues(orvbench::UnitBench& bench) {
 // state: each of the driver's actions as the hint line asks for it, the first notches by Q held to
 // controller position 10, and a stop by the driver's brake. Everything between the keys and the
 // wheels is the unit's own logic, air and circuits; the invariants hold on every pass.
-void DriveToAStop(orvbench::UnitBench& bench, bool hints) {
+void DriveToAStop(orvbench::UnitBench& bench, bool hints, bool openValveCock = true) {
   DefineChs4tValues(bench);
   std::vector<orvbench::DriveLine> start = {
       {0.0, "expect drum = 10"},
@@ -142,7 +143,6 @@ void DriveToAStop(orvbench::UnitBench& bench, bool hints) {
       {9.5, "key press Shift+C"},
       {10.0, "expect element 2430 flow = 1 within 0.5"},
       {10.0, "expect element 2480 energised within 0.5"},
-      {10.5, "key press Shift+L"},
       {11.0, "key press Shift+N"},
       {11.0, "expect control 1505 = 1 within 0.2"},
       // The reverser forward, the independent brake released.
@@ -160,6 +160,7 @@ void DriveToAStop(orvbench::UnitBench& bench, bool hints) {
       {15.0, "expect pressure 9116 < 0.2 within 20"},
       {35.0, "settled"},
   };
+  if (openValveCock) start.push_back({10.5, "key press Shift+L"});
   if (hints) {
     for (orvbench::DriveLine l : std::vector<orvbench::DriveLine>{
              {0.5, "expect hint 172 within 0.3"},
@@ -216,6 +217,75 @@ TEST(Chs4tBench, NoviceDrivesOffAndStopsByTheHints) {
   orvbench::UnitBench bench(Chs4tRun());
   ASSERT_TRUE(bench.Start()) << bench.Error();
   DriveToAStop(bench, true);
+  for (const orvbench::Breach& b : bench.Breaches()) ADD_FAILURE() << b.Text();
+}
+
+// What the ready state does, done by the mouse on a locomotive as its load leaves it: breakers on
+// (but the lamp panel's), doors shut, the cocks of the pages open (but the drains and vents), the
+// switches of the ready state at their positions, the handbrakes off.
+void MakeReadyByMouse(orvbench::UnitBench& bench) {
+  // Each click is let finish before the next state is read.
+  const auto click = [&bench](orvbench::PageObject kind, std::uint32_t id) {
+    bench.Click(kind, id);
+    bench.RunFor(0.8);
+  };
+  for (int pass = 0; pass < 2; ++pass)
+    for (int b = 1; b <= BreakerCount; ++b) {
+      const TBreaker& breaker = Breakers[static_cast<std::size_t>(b)];
+      if (breaker.Id != 5650 && (breaker.State != 1 || breaker.Armed != 1))
+        click(orvbench::PageObject::Breaker, breaker.Id);
+    }
+  for (int d = 1; d <= DoorCount; ++d)
+    if (Doors[static_cast<std::size_t>(d)].Closed != 1)
+      click(orvbench::PageObject::Door, static_cast<std::uint32_t>(d));
+  // The end cock of a light locomotive shut, the driver's valve cock open to charge the brake pipe
+  // (the main switch holds only above 3.8 bar); the speed relay's feed as found.
+  const std::vector<std::uint32_t> shut = {9712, 9713, 9991, 9993, 99913, 99911, 1002, 1021, 9932, 9931, 99912};
+  for (int c = 1; c <= AirCockCount; ++c) {
+    const TAirCock& cock = AirCocks[static_cast<std::size_t>(c)];
+    if (cock.Page == 0 || cock.Id == 10013) continue;
+    const int wanted = std::find(shut.begin(), shut.end(), cock.Id) != shut.end() ? 0 : 1;
+    for (int k = 0; k <= cock.MaxState && cock.Open != wanted; ++k) click(orvbench::PageObject::Cock, cock.Id);
+    EXPECT_EQ(cock.Open, wanted) << "cock " << cock.Id;
+  }
+  const std::vector<std::pair<std::uint32_t, int>> controls = {{807, 2}, {1503, 0}, {330, 0},  {31, 1},
+                                                               {32, 1},  {35, 1},   {36, 1},   {201, 1},
+                                                               {560, 0}, {1506, 1}, {1507, 1}, {8191, 1}};
+  for (const auto& [id, position] : controls) {
+    const TCabControl& c = CabControls[static_cast<std::size_t>(ControlIndexOf(id))];
+    for (int k = 0; k < 12 && c.Position != position; ++k) click(orvbench::PageObject::Control, id);
+    EXPECT_EQ(c.Position, position) << "control " << id;
+  }
+  for (const Chs4tHandbrakeRow& row : Chs4tHandbrakes)
+    if (Handbrakes[static_cast<std::size_t>(HandbrakeIndex[row.Id])].Applied != 0)
+      click(orvbench::PageObject::Handbrake, row.Id);
+  // The chamber's door of page 9 covers the whole page: opened, it leaves a strip at the page's
+  // right edge that the bench's pointer does not reach. It is shut as the ready state shuts it.
+  for (int d = 1; d <= DoorCount; ++d) {
+    TDoor& door = Doors[static_cast<std::size_t>(d)];
+    if (door.Closed == 1) continue;
+    EXPECT_EQ(door.Page, 9) << "door " << d << " stays open";
+    door.Closed = 1;
+    if (door.InterlockElementId > 0) ElementById(door.InterlockElementId).Contact = 1;
+  }
+  EXPECT_TRUE(bench.RunUntil([] { return LocoSections[1].Brake.BrakePipe.Pressure > 4.8f; }, 60));
+  for (int b = 1; b <= BreakerCount; ++b) {
+    const TBreaker& breaker = Breakers[static_cast<std::size_t>(b)];
+    if (breaker.Id != 5650) {
+      EXPECT_TRUE(breaker.State == 1 && breaker.Armed == 1) << "breaker " << breaker.Id;
+    }
+  }
+  for (int h = 1; h <= HandbrakeCount; ++h) EXPECT_EQ(Handbrakes[static_cast<std::size_t>(h)].Applied, 0);
+}
+
+TEST(Chs4tBench, ColdLocomotiveReadiedByMouseDrivesOffAndStops) {
+  orvbench::BenchOptions options = Chs4tRun();
+  options.Novice = false;
+  options.Seed = 7;
+  orvbench::UnitBench bench(options);
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  MakeReadyByMouse(bench);
+  DriveToAStop(bench, false, false);
   for (const orvbench::Breach& b : bench.Breaches()) ADD_FAILURE() << b.Text();
 }
 
