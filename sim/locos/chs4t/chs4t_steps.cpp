@@ -23,7 +23,7 @@
 #include "sim/core/sound.h"
 #include "sim/core/widgets.h"
 #include "sim/locos/chs4t/chs4t.h"
-#include "sim/locos/shared/chs4_family.h"
+#include "sim/locos/shared/notching_drum.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/main/lighting.h"
 #include "sim/world/world_drawing.h"
@@ -86,7 +86,7 @@ void StepDrum() {
   Chs4tDrumCylinder1Pressure = VolumePressure(1580);
   Chs4tDrumCylinder2Pressure = VolumePressure(1590);
   const std::int32_t drum = Chs4tDrumPosition.load(std::memory_order_relaxed);
-  const Chs4DrumMove move = Chs4NextDrumPosition(drum, Chs4tDrumCylinder1Pressure, Chs4tDrumCylinder2Pressure);
+  const NotchingDrumMove move = NextNotchingDrumPosition(drum, Chs4tDrumCylinder1Pressure, Chs4tDrumCylinder2Pressure);
   if (move.Step == 0) return;
   Chs4tDrumPosition.store(move.To, std::memory_order_relaxed);
   const double next = static_cast<double>(Controller()) + 0.25 * move.Step;
