@@ -52,24 +52,30 @@ void WriteCab(kit::UnitFiles& files, kit::Texture& texture) {
 
   // The speedometer and the two double manometers: a black and a red needle on each.
   const kit::Needle speedNeedle{.Length = 0.055f, .Tail = 0.012f, .NeedlePaint = kit::Paint::White};
-  files.Model("strelka_skor.dmd",
-              cab.Gauge(At(0.346f, 8.371f, 2.696f, kBoardTilt), 0.07f,
-                        {.Min = 0, .Max = 160, .Major = 20, .Minor = 10, .ZeroAngle = 122, .DegreesPerUnit = -1.53f,
-                         .Caption = "км/ч"},
-                        speedNeedle));
+  files.Model("strelka_skor.dmd", cab.Gauge(At(0.346f, 8.371f, 2.696f, kBoardTilt), 0.07f,
+                                            {.Min = 0,
+                                             .Max = 160,
+                                             .Major = 20,
+                                             .Minor = 10,
+                                             .ZeroAngle = 122,
+                                             .DegreesPerUnit = -1.53f,
+                                             .Caption = "км/ч"},
+                                            speedNeedle));
   const kit::Dial pressure{.Min = 0, .Max = 10, .ZeroAngle = 134.8f, .DegreesPerUnit = -17.15f, .Caption = "кгс/см²"};
   const kit::Needle black{.Length = 0.04f, .Tail = 0.01f, .NeedlePaint = kit::Paint::Black};
   files.Model("strelka_black.dmd", cab.Gauge(At(0.939f, 8.32f, 2.642f, kBoardTilt), 0.045f, pressure, black));
   cab.Gauge(At(0.825f, 8.327f, 2.642f, kBoardTilt), 0.045f, pressure, black);
-  files.Model("strelka_red.dmd", kit::NeedleModel({.Length = 0.04f, .Tail = 0.01f, .NeedlePaint = kit::Paint::LampRed}));
+  files.Model("strelka_red.dmd",
+              kit::NeedleModel({.Length = 0.04f, .Tail = 0.01f, .NeedlePaint = kit::Paint::LampRed}));
 
   // The meters: line voltage, battery and EPT current.
   const kit::Needle amp{.Length = 0.03f, .Tail = 0.008f, .NeedlePaint = kit::Paint::Black};
-  files.Model("strelka_amp.dmd",
-              cab.Gauge(At(0.682f, 8.355f, 2.674f, kBoardTilt), 0.032f,
-                        {.Min = 0, .Max = 4, .Major = 1, .Minor = 0.5f, .ZeroAngle = 51, .DegreesPerUnit = -26.4f,
-                         .Caption = "кВ"},
-                        amp));
+  files.Model(
+      "strelka_amp.dmd",
+      cab.Gauge(
+          At(0.682f, 8.355f, 2.674f, kBoardTilt), 0.032f,
+          {.Min = 0, .Max = 4, .Major = 1, .Minor = 0.5f, .ZeroAngle = 51, .DegreesPerUnit = -26.4f, .Caption = "кВ"},
+          amp));
   cab.Gauge(At(0.822f, 8.393f, 2.728f, kBoardTilt), 0.03f,
             {.Min = 0, .Max = 100, .Major = 25, .Minor = 5, .ZeroAngle = 49, .DegreesPerUnit = -0.97f, .Caption = "А"},
             amp);
@@ -98,9 +104,9 @@ void WriteCab(kit::UnitFiles& files, kit::Texture& texture) {
   };
   for (const LampFile& l : kRow1) files.Model(l.name, boardLamp(l.x, 8.405f, 2.745f, l.paint));
   static constexpr LampFile kRow2[] = {
-      {"lamp_ps0.dmd", 0.455f, kit::Paint::LampWhite},  {"lamp_ps_s.dmd", 0.48f, kit::Paint::LampYellow},
+      {"lamp_ps0.dmd", 0.455f, kit::Paint::LampWhite},    {"lamp_ps_s.dmd", 0.48f, kit::Paint::LampYellow},
       {"lamp_ps_sp.dmd", 0.505f, kit::Paint::LampYellow}, {"lamp_ps_p.dmd", 0.53f, kit::Paint::LampYellow},
-      {"lamp_hpos.dmd", 0.555f, kit::Paint::LampGreen},  {"lamp_ps_op.dmd", 0.58f, kit::Paint::LampBlue},
+      {"lamp_hpos.dmd", 0.555f, kit::Paint::LampGreen},   {"lamp_ps_op.dmd", 0.58f, kit::Paint::LampBlue},
   };
   for (const LampFile& l : kRow2) files.Model(l.name, boardLamp(l.x, 8.38f, 2.715f, l.paint));
   files.Model("pss.dmd", boardLamp(0.67f, 8.31f, 2.63f, kit::Paint::LampBlue));
@@ -111,9 +117,8 @@ void WriteCab(kit::UnitFiles& files, kit::Texture& texture) {
   for (const float dx : {0.054f, 0.081f, 0.135f, 0.189f, 0.216f, 0.323f})
     buttons.Add(kit::ButtonModel({}), At(0.3f + dx, 8.08f, 2.565f, 90 - 17));
   files.Model("knopki.dmd", buttons);
-  files.Model("lamp_knopka.dmd",
-              kit::Placed(kit::LampModel({.Radius = 0.006f, .LitPaint = kit::Paint::LampGreen}),
-                          At(0.3f, 8.075f, 2.58f, 90 - 17)));
+  files.Model("lamp_knopka.dmd", kit::Placed(kit::LampModel({.Radius = 0.006f, .LitPaint = kit::Paint::LampGreen}),
+                                             At(0.3f, 8.075f, 2.58f, 90 - 17)));
   kit::Shape tumbler;
   tumbler.Add(kit::ToggleModel({.Length = 0.03f, .Width = 0.008f}), At(-0.3f, 8.1f, 2.57f));
   files.Model("tumbler1.dmd", tumbler);
@@ -163,7 +168,9 @@ void WritePictures(kit::UnitFiles& files) {
     const char* file;
     const char* title;
   };
-  for (const Small s : {Small{"ks.bmp", "Контакторы"}, {"azv1.bmp", "Автоматы"}, {"blok3.bmp", "Блок 3"},
+  for (const Small s : {Small{"ks.bmp", "Контакторы"},
+                        {"azv1.bmp", "Автоматы"},
+                        {"blok3.bmp", "Блок 3"},
                         {"pneumo.bmp", "Пневматика"}}) {
     kit::Page page(800, 560);
     page.PanelBoard({40, 60, 720, 460});
