@@ -171,6 +171,7 @@ TEST(Chs2kDrive, ColdStartClosesTheVentCockOpensTheEndCockAndChargesTheReservoir
   bench.Click(orvbench::PageObject::Cock, 2);
   bench.Click(orvbench::PageObject::Cock, 3);
   ASSERT_TRUE(bench.RunUntil([] { return AirCockOpen(2) == 0 && AirCockOpen(3) == 1; }, 5));
+  bench.RunFor(1.0);
 
   PrepareToDrive(bench, false);
   if (testing::Test::HasFatalFailure()) return;
