@@ -192,7 +192,8 @@ bool ExpandDelta(const std::string& text, const std::string& fileName, std::stri
       std::size_t at = lines.size();
       if (op == "restate") {
         const std::vector<std::string> statement(w.begin() + 1, w.end());
-        auto found = std::find_if(lines.begin(), lines.end(), [&](const SourceLine& l) { return l.Words == statement; });
+        auto found =
+            std::find_if(lines.begin(), lines.end(), [&](const SourceLine& l) { return l.Words == statement; });
         if (found == lines.end()) {
           why = "no statement \"" + Join(statement) + "\" in the base";
           return false;

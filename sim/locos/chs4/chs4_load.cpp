@@ -58,7 +58,6 @@ void RegisterSwitches() {
   for (const Chs4SwitchRow& row : Chs4Switches) RegisterPanelSwitchRow(row);
 }
 
-
 }  // namespace
 
 void Chs4Load() {
@@ -102,7 +101,8 @@ void Chs4Load() {
   RegisterPanelPages(Chs4Pages, Chs4NumberedFolder("data\\chs4\\"));
   Chs4FamilyRegisterLamps(Files());
   RegisterSwitches();
-  for (int i = kEarlyControls; i < Chs4ControlCount; ++i) Chs4FamilyRegisterControl(Chs4Controls[static_cast<std::size_t>(i)]);
+  for (int i = kEarlyControls; i < Chs4ControlCount; ++i)
+    Chs4FamilyRegisterControl(Chs4Controls[static_cast<std::size_t>(i)]);
   RegisterPanelDoors(Chs4Doors);
   Chs4FamilyAddSection();
   Chs4FamilyRegisterRunningGear(Files());

@@ -36,15 +36,43 @@ Chs4FamilyFiles& Files() {
 }
 
 // The cab and body models, in the order of their LocoModels entries.
-constexpr std::array<std::string_view, Chs4kvrModelCount> kModels{
-    "\\kuzov.dmd",        "\\cab.dmd",          "\\pult.dmd",           "\\okna.dmd",         "\\lights.dmd",
-    "\\paketnik.dmd",     "\\reversivka.dmd",   "\\kontroller.dmd",     "\\limb.dmd",         "\\strelka_man.dmd",
-    "\\ukaz_ps.dmd",      "\\strelka_amp1.dmd", "\\strelka_amp2.dmd",   "\\lamp_ept_s.dmd",   "\\lamp_ept_p.dmd",
-    "\\lamp_ept_t.dmd",   "\\lamp_blok850.dmd", "\\lamp_zemlya.dmd",    "\\lamp_buhgolc.dmd", "\\lamp_vent_td.dmd",
-    "\\lamp_vent_vu.dmd", "\\lamp_vent_reak.dmd", "\\lamp_nasos.dmd",   "\\lamp_zamedl_ps.dmd", "\\lamp_ps0.dmd",
-    "\\lamp_ps_prom.dmd", "\\lamp_380.dmd",     "\\lamp_vspom.dmd",     "\\lamp_pesok.dmd",   "\\podsvetka_rs.dmd",
-    "\\pss.dmd",          "\\podsvetka.dmd",    "\\nozh_gv.dmd",        "\\kran.dmd",         "\\kontroller_shad.dmd",
-    "\\reversivka_shad.dmd", "\\buf_light.dmd"};
+constexpr std::array<std::string_view, Chs4kvrModelCount> kModels{"\\kuzov.dmd",
+                                                                  "\\cab.dmd",
+                                                                  "\\pult.dmd",
+                                                                  "\\okna.dmd",
+                                                                  "\\lights.dmd",
+                                                                  "\\paketnik.dmd",
+                                                                  "\\reversivka.dmd",
+                                                                  "\\kontroller.dmd",
+                                                                  "\\limb.dmd",
+                                                                  "\\strelka_man.dmd",
+                                                                  "\\ukaz_ps.dmd",
+                                                                  "\\strelka_amp1.dmd",
+                                                                  "\\strelka_amp2.dmd",
+                                                                  "\\lamp_ept_s.dmd",
+                                                                  "\\lamp_ept_p.dmd",
+                                                                  "\\lamp_ept_t.dmd",
+                                                                  "\\lamp_blok850.dmd",
+                                                                  "\\lamp_zemlya.dmd",
+                                                                  "\\lamp_buhgolc.dmd",
+                                                                  "\\lamp_vent_td.dmd",
+                                                                  "\\lamp_vent_vu.dmd",
+                                                                  "\\lamp_vent_reak.dmd",
+                                                                  "\\lamp_nasos.dmd",
+                                                                  "\\lamp_zamedl_ps.dmd",
+                                                                  "\\lamp_ps0.dmd",
+                                                                  "\\lamp_ps_prom.dmd",
+                                                                  "\\lamp_380.dmd",
+                                                                  "\\lamp_vspom.dmd",
+                                                                  "\\lamp_pesok.dmd",
+                                                                  "\\podsvetka_rs.dmd",
+                                                                  "\\pss.dmd",
+                                                                  "\\podsvetka.dmd",
+                                                                  "\\nozh_gv.dmd",
+                                                                  "\\kran.dmd",
+                                                                  "\\kontroller_shad.dmd",
+                                                                  "\\reversivka_shad.dmd",
+                                                                  "\\buf_light.dmd"};
 constexpr std::array<std::string_view, Chs4kvrCabTextureCount> kCabTextures{"\\kuzov.bmp", "\\cab.bmp", "\\pult.bmp",
                                                                             "\\okna.tga", "\\podsvetka.bmp"};
 
@@ -69,8 +97,8 @@ std::vector<PanelControlRow> KvrControls() {
 constexpr std::string_view kV40e[3] = {"data\\chs4kvr\\v40e-1.bmp", "data\\chs4kvr\\v40e0.bmp",
                                        "data\\chs4kvr\\v40e1.bmp"};
 
-PanelSwitchRow Added(std::int32_t id, std::uint8_t canOn, std::uint8_t canOff, std::uint8_t clickCloses,
-                     std::int16_t x, std::int16_t y, const std::array<PanelSlotPicture, 5>& pictures) {
+PanelSwitchRow Added(std::int32_t id, std::uint8_t canOn, std::uint8_t canOff, std::uint8_t clickCloses, std::int16_t x,
+                     std::int16_t y, const std::array<PanelSlotPicture, 5>& pictures) {
   return {id, 4, canOn, canOff, clickCloses, x, y, 1.0f, true, pictures};
 }
 
@@ -146,13 +174,20 @@ void Chs4kvrLoadSounds() {
     bool loop;
   };
   static constexpr Slot kSlots[] = {
-      {"Data\\sound\\chs4\\ezda.wav", 7, true},       {"Data\\sound\\chs4\\perestuk.wav", 10, false},
-      {"Data\\sound\\chs4\\brake_scr.wav", 13, true}, {"Data\\sound\\ventTD.wav", 18, true},
-      {"Data\\sound\\ventVU.wav", 19, true},          {"Data\\sound\\gvon.wav", 20, false},
-      {"Data\\sound\\gvoff.wav", 21, false},          {"Data\\sound\\chs4kvr\\svistok.wav", 22, true},
-      {"Data\\sound\\PSpshik.wav", 23, false},        {"Data\\sound\\VspomKompr.wav", 24, true},
-      {"Data\\sound\\trans.wav", 25, true},           {"Data\\sound\\kompressor.wav", 26, true},
-      {"Data\\sound\\chs4kvr\\tifon.wav", 27, true},  {"Data\\sound\\chs4kvr\\ted.wav", 28, true},
+      {"Data\\sound\\chs4\\ezda.wav", 7, true},
+      {"Data\\sound\\chs4\\perestuk.wav", 10, false},
+      {"Data\\sound\\chs4\\brake_scr.wav", 13, true},
+      {"Data\\sound\\ventTD.wav", 18, true},
+      {"Data\\sound\\ventVU.wav", 19, true},
+      {"Data\\sound\\gvon.wav", 20, false},
+      {"Data\\sound\\gvoff.wav", 21, false},
+      {"Data\\sound\\chs4kvr\\svistok.wav", 22, true},
+      {"Data\\sound\\PSpshik.wav", 23, false},
+      {"Data\\sound\\VspomKompr.wav", 24, true},
+      {"Data\\sound\\trans.wav", 25, true},
+      {"Data\\sound\\kompressor.wav", 26, true},
+      {"Data\\sound\\chs4kvr\\tifon.wav", 27, true},
+      {"Data\\sound\\chs4kvr\\ted.wav", 28, true},
       {"Data\\sound\\chs4kvr\\tumbler.wav", 29, false},
   };
   for (const Slot& s : kSlots) LoadSoundSlot(s.file, s.slot, s.loop);

@@ -27,15 +27,15 @@ struct BreakerPlace {
   bool Random;
 };
 constexpr std::array<BreakerPlace, 50> kBreakerPlaces{{
-    {15010, 4, true}, {15020, 4, true},  {2660, 5, true},   {2670, 5, true},   {2680, 5, true},   {2720, 12, false},
-    {2730, 12, false}, {2740, 3, false}, {2750, 3, false},  {2760, 3, false},  {2770, 3, false},  {2780, 3, false},
-    {2790, 3, false}, {2800, 3, false},  {2960, 12, false}, {2980, 12, false}, {3000, 12, false}, {3020, 12, false},
-    {3030, 12, false}, {3040, 12, false}, {3360, 3, true},  {3370, 12, true},  {3480, 3, true},   {3550, 12, true},
-    {3590, 3, true},  {3950, 3, true},   {4050, 3, true},   {4070, 3, true},   {4080, 3, true},   {4090, 12, false},
-    {4100, 12, false}, {4110, 12, true}, {4550, 12, true},  {5350, 12, true},  {6000, 3, false},  {6010, 3, true},
-    {6020, 3, false}, {6030, 3, false},  {6040, 3, false},  {6050, 3, true},   {6270, 12, false}, {6280, 12, false},
-    {6290, 12, false}, {8000, 3, false}, {8010, 11, false}, {8110, 5, true},   {8130, 3, true},   {8230, 12, true},
-    {8240, 3, true},  {8300, 3, true},
+    {15010, 4, true},  {15020, 4, true},  {2660, 5, true},   {2670, 5, true},   {2680, 5, true},   {2720, 12, false},
+    {2730, 12, false}, {2740, 3, false},  {2750, 3, false},  {2760, 3, false},  {2770, 3, false},  {2780, 3, false},
+    {2790, 3, false},  {2800, 3, false},  {2960, 12, false}, {2980, 12, false}, {3000, 12, false}, {3020, 12, false},
+    {3030, 12, false}, {3040, 12, false}, {3360, 3, true},   {3370, 12, true},  {3480, 3, true},   {3550, 12, true},
+    {3590, 3, true},   {3950, 3, true},   {4050, 3, true},   {4070, 3, true},   {4080, 3, true},   {4090, 12, false},
+    {4100, 12, false}, {4110, 12, true},  {4550, 12, true},  {5350, 12, true},  {6000, 3, false},  {6010, 3, true},
+    {6020, 3, false},  {6030, 3, false},  {6040, 3, false},  {6050, 3, true},   {6270, 12, false}, {6280, 12, false},
+    {6290, 12, false}, {8000, 3, false},  {8010, 11, false}, {8110, 5, true},   {8130, 3, true},   {8230, 12, true},
+    {8240, 3, true},   {8300, 3, true},
 }};
 
 float BreakerScale(std::uint8_t page) {

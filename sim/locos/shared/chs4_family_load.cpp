@@ -133,8 +133,8 @@ void Chs4FamilyRegisterLamps(Chs4FamilyFiles& files) {
     // The auxiliary compressor's lamp shows the current through its element, the others its
     // voltage.
     std::uint8_t* state = i + 1 == Chs4Lamps.size() ? &e.Flow : ElementStateByte(e.Potential);
-    RegisterIndicatorLamp(state, static_cast<std::uint16_t>(l.X), static_cast<std::uint16_t>(l.Y), l.Page, files.Map(l.Pictures),
-                          l.Scale, 255);
+    RegisterIndicatorLamp(state, static_cast<std::uint16_t>(l.X), static_cast<std::uint16_t>(l.Y), l.Page,
+                          files.Map(l.Pictures), l.Scale, 255);
   }
 }
 
@@ -180,7 +180,8 @@ void Chs4FamilyRegisterHandbrakes(Chs4FamilyFiles& files) {
     if (HandbrakeCount != 1) continue;
     Handbrakes[1].TextureOff =
         static_cast<std::uint16_t>(LoadTextureByExt(files.Map("data\\chs4\\handbrake0.bmp"), 0, NoColorKey));
-    Handbrakes[1].TextureOn = static_cast<std::uint16_t>(LoadTextureByExt(files.Map("data\\chs4\\handbrake1.bmp"), 0, NoColorKey));
+    Handbrakes[1].TextureOn =
+        static_cast<std::uint16_t>(LoadTextureByExt(files.Map("data\\chs4\\handbrake1.bmp"), 0, NoColorKey));
   }
 }
 

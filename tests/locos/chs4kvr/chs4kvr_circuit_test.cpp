@@ -50,10 +50,12 @@ TEST_F(Chs4kvrCircuit, LoadsWithTheCountsAndRowsOfTheDescription) {
   EXPECT_EQ(CircuitBlocks[1].LastIndex, 691);
   EXPECT_EQ(ElementIndexOf(150), 691);
   // The end lamps follow the block, in their order.
-  const std::uint32_t endLamps[] = {6020, 657, 60934, 653, 6150, 60912, 654, 6160, 61034, 655, 6170, 610112, 6560, 6180};
+  const std::uint32_t endLamps[] = {6020, 657,   60934, 653,  6150,   60912, 654,
+                                    6160, 61034, 655,   6170, 610112, 6560,  6180};
   for (int k = 0; k < 14; ++k) EXPECT_EQ(ElementIndexOf(endLamps[k]), 692 + k) << endLamps[k];
   // The first declarations.
-  const std::uint32_t first[] = {1, 3102, 3109, 3112, 3113, 2, 3212, 3213, 3, 6, 4, 15, 153, 700, 1521, 1522, 154, 20112};
+  const std::uint32_t first[] = {1, 3102, 3109, 3112, 3113, 2,    3212, 3213, 3,
+                                 6, 4,    15,   153,  700,  1521, 1522, 154,  20112};
   for (int k = 0; k < 18; ++k) EXPECT_EQ(ElementIndexOf(first[k]), 3 + k) << first[k];
   // The two wires of node 100 come first, at their places on the power sheet.
   EXPECT_EQ(SchemeLines[1].OwnerId, 100u);
