@@ -45,22 +45,6 @@ constexpr VolumeRow kVolumes[] = {
     {6, 3, 0, 2.0f, 6},  // the main switch's air chamber closes the switch
 };
 
-// What a cock's start rule gives to the registration, which turns 0 into closed and any other
-// draw of Random(20) into open, and of -Random(20) only -1.
-std::uint8_t CockStart(Chs4CockStart start) {
-  switch (start) {
-    case Chs4CockStart::Closed:
-      return 0;
-    case Chs4CockStart::Open:
-      return 1;
-    case Chs4CockStart::MostlyOpen:
-      return static_cast<std::uint8_t>(Random(20));
-    case Chs4CockStart::MostlyClosed:
-      return static_cast<std::uint8_t>(-Random(20));
-  }
-  return 0;
-}
-
 float* PressureOf(std::int32_t volumeId) {
   return &AirVolumes[static_cast<std::size_t>(AirVolumeIndexOf(volumeId))].Pressure;
 }
@@ -197,7 +181,7 @@ void Chs4FamilyRegisterThermalElements() {
 void Chs4FamilyBuildPneumatics(float* voltmeter) {
   Randomize();
   for (const Chs4CockRow& c : Chs4Cocks) {
-    RegisterAirCock(c.Id, c.X, c.Y, CockStart(c.Start), c.IconTurned, c.Page, c.Scale, 1);
+    RegisterAirCock(c.Id, c.X, c.Y, PanelCockStartState(c.Start), c.IconTurned, c.Page, c.Scale, 1);
     if (c.Id == 9712) EndCockId = 9712;
     if (c.Id == 9713) BrakePipeVentCockId = 9713;
     if (c.Id == 9721) KeyCockId = 9721;

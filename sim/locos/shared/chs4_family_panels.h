@@ -571,7 +571,7 @@ inline constexpr std::uint16_t Chs4BreakerBoxWidth = 64, Chs4BreakerBoxHeight = 
 
 // ---- Air cocks ----
 
-enum class Chs4CockStart : std::uint8_t { Closed, Open, MostlyOpen, MostlyClosed };
+using Chs4CockStart = PanelCockStart;
 struct Chs4CockRow {
   std::uint32_t Id;
   std::uint8_t Page;
