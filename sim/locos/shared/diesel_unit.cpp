@@ -37,10 +37,10 @@ void RegisterDieselAirSystem(std::int16_t endCockX, std::int16_t endCockY, std::
 }
 
 void RegisterHandbrakeWithPictures(std::uint8_t id, std::uint16_t x, std::uint16_t y, std::string_view stem,
-                                   std::int32_t transparentColor) {
+                                   std::int32_t transparentColor, float scale) {
   const std::int8_t before = HandbrakeCount;
   // Applied when the draw is 0: one run in three.
-  RegisterHandbrake(static_cast<std::int8_t>(-Random(3)), id, x, y, 1.0f, 1);
+  RegisterHandbrake(static_cast<std::int8_t>(-Random(3)), id, x, y, scale, 1);
   if (HandbrakeCount == before) return;  // refused: no record to give the pictures to
   THandbrake& h = Handbrakes[static_cast<std::size_t>(HandbrakeCount)];
   const std::string file(stem);

@@ -30,10 +30,10 @@ std::string NumberedUnitFile(std::string_view series, std::string_view name);
 // brake-pipe vent cock 2 (open in one run of 20), the two on the machine-room page 1.
 void RegisterDieselAirSystem(std::int16_t endCockX, std::int16_t endCockY, std::int16_t ventCockX,
                              std::int16_t ventCockY, double iconScale);
-// A handbrake on page 1 at (x, y), scale 1.0, applied in one run of 3, with its released and
+// A handbrake on page 1 at (x, y) and the scale (1.0 unless given), applied in one run of 3, with its released and
 // applied pictures stem + "_0.bmp" and stem + "_1.bmp" (detail 0, the given transparent colour).
 void RegisterHandbrakeWithPictures(std::uint8_t id, std::uint16_t x, std::uint16_t y, std::string_view stem,
-                                   std::int32_t transparentColor);
+                                   std::int32_t transparentColor, float scale = 1.0f);
 // Handbrakes 1 and 6 on page 1 at (x1, y) and (x6, y), each applied in one run of 3, with the
 // handbrake pictures of the data\vl82 folder.
 void RegisterDieselHandbrakes(std::uint16_t x1, std::uint16_t x6, std::uint16_t y);
