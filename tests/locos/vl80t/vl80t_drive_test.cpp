@@ -236,14 +236,19 @@ TEST(Vl80tDrive, ProfessionalStartsColdByClicks) {
 
   for (int i = 1; i <= BreakerCount; ++i) {
     const TBreaker& b = Breakers[static_cast<std::size_t>(i)];
-    if (b.State != 1) ASSERT_TRUE(bench.Click(PageObject::Breaker, b.Id));
+    if (b.State != 1) {
+      ASSERT_TRUE(bench.Click(PageObject::Breaker, b.Id));
+    }
   }
   for (std::uint32_t id : {1u, 8u})
-    if (Handbrakes[HandbrakeIndex[id]].Applied != 0) ASSERT_TRUE(bench.Click(PageObject::Handbrake, id));
+    if (Handbrakes[HandbrakeIndex[id]].Applied != 0) {
+      ASSERT_TRUE(bench.Click(PageObject::Handbrake, id));
+    }
   for (std::uint32_t id :
        {1101u, 1102u, 22715u, 22725u, 22717u, 22727u, 22719u, 22729u, 22611u, 22621u, 22613u, 22623u, 22615u, 22625u})
-    if (CabControls[static_cast<std::size_t>(ControlIndexOf(id))].Position != 1)
+    if (CabControls[static_cast<std::size_t>(ControlIndexOf(id))].Position != 1) {
       ASSERT_TRUE(bench.Click(PageObject::Control, id));
+    }
   // The clicks queue; the drive ends when the last one is done.
   ASSERT_TRUE(bench.Drive({{0.0, "expect control 1101 = 1 within 60"}}, "clicks"));
   bench.RunFor(0.5);

@@ -24,7 +24,7 @@ class Vl80tSteps : public Vl80t {
     Professional = true;
   }
   void TearDown() override {
-    SetRandomStub({});
+    SetRandomStub({.Draw = {}, .Reseed = {}});
     ReceiverPresent = 0;
     SchemeSettled = 1;
     WeakComputer = 0;
@@ -83,10 +83,12 @@ TEST_F(Vl80tSteps, ReversersFollowTheBogiesAndStayInNeutral) {
 TEST_F(Vl80tSteps, RandomTripOnlyForTheProfessional) {
   std::vector<std::int32_t> asked;
   std::int32_t pick = 0;
-  SetRandomStub({.Draw = [&](std::int32_t n) {
-    asked.push_back(n);
-    return n == 1000 ? 13 : pick;
-  }});
+  SetRandomStub({.Draw =
+                     [&](std::int32_t n) {
+                       asked.push_back(n);
+                       return n == 1000 ? 13 : pick;
+                     },
+                 .Reseed = {}});
   for (int i = 1; i <= BreakerCount; ++i) Breakers[static_cast<std::size_t>(i)].State = 1;
   Professional = false;
   Vl80tStepEverySecond();
