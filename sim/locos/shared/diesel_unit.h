@@ -50,8 +50,10 @@ void BuildDieselHintLine(float dieselLevel);
 // brake's cylinder), the driver's valve on the equalising reservoir through cock 1, the brake
 // pipe with the rear end cock, and the brake-pipe gauge volume.
 void StepDieselBrakeValves();
-// The cab-signal device with the check after a stop, switched on by control 1505.
+// The cab-signal device with the check after a stop, switched on by control 1505; the reverser
+// is bogie 1's direction, or the given one (-1 reverse, 0 neutral, 1 forward).
 void StepDieselSafetyDevice();
+void StepDieselSafetyDevice(std::int8_t reverser);
 // The compressor governor: on below 7.5 bar in the main reservoir, off above 8.5, else as it was.
 std::int8_t CompressorGovernor(std::int8_t on, float mainReservoirPressure);
 
@@ -62,7 +64,8 @@ void StepDieselCompressor(int running, std::int8_t compressorOn, float dieselLev
 // running. Returns the level after the pass (0 with the switch off).
 float StopDieselWithPumpSwitch(float dieselLevel);
 // The whistle and horn valves (controls 3 and 4) to WhistleOn and HornOn and their loops 25, 26.
-void StepDieselWhistleAndHorn();
+// Without `fromControls` (a receiver program sets the flags) the loops only follow the flags.
+void StepDieselWhistleAndHorn(bool fromControls = true);
 // The traction contactors of wheelsets 1-6 (each wheelset's Id): closed only with the safety
 // device switch, the traction switch and the diesel all at 1.
 void SetDieselTractionContactors(float dieselLevel);

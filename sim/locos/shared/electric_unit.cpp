@@ -11,10 +11,11 @@
 #include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 
-void TripRandomBreaker() {
-  const std::int32_t draw = Random(1000);
-  if (draw != 13 || !Professional || BreakerCount < 1) return;
-  const std::int32_t i = Random(BreakerCount) + 1;
+void TripRandomBreaker(std::int32_t oneIn, std::int32_t candidates) {
+  const std::int32_t draw = Random(oneIn);
+  if (candidates <= 0 || candidates > BreakerCount) candidates = BreakerCount;
+  if (draw != 13 || !Professional || candidates < 1) return;
+  const std::int32_t i = Random(candidates) + 1;
   if (static_cast<std::size_t>(i) >= Breakers.size()) return;
   TBreaker& b = Breakers[static_cast<std::size_t>(i)];
   if (b.Kind == 2)
