@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "sim/locos/chs4kvr/chs4kvr.h"
 #include "tests/locos/chs4/chs4_circuit_bench.h"
 #include "tests/support/e2e.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/sheet_ink.h"
 #include "tests/support/tempdir.h"
 
 namespace orvtest::chs4kvr {
@@ -217,6 +220,25 @@ TEST_F(Chs4kvrJumpers, DeadAndUnregisteredTerminalsJoinNothing) {
     EXPECT_EQ(E(3800).Flow, before) << "jumper " << a << "-" << b;
   }
   JumperCount = 0;
+}
+
+// Both generated sheets under the KVR's names, each primitive on the printed ink.
+TEST(Chs4kvrSheets, EveryPrimitiveLiesOnThePrint) {
+  ScopedCwd cwd(DistDir());
+  BuildScheme();
+  ASSERT_EQ(SchemeLineCount, 2087);
+  orvtest::BmpPicture sheets[3];
+  ASSERT_TRUE(sheets[1].Load("data/chs4kvr/chs4_silov.bmp"));
+  ASSERT_TRUE(sheets[2].Load(std::filesystem::u8path(u8"data/chs4kvr/chs4_52Е4.bmp")));
+  int checked = 0;
+  for (int k = 1; k <= SchemeLineCount; ++k) {
+    const TSchemeLine& l = SchemeLines[static_cast<std::size_t>(k)];
+    ASSERT_TRUE(l.Sheet == 1 || l.Sheet == 2) << "primitive " << k;
+    const std::string off = orvtest::PrimitiveOffPrint(l, sheets[l.Sheet], checked);
+    ASSERT_TRUE(off.empty()) << "primitive " << k << ": " << off;
+  }
+  EXPECT_GT(checked, 10000);
+  ResetCircuitTables();
 }
 
 TEST(Chs4kvrScheme, FanRelayLinkAndDelayFollowTheDraws) {
