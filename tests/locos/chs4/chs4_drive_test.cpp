@@ -23,6 +23,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/locos/chs4/chs4.h"
 #include "tests/locos/bench/unit_bench.h"
+#include "tests/locos/chs4/chs4_bench_values.h"
 
 namespace {
 
@@ -95,18 +96,6 @@ void SeededDraws(std::uint32_t seed) {
 class Chs4Drive : public ::testing::Test {
  protected:
   void TearDown() override { SetRandomStub({}); }
-
-  void Define(orvbench::UnitBench& bench) {
-    bench.DefineValue("drum", [] { return double(Chs4DrumPosition.load()); });
-    bench.DefineValue("position", [] { return double(LocoSections[1].ControllerPosition); });
-    bench.DefineValue("direction1", [] { return double(Bogies[1].Direction); });
-    bench.DefineValue("direction2", [] { return double(Bogies[2].Direction); });
-    bench.DefineValue("traction1", [] { return double(Bogies[1].TractionEnabled); });
-    bench.DefineValue("traction2", [] { return double(Bogies[2].TractionEnabled); });
-    bench.DefineValue("linevoltage", [] { return double(LocoSections[1].LineVoltage); });
-    bench.DefineValue("charging", [] { return LocoSections[1].ChargeRate; });
-    bench.DefineValue("valve", [] { return double(BrakeValvePosition); });
-  }
 
   // The hint line ends in the keys of its next step.
   static bool HintIs(const orvbench::UnitBench& bench, int entry, const std::string& keys = "") {
@@ -297,7 +286,7 @@ TEST_F(Chs4Drive, NoviceLedByTheHintsToP14AndAStop) {
   SeededDraws(1);
   orvbench::UnitBench bench(DriveOptions(watch_));
   ASSERT_TRUE(bench.Start()) << bench.Error();
-  Define(bench);
+  DefineChs4Values(bench);
   Start(bench, true);
   Notch(bench);
   Stop(bench);
@@ -313,7 +302,7 @@ TEST_F(Chs4Drive, ProfessionalMendsTheBatteryBreakerAndTheEndCock) {
   options.Novice = false;
   orvbench::UnitBench bench(options);
   ASSERT_TRUE(bench.Start()) << bench.Error();
-  Define(bench);
+  DefineChs4Values(bench);
   EXPECT_TRUE(bench.Hint().empty()) << bench.Hint();
   EXPECT_EQ(bench.Element(823).Potential, 0);
   EXPECT_EQ(Breakers[static_cast<std::size_t>(BreakerIndex[8010])].State, 0);
@@ -338,7 +327,7 @@ TEST_F(Chs4Drive, OverloadAtStandstillOpensTheMainSwitch) {
   options.Invariants.Custom.erase(options.Invariants.Custom.begin());  // the main switch is meant to open
   orvbench::UnitBench bench(options);
   ASSERT_TRUE(bench.Start()) << bench.Error();
-  Define(bench);
+  DefineChs4Values(bench);
   Start(bench, true);
   bench.KeyDown(orvbench::KeyCode("Q"));
   double peak = 0;
