@@ -20,6 +20,8 @@ std::unique_ptr<orvbench::UnitBench> RunningChs8(std::string& error) {
   orvbench::BenchOptions o;
   o.TypeCode = Chs8TypeCode;
   o.Line = {.Kind = orvbench::LineKind::Level, .Electrification = 25};
+  o.Train = {.Cars = 0};  // the light locomotive: no train to draw the main reservoir down
+  o.PressZWhenAsked = true;
   o.Settings = {{"LocNum", "001"}};
   o.OnFailure = [&error](const std::string& text) { error += text + "\n"; };
   auto bench = std::make_unique<orvbench::UnitBench>(o);
@@ -27,6 +29,7 @@ std::unique_ptr<orvbench::UnitBench> RunningChs8(std::string& error) {
     error = bench->Error();
     return nullptr;
   }
+  bench->RunFor(0.5);  // the drums come to rest
   bench->SetControl(3681, 1);
   bench->KeyDown('K');  // the main switches' push button
   bench->RunFor(1.0);
@@ -38,11 +41,22 @@ std::unique_ptr<orvbench::UnitBench> RunningChs8(std::string& error) {
       },
       20.0);
   if (!running) {
-    error += "the ChS8 did not reach the running state";
+    error += "the ChS8 did not reach the running state: main switches " + std::to_string(ElementById(60001).Contact) +
+             std::to_string(ElementById(60002).Contact) + ", converters " + std::to_string(UnipulsOn1) +
+             std::to_string(UnipulsOn2);
     return nullptr;
   }
   bench->RunFor(5.0);
   return bench;
+}
+
+// One run for the whole program (the benchmark library calls each benchmark several times, and
+// a run lives in the program's globals): the first call starts it.
+orvbench::UnitBench* SharedRun(std::string& error) {
+  static std::string startError;
+  static const std::unique_ptr<orvbench::UnitBench> run = RunningChs8(startError);
+  error = startError;
+  return run.get();
 }
 
 void Report(benchmark::State& state, const std::string& error) {
@@ -52,7 +66,7 @@ void Report(benchmark::State& state, const std::string& error) {
 
 void BM_Chs8CircuitPropagation(benchmark::State& state) {
   std::string error;
-  auto bench = RunningChs8(error);
+  orvbench::UnitBench* bench = SharedRun(error);
   if (!bench) return Report(state, error);
   for (auto _ : state) {
     SeedCircuitStates();
@@ -64,7 +78,7 @@ BENCHMARK(BM_Chs8CircuitPropagation)->Unit(benchmark::kMicrosecond);
 
 void BM_Chs8EquipmentStep(benchmark::State& state) {
   std::string error;
-  auto bench = RunningChs8(error);
+  orvbench::UnitBench* bench = SharedRun(error);
   if (!bench) return Report(state, error);
   for (auto _ : state) {
     RunEquipmentStep();
