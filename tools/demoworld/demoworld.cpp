@@ -30,6 +30,8 @@ std::vector<Step>& Steps() {
 std::vector<std::string> LocoNumbers(std::string_view series) {
   std::vector<std::string> numbers{"001", "002"};
   if (series == "vl82") numbers.push_back("042");
+  // The ChS8 from number 33 to 72: the integrated safety device.
+  if (series == "chs8") numbers.push_back("040");
   // The TEP70's number with the integrated safety device.
   if (series == "tep70") numbers.push_back("034");
   // The ChS4T from number 396 on: the second form of its circuits.

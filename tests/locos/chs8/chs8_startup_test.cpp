@@ -147,7 +147,7 @@ TEST(Chs8StartUp, FromTheReadyStateToAMovingTrainAndBack) {
   // The safety device on: without it the drums are notched down whatever the controller says.
   bench.SetControl(1505, 1);
   bench.RunPasses(2);
-  bench.SetControl(340211, 2);
+  bench.KeyDown('Q');  // the controller at 2 while Q is held
   int lastDrum = DrumPosition1;
   int halfTurns = 0;
   const bool up = bench.RunUntil(
@@ -163,7 +163,7 @@ TEST(Chs8StartUp, FromTheReadyStateToAMovingTrainAndBack) {
       120);
   ASSERT_TRUE(up) << "set points " << Now().Set1 << ", " << Now().Set2;
   EXPECT_EQ(halfTurns, 4);
-  bench.SetControl(340211, 0);
+  bench.KeyUp('Q');
   bench.RunPasses(3);
   {
     const Drums d = Now();
@@ -176,14 +176,13 @@ TEST(Chs8StartUp, FromTheReadyStateToAMovingTrainAndBack) {
   }
   EXPECT_TRUE(bench.RunUntil([&] { return bench.SpeedKmh() > 1.0; }, 60)) << "the train stands";
 
-  bench.SetControl(340211, -2);
+  bench.PressKeys("E");  // -2 latches
   EXPECT_TRUE(bench.RunUntil(
       [] {
         const Drums d = Now();
         return d.Set1 == 0 && d.Set2 == 0;
       },
       120));
-  bench.SetControl(340211, 0);
   bench.RunPasses(3);
   EXPECT_EQ(Now().Set1, 0.0f);
   EXPECT_EQ(Now().Set2, 0.0f);
