@@ -257,6 +257,7 @@ std::int8_t UpdateDcTractionMotor(std::int8_t direction, TWheelset& w, float spe
   }
   const double F = w.FieldCurrent;
   const double phi = 4.0152488e-8 * F * F * F - 8.2693163e-5 * F * F + 0.0635872 * F;
+  w.FluxCoefficient = static_cast<float>(phi);  // the cab's status line shows it
   const double set = std::max(0.0, (voltage - std::fabs(speed) * phi) / (0.077 + resistance));
   ApplyCurrentLag(w, static_cast<float>(set));
   w.FieldCurrent = w.MotorCurrent * fieldFactor;

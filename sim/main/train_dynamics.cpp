@@ -17,7 +17,9 @@
 #include "sim/main/train_dynamics.h"
 #include "sim/core/shared_value.h"
 
-const float Vl80tReverserFactors[3] = {1.0f, 0.0f, 1.0f};
+// The field factor by reverser position -1 to 4: backward, neutral, forward at full field and the
+// three field-weakening steps.
+const float Vl80tReverserFactors[6] = {1.0f, 0.0f, 1.0f, 0.70f, 0.52f, 0.43f};
 
 namespace {
 
@@ -78,7 +80,7 @@ void Traction(TWheelset& w) {
     case 343: DcMotor(w, false); break;
     case 822: DcMotor(w, true); break;
     case 880: {
-      const int d = std::clamp<int>(b.Direction, -1, 1);
+      const int d = std::clamp<int>(b.Direction, -1, 4);
       UpdateVl80tTractionMotor(e.Flow, b.Direction, w, LineVoltageVolts, Vl80tGetNotch(s.ControllerPosition),
                                Vl80tReverserFactors[d + 1]);
       float sum = 0;

@@ -6,8 +6,8 @@
 // Wheel speeds, tractive forces and motor currents by motor code, overload contacts, shoe and
 // rheostatic brakes, the force totals, the ChS4-family motor voltage, pantographs, brake squeal.
 void StepTrainDynamics();
-// Factor of the VL80T reverser by its direction -1, 0, 1 (index direction + 1).
-extern const float Vl80tReverserFactors[3];
+// Field factor of the VL80T by its reverser position -1 to 4 (index position + 1).
+extern const float Vl80tReverserFactors[6];
 // Running notch of a VL80T controller position; belongs to the VL80T unit.
 float Vl80tGetNotch(float position);
 

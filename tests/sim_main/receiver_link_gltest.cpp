@@ -1,11 +1,9 @@
 // The receiver link against the stand-in receiver program on the virtual display: the window
 // lookup, the clipboard both ways and the text conversion.
 #include <SDL.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,74 +13,15 @@
 
 #include "common/cp1251.h"
 #include "sim/main/receiver_link.h"
+#include "tests/support/receiver_process.h"
 
 // Last: Xlib defines macros (None, Bool) that the test framework's headers would trip over.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-extern char** environ;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The receiver program with its standard output on a pipe.
-class TReceiverProcess {
- public:
-  explicit TReceiverProcess(const std::vector<std::string>& messages) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<std::string> args{ORVSRECEIVER, "--timeout", "90"};
-    args.insert(args.end(), messages.begin(), messages.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, ORVSRECEIVER, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    out_ = fds[0];
-    fcntl(out_, F_SETFL, O_NONBLOCK);
-  }
-  ~TReceiverProcess() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (out_ >= 0) close(out_);
-  }
-  bool Started() const { return pid_ > 0; }
-  // Complete lines printed so far.
-  std::vector<std::string> Lines() {
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(out_, buffer, sizeof buffer)) > 0) text_.append(buffer, static_cast<std::size_t>(n));
-    std::vector<std::string> lines;
-    std::size_t start = 0, end;
-    while ((end = text_.find('\n', start)) != std::string::npos) {
-      lines.push_back(text_.substr(start, end - start));
-      start = end + 1;
-    }
-    return lines;
-  }
-  bool Exited() {
-    if (pid_ <= 0) return true;
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      pid_ = -1;
-      return true;
-    }
-    return false;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int out_ = -1;
-  std::string text_;
-};
 
 class ReceiverLinkX11 : public ::testing::Test {
  protected:
@@ -135,7 +74,7 @@ TEST_F(ReceiverLinkX11, ExchangesMessagesAndRepliesWithTheReceiver) {
   const std::string tooShort = "d9Приветик";  // 10 characters in Windows-1251
   const std::string second = "k2 второе сообщение";
   ReceiverReply.Set(ORV_CP1251("ответ"));
-  TReceiverProcess receiver({first, tooShort, second});
+  orvtest::ReceiverProcess receiver(ORVSRECEIVER, {first, tooShort, second});
   ASSERT_TRUE(receiver.Started());
   // Generous: a busy machine may take long to start the receiver and pass the clipboard around.
   const auto deadline = Clock::now() + std::chrono::seconds(90);
@@ -170,7 +109,7 @@ TEST_F(ReceiverLinkX11, ExchangesMessagesAndRepliesWithTheReceiver) {
 
 // Under a window manager the receiver is looked for in the manager's list of its windows.
 TEST_F(ReceiverLinkX11, WindowManagersListIsAskedWhenThereIsOne) {
-  TReceiverProcess receiver({});
+  orvtest::ReceiverProcess receiver(ORVSRECEIVER, {});
   ASSERT_TRUE(receiver.Started());
   unsigned long id = 0;
   for (int i = 0; i < 4500 && id == 0; ++i) {

@@ -56,13 +56,7 @@ void DrawPart(Model model, double x, double y, double z, double angleX, double a
 
 void DrawExterior() {
   static constexpr float kWheelsetY[6] = {6.59f, 4.36f, 2.19f, -2.14f, -4.37f, -6.54f};
-  for (int k = 1; k <= 6; ++k) DrawWheelsetLowShoes(k, 0, kWheelsetY[k - 1], 0.81f, 0);
-  orv::Gl.AlphaTest(true);
-  Vx.SetTexture(UnitTexture(kBodyTexture));
-  if (UnitModel(kBodyModel) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(kBodyModel)), 0, 1);
-  orv::Gl.AlphaTest(false);
-  DrawExhaustSmoke(1, 0, -3.0f, 4.5f);
-  orv::Gl.AlphaTest(true);
+  DrawLowShoeRunningGear(1, kWheelsetY, 0.81f, UnitModel(kBodyModel), UnitTexture(kBodyTexture), true, 1, -3.0f, 4.5f);
 }
 
 void DrawHandles() {
@@ -109,8 +103,7 @@ void M62DrawCabPart(std::uint32_t model, std::uint32_t texture, double x, double
 
 void M62DrawCab() {
   Vx.BeginObj3D();
-  PlaceCabOnLeadSection();
-  Vx.Position3D(0, static_cast<float>(std::clamp(HeadTilt / 30.0, -0.05, 0.05)), 0);
+  PlaceCabWithHeadTilt(0.0f);
 
   DrawRearMirror(1.5f, 7.23f, 3.16f, 30);
   SetSceneLights(CabLightX, CabLightY, CabLightZ, CabLightColor, static_cast<float>(orv::Shared(CabLightIntensity)), 0);

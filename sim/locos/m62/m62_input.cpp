@@ -14,8 +14,7 @@
 
 namespace {
 
-constexpr int kKeyShift = 16;
-constexpr int kKeyA = 65, kKeyD = 68, kKeyE = 69, kKeyH = 72, kKeyQ = 81, kKeyS = 83, kKeyW = 87;
+constexpr int kKeyA = 65, kKeyD = 68, kKeyE = 69, kKeyQ = 81, kKeyS = 83, kKeyW = 87;
 constexpr float kTopNotch = 15.0f;
 
 void SetReverser(std::int8_t direction) {
@@ -24,8 +23,7 @@ void SetReverser(std::int8_t direction) {
 }
 
 void HandleKeyboard() {
-  if (UnitKeyHeld(kKeyShift) && UnitKeyHeld(kKeyH)) orv::SetShared(HeadlightSwitch, 0.25);
-  if (UnitKeyHeld(kKeyH) && !UnitKeyHeld(kKeyShift)) orv::SetShared(HeadlightSwitch, 0.0);
+  StepHeadlightKeys(0.25);
 
   // The reverser moves only with the controller at 0; W is tried first and its delay blocks S.
   const std::int8_t direction = orv::Shared(Bogies[1].Direction);

@@ -13,7 +13,9 @@
 #include "sim/core/settings.h"
 #include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
+#include "sim/world/cab_parts.h"
 #include "sim/world/shared_resources.h"
+#include "sim/world/smoke_drawing.h"
 #include "sim/world/world_drawing.h"
 
 namespace {
@@ -29,6 +31,11 @@ void PlaceCabOnLeadSection() {
   Vx.RotateZ(static_cast<float>(90.0 - ViewHeading));
   Vx.RotateX(static_cast<float>(-ViewPitch * kRadToDeg));
   ApplyCabSway(LocomotiveType, 0, PathCoordinate, TrainSpeedAbs);
+}
+
+void PlaceCabWithHeadTilt(float lift) {
+  PlaceCabOnLeadSection();
+  Vx.Position3D(0, static_cast<float>(std::clamp(HeadTilt / 30.0, -0.05, 0.05)), lift);
 }
 
 std::uint8_t HeadlightGlowAlpha(double headlightBrightness, double fogDistance, bool outsideView) {
@@ -51,6 +58,19 @@ void DrawHeadlightGlow(std::uint32_t model) {
   if (model != 0) Vx.DrawModel(static_cast<TModelHandle>(model), 0, 1);
   Vx.EndObj3D();
   Vx.CullFace(0);
+}
+
+void DrawLowShoeRunningGear(int firstWheelset, const float (&wheelsetY)[6], float z, std::uint32_t bodyModel,
+                            std::uint32_t bodyTexture, bool smooth, std::int8_t emitter, float smokeY, float smokeZ) {
+  for (int k = 0; k < 6; ++k) DrawWheelsetLowShoes(firstWheelset + k, 0, wheelsetY[k], z, 0);
+  if (bodyModel != 0) {
+    orv::Gl.AlphaTest(true);
+    Vx.SetTexture(bodyTexture);
+    Vx.DrawModel(static_cast<TModelHandle>(bodyModel), 0, smooth ? 1 : 0);
+    orv::Gl.AlphaTest(false);
+  }
+  DrawExhaustSmoke(emitter, 0, smokeY, smokeZ);
+  if (bodyModel != 0) orv::Gl.AlphaTest(true);
 }
 
 double ReservoirNeedleShake(bool compressorCharging) {

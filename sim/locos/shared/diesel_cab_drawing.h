@@ -7,6 +7,8 @@
 // Moves to section 1's drawn position, turns by the view heading and pitch and applies the cab
 // sway of the locomotive type.
 void PlaceCabOnLeadSection();
+// The same, then the eye's nod (HeadTilt / 30 along y, within 5 cm) and the cab's lift.
+void PlaceCabWithHeadTilt(float lift);
 
 // The alpha of the headlight glow: the brightness 300 x HeadlightBrightness (at most 120), more
 // in a closer fog, doubled in the outside views, at most 240.
@@ -22,6 +24,12 @@ std::uint32_t UnitModel(int number);
 std::uint32_t UnitTexture(int number);
 double GaugeNeedle(int number);
 std::uint8_t AlphaOf(double value);
+
+// A section's running gear in the outside views: the low-shoe wheelsets first .. first + 5 at
+// x 0, the given y and z; the body model (none for 0) with its texture, drawn with alpha testing,
+// smooth or flat; then the exhaust of the smoke emitter at (0, smokeY, smokeZ).
+void DrawLowShoeRunningGear(int firstWheelset, const float (&wheelsetY)[6], float z, std::uint32_t bodyModel,
+                            std::uint32_t bodyTexture, bool smooth, std::int8_t emitter, float smokeY, float smokeZ);
 
 // Degrees the main-reservoir needle trembles by: cos(5 x BlinkPhase) while the compressor
 // charges with the diesel running, or while the whistle, the horn or the sanding is on.

@@ -37,10 +37,10 @@ void RegisterDieselAirSystem(std::int16_t endCockX, std::int16_t endCockY, std::
 }
 
 void RegisterHandbrakeWithPictures(std::uint8_t id, std::uint16_t x, std::uint16_t y, std::string_view stem,
-                                   std::int32_t transparentColor) {
+                                   std::int32_t transparentColor, float scale) {
   const std::int8_t before = HandbrakeCount;
   // Applied when the draw is 0: one run in three.
-  RegisterHandbrake(static_cast<std::int8_t>(-Random(3)), id, x, y, 1.0f, 1);
+  RegisterHandbrake(static_cast<std::int8_t>(-Random(3)), id, x, y, scale, 1);
   if (HandbrakeCount == before) return;  // refused: no record to give the pictures to
   THandbrake& h = Handbrakes[static_cast<std::size_t>(HandbrakeCount)];
   const std::string file(stem);
@@ -94,9 +94,13 @@ void StepDieselBrakeValves() {
 }
 
 void StepDieselSafetyDevice() {
+  StepDieselSafetyDevice(orv::Shared(Bogies[1].Direction));
+}
+
+void StepDieselSafetyDevice(std::int8_t direction) {
   TLocoSection& s = LocoSections[1];
   // The device takes the reverser as 0 reverse, 1 neutral, 2 forward.
-  const auto reverser = static_cast<std::uint8_t>(orv::Shared(Bogies[1].Direction) + 1);
+  const auto reverser = static_cast<std::uint8_t>(direction + 1);
   UpdateAlsnDeviceStopCheck(static_cast<std::uint8_t>(CabControlPosition(SafetySwitchControlId)), 1,
                             static_cast<std::int8_t>(orv::Shared(CabSignalCode)),
                             static_cast<float>(orv::Shared(SpeedKmh)), reverser,
@@ -131,13 +135,13 @@ float StopDieselWithPumpSwitch(float dieselLevel) {
   return 0.0f;
 }
 
-void StepDieselWhistleAndHorn() {
-  const auto whistle = static_cast<std::uint8_t>(CabControlPosition(WhistleValveId));
-  orv::SetShared(WhistleOn, whistle);
-  SetSlotState(whistle, 25, 1.0);
-  const auto horn = static_cast<std::uint8_t>(CabControlPosition(HornValveId));
-  orv::SetShared(HornOn, horn);
-  SetSlotState(horn, 26, 1.0);
+void StepDieselWhistleAndHorn(bool fromControls) {
+  if (fromControls) {
+    orv::SetShared(WhistleOn, static_cast<std::uint8_t>(CabControlPosition(WhistleValveId)));
+    orv::SetShared(HornOn, static_cast<std::uint8_t>(CabControlPosition(HornValveId)));
+  }
+  SetSlotState(orv::Shared(WhistleOn), 25, 1.0);
+  SetSlotState(orv::Shared(HornOn), 26, 1.0);
 }
 
 void SetDieselTractionContactors(float dieselLevel) {

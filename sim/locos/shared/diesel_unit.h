@@ -30,10 +30,10 @@ std::string NumberedUnitFile(std::string_view series, std::string_view name);
 // brake-pipe vent cock 2 (open in one run of 20), the two on the machine-room page 1.
 void RegisterDieselAirSystem(std::int16_t endCockX, std::int16_t endCockY, std::int16_t ventCockX,
                              std::int16_t ventCockY, double iconScale);
-// A handbrake on page 1 at (x, y), scale 1.0, applied in one run of 3, with its released and
+// A handbrake on page 1 at (x, y) and the scale (1.0 unless given), applied in one run of 3, with its released and
 // applied pictures stem + "_0.bmp" and stem + "_1.bmp" (detail 0, the given transparent colour).
 void RegisterHandbrakeWithPictures(std::uint8_t id, std::uint16_t x, std::uint16_t y, std::string_view stem,
-                                   std::int32_t transparentColor);
+                                   std::int32_t transparentColor, float scale = 1.0f);
 // Handbrakes 1 and 6 on page 1 at (x1, y) and (x6, y), each applied in one run of 3, with the
 // handbrake pictures of the data\vl82 folder.
 void RegisterDieselHandbrakes(std::uint16_t x1, std::uint16_t x6, std::uint16_t y);
@@ -50,8 +50,10 @@ void BuildDieselHintLine(float dieselLevel);
 // brake's cylinder), the driver's valve on the equalising reservoir through cock 1, the brake
 // pipe with the rear end cock, and the brake-pipe gauge volume.
 void StepDieselBrakeValves();
-// The cab-signal device with the check after a stop, switched on by control 1505.
+// The cab-signal device with the check after a stop, switched on by control 1505; the reverser
+// is bogie 1's direction, or the given one (-1 reverse, 0 neutral, 1 forward).
 void StepDieselSafetyDevice();
+void StepDieselSafetyDevice(std::int8_t reverser);
 // The compressor governor: on below 7.5 bar in the main reservoir, off above 8.5, else as it was.
 std::int8_t CompressorGovernor(std::int8_t on, float mainReservoirPressure);
 
@@ -62,7 +64,8 @@ void StepDieselCompressor(int running, std::int8_t compressorOn, float dieselLev
 // running. Returns the level after the pass (0 with the switch off).
 float StopDieselWithPumpSwitch(float dieselLevel);
 // The whistle and horn valves (controls 3 and 4) to WhistleOn and HornOn and their loops 25, 26.
-void StepDieselWhistleAndHorn();
+// Without `fromControls` (a receiver program sets the flags) the loops only follow the flags.
+void StepDieselWhistleAndHorn(bool fromControls = true);
 // The traction contactors of wheelsets 1-6 (each wheelset's Id): closed only with the safety
 // device switch, the traction switch and the diesel all at 1.
 void SetDieselTractionContactors(float dieselLevel);

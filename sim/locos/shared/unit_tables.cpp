@@ -13,6 +13,12 @@ std::int8_t CabControlPosition(std::uint32_t id) {
   return orv::Shared(CabControls[static_cast<std::size_t>(i)].Position);
 }
 
+TCabControl* CabControlById(std::uint32_t id) {
+  const std::int32_t i = ControlIndexOf(id);
+  if (i <= 0 || static_cast<std::size_t>(i) >= CabControls.size()) return nullptr;
+  return &CabControls[static_cast<std::size_t>(i)];
+}
+
 TAirVolume& AirVolumeById(std::int32_t id) {
   const std::int32_t i = AirVolumeIndexOf(id);
   return AirVolumes[static_cast<std::size_t>(i) < AirVolumes.size() ? static_cast<std::size_t>(i) : 0];

@@ -6,8 +6,12 @@
 
 #include "sim/core/running_gear.h"
 
+struct TCabControl;
+
 // Position of a cab control as the other thread last wrote it; 0 for an unregistered control.
 std::int8_t CabControlPosition(std::uint32_t id);
+// The cab control with this id; null for an id that nothing registered.
+TCabControl* CabControlById(std::uint32_t id);
 // The air volume with this id (the placeholder record 0 for an unregistered id).
 TAirVolume& AirVolumeById(std::int32_t id);
 // The contact of a circuit element, read and written across threads: 1 closed.

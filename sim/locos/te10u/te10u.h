@@ -10,6 +10,7 @@
 // runs are single bytes or floats written in one store.
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 inline constexpr std::uint16_t Te10uTypeCode = 21014;
@@ -99,6 +100,36 @@ void Te10uBuildSchemeSection2();
 void Te10uStepDieselGenerators();
 // The voltage regulator's step: the M62's.
 float Te10uGetRegulatorStep(float powerError, float currentError);
+
+// ---- The steps (te10u_steps.cpp) ----
+// Step B: contacts from the equipment, the sections' positions, the diesel generators, sounds and
+// compressors; then the brakes, the safety device and the compressor governor.
+void Te10uStepEquipment();
+void Te10uStepPneumatics();
+// Step C: the body's shake and the cab light.
+void Te10uStepOutputs();
+// Step A: the relay that drops at speed, the brake-pipe switch, the reversers, temperatures,
+// traction contactors and fuel.
+void Te10uStepEverySecond();
+// The novice's next action, into the hint line.
+void Te10uBuildHintLine();
+// The controller drum's contacts for a notch 0..15.
+void Te10uSetDrumContacts(int notch);
+// Fuel, kg a second, of a diesel delivering the power (kW); 0 at no power.
+double Te10uFuelRate(double power);
+
+// ---- Keys (te10u_input.cpp) ----
+void Te10uHandleInput();
+
+// ---- Drawing (te10u_drawing.cpp) ----
+void Te10uDrawCabPart(std::uint32_t model, std::uint32_t texture, std::int32_t frame, double x, double y, double z,
+                      double angleX, double angleY, double angleZ, double scale, std::uint8_t alpha,
+                      std::uint32_t colour);
+void Te10uDrawCab();
+void Te10uDrawSection(std::int32_t section);
+void Te10uDrawOverlay();
+// The status line over the cab view.
+std::string Te10uStatusLine();
 
 // Back to the state of a fresh process (tests).
 void Te10uResetVariables();

@@ -268,6 +268,14 @@ const LocoUnitRegistrar kTe10uUnit{{
     .Load = &Te10uLoad,
     .Free = &Te10uFree,
     .MakeReady = &Te10uMakeReady,
+    .HandleInput = &Te10uHandleInput,
+    .StepEverySecond = &Te10uStepEverySecond,
+    .StepEquipment = &Te10uStepEquipment,
+    .StepPneumatics = &Te10uStepPneumatics,
+    .StepOutputs = &Te10uStepOutputs,
+    .DrawSection = &Te10uDrawSection,
+    .DrawCab = &Te10uDrawCab,
+    .DrawOverlay = &Te10uDrawOverlay,
 }};
 
 }  // namespace

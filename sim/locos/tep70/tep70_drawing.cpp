@@ -212,8 +212,7 @@ void Tep70DrawCabPart(std::uint32_t model, std::uint32_t texture, std::int32_t f
 
 void Tep70DrawCab() {
   Vx.BeginObj3D();
-  PlaceCabOnLeadSection();
-  Vx.Position3D(0, static_cast<float>(std::clamp(HeadTilt / 30.0, -0.05, 0.05)), 0.3f);
+  PlaceCabWithHeadTilt(0.3f);
 
   DrawRearMirror(1.665f, 9.45f, 2.95f, 30);
   SceneLights();

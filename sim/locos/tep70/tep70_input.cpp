@@ -13,50 +13,28 @@
 
 namespace {
 
-constexpr int kKeyShift = 16;
-constexpr int kKeyA = 65, kKeyD = 68, kKeyE = 69, kKeyH = 72, kKeyQ = 81, kKeyS = 83, kKeyV = 86, kKeyW = 87,
-              kKeyX = 88;
+constexpr int kKeyS = 83, kKeyW = 87;
 constexpr int kSlotClick = 28;
-constexpr float kTopNotch = 15.0f;
-// Q and E repeat once the delay has fallen below this: every fourth tick while held.
-constexpr int kFastRepeatBelow = 7;
-
-// A handle moved by key clicks in the next tick, unless the circuits are being propagated.
-void Click() {
-  if (SchemeSettled.load(std::memory_order_acquire) != 0) MouseOverControl = 1;
-}
+constexpr int kTopNotch = 15;
 
 void HandleReverser() {
   const std::int8_t direction = orv::Shared(Bogies[1].Direction);
   if (UnitKeyHeld(kKeyW) && KeyRepeatLeft() == 0 && direction < 1 && LeadController() == 0) {
     HoldKeyRepeat();
     orv::SetShared(Bogies[1].Direction, static_cast<std::int8_t>(direction + 1));
-    Click();
+    RequestKeyClick();
   }
   const std::int8_t now = orv::Shared(Bogies[1].Direction);
   if (UnitKeyHeld(kKeyS) && KeyRepeatLeft() == 0 && now > -1 && LeadController() == 0) {
     HoldKeyRepeat();
     orv::SetShared(Bogies[1].Direction, static_cast<std::int8_t>(now - 1));
-    Click();
+    RequestKeyClick();
   }
   orv::SetShared(Bogies[2].Direction, orv::Shared(Bogies[1].Direction));
 }
 
 void HandleController() {
-  if ((UnitKeyHeld(kKeyA) && KeyRepeatLeft() == 0) || (UnitKeyHeld(kKeyQ) && KeyRepeatLeft() < kFastRepeatBelow)) {
-    HoldKeyRepeat();
-    if (LeadController() < kTopNotch) {
-      SetLeadController(LeadController() + 1.0f);
-      Click();
-    }
-  }
-  if ((UnitKeyHeld(kKeyD) && KeyRepeatLeft() == 0) || (UnitKeyHeld(kKeyE) && KeyRepeatLeft() < kFastRepeatBelow)) {
-    HoldKeyRepeat();
-    if (LeadController() > 0) {
-      SetLeadController(LeadController() - 1.0f);
-      Click();
-    }
-  }
+  SetLeadController(static_cast<float>(StepControllerKeys(static_cast<int>(LeadController()), kTopNotch)));
 }
 
 }  // namespace
@@ -68,11 +46,8 @@ void Tep70HandleInput() {
   }
   UpdateExhaustSmoke(1, orv::Shared(Tep70DieselLevel), LeadController());
 
-  if (UnitKeyHeld(kKeyShift) && UnitKeyHeld(kKeyH)) orv::SetShared(HeadlightSwitch, 0.5);
-  if (UnitKeyHeld(kKeyH) && !UnitKeyHeld(kKeyShift)) orv::SetShared(HeadlightSwitch, 0.0);
+  StepHeadlightKeys(0.5);
   HandleReverser();
   HandleController();
-  if (UnitKeyHeld(kKeyShift) && UnitKeyHeld(kKeyV)) orv::SetShared(EptPower, std::int8_t{1});
-  if (UnitKeyHeld(kKeyV) && !UnitKeyHeld(kKeyShift)) orv::SetShared(EptPower, std::int8_t{0});
-  orv::SetShared(LocoSections[1].Sanding, static_cast<std::uint8_t>(UnitKeyHeld(kKeyX) ? 1 : 0));
+  StepEptAndSandingKeys();
 }

@@ -6,6 +6,8 @@
 //
 // The variables are zero at process start and live for the whole process; nothing resets them
 // at load.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,3 +46,54 @@ void Vl80tAddFaultCandidates();
 
 // The air system, one pass of step B (vl80t_steps.cpp).
 void Vl80tStepPneumatics();
+// Once a second (step A): energy meters, compressor governor and compressors, transformer relays
+// and hum, the splitter latch, the brake-valve and pressure-switch contacts, the bogie reversers,
+// the screen dimming, the EPT event contact and the random breaker trip.
+void Vl80tStepEverySecond();
+// Every tick (step C): the cab light and the pantograph arc.
+void Vl80tStepOutputs();
+
+// The driver's keys, once per process tick on the window thread (vl80t_input.cpp): the
+// controller handle (cab control 1214, -1 to 6), the reverser handle (1212, -1 to 4) and the
+// bogie directions, which take the reverser position so that positions 2 to 4 weaken the field.
+void Vl80tHandleInput();
+// The running notch (0 to 33) of a section's controller position (0 to 38): one below it up to
+// 18, 17 from 18 to 22, five below it above; 0 for anything else, NaN included.
+float Vl80tGetNotch(float position);
+
+// The receiver exchange (vl80t_receiver.cpp): the "kz" text applied every tick, and the "d9"
+// exchange, entered only while the receiver is present and the circuits are settled.
+void Vl80tApplyKzText();
+void Vl80tExchangeReceiverText();
+// The last "d9" text of full length (the next call's copy, and the status overlay's), the
+// receiver's latch of both main breakers, and the ring of received brake-valve positions whose
+// average is the valve's position. They live for the whole process.
+inline std::string ReceiverD9Text;
+inline std::int32_t ReceiverLatch = 0;
+inline std::array<std::int32_t, 61> BrakeValveSamples{};
+inline std::size_t BrakeValveSampleIndex = 0;
+
+// The start ramp of each auxiliary machine, 0 stopped to 1 running: 1 and 2 the compressors of
+// sections 1 and 2, then fans 1 to 4 of section 1 and 2 in turn (3 fan 1 section 1, 4 fan 1
+// section 2, ...). Index 0 unused.
+inline float Vl80tAuxStart[11] = {};
+
+// The equipment logic, one pass of step B before the circuits are evaluated (vl80t_logic.cpp),
+// and the novice's hint line it builds first (vl80t_hints.cpp).
+void Vl80tStepEquipment();
+void Vl80tBuildHintLine();
+
+// The cab, section 2's running gear and pantograph, and the text over the screen, on the window
+// thread every frame (vl80t_drawing.cpp).
+void Vl80tDrawCab();
+void Vl80tDrawSection(std::int32_t section);
+void Vl80tDrawOverlay();
+// One model of the cab with its transform, texture, colour and alpha (above 255 drawn as 255).
+void Vl80tDrawCabPart(std::uint32_t model, std::uint32_t texture, std::int32_t frame, double x, double y, double z,
+                      double angleX, double angleY, double angleZ, double scale, std::int32_t alpha,
+                      std::uint32_t colour);
+// The overlay's texts (Windows-1251): the status line of the cab view (the handles' names, the
+// drum position and the first motor's traction values) and the receiver's diagnostics line (empty
+// but in the modes "d9" and "kz").
+std::string Vl80tStatusLine();
+std::string Vl80tReceiverLine();

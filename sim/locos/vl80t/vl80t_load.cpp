@@ -459,7 +459,14 @@ const LocoUnitRegistrar kVl80tUnit{{
     .Load = &Vl80tLoad,
     .Free = &Vl80tFree,
     .MakeReady = &Vl80tMakeReady,
+    .HandleInput = &Vl80tHandleInput,
+    .StepEverySecond = &Vl80tStepEverySecond,
+    .StepEquipment = &Vl80tStepEquipment,
     .StepPneumatics = &Vl80tStepPneumatics,
+    .StepOutputs = &Vl80tStepOutputs,
+    .DrawSection = &Vl80tDrawSection,
+    .DrawCab = &Vl80tDrawCab,
+    .DrawOverlay = &Vl80tDrawOverlay,
 }};
 
 }  // namespace

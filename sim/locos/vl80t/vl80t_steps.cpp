@@ -1,4 +1,5 @@
-// The VL80T's steps: the air system (one pass of step B).
+// The VL80T's steps: the air system (one pass of step B), the once-a-second step (step A) and the
+// output step (step C).
 #include <cmath>
 #include <cstdint>
 
@@ -6,12 +7,20 @@
 #include "sim/core/Pneumatic.h"
 #include "sim/core/Pneumatic_safety.h"
 #include "sim/core/Track.h"
+#include "sim/core/cab_state.h"
 #include "sim/core/cab_tables.h"
+#include "sim/core/circuits.h"
 #include "sim/core/running_gear.h"
+#include "sim/core/settings.h"
 #include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
+#include "sim/core/sound.h"
 #include "sim/locos/shared/electric_air.h"
+#include "sim/locos/shared/electric_unit.h"
 #include "sim/locos/vl80t/vl80t.h"
+#include "sim/main/lighting.h"
+#include "sim/main/receiver_link.h"
+#include "sim/world/world_drawing.h"
 
 using orv::SetShared;
 using orv::Shared;
@@ -28,6 +37,65 @@ TAirCock& Cock(std::uint32_t id) {
 
 std::int8_t ControlPosition(std::uint32_t id) {
   return Shared(CabControls[static_cast<std::size_t>(ControlIndexOf(id))].Position);
+}
+
+constexpr std::int32_t kSlotTransformer = 20;
+
+TCircuitElement& E(std::uint32_t id) {
+  return ElementById(id);
+}
+void Set(std::uint32_t id, bool closed) {
+  E(id).Contact = closed ? 1 : 0;
+}
+
+void StepEnergyMeter(TLocoSection& s, std::size_t firstWheelset) {
+  float power = 0;
+  for (std::size_t k = firstWheelset; k < firstWheelset + 4 && k < Wheelsets.size(); ++k)
+    power += Shared(Wheelsets[k].MotorPower);
+  const float increment = power / 3600.0f;
+  SetShared(s.EnergyLastSecond, increment);
+  SetShared(s.EnergyMeter, Shared(s.EnergyMeter) + increment);
+}
+
+// The slot-24 machines hold their contact once the section's auxiliary supply carries current and
+// let it go when they carry none themselves.
+void StepSplitterLatch(std::uint32_t machine, std::uint32_t supply) {
+  if (E(machine).Flow == 0) Set(machine, false);
+  if (static_cast<std::int8_t>(E(supply).Flow) > 0) Set(machine, true);
+}
+
+// The reverser contacts of one bogie: the first group closed forward, the second backward; a
+// bogie in neutral keeps them as they are.
+struct ReverserIds {
+  std::size_t bogie;
+  std::uint32_t forward[4], backward[4];
+};
+constexpr ReverserIds kReversers[] = {
+    {1, {631112, 631156, 631134, 631178}, {632112, 632134, 632156, 632178}},
+    {2, {641112, 641156, 641134, 641178}, {642112, 642134, 642156, 642178}},
+    {3, {641212, 641256, 641234, 641278}, {642212, 642234, 642256, 642278}},
+    {4, {631212, 631256, 631234, 631278}, {632212, 632234, 632256, 632278}},
+};
+
+void StepReversers() {
+  for (const ReverserIds& r : kReversers) {
+    if (r.bogie >= Bogies.size()) continue;
+    const std::int8_t d = Shared(Bogies[r.bogie].Direction);
+    if (d != 1 && d != -1) continue;
+    for (std::uint32_t id : r.forward) Set(id, d == 1);
+    for (std::uint32_t id : r.backward) Set(id, d == -1);
+  }
+}
+
+void SetCabLight(double intensity, float x, float y, float z) {
+  SetShared(CabLightIntensity, intensity);
+  SetShared(CabLightX, x);
+  SetShared(CabLightY, y);
+  SetShared(CabLightZ, z);
+}
+
+float Frac(float v) {
+  return v - std::trunc(v);
 }
 
 }  // namespace
@@ -67,4 +135,63 @@ void Vl80tStepPneumatics() {
   StepSectionDistributor(s2.Brake, EquipmentVariant == 1);
 
   VentMainReservoir();
+}
+
+void Vl80tStepEverySecond() {
+  StepEnergyMeter(LocoSections[1], 1);
+  StepEnergyMeter(LocoSections[2], 5);
+
+  // The compressor governor: on below 7.5 bar, off above 9.0.
+  TAirVolume& main = Air(8);
+  const float p = Shared(main.Pressure);
+  if (p < 7.5f) Set(230112, true), Set(230212, true);
+  if (p > 9.0f) Set(230112, false), Set(230212, false);
+
+  Set(131, Shared(LocoSections[1].LineVoltage) > 12.0f);
+  Set(132, Shared(LocoSections[2].LineVoltage) > 12.0f);
+
+  StepSplitterLatch(231801, 1831);
+  StepSplitterLatch(231802, 1832);
+
+  // The compressors fill the main reservoir; a desk on the receiver keeps it charged.
+  if (ReceiverPresent.load(std::memory_order_acquire) == 0) {
+    constexpr long double kCompressorStep = 1.0L / 45.0L;
+    for (std::uint32_t compressor : {141201u, 141202u})
+      if (E(compressor).Potential == 1)
+        SetShared(main.Pressure, static_cast<float>(static_cast<long double>(Shared(main.Pressure)) + kCompressorStep));
+  } else {
+    SetShared(main.Pressure, 9.0f);
+  }
+
+  Set(395112, Shared(BrakeValvePosition) < 6);
+  const TWagon& brake = LocoSections[1].Brake;
+  Set(258112, Shared(brake.DischargeChamber.Pressure) > 1.2f);
+  Set(258134, Shared(brake.BrakeCylinder.Pressure) < 0.6f);
+
+  SetSlotState(E(131).Flow, kSlotTransformer, 0.35);
+
+  StepReversers();
+  SetShared(ScreenDimLevel, static_cast<std::uint8_t>(E(15521).Potential));
+
+  // The "ept_down" event breaks the train line while it is active.
+  if (EquipmentVariant == 1 && ElementIndexOf(819412) != 0)
+    E(819412).Contact = static_cast<std::uint8_t>(1 - static_cast<std::uint8_t>(TriggerEventActive(EventEptDown)));
+
+  TripRandomBreaker();
+}
+
+void Vl80tStepOutputs() {
+  if (SchemeSettled.load(std::memory_order_acquire) != 0) {
+    // Every machine of section 1 that is starting dims the light.
+    const auto& r = Vl80tAuxStart;
+    const double h = Frac(r[1]) + Frac(r[3]) + Frac(r[5]) + Frac(r[7]) + Frac(r[9]);
+    const double v = Shared(LocoSections[1].BatteryVoltage);
+    if (E(33101).Flow == 1)
+      SetCabLight(v / (3.0 * h + 6.0), 0.0f, 6.2f, 4.2f);
+    else if (E(37401).Flow == 1)
+      SetCabLight(v / (15.0 * h + 50.0), 1.27f, 6.7f, 3.6f);
+    else
+      SetShared(CabLightIntensity, 0.0);
+  }
+  if (!WeakComputer) SetShared(SceneLightsOff, static_cast<std::uint8_t>(PantographArcing() ? 1 : 0));
 }

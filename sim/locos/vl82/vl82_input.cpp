@@ -9,6 +9,8 @@
 #include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
+#include "sim/locos/shared/unit_keys.h"
+#include "sim/locos/shared/unit_tables.h"
 #include "sim/locos/vl82/vl82.h"
 
 using orv::SetShared;
@@ -23,16 +25,6 @@ constexpr std::int32_t kKeyRepeatTicks = 10;
 constexpr std::uint8_t kHandleRepeatTicks = 8;
 constexpr std::int8_t kTopNotch = 38, kMiddleNotch = 25;
 constexpr std::uint32_t kReverser = 340, kFieldHandle = 341;
-
-bool Key(int vk) {
-  return Vx.IsKeyPressed && Vx.IsKeyPressed(vk) != 0;
-}
-
-TCabControl* Control(std::uint32_t id) {
-  const std::int32_t i = ControlIndexOf(id);
-  if (i == 0 || static_cast<std::size_t>(i) >= CabControls.size()) return nullptr;
-  return &CabControls[static_cast<std::size_t>(i)];
-}
 
 bool DelayOver() {
   return Shared(ControlRepeatDelay) == 0;
@@ -51,7 +43,7 @@ void Controller(bool shift) {
     notch = n;
     SetShared(Vl82ControllerNotch, n);
   };
-  const bool a = Key(kKeyA), d = Key(kKeyD);
+  const bool a = UnitKeyHeld(kKeyA), d = UnitKeyHeld(kKeyD);
   if (a && !shift && notch < kTopNotch && DelayOver()) {
     HoldDelay();
     set(static_cast<std::int8_t>(notch + 1));
@@ -77,7 +69,7 @@ void Controller(bool shift) {
 }
 
 void FieldHandle(std::int8_t notch) {
-  TCabControl* handle = Control(kFieldHandle);
+  TCabControl* handle = CabControlById(kFieldHandle);
   if (handle == nullptr) return;
   const bool restPosition = notch == 0 || notch == kMiddleNotch || notch == kTopNotch;
   const auto step = [handle](std::int8_t position) {
@@ -86,21 +78,21 @@ void FieldHandle(std::int8_t notch) {
     RequestClick();
   };
   std::int8_t position = Shared(handle->Position);
-  if (Key(kKeyQ) && position < 4 && handle->RepeatTimer == 0 && restPosition) step(++position);
-  if (Key(kKeyE) && position > 0 && handle->RepeatTimer == 0 && restPosition) step(--position);
-  if (Key(kKeyE) && position == 0 && handle->RepeatTimer == 0 && notch == 0) step(-1);
+  if (UnitKeyHeld(kKeyQ) && position < 4 && handle->RepeatTimer == 0 && restPosition) step(++position);
+  if (UnitKeyHeld(kKeyE) && position > 0 && handle->RepeatTimer == 0 && restPosition) step(--position);
+  if (UnitKeyHeld(kKeyE) && position == 0 && handle->RepeatTimer == 0 && notch == 0) step(-1);
 }
 
 void Reverser(std::int8_t notch) {
-  TCabControl* reverser = Control(kReverser);
+  TCabControl* reverser = CabControlById(kReverser);
   if (reverser == nullptr) return;
   std::int8_t position = Shared(reverser->Position);
-  if (Key(kKeyW) && position < 2 && DelayOver() && notch == 0) {
+  if (UnitKeyHeld(kKeyW) && position < 2 && DelayOver() && notch == 0) {
     HoldDelay();
     SetShared(reverser->Position, ++position);
     RequestClick();
   }
-  if (Key(kKeyS) && position > 0 && DelayOver() && notch == 0) {
+  if (UnitKeyHeld(kKeyS) && position > 0 && DelayOver() && notch == 0) {
     HoldDelay();
     SetShared(reverser->Position, --position);
     RequestClick();
@@ -114,7 +106,7 @@ void Vl82HandleInput() {
     MouseOverControl = 0;
     PlaySlot(kSlotClick, 1.0f);
   }
-  Controller(Key(kKeyShift));
+  Controller(UnitKeyHeld(kKeyShift));
   const std::int8_t notch = Shared(Vl82ControllerNotch);
   FieldHandle(notch);
   Reverser(notch);

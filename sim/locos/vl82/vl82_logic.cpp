@@ -24,6 +24,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/core/widgets.h"
+#include "sim/locos/shared/electric_unit.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/locos/vl82/vl82.h"
 #include "sim/main/lighting.h"
@@ -330,18 +331,6 @@ void StepBogieReversers() {
   }
 }
 
-void RandomBreakerTrip() {
-  const std::int32_t draw = Random(1000);
-  if (draw != 13 || !Professional || BreakerCount < 1) return;
-  const std::int32_t i = Random(BreakerCount) + 1;
-  if (static_cast<std::size_t>(i) >= Breakers.size()) return;
-  TBreaker& b = Breakers[static_cast<std::size_t>(i)];
-  if (b.Kind == 2)
-    SetShared(b.Armed, std::uint8_t{0});
-  else
-    SetShared(b.State, std::uint8_t{0});
-}
-
 }  // namespace
 
 bool Vl82CamClosed(std::uint32_t element, int notch) {
@@ -511,7 +500,7 @@ void Vl82StepEverySecond() {
   const float setpoint = static_cast<float>(Notch()) * 100.0f;
   for (int b = 1; b <= 4; ++b) SetShared(Bogies[static_cast<std::size_t>(b)].Setpoint, setpoint);
 
-  RandomBreakerTrip();
+  TripRandomBreaker();
 }
 
 // ---- Step C ----
@@ -538,12 +527,5 @@ void Vl82StepOutputs() {
       (Live(142101) ? 0.4 : 0.0) + (Live(142201) ? 0.3 : 0.0) + (Live(142202) ? 0.2 : 0.0) + (Live(142102) ? 0.1 : 0.0);
   RampSlotGain(kSlotFans, fans, 0.02f);
 
-  if (!WeakComputer) {
-    const double r1 = Shared(LocoSections[1].PantographSymbols[0].Raised);
-    const double r2 = Shared(LocoSections[2].PantographSymbols[0].Raised);
-    const double i1 = MotorCurrent(1), i8 = MotorCurrent(WheelsetCount);
-    const bool arc = (std::fabs(r1 - 0.7) < i1 / 5000.0 + 0.01 && r2 < 0.7) ||
-                     (std::fabs(r2 - 0.7) < i8 / 5000.0 + 0.01 && r1 < 0.7);
-    SetShared(SceneLightsOff, static_cast<std::uint8_t>(arc ? 1 : 0));
-  }
+  if (!WeakComputer) SetShared(SceneLightsOff, static_cast<std::uint8_t>(PantographArcing() ? 1 : 0));
 }

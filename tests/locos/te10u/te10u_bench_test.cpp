@@ -1,6 +1,6 @@
 // The 2TE10U's circuits on the unit bench: the program's own start-up loads the unit (type 21014)
-// through Te10uLoad and makes it ready; a stand-in for the unit's equipment step sets the drum,
-// oil-pressure and reverser contacts and runs the diesel generators. Each diesel starts from its
+// through Te10uLoad and makes it ready; the unit's own steps set the drum, oil-pressure and
+// reverser contacts and run the diesel generators. Each diesel starts from its
 // start switch and button in either order, keeps running on its oil pressure, stops with its
 // start switch; the sections follow the notch; the invariants hold throughout.
 #include <gtest/gtest.h>
@@ -14,26 +14,17 @@
 #include "sim/core/running_gear.h"
 #include "sim/locos/te10u/te10u.h"
 #include "tests/locos/bench/unit_bench.h"
-#include "tests/locos/te10u/te10u_stand_in.h"
 
 namespace {
-
-const TLocoUnit kStandInUnit{
-    .TypeCode = Te10uTypeCode,
-    .Load = &Te10uLoad,
-    .Free = &Te10uFree,
-    .MakeReady = &Te10uMakeReady,
-    .StepEquipment = &te10utest::StepEquipment,
-};
 
 class Te10uBench : public ::testing::Test {
  protected:
   void SetUp() override {
     Te10uResetVariables();
-    te10utest::Notch = 0;
     bench_ = std::make_unique<orvbench::UnitBench>(
-        orvbench::BenchOptions{.Unit = &kStandInUnit,
+        orvbench::BenchOptions{.TypeCode = Te10uTypeCode,
                                .Line = {.Kind = orvbench::LineKind::Level, .Electrification = 0},
+                               .PressZWhenAsked = true,
                                .Settings = {{"LocNum", "001"}}});
     ASSERT_TRUE(bench_->Start()) << bench_->Error();
   }
@@ -108,14 +99,14 @@ TEST_F(Te10uBench, SectionsFollowTheNotchWithTheReverserSet) {
   // The hint line's order: reverser, then the safety device and the two circuit switches.
   bench_->SetControl(Te10uReverserHandleId, 1);
   for (std::uint32_t id : {1505u, Te10uControlSwitchYId, Te10uControlSwitchUId}) bench_->SetControl(id, 1);
-  bench_->RunPasses(3);
+  bench_->RunFor(1.2);  // the reversers follow their coils once a second
   EXPECT_EQ(F(301), 1);
   EXPECT_EQ(F(302), 1);
   EXPECT_EQ(F(150001), 0);
   EXPECT_EQ(F(150002), 0);
   for (int notch = 0; notch <= 15; ++notch) {
     SCOPED_TRACE("notch " + std::to_string(notch));
-    te10utest::Notch = notch;
+    Te10uControllerNotch = static_cast<std::int8_t>(notch);
     bench_->RunPasses(3);
     EXPECT_EQ(LocoSections[1].ControllerPosition, static_cast<float>(notch));
     EXPECT_EQ(LocoSections[2].ControllerPosition, static_cast<float>(notch));
@@ -127,16 +118,16 @@ TEST_F(Te10uBench, SectionsFollowTheNotchWithTheReverserSet) {
     }
   }
   // Reverse: the other coil, and the position contacts follow.
-  te10utest::Notch = 0;
+  Te10uControllerNotch = 0;
   bench_->SetControl(Te10uReverserHandleId, -1);
-  bench_->RunPasses(3);
+  bench_->RunFor(1.2);
   EXPECT_EQ(F(301), 0);
   EXPECT_EQ(F(150001), 1);
   EXPECT_EQ(F(150002), 1);
   EXPECT_EQ(Bogies[1].Direction, -1);
   EXPECT_EQ(Bogies[3].Direction, -1);
-  te10utest::Notch = 1;
-  bench_->RunPasses(3);
+  Te10uControllerNotch = 1;
+  bench_->RunFor(1.2);
   EXPECT_EQ(F(17101), 1);
   EXPECT_EQ(F(17102), 1);
   // Neutral: no reverser coil, the contactors stay with the last direction's contacts.

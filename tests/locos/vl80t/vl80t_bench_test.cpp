@@ -106,7 +106,9 @@ TEST(Vl80tBench, FromReadyToBothDrumsDriving) {
       {21.0, "expect element 14101 flow = 0"},
       {21.0, "settled"},
       // Automatic run up: both drums climb together, every motor carries current.
-      {21.1, "control 1214 6"},
+      // АП is held only while A is held: from РП one step up.
+      {21.1, "control 1214 5"},
+      {21.1, "key down A"},
       {21.1, "expect element 20601 flow = 1 within 0.5"},
       {21.1, "expect element 20602 flow = 1 within 0.5"},
       {21.1, "expect element 191411 flow = 1 within 0.5"},
@@ -114,14 +116,18 @@ TEST(Vl80tBench, FromReadyToBothDrumsDriving) {
       {21.1, "expect drum1 > 3 within 5"},
       {26.0, "settled"},
       // Held: the drum finishes its step and stops, the motors stay on.
+      {26.1, "key up A"},
       {26.1, "control 1214 4"},
       {26.1, "expect element 191411 flow = 0 within 2"},
       {28.5, "settled"},
       // Fast down to 0.
-      {28.6, "control 1214 -1"},
+      // БВ is held only while D is held: from 0.
+      {28.6, "control 1214 0"},
+      {28.6, "key down D"},
       {28.6, "expect element 191411 flow = 1 within 0.5"},
       {28.6, "expect drum1 = 0 within 30"},
       {28.6, "expect drum2 = 0 within 30"},
+      {59.0, "key up D"},
   };
   for (std::uint32_t m : motors) drive.push_back({21.1, "expect element " + std::to_string(m) + " flow = 1 within 1"});
   for (std::uint32_t m : motors) drive.push_back({28.6, "expect element " + std::to_string(m) + " flow = 0 within 1"});

@@ -1,220 +1,30 @@
 // The VL82M loaded by its own Load from the demo world's files and drawn by its own cab and
 // section drawing through the real engine library: from the driver's seat the shell, the desk,
 // the handles, the needles and the status text "КМЭ 0"; from outside (CameraMode 1) both
-// sections with their pantographs and wheelsets. Each part is found by what goes missing when it
-// is taken away. The frames are written beside the test for a look (vl82_cab.bmp,
-// vl82_outside.bmp, ...).
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <string>
-
-#include "sim/core/Pneumatic.h"
-#include "sim/core/cab_state.h"
-#include "sim/core/cab_tables.h"
-#include "sim/core/circuits.h"
-#include "sim/core/direct_gl.h"
-#include "sim/core/engine_binding.h"
-#include "sim/core/resources.h"
-#include "sim/core/running_gear.h"
-#include "sim/core/settings.h"
-#include "sim/core/sim_state.h"
-#include "sim/core/sound.h"
+// sections with their pantographs and wheelsets (frames vl82_cab.bmp, vl82_outside.bmp, ...).
+#include "sim/core/shared_value.h"
 #include "sim/locos/vl82/vl82.h"
-#include "sim/world/shared_resources.h"
-#include "sim/world/world_drawing.h"
-#include "tests/sound/fake_sound_sink.h"
-#include "tests/support/e2e.h"
-#include "tests/support/engine_window.h"
-#include "tests/support/screenshot.h"
-
-namespace {
-
-constexpr int kWidth = 400, kHeight = 300;
-constexpr int kWheelSlot = 26;  // the shared wheelset model
-constexpr float kSectionLength = 16.2f;
-
-using Frame = orvtest::GlFrame;
-
-enum Shot {
-  kCab,
-  kCabWithoutShell,
-  kCabWithoutDesk,
-  kCabWithoutHandles,
-  kCabWithoutNeedles,
-  kCabWithoutOverlay,
-  kOutside,
-  kOutsideWithoutWheels,
-  kOutsideLowered,
-  kOutsideWithoutSection2,
-  kShots
-};
-const char* const kNames[kShots] = {"vl82_cab.bmp",
-                                    "vl82_cab_no_shell.bmp",
-                                    "vl82_cab_no_desk.bmp",
-                                    "vl82_cab_no_handles.bmp",
-                                    "vl82_cab_no_needles.bmp",
-                                    "vl82_cab_no_overlay.bmp",
-                                    "vl82_outside.bmp",
-                                    "vl82_outside_no_wheels.bmp",
-                                    "vl82_outside_lowered.bmp",
-                                    "vl82_outside_one_section.bmp"};
-Frame Shots[kShots];
-int FrameNumber = 0;
-bool Loaded = false;
-orvtest::FakeSoundSink Sound;
-
-void Init() {
-  orvtest::KeepLoadedLibraries();
-  InstallSoundSink(&Sound);  // the sounds load without a device
-  SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", "001", 1, 1.0}, TSettingsItem{"WagsName", "green", 0, 0}};
-  SettingsItemCount = 2;
-  LocomotiveType = Vl82TypeCode;
-  RoutePath = "demo";
-  ResetResourceLists();
-  LoadSharedCabResources();
-  Font2D = Vx.LoadFontFromFile("data/font.dft");
-  RegisterCircuitElement(100, 100, 0, 1, 0, 0, 0, 0);
-  RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
-  Vl82Load();
-  Vl82MakeReady();
-  Loaded = LocoModelCount == 15 && LocoTextureCount == 3 && SharedModel(kWheelSlot) != 0 && Font2D != 0 &&
-           LocoSections[1].BodyModel != 0 && LocoSections[2].BodyModel != 0;
-  for (int i = 1; i <= LocoModelCount; ++i) Loaded = Loaded && LocoModels[static_cast<std::size_t>(i)] != 0;
-  for (int i = 1; i <= LocoTextureCount; ++i) Loaded = Loaded && LocoTextures[static_cast<std::size_t>(i)] != 0;
-}
-
-void SetScene(bool raised) {
-  SimClock = 12 * 3600;
-  Hour = 12;
-  Minute = 0;
-  SunriseHour = 5;
-  SunsetHour = 22;
-  Lighting = 1;
-  IsNight = 0;
-  LocoSections[1].DrawX = LocoSections[1].DrawY = LocoSections[1].Z = 0;
-  ViewHeading = 90;  // the cab frame's y along the world's y
-  ViewPitch = 0;
-  TrainSpeedAbs = 0;
-  FrameScale = 100;
-  CurrentPage = 0;
-  Vl82ControllerNotch = 0;
-  CabLightIntensity = 0;
-  for (int s = 1; s <= 2; ++s) LocoSections[static_cast<std::size_t>(s)].PantographSymbols[0].Raised = raised ? 1 : 0;
-  // Needles off their rests, so taking them away shows.
-  for (int g = 1; g <= GaugeCount; ++g) Gauges[static_cast<std::size_t>(g)].Needle = g <= 4 ? 5.0 : 0.5;
-}
-
-void LookAt(double ex, double ey, double ez, double tx, double ty, double tz) {
-  orv::Gl.MatrixMode(0);
-  orv::Gl.LoadIdentity();
-  orv::Gl.LookAt(ex, ey, ez, tx, ty, tz, 0, 0, 1);
-}
-
-// Section 2 as the main program places it behind section 1: its body, then the unit's part.
-void DrawSectionTwo() {
-  const TLocoSection& s = LocoSections[2];
-  Vx.BeginObj3D();
-  Vx.Position3D(0, -kSectionLength, 0);
-  Vx.Color3D(0xFFFFFF, 255, 0, 0);
-  Vx.SetTexture(static_cast<TTextureHandle>(s.BodyTexture));
-  Vx.DrawModel(static_cast<TModelHandle>(s.BodyModel), 0, 1);
-  Vl82DrawSection(2);
-  Vx.EndObj3D();
-}
-
-void Draw() {
-  ++FrameNumber;
-  // Two frames per shot: the second is read back.
-  const int shot = (FrameNumber - 1) / 2;
-  const bool capture = FrameNumber % 2 == 0;
-  SetScene(shot != kOutsideLowered);
-  const auto saved = [](int i) { return LocoModels[static_cast<std::size_t>(i)]; };
-  const std::uint16_t shell = saved(1), desk = saved(4), controller = saved(2), reverser = saved(3), field = saved(9),
-                      pressure = saved(7), electric = saved(10), wheel = CommonModels[kWheelSlot];
-  if (shot == kCabWithoutShell) LocoModels[1] = 0;
-  if (shot == kCabWithoutDesk) LocoModels[4] = 0;
-  if (shot == kCabWithoutHandles) LocoModels[2] = LocoModels[3] = LocoModels[9] = 0;
-  if (shot == kCabWithoutNeedles) LocoModels[7] = LocoModels[10] = 0;
-  if (shot == kOutsideWithoutWheels) CommonModels[kWheelSlot] = 0;
-  if (shot <= kCabWithoutOverlay) {
-    CameraMode = 0;
-    CabViewX = 0;
-    LookAt(DriverEyeX, DriverEyeY, DriverEyeZ, 0.7, 6.9, 3.05);
-  } else {
-    CameraMode = 1;
-    LookAt(24.0, -8.0, 5.0, 0, -8.0, 2.2);
-  }
-  Vl82DrawCab();
-  if (shot >= kOutside && shot != kOutsideWithoutSection2) DrawSectionTwo();
-  if (shot <= kCabWithoutOverlay && shot != kCabWithoutOverlay) {
-    Vx.Begin2D();
-    Vl82DrawOverlay();
-    Vx.End2D();
-  }
-  LocoModels[1] = shell;
-  LocoModels[4] = desk;
-  LocoModels[2] = controller;
-  LocoModels[3] = reverser;
-  LocoModels[9] = field;
-  LocoModels[7] = pressure;
-  LocoModels[10] = electric;
-  CommonModels[kWheelSlot] = wheel;
-  if (capture && shot < kShots) Shots[shot] = orvtest::ReadBackBuffer(kWidth, kHeight);
-  if (shot == kShots - 1 && capture) Vx.QuitEngine();
-}
-
-int Differing(const Frame& a, const Frame& b, int x0 = 0, int y0 = 0, int x1 = kWidth, int y1 = kHeight) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const auto p = a.At(x, y), q = b.At(x, y);
-      n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
-    }
-  return n;
-}
-
-TEST(Vl82Gl, DemoFilesLoadThroughTheUnitsOwnLoad) {
-  EXPECT_TRUE(Loaded) << "a model, texture or the font of the VL82M did not load from the demo world";
-  std::string missing;
-  for (int i = 1; i <= MissingFileCount; ++i) missing += MissingFiles[static_cast<std::size_t>(i)] + "\n";
-  EXPECT_EQ(MissingFileCount, 0) << missing;
-}
-
-TEST(Vl82Gl, CabViewShowsShellDeskHandlesNeedlesAndStatusText) {
-  for (int s = kCab; s <= kCabWithoutOverlay; ++s) ASSERT_EQ(Shots[s].width, kWidth) << kNames[s];
-  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutShell]), kWidth * kHeight / 5) << "the shell";
-  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutDesk]), kWidth * kHeight / 20) << "the desk";
-  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutHandles]), 40) << "the handles";
-  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutNeedles]), 20) << "the needles";
-  // "КМЭ 0" at the top left of the view, from x 150.
-  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutOverlay], 140, 0, kWidth, 20), 20) << "the status text";
-  EXPECT_EQ(Differing(Shots[kCab], Shots[kCabWithoutOverlay], 0, 30, kWidth, kHeight), 0);
-}
-
-TEST(Vl82Gl, OutsideBothSectionsOnTheirWheelsetsWithPantographs) {
-  for (int s = kOutside; s < kShots; ++s) ASSERT_EQ(Shots[s].width, kWidth) << kNames[s];
-  EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideWithoutSection2]), kWidth * kHeight / 20) << "section 2";
-  EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideWithoutWheels], 0, kHeight / 2), 300) << "the wheelsets";
-  EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideLowered], 0, 0, kWidth, kHeight / 2), 100) << "the pantographs";
-}
-
-}  // namespace
+#include "tests/support/unit_gl_views.h"
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-  const std::filesystem::path here = std::filesystem::current_path();
-  if (!orvtest::RunEngineWindow(kWidth, kHeight, 60.0f, 0.05f, &Init, &Draw)) return 1;
-  for (int i = 0; i < kShots; ++i)
-    if (Shots[i].width > 0)
-      std::ofstream(here / kNames[i], std::ios::binary)
-          << orvtest::Bmp24(Shots[i].width, Shots[i].height, Shots[i].rgba.data(), 4, false);
-  const int result = RUN_ALL_TESTS();
-  InstallSoundSink(nullptr);
-  return result;
+  orvtest::UnitGlViews unit{.Prefix = "vl82",
+                            .TypeCode = Vl82TypeCode,
+                            .LocNum = "001",
+                            .Load = &Vl82Load,
+                            .MakeReady = &Vl82MakeReady,
+                            .DrawCab = &Vl82DrawCab,
+                            .DrawSection = &Vl82DrawSection,
+                            .DrawOverlay = &Vl82DrawOverlay,
+                            .Scene = [] { Vl82ControllerNotch = 0; },
+                            .Shell = {1},
+                            .Desk = {4},
+                            .Handles = {2, 3, 9},
+                            .Needles = {7, 10},
+                            .LookX = 0.7f,
+                            .LookY = 6.9f,
+                            .LookZ = 3.05f,
+                            // "КМЭ 0" at the top left of the view, from x 150.
+                            .TextArea = {140, 0, 400, 20},
+                            .QuietArea = {0, 30, 400, 300}};
+  return orvtest::RunUnitGlViews(argc, argv, unit);
 }

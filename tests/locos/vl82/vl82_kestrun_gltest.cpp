@@ -1,112 +1,15 @@
-// Kestrun with the VL82M (number 001) on the demo world, seen as the driver sees it: the engine's
-// own screenshot (Print) from the cab, then the view switched to the orbit around the locomotive
-// (Num /) and a second screenshot from outside; the two differ over much of the screen, and
+// Kestrun with the VL82M (number 001) on the demo world, seen from its cab and from outside;
 // errors.log names no file of the unit.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include <unistd.h>
-
-#include "common/cp1251.h"
-#include "tests/support/e2e.h"
-#include "tests/support/screenshot.h"
-#include "tests/support/tempdir.h"
-
-using namespace std::chrono_literals;
-namespace fs = std::filesystem;
+#include "tests/support/kestrun_views.h"
 
 namespace {
 
-// The share of pixels that differ clearly between two screenshots of one size (the engine's 32-bit
-// BMPs), and whether the first holds anything but black; share -1 when they cannot be compared.
-struct Comparison {
-  double share = -1;
-  bool drawn = false;
-};
-Comparison Compare(const fs::path& a, const fs::path& b) {
-  const std::string x = orvtest::ReadFileBytes(a), y = orvtest::ReadFileBytes(b);
-  Comparison c;
-  constexpr std::size_t kHeader = 54;
-  if (x.size() != y.size() || x.size() <= kHeader || (x.size() - kHeader) % 4 != 0) return c;
-  std::size_t differing = 0, pixels = (x.size() - kHeader) / 4;
-  for (std::size_t i = kHeader; i + 3 < x.size(); i += 4) {
-    int d = 0;
-    for (int k = 0; k < 3; ++k) {
-      const int p = static_cast<unsigned char>(x[i + k]), q = static_cast<unsigned char>(y[i + k]);
-      d += std::abs(p - q);
-      c.drawn = c.drawn || p > 8;
-    }
-    differing += d > 60 ? 1 : 0;
-  }
-  c.share = static_cast<double>(differing) / static_cast<double>(pixels);
-  return c;
-}
-
 TEST(Vl82Kestrun, CabAndOutsideViews) {
-  ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1"), 0) << "xdotool is missing (scripts/setup)";
-  orvtest::TempDir dir;
-  orvtest::LinkDemoWorld(dir.Path(), {{"LocomotiveType", "882"}, {"LocNum", "001"}, {"MultiPlayer", "0"}});
-  const fs::path log = dir.Path() / "Vextrel_Log.txt";
-  // The engine numbers its screenshots in the working folder.
-  const fs::path cab = dir.Path() / "ScreenShot0.bmp";
-  const fs::path outside = dir.Path() / "ScreenShot1.bmp";
-  const auto keys = [](const std::string& what) {
-    // A focused window runs its process ticks, which read the keys.
-    std::system(
-        ("xdotool search --onlyvisible --name Vextrel windowfocus --sync " + what + " >/dev/null 2>&1").c_str());
-  };
-
-  orvtest::RunOptions o;
-  o.program = orvtest::DistDir() / "Kestrun";
-  o.workdir = dir.Path();
-  o.timeout = 150s;
-  std::chrono::steady_clock::time_point created{};
-  int stage = 0;
-  o.until = [&] {
-    const auto now = std::chrono::steady_clock::now();
-    if (created == std::chrono::steady_clock::time_point{}) {
-      if (orvtest::ReadFileBytes(log).find("Engine created.") == std::string::npos) return false;
-      created = now;
-    }
-    if (stage == 0 && now - created > 5s) {
-      keys("key Print");
-      stage = 1;
-    } else if (stage == 1 && fs::exists(cab)) {
-      keys("keydown KP_Divide sleep 0.3 keyup KP_Divide");
-      stage = 2;
-      created = now;
-    } else if (stage == 2 && now - created > 3s) {
-      keys("key Print");
-      stage = 3;
-    }
-    return stage == 3 && fs::exists(outside);
-  };
-  const auto r = orvtest::RunProgram(o);
-  const std::string engineLog = orvtest::ReadFileBytes(log);
-  ASSERT_TRUE(r.conditionMet) << "engine log:\n" << engineLog << "\nstderr:\n" << r.err;
-  EXPECT_TRUE(r.exited) << r.err;
-  const fs::path keep = fs::path(::testing::TempDir()) / ("vl82_kestrun_" + std::to_string(::getpid()));
-  fs::create_directories(keep);
-  fs::copy_file(cab, keep / "cab.bmp", fs::copy_options::overwrite_existing);
-  fs::copy_file(outside, keep / "outside.bmp", fs::copy_options::overwrite_existing);
-  EXPECT_NE(engineLog.find("Screenshot saved to:ScreenShot1.bmp."), std::string::npos) << engineLog;
-  const Comparison c = Compare(cab, outside);
-  ASSERT_GE(c.share, 0) << "the two screenshots differ in size";
-  // A display that hands the engine no frame back (the front buffer of some virtual displays
-  // reads black) shows nothing to compare; the screenshots are kept all the same.
-  if (c.drawn)
-    EXPECT_GT(c.share, 0.2) << "the outside view looks like the cab view (" << keep << ")";
-  else
-    std::printf("the display gave black screenshots: views not compared (%s)\n", keep.string().c_str());
-
-  const std::string errors = orv::Cp1251ToLower(orvtest::ReadFileBytes(dir.Path() / "errors.log"));
-  for (const char* name : {"vl82", "chs8\\koleso", "ak11b", "perestuk", "brake_scr", "loc_light", "font"})
-    EXPECT_EQ(errors.find(name), std::string::npos) << name << " in errors.log:\n" << errors;
+  orvtest::ExpectCabAndOutsideViews({{"LocomotiveType", "882"}, {"LocNum", "001"}, {"MultiPlayer", "0"}},
+                                    "vl82_kestrun",
+                                    {"vl82", "chs8\\koleso", "ak11b", "perestuk", "brake_scr", "loc_light", "font"});
 }
 
 }  // namespace

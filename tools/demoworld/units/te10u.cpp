@@ -70,8 +70,10 @@ void WriteCab(kit::UnitFiles& files, kit::Texture& texture) {
   // The desk: a top sloping under the handles and toggles, a panel leaning back under the
   // instruments. Its own model (pult.dmd) so the unit draws it with the desk texture.
   kit::Cab desk(texture, room);
-  desk.Desk({{7.05f, 2.35f}, {7.05f, 3.12f}, {7.30f, 3.155f}, {7.43f, 3.33f}, {7.95f, 3.40f}, {7.95f, 2.35f}}, 0.15f,
-            1.45f);
+  // The instrument panel leans back at the dials' 30 degrees, just behind the two rows of dials,
+  // so that every dial face and the start switches above them stand in front of it.
+  desk.Desk({{7.05f, 2.35f}, {7.05f, 3.12f}, {7.3426f, 3.1627f}, {7.4798f, 3.40f}, {7.95f, 3.40f}, {7.95f, 2.35f}},
+            0.15f, 1.45f);
 
   const kit::Shape controller = desk.Handle(kController, {.Height = 0.04f, .Reach = 0.12f});
   const kit::Shape reverser = desk.Handle(kReverser, {.Height = 0.025f, .Reach = 0.08f, .KnobPaint = Paint::KnobRed});

@@ -55,23 +55,28 @@ struct CabModels {
 
 CabModels BuildCab(kit::Texture& texture, const kit::CabRoom& room) {
   kit::Cab cab(texture, room);
+  // The desk's body is the desk model, drawn with the desk texture after the shell.
+  kit::Shape deskBody;
+  const auto desk = [&deskBody](const std::vector<std::array<float, 2>>& outline, float x0, float x1) {
+    deskBody.Extrude(outline, x0, x1, kit::Paint::DeskTop, kit::Paint::Desk);
+  };
   // The desk across the cab (x 0.1 .. 1.45): the switch shelf in front of the driver, the
   // instrument panel rising at 57 degrees behind it (the dials tilted back 33), the top on which
   // the EPT box stands.
-  cab.Desk({{6.45f, 2.1f},
-            {6.45f, 2.935f},
-            {6.81f, 2.935f},
-            {6.92f, 3.099f},
-            {7.04f, 3.278f},
-            {7.06f, 3.30f},
-            {7.40f, 3.30f},
-            {7.40f, 2.1f}},
-           0.1f, 1.45f);
+  desk({{6.45f, 2.1f},
+        {6.45f, 2.935f},
+        {6.81f, 2.935f},
+        {6.92f, 3.099f},
+        {7.04f, 3.278f},
+        {7.06f, 3.30f},
+        {7.40f, 3.30f},
+        {7.40f, 2.1f}},
+       0.1f, 1.45f);
   // The controller column on the left, the brake-valve pedestals on the right, the stand of the
   // safety-device unit on the panel.
-  cab.Desk({{6.45f, 2.1f}, {6.45f, 3.0f}, {6.70f, 3.0f}, {6.70f, 2.1f}}, 0.35f, 0.575f);
-  cab.Desk({{6.42f, 2.1f}, {6.42f, 3.20f}, {6.66f, 3.20f}, {6.66f, 2.1f}}, 1.17f, 1.40f);
-  cab.Desk({{6.66f, 2.1f}, {6.66f, 3.28f}, {6.84f, 3.28f}, {6.84f, 2.1f}}, 1.20f, 1.45f);
+  desk({{6.45f, 2.1f}, {6.45f, 3.0f}, {6.70f, 3.0f}, {6.70f, 2.1f}}, 0.35f, 0.575f);
+  desk({{6.42f, 2.1f}, {6.42f, 3.20f}, {6.66f, 3.20f}, {6.66f, 2.1f}}, 1.17f, 1.40f);
+  desk({{6.66f, 2.1f}, {6.66f, 3.28f}, {6.84f, 3.28f}, {6.84f, 2.1f}}, 1.20f, 1.45f);
   cab.Box({1.17f, 6.88f, 3.0f}, {1.36f, 7.0f, 3.44f}, kit::Paint::DarkSteel);
   cab.Seat(0.77f, 5.6f);
 
@@ -167,10 +172,9 @@ CabModels BuildCab(kit::Texture& texture, const kit::CabRoom& room) {
   // The EPT attachment of the driver's brake valve, drawn with the common valve texture.
   c.eptValve = kit::EptValveAttachmentModel();
 
-  // The desk model (drawn with the desk texture): the board of the instrument panel.
-  kit::Shape desk;
-  desk.Plate(At(0.75f, 6.965f, 3.163f, 33), 0.95f, 0.28f, kit::Paint::Panel);
-  c.desk = desk;
+  // The board of the instrument panel on the desk.
+  deskBody.Plate(At(0.75f, 6.965f, 3.163f, 33), 0.95f, 0.28f, kit::Paint::Panel);
+  c.desk = deskBody;
 
   c.shell = cab.ShellShape();
   c.shell.Add(cab.Glass());

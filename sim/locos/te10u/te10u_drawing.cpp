@@ -1,0 +1,295 @@
+// The 2TE10U's cab in 3D (shell, desk, handles, switches and buttons, manometers, meters,
+// thermometers and oil gauges, lamps, brake valves, recorder, wipers, mirror, headlight glow,
+// windows) with section 1's running gear, body and exhaust in the outside views; section 2's
+// running gear and exhaust; and the 2D overlay: the status line of both sections over the cab
+// view and, on the machine-room plan, the uncoupling spot, the change-cab button and a puff
+// over each running diesel. Window thread, every frame.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include "common/numtext.h"
+#include "sim/core/Pneumatic.h"
+#include "sim/core/Pneumatic_safety.h"
+#include "sim/core/cab_state.h"
+#include "sim/core/cab_tables.h"
+#include "sim/core/circuits.h"
+#include "sim/core/engine_binding.h"
+#include "sim/core/running_gear.h"
+#include "sim/core/shared_value.h"
+#include "sim/core/sim_state.h"
+#include "sim/core/widgets.h"
+#include "sim/locos/shared/diesel_cab_drawing.h"
+#include "sim/locos/shared/diesel_unit.h"
+#include "sim/locos/shared/unit_tables.h"
+#include "sim/locos/te10u/te10u.h"
+#include "sim/world/cab_instruments.h"
+#include "sim/world/cab_parts.h"
+#include "sim/world/shared_resources.h"
+#include "sim/world/sky_mirrors.h"
+#include "sim/world/world_drawing.h"
+
+namespace {
+
+// The unit's models and textures, in the order Te10uLoad loads them.
+enum Model {
+  kCabModel = 1,
+  kBodyModel,
+  kControllerModel,
+  kReverserModel,
+  kToggleModel,
+  kBlackNeedle,
+  kRedNeedle,
+  kVigilanceLampModel,
+  kRepeatLampModel,
+  kGlowModel,
+  kWindowsModel,
+  kDeskModel,
+  kButtonModel,
+  kEptOnLamp,
+  kEptLapLamp,
+  kEptBrakeLamp,
+  kMeterNeedle,
+  kThermometerNeedle,
+  kOilNeedle,
+  kLampModel
+};
+enum Texture { kCabTexture = 1, kBodyTexture, kWindowsTexture, kDeskTexture };
+
+// CabAnimValues entries of the 2TE10U.
+constexpr std::size_t kControllerAngle = 1, kReverserAngle = 2, kSpareLamp = 3, kCylinderLamp = 4, kVigilanceLamp = 5,
+                      kRepeatLamp = 6, kLamp1 = 7, kLamp2 = 8;
+
+constexpr TEngineColor kWhite = 0xFFFFFF;
+constexpr int kSmokeTextureSlot = 57;
+constexpr std::int32_t kBrakeCylinder = 17;
+
+// One of the desk's parts: desk texture, mesh 1, scale 1, white.
+void DrawPart(Model model, double x, double y, double z, double angleX, double angleY, double angleZ,
+              std::uint8_t alpha = 255) {
+  Te10uDrawCabPart(UnitModel(model), UnitTexture(kDeskTexture), 1, x, y, z, angleX, angleY, angleZ, 1.0, alpha, kWhite);
+}
+// A part whose model carries its own place in the cab.
+void DrawPartInPlace(Model model, std::uint8_t alpha = 255) {
+  DrawPart(model, 0, 0, 0, 0, 0, 0, alpha);
+}
+
+void SceneLights() {
+  SetSceneLights(CabLightX, CabLightY, CabLightZ, CabLightColor, static_cast<float>(orv::Shared(CabLightIntensity)), 0);
+}
+
+bool Running(int section) {
+  return (section == 0 ? Te10uDiesel1Running : Te10uDiesel2Running).load(std::memory_order_relaxed) == 1.0f;
+}
+
+void DrawExterior() {
+  static constexpr float kWheelsetY[6] = {6.194f, 4.349f, 2.504f, -2.712f, -4.557f, -6.402f};
+  SceneLights();
+  DrawLowShoeRunningGear(1, kWheelsetY, 0.5f, UnitModel(kBodyModel), UnitTexture(kBodyTexture), false, 1, -2.5f, 5.0f);
+}
+
+void DrawShellAndDesk() {
+  Vx.Color3D(kWhite, 254, 0, 0);
+  for (const auto& [texture, model] : {std::pair{kCabTexture, kCabModel}, std::pair{kDeskTexture, kDeskModel}}) {
+    Vx.SetTexture(UnitTexture(texture));
+    if (UnitModel(model) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(model)), 0, 1);
+  }
+}
+
+void DrawSharedDevices() {
+  DrawSpeedRecorder(false, 1.279f, 7.351f, 3.446f, 20, 0);
+  DrawIndependentBrakeValve(254, 0, 1.392f, 6.908f, 3.153f, 0, static_cast<float>(IndependentValveHandle));
+  DrawDriverBrakeValve(-1, -1, 1.351f, 7.188f, 3.292f, 0, static_cast<float>(BrakeValveHandle));
+  DrawBrakeDevice367(AirCockOpen(1), 1.294f, 7.158f, 2.528f, 75);
+  DrawEpkValve(CabControlPosition(SafetySwitchControlId), 1, 1, 1.375f, 6.4f, 2.976f, -90);
+  DrawVigilanceButton(static_cast<std::int8_t>(orv::Shared(VigilanceButton1) == 1 ? 1 : 0), 1.181f, 7.239f, 3.135f, -90,
+                      0, 1);
+}
+
+void DrawHandlesAndSwitches() {
+  const double rate = FrameScale;
+  SmoothToward(CabAnimValues[kControllerAngle], 15.0 * Te10uControllerNotch.load(std::memory_order_relaxed), rate);
+  SmoothToward(CabAnimValues[kReverserAngle], 15.0 * CabControlPosition(Te10uReverserHandleId), rate);
+  DrawPart(kControllerModel, 0.396, 7.197, 3.159, -9, 0, std::nearbyint(CabAnimValues[kControllerAngle]));
+  DrawPart(kReverserModel, 0.396, 7.195, 3.174, -9, 0, std::nearbyint(CabAnimValues[kReverserAngle]) + 50);
+
+  DrawPart(kToggleModel, 0.578, 7.415, 3.318, 60.0 * CabControlPosition(Te10uStartSwitch1Id) - 90, 0, 0);
+  if (CabControlPosition(Te10uStartButton1Id) == 0) DrawPart(kButtonModel, 0.623, 7.409, 3.322, -60, 0, 0);
+  DrawPart(kToggleModel, 0.752, 7.415, 3.318, 60.0 * CabControlPosition(Te10uStartSwitch2Id) - 90, 0, 0);
+  if (CabControlPosition(Te10uStartButton2Id) == 0) DrawPart(kButtonModel, 0.799, 7.409, 3.322, -60, 0, 0);
+
+  struct Toggle {
+    std::uint32_t control;
+    double x;
+  };
+  static constexpr Toggle kToggles[] = {{Te10uFieldWeakeningSwitchId, 0.797},
+                                        {Te10uControlSwitchYId, 0.575},
+                                        {Te10uControlSwitchUId, 0.621},
+                                        {Te10uCircuitSwitchFId, 0.664},
+                                        {Te10uCircuitSwitchRId, 0.709}};
+  for (const Toggle& t : kToggles)
+    DrawPart(kToggleModel, t.x, 7.261, 3.144, 60.0 * CabControlPosition(t.control) - 39, 0, 0);
+  DrawPart(kToggleModel, 0.983, 7.198, 3.134, 60.0 * orv::Shared(EptPower) - 39, 0, 0);
+  const bool releaseHeld = orv::Shared(ReleaseKeyHeld) != 0;
+  DrawPart(kButtonModel, 0.894, 7.136, releaseHeld ? 3.128 : 3.132, -9, 0, 0);
+}
+
+void DrawManometers() {
+  const bool charging =
+      Te10uCompressorOn.load(std::memory_order_relaxed) * Te10uDiesel1Running.load(std::memory_order_relaxed) == 1.0f;
+  const double shake = ReservoirNeedleShake(charging);
+  DrawPart(kBlackNeedle, 1.004, 7.412, 3.287, 30, 133.0 - 27.0 * GaugeNeedle(1), 0);          // equalising
+  DrawPart(kBlackNeedle, 1.096, 7.363, 3.203, 30, 130.0 - 16.8 * GaugeNeedle(3) + shake, 0);  // main reservoir
+  DrawPart(kRedNeedle, 1.096, 7.363, 3.203, 30, 130.0 - 16.8 * GaugeNeedle(2), 0);            // brake pipe
+  DrawPart(kBlackNeedle, 0.914, 7.363, 3.203, 30, 130.0 - 16.8 * GaugeNeedle(4), 0);          // brake cylinder
+}
+
+void DrawMeters() {
+  const bool running1 = Running(0);
+  const double eptLine = orv::Shared(EptLineCurrent);
+  DrawPart(kMeterNeedle, 0.28, 7.396, 3.269, 30, 42.8 - 0.58 * ((running1 ? 75.0 : 70.0) - eptLine), 0);
+  DrawPart(kMeterNeedle, 0.369, 7.396, 3.269, 30, 42.8 - 0.086 * GaugeNeedle(5), 0);   // generator volts
+  DrawPart(kMeterNeedle, 0.463, 7.396, 3.269, 30, 42.8 - 0.0143 * GaugeNeedle(6), 0);  // generator amps
+  DrawPart(kMeterNeedle, 0.281, 7.353, 3.194, 30, running1 ? -1.4 : 5.6, 0);
+  DrawPart(kMeterNeedle, 0.463, 7.353, 3.194, 30, 42.8, 0);
+
+  const auto degrees = [](float celsius) { return 112.0 - 1.77 * celsius; };
+  DrawPart(kThermometerNeedle, 0.69, 7.384, 3.26, 30, degrees(Te10uOilTemperature1), 0);
+  DrawPart(kThermometerNeedle, 0.783, 7.384, 3.26, 30, degrees(Te10uWaterTemperature1), 0);
+  DrawPart(kThermometerNeedle, 0.69, 7.346, 3.193, 30, degrees(Te10uOilTemperature2), 0);
+  DrawPart(kThermometerNeedle, 0.783, 7.346, 3.193, 30, degrees(Te10uWaterTemperature2), 0);
+
+  // The oil needles tremble while their diesel runs.
+  const double phase = BlinkPhase;
+  DrawPart(kOilNeedle, 0.592, 7.38, 3.252, 30, 69.0 - 21.2 * GaugeNeedle(7) + (running1 ? std::cos(3 * phase) : 0.0),
+           0);
+  DrawPart(kOilNeedle, 0.592, 7.341, 3.185, 30,
+           69.0 - 21.2 * GaugeNeedle(8) + (Running(1) ? std::cos(3 * phase + 3) : 0.0), 0);
+}
+
+void DrawLamps() {
+  const double rate = FrameScale;
+  if (SchemeSettled.load(std::memory_order_acquire) != 0) {
+    SmoothToward(CabAnimValues[kSpareLamp], 0.0, rate);
+    SmoothToward(CabAnimValues[kCylinderLamp], VolumePressure(kBrakeCylinder) > 0.6f ? 255.0 : 0.0, rate);
+    SmoothToward(CabAnimValues[kLamp1], 255.0 * orv::Shared(ElementById(1315101).Flow), rate);
+    SmoothToward(CabAnimValues[kLamp2], 255.0 * orv::Shared(ElementById(1315102).Flow), rate);
+  }
+  SmoothToward(CabAnimValues[kVigilanceLamp], 255.0 * orv::Shared(VigilanceAlarm), rate);
+  SmoothToward(CabAnimValues[kRepeatLamp], 255.0 * orv::Shared(VigilanceRepeat), rate);
+
+  DrawPart(kLampModel, 1.349, 7.552, 4.086, 0, 0, 0, AlphaOf(CabAnimValues[kLamp1]));
+  DrawPart(kLampModel, 1.349, 7.51, 4.086, 0, 0, 0, AlphaOf(CabAnimValues[kLamp2]));
+  // Two lamps of the desk front: a spare one, dark, and the brake-cylinder lamp.
+  for (const auto& [x, element] : {std::pair{0.69, kSpareLamp}, std::pair{0.845, kCylinderLamp}})
+    Te10uDrawCabPart(UnitModel(kVigilanceLampModel), UnitTexture(kCabTexture), 1, x, 7.814, 2.799, 20.5, 0, 0, 1.0,
+                     AlphaOf(CabAnimValues[element]), kWhite);
+  DrawPartInPlace(kRepeatLampModel, AlphaOf(CabAnimValues[kRepeatLamp]));
+  if (orv::Shared(EptPower) == 1) {
+    DrawPartInPlace(kEptOnLamp);
+    const std::int8_t command = orv::Shared(EptCommand);
+    if (command == 1) DrawPartInPlace(kEptLapLamp);
+    if (command == 2) DrawPartInPlace(kEptBrakeLamp);
+  }
+}
+
+void DrawWindows() {
+  Vx.BeginObj3D();
+  SceneLights();
+  Vx.Color3D(kWhite, 254, 0, 0);
+  Vx.SetTexture(UnitTexture(kWindowsTexture));
+  if (UnitModel(kWindowsModel) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(kWindowsModel)), 0, 1);
+  Vx.EndObj3D();
+  Vx.DeactiveLight(-1);
+}
+
+void DrawVigilanceLamp() {
+  const std::uint8_t alpha = AlphaOf(CabAnimValues[kVigilanceLamp]);
+  DrawPartInPlace(kVigilanceLampModel, alpha);
+  DrawLampGlow(0x77FFFF, alpha, 0.88f, 7.427f, 3.407f, 27, 0, 0.6f);
+}
+
+// "a / b" of the two sections' values.
+std::string Pair(const std::string& a, const std::string& b) {
+  return a + " / " + b;
+}
+std::string Whole(double v) {
+  return std::to_string(static_cast<long long>(std::nearbyint(v)));
+}
+
+}  // namespace
+
+void Te10uDrawCabPart(std::uint32_t model, std::uint32_t texture, std::int32_t frame, double x, double y, double z,
+                      double angleX, double angleY, double angleZ, double scale, std::uint8_t alpha,
+                      std::uint32_t colour) {
+  DrawCabModel(model, texture, frame, x, y, z, angleX, angleY, angleZ, scale, alpha, colour, true);
+}
+
+void Te10uDrawCab() {
+  Vx.BeginObj3D();
+  PlaceCabWithHeadTilt(0.3f);
+
+  DrawRearMirror(1.617f, 7.22f, 3.41f, 30);
+  if (CameraMode > 0 || CabViewX > 2.0 || CabViewX < -0.8) DrawExterior();
+  SceneLights();
+  DrawWiper(true, 0.77f, 7.855f, 4.05f, 1.4f, 0.63f, -12, -5);
+  DrawWiper(true, -0.77f, 7.855f, 4.05f, 1.4f, 0.63f, -12, 5);
+
+  DrawShellAndDesk();
+  DrawSharedDevices();
+  DrawHandlesAndSwitches();
+  DrawManometers();
+  DrawMeters();
+  DrawCabSignalLamps(static_cast<std::int8_t>(orv::Shared(CabSignalLamp)), 0, 7.735f, 3.653f, 0, 11);
+  DrawLamps();
+  DrawHeadlightGlow(UnitModel(kGlowModel));
+  DrawWindows();
+  DrawVigilanceLamp();
+  Vx.EndObj3D();
+}
+
+void Te10uDrawSection(std::int32_t section) {
+  if (section != 2) return;
+  static constexpr float kWheelsetY[6] = {6.402f, 4.557f, 2.712f, -2.504f, -4.349f, -6.194f};
+  DrawLowShoeRunningGear(7, kWheelsetY, 0.81f, 0, 0, false, 2, 2.5f, 5.0f);
+}
+
+std::string Te10uStatusLine() {
+  const TLocoSection& s1 = LocoSections[1];
+  const TLocoSection& s2 = LocoSections[2];
+  const auto fixed = [](double v, int decimals) { return orv::FormatFixed(v, decimals); };
+  return "Diesel=" + Pair(fixed(Te10uDiesel1Running.load(), 1), fixed(Te10uDiesel2Running.load(), 1)) +
+         "  Pos=" + Pair(Whole(orv::Shared(s1.ControllerPosition)), Whole(orv::Shared(s2.ControllerPosition))) +
+         "  RPM=" + Pair(Whole(Te10uDieselRpm1.load()), Whole(Te10uDieselRpm2.load())) +
+         "  U=" + Pair(Whole(orv::Shared(Bogies[1].Setpoint)), Whole(orv::Shared(Bogies[3].Setpoint))) +
+         "  OP=" + Pair(fixed(orv::Shared(s1.FieldWeakeningStep), 2), fixed(orv::Shared(s2.FieldWeakeningStep), 2)) +
+         "  Igen=" + Pair(Whole(Te10uMotorCurrentSum1), Whole(Te10uMotorCurrentSum2)) +
+         "  Pow=" + Pair(Whole(Te10uDieselPower1), Whole(Te10uDieselPower2)) +
+         "  Pcompr=" + Pair(Whole(Te10uCompressorPower1), Whole(Te10uCompressorPower2)) + "  KGpH=" +
+         Pair(fixed(orv::Shared(s1.EnergyLastSecond) * 3600.0, 1),
+              fixed(orv::Shared(s2.EnergyLastSecond) * 3600.0, 1)) +
+         "  Twater=" + Pair(fixed(Te10uWaterTemperature1, 2), fixed(Te10uWaterTemperature2, 2)) +
+         "  Toil=" + Pair(fixed(Te10uOilTemperature1, 2), fixed(Te10uOilTemperature2, 2));
+}
+
+void Te10uDrawOverlay() {
+  const std::int32_t page = orv::Shared(CurrentPage);
+  if (page == 0) {
+    Vx.DrawText2D(Font2D, 300, 0, Te10uStatusLine().c_str(), kWhite, 128, 0.6);
+  } else if (page == 1 && CabPages.size() > 1) {
+    const TCabPage& plan = CabPages[1];
+    const std::int32_t x0 = plan.OriginX, y0 = plan.OriginY;
+    DrawClickSpot(static_cast<std::int16_t>(x0 + 1212), static_cast<std::int16_t>(y0 + 810), 1.0f);
+    DrawChangeCabButton(static_cast<std::int16_t>(x0 + 606), static_cast<std::int16_t>(y0 + 402));
+    // A puff over each running diesel rises 80 pixels and turns once a second, fading in and out.
+    const std::int32_t t = TickCounter;
+    const auto alpha = static_cast<std::uint8_t>(
+        std::clamp(std::nearbyint(128.0 * std::sin(3.14159265358979323846 * t / 40.0)) + 32.0, 0.0, 255.0));
+    const auto puff = [&](std::int32_t x, std::int32_t y) {
+      Vx.DrawTexture2D(SharedTexture(kSmokeTextureSlot), x, y, 128, 128, 9 * t, alpha, kWhite, 0, 0, 0);
+    };
+    if (Running(0)) puff(x0 + 754, y0 - 2 * t);
+    if (Running(1)) puff(x0 + 393, y0 + 427 - 2 * t);
+  }
+}
