@@ -114,3 +114,17 @@ void Chs4StepEverySecond();
 
 // Back to the values of a fresh process (tests).
 void Chs4ResetLogicVariables();
+
+// ---- The cab in 3D and the live pictures of the pages (chs4_drawing.cpp; the places of the cab's
+// parts are the family's table, sim/locos/shared/chs4_family_cab.h) ----
+
+// The value the controller-position indicator shows; follows the controller while the drum's
+// circuits are on, else rests at 4 (window thread; never reset).
+inline double Chs4PositionIndicator = 0;
+// The cab, relative to the camera, inside the frame's cab block (window thread, every frame).
+// Its one effect on the simulation: EptPower from element 8963 while the circuits are settled.
+void Chs4DrawCab();
+// The live pictures of the 2D pages: the desk's main-breaker dial, the drum picture, controller
+// text, crank hints and thermometer of page 9, the open main switch and the uncoupling lever on
+// the plan, two relay lamps, the energy meter.
+void Chs4DrawOverlay();

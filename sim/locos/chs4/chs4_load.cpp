@@ -226,6 +226,8 @@ const LocoUnitRegistrar kChs4Unit{{
     .StepEquipment = &Chs4StepEquipment,
     .StepPneumatics = &Chs4StepPneumatics,
     .StepOutputs = &Chs4StepOutputs,
+    .DrawCab = &Chs4DrawCab,
+    .DrawOverlay = &Chs4DrawOverlay,
 }};
 
 }  // namespace

@@ -102,4 +102,5 @@ void Chs4ResetVariables() {
     *h = 0;
   Chs4LampTextures = {};
   Chs4LineVoltmeter = 0.0f;
+  Chs4PositionIndicator = 0;
 }

@@ -169,25 +169,24 @@ float StepRunDown(float p) {
 }
 
 void StepCabLight() {
-  switch (Chs7CabLightSwitch.load()) {
-    case 1:
-      SetShared(CabLightX, 0.98f);
-      SetShared(CabLightY, 7.33f);
-      SetShared(CabLightZ, 3.26f);
-      CabLightColor = 0x88ddee;
-      SetShared(CabLightIntensity, 0.9);
-      break;
-    case 2:
-      SetShared(CabLightX, 0.0f);
-      SetShared(CabLightY, 6.3f);
-      SetShared(CabLightZ, 4.0f);
-      CabLightColor = 0xaaeeff;
-      SetShared(CabLightIntensity, 10.0);
-      break;
-    default:
-      SetShared(CabLightIntensity, 0.0);
-      break;
+  struct Light {
+    float x, y, z;
+    std::uint32_t colour;
+    double intensity;
+  };
+  // Position 1 lights the desk, position 2 the cab lamp under the roof.
+  static constexpr Light kLights[] = {{0.98f, 7.33f, 3.26f, 0x88ddee, 0.9}, {0.0f, 6.3f, 4.0f, 0xaaeeff, 10.0}};
+  const std::int8_t position = Chs7CabLightSwitch;
+  if (position != 1 && position != 2) {
+    SetShared(CabLightIntensity, 0.0);
+    return;
   }
+  const Light& l = kLights[position - 1];
+  SetShared(CabLightX, l.x);
+  SetShared(CabLightY, l.y);
+  SetShared(CabLightZ, l.z);
+  SetShared(CabLightColor, l.colour);
+  SetShared(CabLightIntensity, l.intensity);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "sim/core/widgets.h"
 #include "sim/locos/chs4/chs4.h"
 #include "tests/locos/bench/unit_bench.h"
+#include "tests/locos/chs4/chs4_bench_values.h"
 
 namespace {
 
@@ -29,15 +30,6 @@ orvbench::BenchOptions Chs4Run() {
   o.Invariants.StayOpen = {8, 145, 146};
   o.Invariants.NeverBothClosed = {{25112, 25212}};
   return o;
-}
-
-void DefineChs4Values(orvbench::UnitBench& bench) {
-  bench.DefineValue("drum", [] { return double(Chs4DrumPosition.load()); });
-  bench.DefineValue("position", [] { return double(LocoSections[1].ControllerPosition); });
-  bench.DefineValue("direction1", [] { return double(Bogies[1].Direction); });
-  bench.DefineValue("direction2", [] { return double(Bogies[2].Direction); });
-  bench.DefineValue("traction1", [] { return double(Bogies[1].TractionEnabled); });
-  bench.DefineValue("traction2", [] { return double(Bogies[2].TractionEnabled); });
 }
 
 TEST(Chs4LogicBench, NoviceStartSettlesTheDrumAtZero) {
@@ -175,9 +167,6 @@ TEST(Chs4LogicBench, ScriptedDriveFromTheReadyStateToAStandByTheBrake) {
   orvbench::UnitBench bench(options);
   ASSERT_TRUE(bench.Start()) << bench.Error();
   DefineChs4Values(bench);
-  bench.DefineValue("linevoltage", [] { return double(LocoSections[1].LineVoltage); });
-  bench.DefineValue("valve", [] { return double(BrakeValvePosition); });
-  bench.DefineValue("charging", [] { return LocoSections[1].ChargeRate; });
   EXPECT_TRUE(bench.DriveFile(orvbench::UnitDriveFile("chs4")));
   EXPECT_TRUE(bench.Breaches().empty());
 }

@@ -284,6 +284,28 @@ TEST_F(Chs7Steps, GovernorSwitchesAt75And90AndTheReservoirLeaks) {
   EXPECT_NEAR(Air(8).Pressure, expected, 5e-4);
 }
 
+TEST_F(Chs7Steps, CabLightBySwitchAndTheChargerRuns) {
+  struct Case {
+    std::int8_t position;
+    float x, y, z;
+    std::uint32_t colour;
+    double intensity;
+  };
+  for (const Case& c : {Case{1, 0.98f, 7.33f, 3.26f, 0x88ddee, 0.9}, {2, 0.0f, 6.3f, 4.0f, 0xaaeeff, 10.0}}) {
+    Chs7CabLightSwitch = c.position;
+    Equipment();
+    EXPECT_EQ(CabLightX, c.x);
+    EXPECT_EQ(CabLightY, c.y);
+    EXPECT_EQ(CabLightZ, c.z);
+    EXPECT_EQ(CabLightColor, c.colour);
+    EXPECT_EQ(CabLightIntensity, c.intensity);
+  }
+  Chs7CabLightSwitch = 0;
+  Equipment();
+  EXPECT_EQ(CabLightIntensity, 0.0);
+  EXPECT_EQ(ChargerRunning, 1);
+}
+
 TEST_F(Chs7Steps, AmmetersByControllerGroup) {
   Wheelsets[1].MotorCurrent = 300;
   struct Case {

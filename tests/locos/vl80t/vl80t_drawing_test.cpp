@@ -3,6 +3,7 @@
 // gear, the status line and the receiver's diagnostics line.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "sim/main/receiver_link.h"
 #include "sim/world/shared_resources.h"
 #include "tests/locos/vl80t/vl80t_fixture.h"
+#include "tests/support/drawn_models.h"
 
 namespace vl80ttest {
 namespace {
@@ -26,8 +28,7 @@ class Vl80tDrawing : public Vl80t {
     FrameScale = 100;  // handles and lamps take their targets at once
   }
   void TearDown() override {
-    CommonModels.Resize(1);
-    CommonModelCount = 0;
+    orvtest::ForgetSharedModels();
     CabAnimValues = {};
     CurrentPage = 0;
     ResetReceiverLink();
@@ -36,9 +37,7 @@ class Vl80tDrawing : public Vl80t {
   }
   void LoadAndClear(const std::string& number = "001") {
     Load(number);
-    CommonModels.Resize(1);
-    for (int i = 1; i <= SharedModelSlotCount; ++i) CommonModels.Append() = static_cast<std::uint16_t>(kCommon + i);
-    CommonModelCount = SharedModelSlotCount;
+    orvtest::NumberSharedModels(kCommon);
     engine_.ClearCalls();
   }
 
@@ -47,30 +46,14 @@ class Vl80tDrawing : public Vl80t {
     int alpha = -1;
     bool found = false;
   };
-  // The angles (about x, y, z) and alpha of the n-th drawing of the unit's model m.
-  Placement PlacementOf(int m, int n = 0) const {
-    const auto calls = engine_.Calls();
-    Placement p;
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-      if (calls[i].name != "DrawModel" || calls[i].Value<TModelHandle>(0) != LocoModels[m] || n-- > 0) continue;
-      p.found = true;
-      for (std::size_t j = i; j-- > 0 && calls[j].name != "BeginObj3D";) {
-        const auto& c = calls[j];
-        if (c.name == "RotateZ" || c.name == "RotateY" || c.name == "RotateX")
-          p.rotate.insert(p.rotate.begin(), c.Value<float>(0));
-        if (c.name == "Color3D" && p.alpha < 0) p.alpha = c.Value<std::uint8_t>(1);
-      }
-      break;
-    }
-    return p;
+  // The n-th drawing of the unit's model m, and how often it was drawn.
+  orvtest::DrawnPlacement PlacementOf(int m, int n = 0) const {
+    return orvtest::PlacementOfModel(engine_, static_cast<TModelHandle>(LocoModels[static_cast<std::size_t>(m)]), n);
   }
   int Drawn(int m) const {
-    int n = 0;
-    for (const auto& c : engine_.Calls("DrawModel"))
-      if (c.Value<TModelHandle>(0) == LocoModels[m]) ++n;
-    return n;
+    return orvtest::TimesDrawn(engine_, static_cast<TModelHandle>(LocoModels[static_cast<std::size_t>(m)]));
   }
-  int Balance() const { return engine_.Count("BeginObj3D") - engine_.Count("EndObj3D"); }
+  int Balance() const { return orvtest::BlockBalance(engine_); }
   std::vector<std::vector<std::string>> Texts() const {
     std::vector<std::vector<std::string>> out;
     for (const auto& c : engine_.Calls("DrawText2D")) out.push_back(c.args);
@@ -93,6 +76,20 @@ TEST_F(Vl80tDrawing, HandlesTakeTheirAngles) {
     EXPECT_NEAR(PlacementOf(4).rotate.at(2), c.reverserAngle, 1e-4) << int{c.reverser};
     EXPECT_EQ(Balance(), 0);
   }
+}
+
+// At 20 frames a second (FrameScale 40) the lamps jump to their targets, the handles follow at
+// half that rate.
+TEST_F(Vl80tDrawing, HandlesFollowAtHalfTheLampsRate) {
+  LoadAndClear();
+  FrameScale = 40;
+  Control(1214).Position = 6;
+  E(30101).Flow = 1;
+  Vl80tDrawCab();
+  const double step = 138.0 * 20.0 / TicksPerSecond;
+  EXPECT_NEAR(CabAnimValues[1], step, 1e-9);
+  EXPECT_NEAR(PlacementOf(3).rotate.at(2), std::trunc(step) - 30, 1e-4);
+  EXPECT_EQ(PlacementOf(8, 0).alpha, 196);
 }
 
 TEST_F(Vl80tDrawing, PanelLampsSettleAt196AndTwoStayDark) {

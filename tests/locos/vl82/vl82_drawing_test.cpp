@@ -8,6 +8,7 @@
 #include "common/cp1251.h"
 #include "sim/world/shared_resources.h"
 #include "tests/locos/vl82/vl82_fixture.h"
+#include "tests/support/drawn_models.h"
 
 namespace vl82test {
 namespace {
@@ -23,8 +24,7 @@ class Vl82Drawing : public Vl82 {
     FrameScale = 100;  // handles and lamps take their targets at once
   }
   void TearDown() override {
-    CommonModels.Resize(1);
-    CommonModelCount = 0;
+    orvtest::ForgetSharedModels();
     Vl82ResetVariables();
     CabAnimValues = {};
     CurrentPage = 0;
@@ -32,41 +32,16 @@ class Vl82Drawing : public Vl82 {
   }
   void LoadAndClear(const std::string& number = "001") {
     Load(number);
-    CommonModels.Resize(1);
-    for (int i = 1; i <= SharedModelSlotCount; ++i) CommonModels.Append() = static_cast<std::uint16_t>(kCommon + i);
-    CommonModelCount = SharedModelSlotCount;
+    orvtest::NumberSharedModels(kCommon);
     engine_.ClearCalls();
   }
 
   // The angles (about x, y, z) and alpha of the n-th drawing of a unit model, as its block set them.
-  struct Placement {
-    std::vector<float> rotate;
-    int alpha = -1;
-    bool found = false;
-  };
-  Placement PlacementOf(int model, int n = 0) const {
-    const auto calls = engine_.Calls();
-    Placement p;
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-      if (calls[i].name != "DrawModel" || calls[i].Value<TModelHandle>(0) != 100 + model || n-- > 0) continue;
-      p.found = true;
-      for (std::size_t j = i; j-- > 0 && calls[j].name != "BeginObj3D";) {
-        const auto& c = calls[j];
-        if (c.name == "RotateZ" || c.name == "RotateY" || c.name == "RotateX")
-          p.rotate.insert(p.rotate.begin(), c.Value<float>(0));
-        if (c.name == "Color3D" && p.alpha < 0) p.alpha = c.Value<std::uint8_t>(1);
-      }
-      break;
-    }
-    return p;
+  orvtest::DrawnPlacement PlacementOf(int model, int n = 0) const {
+    return orvtest::PlacementOfModel(engine_, 100 + model, n);
   }
-  int Drawn(int model) const {
-    int n = 0;
-    for (const auto& c : engine_.Calls("DrawModel"))
-      if (c.Value<TModelHandle>(0) == 100 + model) ++n;
-    return n;
-  }
-  int Balance() const { return engine_.Count("BeginObj3D") - engine_.Count("EndObj3D"); }
+  int Drawn(int model) const { return orvtest::TimesDrawn(engine_, 100 + model); }
+  int Balance() const { return orvtest::BlockBalance(engine_); }
 };
 
 TEST_F(Vl82Drawing, HandlesTakeTheirAngles) {

@@ -19,6 +19,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/locos/vl82/vl82.h"
 #include "tests/locos/bench/unit_bench.h"
+#include "tests/locos/drive_steps.h"
 
 namespace {
 
@@ -156,23 +157,8 @@ void BrakeToStand(UnitBench& bench) {
     bench.PressKeys("D");
     bench.RunFor(0.2);
   }
-  const double charged = LocoSections[1].Brake.BrakePipe.Pressure;
-  for (int k = 0; k < 6 && BrakeValvePosition < 5; ++k) {
-    bench.PressKeys("'");
-    bench.RunFor(0.3);
-  }
-  ASSERT_EQ(BrakeValvePosition, 5);
-  ASSERT_TRUE(bench.RunUntil([charged] { return LocoSections[1].Brake.BrakePipe.Pressure <= charged - 0.5; }, 30))
-      << "the brake pipe does not fall";
-  ASSERT_TRUE(bench.Drive(
-      {
-          {0.0, "key press ;"},
-          {0.3, "key press ;"},
-          {0.6, "key press ;"},
-          {1.0, "expect valve = 2"},
-          {1.0, "expect speed = 0 within 60"},
-      },
-      "lap"));
+  orvbench::ServiceBrakeToStand(bench, 0.5);
+  if (::testing::Test::HasFatalFailure()) return;
   EXPECT_GT(bench.Pressure(17), 0.8);
   EXPECT_EQ(Vl82MainSwitch[1], 1);
   EXPECT_EQ(bench.Element(41).Contact, 1);

@@ -12,9 +12,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "sim/locos/chs4/chs4_panels.h"
+#include "sim/locos/shared/chs4_family_cab.h"
 #include "tools/demoworld/demoworld.h"
 #include "tools/demoworld/picture_text.h"
 #include "tools/demoworld/unit_kit.h"
@@ -591,6 +593,203 @@ Picture DeskPage() {
   return p;
 }
 
+// ---- The cab and the body: every moving part where the cab drawing places it (the family's
+// table of places), built at the origin and turned the way the drawing turns it ----
+
+// The drawing's transform of a place: translate, turn about Z, then Y, then X.
+kit::Place PlaceOf(const Chs4CabPlace& p) {
+  const auto f = [](double v) { return static_cast<float>(v); };
+  return kit::Place(kit::Pose{{f(p.X), f(p.Y), f(p.Z)}, 0, 0, f(p.RZ)}) *
+         kit::Place(kit::Pose{{0, 0, 0}, 0, f(p.RY), 0}) * kit::Place(kit::Pose{{0, 0, 0}, f(p.RX), 0, 0});
+}
+// The same shape turned about its local Z by each angle: one frame per angle.
+demoworld::DmdModel TurnedFrames(const kit::Shape& shape, std::initializer_list<float> angles) {
+  std::vector<kit::Shape> frames;
+  for (float a : angles) frames.push_back(kit::Placed(shape, kit::Place(kit::Pose{{0, 0, 0}, 0, 0, a})));
+  return kit::Frames(frames);
+}
+
+const kit::CabRoom kCabRoom{.Left = -1.42f,
+                            .Right = 1.42f,
+                            .Back = 7.2f,
+                            .Front = 9.4f,
+                            .Floor = 2.0f,
+                            .Ceiling = 4.0f,
+                            .Sill = 3.15f,
+                            .ScreenTop = 3.95f,
+                            .ScreenLean = 0.12f,
+                            .SideFrom = 7.6f,
+                            .SideTo = 8.9f,
+                            .SideSill = 3.05f,
+                            .SideTop = 3.8f};
+
+// The dials of the thirteen needles, in the drawing's order: angle = ZeroAngle + DegreesPerUnit x value.
+std::array<kit::Dial, Chs4NeedleCount> NeedleDials() {
+  return {{
+      {.Min = 0, .Max = 10, .Major = 2, .Minor = 1, .ZeroAngle = 130, .DegreesPerUnit = -16.4f, .Caption = "ГР"},
+      {.Min = 0, .Max = 6, .Major = 1, .Minor = 0.5f, .ZeroAngle = 130, .DegreesPerUnit = -24.5f, .Caption = "ТЦ"},
+      {.Min = 0, .Max = 6, .Major = 1, .Minor = 0.5f, .ZeroAngle = 130, .DegreesPerUnit = -25.8f, .Caption = "УР"},
+      {.Min = 0, .Max = 6, .Major = 1, .Minor = 0.5f, .ZeroAngle = 130, .DegreesPerUnit = -25.8f, .Caption = "ТМ"},
+      {.Min = 0, .Max = 28, .Major = 4, .Minor = 1, .ZeroAngle = 141, .DegreesPerUnit = -9.9f, .Caption = "ПС"},
+      {.Min = 0, .Max = 2000, .Major = 500, .Minor = 100, .ZeroAngle = 115, .DegreesPerUnit = -0.115f, .Caption = "А"},
+      {.Min = 0, .Max = 2000, .Major = 500, .Minor = 100, .ZeroAngle = 115, .DegreesPerUnit = -0.115f, .Caption = "А"},
+      {.Min = 0, .Max = 35, .Major = 5, .Minor = 1, .ZeroAngle = 115, .DegreesPerUnit = -4.4f, .Caption = "кВ"},
+      {.Min = 0, .Max = 1000, .Major = 200, .Minor = 50, .ZeroAngle = 115, .DegreesPerUnit = -0.23f, .Caption = "В"},
+      {.Min = 0, .Max = 150, .Major = 50, .Minor = 10, .ZeroAngle = 115, .DegreesPerUnit = -1.5f, .Caption = "А"},
+      {.Min = -70, .Max = 70, .Major = 35, .Minor = 5, .ZeroAngle = 0, .DegreesPerUnit = -1.5f, .Caption = "А"},
+      {.Min = 0, .Max = 80, .Major = 20, .Minor = 5, .ZeroAngle = 115, .DegreesPerUnit = -2.4f, .Caption = "В"},
+      {.Min = 0, .Max = 80, .Major = 20, .Minor = 5, .ZeroAngle = 115, .DegreesPerUnit = -2.3f, .Caption = "В"},
+  }};
+}
+
+// A wall of the body's cab end in the plane through `o` spanned by `u` (w long) and `v` (h
+// high), with a rectangular opening from (a0, b0) to (a1, b1) in those units.
+void WallWithOpening(kit::Shape& s, kit::Vec3 o, kit::Vec3 u, kit::Vec3 v, float w, float h, float a0, float b0,
+                     float a1, float b1) {
+  const auto at = [&](float a, float b) {
+    return kit::Vec3{o[0] + u[0] * a + v[0] * b, o[1] + u[1] * a + v[1] * b, o[2] + u[2] * a + v[2] * b};
+  };
+  const auto quad = [&](float x0, float y0, float x1, float y1) {
+    if (x1 > x0 && y1 > y0) s.Quad(at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1), kit::Paint::Body);
+  };
+  quad(0, 0, w, b0);
+  quad(0, b1, w, h);
+  quad(0, b0, a0, b1);
+  quad(a1, b0, w, b1);
+}
+
+void WriteCab(kit::UnitFiles& files) {
+  kit::Texture texture(kit::Palette{
+      .Body = 0x2a5a9a, .Stripe = 0xe8e0c8, .Roof = 0x50565a, .Desk = 0x4a6878, .Panel = 0x2c3432, .Wall = 0xc8ccb4});
+  kit::Cab cab(texture, kCabRoom);
+  const Chs4CabLayout& c = Chs4Cab;
+  // The desk across the cab's right half: its lower slope and the instrument panel over it
+  // (the places' table gives both surfaces), the flat top under the windscreen.
+  cab.Desk({{8.15f, 2.0f}, {8.15f, 2.72f}, {8.74f, 2.86f}, {8.83f, 3.11f}, {9.4f, 3.11f}, {9.4f, 2.0f}}, -0.08f, 1.48f);
+  cab.Box({-0.42f, 8.2f, 2.0f}, {-0.18f, 8.5f, 2.58f}, kit::Paint::Desk);  // the EPK valve's pedestal
+  cab.Seat(0.6f, 7.55f);
+
+  // Handles turned about Z: the controller (a longer arm through the running positions) and the
+  // reverser (forward, neutral, back).
+  const kit::Handle controller{.Height = 0.06f, .Reach = 0.12f, .KnobPaint = kit::Paint::KnobBlack};
+  const kit::Shape controller0 = cab.Handle(PlaceOf(c.Controller[0]), controller);
+  kit::Handle running = controller;
+  running.Reach = 0.15f;
+  files.Model("cab_chs_kontroller.dmd", kit::Frames({controller0, kit::HandleModel(running)}));
+  const kit::Shape reverser =
+      cab.Handle(PlaceOf(c.Reverser), {.Height = 0.04f, .Reach = 0.07f, .KnobPaint = kit::Paint::KnobRed});
+  files.Model("Cab_chs_reversivka.dmd", TurnedFrames(reverser, {-35, 0, 35}));
+
+  // Packet switches: eight pictures, the grip turned by 45 degrees each.
+  kit::Shape packet;
+  for (const Chs4CabPlace& p : c.PacketSwitches) packet = cab.Rotary(PlaceOf(p), {});
+  cab.Rotary(PlaceOf(c.MainSwitchControl), {.GripPaint = kit::Paint::KnobRed});
+  files.Model("Cab_chs_paketnik.dmd", TurnedFrames(packet, {0, 45, 90, 135, 180, 225, 270, 315}));
+  // The main switch's indicator disc: open, closed (lamp 3782), on (lamp 3781).
+  const kit::Shape dial = cab.Limb(PlaceOf(c.MainSwitchDial), {});
+  files.Model("Cab_chs_limb_gv.dmd", TurnedFrames(dial, {0, 90, 45}));
+
+  // Needles, turned about X on dials facing the driver.
+  const std::array<kit::Dial, Chs4NeedleCount> dials = NeedleDials();
+  kit::Shape manometer, indicator, ammeter;
+  for (int k = 0; k < Chs4NeedleCount; ++k) {
+    Chs4CabPlace p = c.Needles[static_cast<std::size_t>(k)];
+    p.RX = 0;
+    const kit::Needle needle{
+        .Length = 0.034f, .Tail = 0.009f, .NeedlePaint = k < 4 ? kit::Paint::Black : kit::Paint::KnobRed};
+    const kit::Shape n = cab.Gauge(PlaceOf(p), 0.042f, dials[static_cast<std::size_t>(k)], needle, kit::Axis::X);
+    (k < 4 ? manometer : k == 4 ? indicator : ammeter) = n;
+  }
+  files.Model("cab_strelka_man.dmd", manometer);
+  files.Model("ukaz_ps.dmd", indicator);
+  files.Model("Cab_chs_strelka_amp.dmd", ammeter);
+
+  // Lamps: the lit face (frame 1 is the one drawn), painted by each lamp's own texture.
+  kit::Shape lamp;
+  for (const Chs4CabPlace& p : c.Lamps) lamp = cab.Lamp(PlaceOf(p), {.Radius = 0.011f, .LitPaint = kit::Paint::Desk});
+  files.Model("lamp.dmd", kit::Frames({lamp, lamp}));
+  kit::Shape vigilance;
+  for (const Chs4CabPlace& p : c.VigilanceLamps)
+    vigilance = cab.Lamp(PlaceOf(p), {.Radius = 0.013f, .LitPaint = kit::Paint::LampYellow});
+  files.Model("Cab_chs_pss.dmd", kit::Frames({vigilance, vigilance}));
+
+  // The radio on the desk top, drawn at the cab origin, and its two backlit windows.
+  kit::Shape radio;
+  const auto f = [](double v) { return static_cast<float>(v); };
+  radio.Box({f(Chs4RadioLo[0]), f(Chs4RadioLo[1]), f(Chs4RadioLo[2])},
+            {f(Chs4RadioHi[0]), f(Chs4RadioHi[1]), f(Chs4RadioHi[2])}, kit::Paint::DarkSteel, kit::Paint::Panel);
+  files.Model("rs.dmd", radio);
+  kit::Shape backlight;
+  backlight.Plate(kit::Place(), 0.07f, 0.03f, kit::Paint::Desk);
+  files.Model("podsvetka_rs.dmd", kit::Frames({backlight, backlight}));
+
+  // The walls (drawn with the inside texture, a BMP) and the desk's board with the window glass
+  // (drawn with the desk's TGA, which keeps the glass translucent).
+  files.Model("cab_chs4_stenki.dmd", cab.ShellShape());
+  kit::Shape desk;
+  desk.Plate(PlaceOf({0.68, Chs4PanelY(2.97), 2.97, Chs4PanelLampTurnX, 0, 0}), 1.5f, 0.26f, kit::Paint::Panel);
+  desk.Add(cab.Glass());
+  files.Model("cab_chs4_pult.dmd", kit::Frames({desk, desk}));
+
+  // The body: machine room and rear cab from the kit, the front cab's skin with its openings
+  // (the driver looks out through it: the body is drawn in the cab view too), the wheelsets.
+  const kit::CabRoom& r = kCabRoom;
+  kit::Body body{.Length = 19.4f - 2.45f,
+                 .Width = 3.1f,
+                 .Middle = -1.225f,
+                 .FrameZ = 1.0f,
+                 .EavesZ = 4.0f,
+                 .RoofRise = 0.3f,
+                 .CabFront = false,
+                 .CabRear = true,
+                 .Cab = r,
+                 .Bogies = {-5.4f, 5.4f},
+                 .Axles = 3,
+                 .AxleSpacing = 2.1f,
+                 .AxleZ = 0.325f,
+                 .WheelRadius = 0.625f,
+                 .Pantographs = {-4.9f, 4.9f},
+                 .SideWindows = 5};
+  kit::BodyShapes shapes = kit::BuildBody(body);
+  kit::Shape& skin = shapes.Body;
+  skin.Add(shapes.Roof);
+  const float y0 = 7.15f, y1 = 9.7f, hw = 1.55f, z0 = 1.0f, z1 = 4.0f;
+  for (float side : {-1.0f, 1.0f})
+    WallWithOpening(skin, {side * hw, side > 0 ? y0 : y1, z0}, {0, side, 0}, {0, 0, 1}, y1 - y0, z1 - z0,
+                    side > 0 ? r.SideFrom - y0 : y1 - r.SideTo, r.SideSill - z0,
+                    side > 0 ? r.SideTo - y0 : y1 - r.SideFrom, r.SideTop - z0);
+  WallWithOpening(skin, {hw, y1, z0}, {-1, 0, 0}, {0, 0, 1}, 2 * hw, z1 - z0, hw + r.Left + 0.05f, r.Sill - z0,
+                  hw + r.Right - 0.05f, r.ScreenTop - z0);
+  skin.Quad({-hw, y0, z1}, {hw, y0, z1}, {hw, y1, z1}, {-hw, y1, z1}, kit::Paint::Roof);
+  // Under the cab the frame, along its sides and across its front the stripe and the skirt.
+  skin.Box({-hw, y0, 0.72f}, {hw, y1, z0}, kit::Paint::Frame);
+  for (const auto& [lo, hi, paint] :
+       {std::tuple{2.55f, 2.71f, kit::Paint::Stripe}, std::tuple{z0, z0 + 0.22f, kit::Paint::Skirt}}) {
+    skin.Quad({hw + 0.004f, y0, lo}, {hw + 0.004f, y1, lo}, {hw + 0.004f, y1, hi}, {hw + 0.004f, y0, hi}, paint);
+    skin.Quad({-hw - 0.004f, y1, lo}, {-hw - 0.004f, y0, lo}, {-hw - 0.004f, y0, hi}, {-hw - 0.004f, y1, hi}, paint);
+    skin.Quad({hw, y1 + 0.004f, lo}, {-hw, y1 + 0.004f, lo}, {-hw, y1 + 0.004f, hi}, {hw, y1 + 0.004f, hi}, paint);
+  }
+  for (float bogie : {-5.4f, 5.4f})
+    for (int a = -1; a <= 1; ++a)
+      skin.Add(kit::WheelsetModel(0.625f), kit::Place(kit::Pose{{0, bogie + 2.1f * static_cast<float>(a), 0.325f}}));
+  files.Model("chs4.dmd", skin);
+
+  for (const char* name : {"chs4.bmp", "cab_pult.tga", "cab_chs4_inside.bmp"}) files.Texture(name, texture);
+  // Each desk lamp's texture gives its lit colour (the lamp's face is painted with the desk swatch).
+  struct LampColour {
+    const char* file;
+    std::uint32_t colour;
+  };
+  static constexpr LampColour kLampColours[Chs4DeskLampCount] = {
+      {"lamp_mv_td.bmp", 0xf0c020}, {"lamp_mv_vu.bmp", 0xf0c020}, {"lamp_mv_reak.bmp", 0xf0c020},
+      {"lamp_nasos.bmp", 0xe03020}, {"lamp_0ps.bmp", 0x40e040},   {"lamp_ps.bmp", 0xf0e060},
+      {"lamp_850.bmp", 0xe03020},   {"lamp_buh.bmp", 0xe03020},   {"lamp_bb.bmp", 0xe03020},
+      {"lamp_pesok.bmp", 0xf0f0f0}, {"lamp_vspom.bmp", 0xf0c020}, {"lamp_ept_t.bmp", 0xe03020},
+      {"lamp_ept_p.bmp", 0xf0e060}, {"lamp_ept_s.bmp", 0x40e040}, {"lamp_zemlya.bmp", 0xe03020}};
+  for (const LampColour& l : kLampColours) files.Texture(l.file, kit::Texture(kit::Palette{.Desk = l.colour}));
+  files.Texture("podsvetka_rs.bmp", kit::Texture(kit::Palette{.Desk = 0x90e0a0}));
+}
+
 }  // namespace
 
 DEMOWORLD_STEP(523, UnitChs4) {
@@ -644,6 +843,8 @@ DEMOWORLD_STEP(523, UnitChs4) {
   put("data\\chs4\\handbrake1.bmp", kit::HandbrakePicture(true, Chs4HandbrakePictureSize));
   for (int position = 10; position <= 45; position += 5)
     put("data\\chs4\\p157_" + std::to_string(position) + ".bmp", DrumPicture(position));
+
+  WriteCab(files);
 
   // Sounds.
   files.Sound("chs4/ezda.wav", kit::RunningSound());
