@@ -137,6 +137,15 @@ bool StaysInsideProgramFolder(std::string_view cp1251Name) {
   return true;
 }
 
+bool IsPlainName(std::string_view cp1251Name) {
+  if (cp1251Name.empty() || cp1251Name == "." || cp1251Name == "..") return false;
+  for (char ch : cp1251Name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '/' || c == '\\' || c == ':' || c < 32) return false;
+  }
+  return true;
+}
+
 bool WriteFileAtomically(const fs::path& path, std::string_view content) {
   fs::path tmp = path;
   tmp += ".tmp" + std::to_string(::getpid());

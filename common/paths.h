@@ -33,6 +33,11 @@ std::optional<std::string> ReadWholeFile(std::string_view cp1251Name);
 // not choose what the program reads outside its own folder.
 bool StaysInsideProgramFolder(std::string_view cp1251Name);
 
+// Whether a name is one plain file or folder name: not empty, not "." or "..", without a separator
+// ("\" or "/"), a drive colon or a control character. A setting or a field that names one file or
+// folder of a known folder is checked with this, so that it cannot lead anywhere else.
+bool IsPlainName(std::string_view cp1251Name);
+
 // Writes a file whole: a temporary name beside it, then a rename, so a failed write never
 // leaves a half-written file in place of the old one. The path is used as given (UTF-8).
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view content);

@@ -44,3 +44,8 @@ void SetRandomStub(RandomStub stub) {
   std::lock_guard lock(g_randomMutex);
   g_stub = std::move(stub);
 }
+
+bool RandomStubSet() {
+  std::lock_guard lock(g_randomMutex);
+  return static_cast<bool>(g_stub.Draw);
+}

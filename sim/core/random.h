@@ -20,3 +20,5 @@ struct RandomStub {
   std::function<void()> Reseed;
 };
 void SetRandomStub(RandomStub stub);
+// Whether a stub is set (its Draw is not empty).
+bool RandomStubSet();

@@ -73,11 +73,7 @@ bool NamesSavedRun(const std::string& name) {
 }
 
 bool IsPlainScenarioName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return std::none_of(name.begin(), name.end(), [](char ch) {
-    const auto c = static_cast<unsigned char>(ch);
-    return c == '/' || c == '\\' || c == ':' || c < 32;
-  });
+  return orv::IsPlainName(name);
 }
 
 std::string FormatSavedRun() {

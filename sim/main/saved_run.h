@@ -17,7 +17,9 @@ void SaveScenario();
 
 // At start-up, in place of the plain scenario reader, for a scenario name that is a saved run.
 // A file that cannot be read, names no plain scenario file of the route or holds values out of
-// range is refused with a message, and the run starts without the saved state.
+// range is refused with a message, and the run starts without the saved state. It runs before
+// the simulation thread starts (whose start publishes what it wrote), so it writes the shared
+// values plainly.
 void LoadSavedScenario();
 
 // The file name of the route's saved run: "routes\<RoutePath>\scenaries\saved.sc<Route>".

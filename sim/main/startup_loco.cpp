@@ -6,16 +6,17 @@
 #include <string>
 #include <utility>
 
+#include "common/paths.h"
 #include "sim/core/Track.h"
 #include "sim/core/circuits.h"
 #include "sim/core/random.h"
 #include "sim/core/running_gear.h"
-#include "sim/core/smoke_wiper.h"
-#include "sim/world/vehicles.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
+#include "sim/core/smoke_wiper.h"
 #include "sim/world/klub_state.h"
 #include "sim/world/shared_resources.h"
+#include "sim/world/vehicles.h"
 
 namespace {
 
@@ -69,7 +70,10 @@ void SetLocoConstants() {
       if (WagonsWithCondition < 1) WagonsWithCondition = 1;
       if (WagonsAmount < 3) WagonsAmount = 3;
     }
-    LocoFolder = std::string(row->folder) + "\\" + GetSetting("LocNum").Value;
+    // The number names one folder of the series' folder; a number that is no plain folder name
+    // (a separator, a drive, "." or "..") names none, so the setting cannot lead outside it.
+    const std::string number = GetSetting("LocNum").Value;
+    LocoFolder = std::string(row->folder) + "\\" + (orv::IsPlainName(number) ? number : std::string());
   }
   const int device = SafetyDeviceOf(LocomotiveType, GetSetting("LocNum").IntValue);
   KlubInstalled = device == 1 ? 1 : 0;

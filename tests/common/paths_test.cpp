@@ -124,6 +124,12 @@ TEST_F(PathsTest, NamesThatStayInsideTheProgramFolder) {
   for (const auto& c : cases) EXPECT_EQ(StaysInsideProgramFolder(c.name), c.inside) << c.name;
 }
 
+TEST(Paths, PlainNames) {
+  for (const char* plain : {"001", "042a", "saved.sc1", "\xc2\xcb-82", "..."}) EXPECT_TRUE(IsPlainName(plain)) << plain;
+  for (const char* notPlain : {"", ".", "..", "..\\..\\etc", "../x", "a/b", "a\\b", "C:", "c:x", "\\", "a\tb", "a\nb"})
+    EXPECT_FALSE(IsPlainName(notPlain)) << notPlain;
+}
+
 TEST_F(PathsTest, OpenResolved) {
   std::FILE* f = OpenResolved("Data\\Traffic\\X.REF", "rb");
   ASSERT_NE(f, nullptr);

@@ -51,6 +51,7 @@ TEST(Random, StubAnswersDrawsWithinRangeAndTakesTheReseeds) {
                    return n == 3 ? 99 : n == 5 ? -4 : 1;
                  },
                  [&reseeds] { ++reseeds; }});
+  EXPECT_TRUE(RandomStubSet());
   EXPECT_EQ(Random(20), 1);
   EXPECT_EQ(Random(3), 2) << "kept within 0..n-1";
   EXPECT_EQ(Random(5), 0);
@@ -64,6 +65,7 @@ TEST(Random, StubAnswersDrawsWithinRangeAndTakesTheReseeds) {
   Random(1000);
   Randomize();
   SetRandomStub({});
+  EXPECT_FALSE(RandomStubSet());
   const int first = Random(1000);
   SetRandomSeed(7);
   EXPECT_EQ(Random(1000), first);

@@ -34,6 +34,32 @@ TEST(StartUpLoco, SafetyDeviceByTypeAndNumber) {
   }
 }
 
+TEST(StartUpLoco, FolderTakesOnlyAPlainNumber) {
+  const auto savedType = LocomotiveType;
+  const auto savedItems = SettingsItems;
+  const auto savedCount = SettingsItemCount;
+  LocomotiveType = 523;
+  const struct {
+    const char* number;
+    const char* folder;
+  } cases[] = {
+      {"001", "chs4\\001"},  {"..", "chs4\\"},    {".", "chs4\\"}, {"..\\..\\etc", "chs4\\"},
+      {"../../x", "chs4\\"}, {"C:\\x", "chs4\\"}, {"", "chs4\\"},
+  };
+  for (const auto& c : cases) {
+    SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", c.number, 0, 0.0}};
+    SettingsItemCount = 1;
+    SetLocoConstants();
+    EXPECT_EQ(LocoFolder, c.folder) << "LocNum " << c.number;
+  }
+  SettingsItems = savedItems;
+  SettingsItemCount = savedCount;
+  LocomotiveType = savedType;
+  LocoSectionLength = 0;
+  LocoSectionMass = 0;
+  LocoFolder.clear();
+}
+
 TEST(StartUpLoco, MultipleUnitGetsItsLeastTrainAndFolder) {
   const auto savedType = LocomotiveType;
   LocomotiveType = 3154;

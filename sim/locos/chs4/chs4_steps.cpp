@@ -23,6 +23,7 @@
 #include "sim/core/widgets.h"
 #include "sim/locos/chs4/chs4.h"
 #include "sim/locos/shared/chs4_family.h"
+#include "sim/locos/shared/notching_drum.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/main/lighting.h"
 #include "sim/world/world_drawing.h"
@@ -70,7 +71,7 @@ void StepDrum() {
   Chs4DrumCylinder1Pressure = VolumePressure(1580);
   Chs4DrumCylinder2Pressure = VolumePressure(1590);
   const std::int32_t drum = Chs4DrumPosition.load(std::memory_order_relaxed);
-  const Chs4DrumMove move = Chs4NextDrumPosition(drum, Chs4DrumCylinder1Pressure, Chs4DrumCylinder2Pressure);
+  const NotchingDrumMove move = NextNotchingDrumPosition(drum, Chs4DrumCylinder1Pressure, Chs4DrumCylinder2Pressure);
   if (move.Step == 0) return;
   Chs4DrumPosition.store(move.To, std::memory_order_relaxed);
   orv::SetShared(Section().ControllerPosition, Controller() + 0.25f * static_cast<float>(move.Step));

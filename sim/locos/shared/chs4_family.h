@@ -1,21 +1,13 @@
 #pragma once
-// What the ChS4 family's units (ChS4, ChS4 KVR, ChS4T) do alike: the rule of the air-driven drum
-// of the power controller, the ready state, the cab input and the pneumatic step. The units
-// register the same ids for the tables these work on; each keeps its own drum position.
+// What the ChS4 family's units (ChS4, ChS4 KVR, ChS4T) do alike: the ready state, the cab input
+// and the pneumatic step. The units register the same ids for the tables these work on; each keeps
+// its own drum position.
 #include <atomic>
 #include <cstdint>
 
 // ---- The drum (tap changer) ----
-// Two air cylinders turn the drum, one step a pass: each pressure pattern of the two has a rest
-// position toward which the drum turns (high-low 20, high-high 30, low-high 40, low-low 10);
-// standing opposite it, the drum stays. Above 2.0 bar is high, below low, exactly 2.0 neither.
-// Positions are 10, 15, ..., 45, with 45 and 10 neighbours; four steps are one notch of the
-// controller (a quarter each).
-struct Chs4DrumMove {
-  std::int32_t To;
-  std::int32_t Step;  // +1 forward, -1 backward, 0 when no rule applies and the drum stays
-};
-Chs4DrumMove Chs4NextDrumPosition(std::int32_t drum, double p1, double p2);
+// Its rule is the notching drum's (sim/locos/shared/notching_drum.h): positions 10, 15, ..., 45,
+// one step a pass; four steps are one notch of the controller (a quarter each).
 
 // ---- The ready state (window thread) ----
 // Main reservoir full, breakers on and armed, doors closed, handbrakes off, every cock open but

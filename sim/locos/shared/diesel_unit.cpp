@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/paths.h"
 #include "sim/core/Pneumatic.h"
 #include "sim/core/Pneumatic_safety.h"
 #include "sim/core/cab_state.h"
@@ -20,7 +21,7 @@
 
 std::string NumberedUnitFile(std::string_view series, std::string_view name) {
   std::string number = GetSetting("LocNum").Value;
-  if (number == "." || number == ".." || number.find_first_of("\\/") != std::string::npos) number.clear();
+  if (!orv::IsPlainName(number)) number.clear();
   return "data\\" + std::string(series) + "\\" + number + std::string(name);
 }
 

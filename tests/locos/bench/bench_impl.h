@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,11 @@ struct UnitBench::Impl {
   std::unique_ptr<orvtest::TempDir> Dir;
   std::unique_ptr<orvtest::ScopedCwd> Cwd;
   std::optional<TLocoUnit> ReplacedRow;  // the table's row a unit of the test's own stands in for
+  // The run's random draws: the program's generator is stubbed by this one, seeded with the
+  // options' Seed, for the whole run (start-up included), and the program's reseeds from the
+  // clock do nothing. Not when the test had a stub of its own set before the start.
+  std::mt19937 Random;
+  bool OwnsRandomStub = false;
 
   // The driver's hands.
   std::array<bool, 256> KeysHeld{};

@@ -9,6 +9,7 @@
 #include "sim/core/Track.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
+#include "sim/core/random.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
@@ -114,6 +115,37 @@ TEST_F(Bench, RefusesWhatCannotRun) {
     EXPECT_FALSE(second.Start());
     EXPECT_TRUE(Contains(second.Error(), "one bench at a time")) << second.Error();
   }
+}
+
+TEST_F(Bench, RandomDrawsFollowTheSeedWhateverReseedsTheProgramMakes) {
+  // The draws of a run after the start-up (which reseeds from the clock) and a reseed of its own.
+  const auto draws = [this](std::uint32_t seed) {
+    BenchOptions o = Fixture();
+    o.Seed = seed;
+    UnitBench bench(o);
+    EXPECT_TRUE(bench.Start()) << bench.Error();
+    bench.RunPasses(3);
+    Randomize();
+    std::vector<int> got;
+    for (int i = 0; i < 8; ++i) got.push_back(Random(1000000));
+    return got;
+  };
+  const std::vector<int> first = draws(5);
+  EXPECT_FALSE(RandomStubSet()) << "the bench takes its stub away when it ends";
+  EXPECT_EQ(draws(5), first);
+  EXPECT_NE(draws(6), first);
+
+  // A stub the test set before the start stays, and stays the test's after the bench.
+  SetRandomStub({[](std::int32_t n) { return n - 1; }, {}});
+  {
+    UnitBench bench(Fixture());
+    ASSERT_TRUE(bench.Start()) << bench.Error();
+    EXPECT_EQ(Random(1000), 999);
+  }
+  EXPECT_TRUE(RandomStubSet());
+  EXPECT_EQ(Random(1000), 999);
+  SetRandomStub({});
+  EXPECT_EQ(Failures(), "");
 }
 
 TEST_F(Bench, FilesAndLinksGoIntoTheRunsFolderOnly) {

@@ -179,6 +179,7 @@ UnitBench::~UnitBench() {
   }
   ResetRunState();
   SelectLocoUnit(0);
+  if (impl_->OwnsRandomStub) SetRandomStub({});
   if (impl_->ReplacedRow) {
     for (TLocoUnit& row : LocoUnits())
       if (row.TypeCode == impl_->ReplacedRow->TypeCode) row = *impl_->ReplacedRow;
@@ -246,7 +247,20 @@ bool UnitBench::Start() {
   DecimalSeparator = '.';
   TimeSeparator = '.';
   TicksPerSecond = 40.0;
+  // Every draw of the run comes from the bench's own generator, seeded with Seed, and the
+  // program's reseeds from the clock (at the start-up, in the unit's Load, once a pass for the
+  // random events) do nothing: a run repeats exactly. A stub the test set before the start stays.
   SetRandomSeed(options_.Seed);
+  if (!RandomStubSet()) {
+    impl_->Random.seed(options_.Seed);
+    std::mt19937* generator = &impl_->Random;
+    SetRandomStub({[generator](std::int32_t n) {
+                     return static_cast<std::int32_t>(
+                         (static_cast<std::uint64_t>((*generator)()) * static_cast<std::uint64_t>(n)) >> 32);
+                   },
+                   [] {}});
+    impl_->OwnsRandomStub = true;
+  }
   // The simulation thread the init procedure starts finds nothing to do and is stopped at once:
   // the bench runs the steps on this thread.
   EverySecondStepState = 1;

@@ -75,7 +75,7 @@ struct BenchOptions {
   TrainSetup Train{};
   int CabSignalCode = 3;         // held on every tick: 0 none, 1 red, 2 red-yellow, 3 green; -1 the line's
   bool PressZWhenAsked = false;  // Z pressed whenever the safety device asks for it (see README)
-  std::uint32_t Seed = 1;        // the program's random generator, after the start-up's own seeding
+  std::uint32_t Seed = 1;        // every random draw of the run, the start-up's included (README)
   std::vector<std::pair<std::string, std::string>> Settings{};  // more Settings.ini keys (key, value)
   // Files written into the run's folder before the start (name relative to it, bytes), and files
   // or folders linked into it (name relative to it, the source; a relative source is taken from

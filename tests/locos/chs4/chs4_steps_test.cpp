@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "sim/locos/shared/notching_drum.h"
 #include "sim/main/lighting.h"
 #include "tests/locos/chs4/chs4_logic_fixture.h"
 
@@ -92,7 +93,7 @@ TEST_F(Chs4Drum, RulesTurnTowardTheRestPositionOfEachPattern) {
   const Pattern patterns[] = {{5, 0, 20}, {5, 5, 30}, {0, 5, 40}, {0, 0, 10}};
   for (const Pattern& pat : patterns) {
     for (int drum = 10; drum <= 45; drum += 5) {
-      const Chs4DrumMove m = Chs4NextDrumPosition(drum, pat.p1, pat.p2);
+      const NotchingDrumMove m = NextNotchingDrumPosition(drum, pat.p1, pat.p2);
       // Forward from the two positions behind the rest, backward from the two ahead, else stay.
       const int ahead = (pat.rest - drum + 40) % 40;  // drum steps of 5 forward to the rest
       const std::string where =
@@ -111,11 +112,11 @@ TEST_F(Chs4Drum, RulesTurnTowardTheRestPositionOfEachPattern) {
   }
   for (int drum = 10; drum <= 45; drum += 5) {
     for (double other : {0.0, 2.0, 5.0}) {
-      EXPECT_EQ(Chs4NextDrumPosition(drum, 2.0, other).Step, 0) << "exactly 2.0 is neither high nor low";
-      EXPECT_EQ(Chs4NextDrumPosition(drum, other, 2.0).Step, 0) << "exactly 2.0 is neither high nor low";
+      EXPECT_EQ(NextNotchingDrumPosition(drum, 2.0, other).Step, 0) << "exactly 2.0 is neither high nor low";
+      EXPECT_EQ(NextNotchingDrumPosition(drum, other, 2.0).Step, 0) << "exactly 2.0 is neither high nor low";
     }
   }
-  EXPECT_EQ(Chs4NextDrumPosition(12, 0, 0).Step, 0) << "between positions no rule applies";
+  EXPECT_EQ(NextNotchingDrumPosition(12, 0, 0).Step, 0) << "between positions no rule applies";
 }
 
 TEST_F(Chs4Drum, EquipmentStepTurnsTheDrumByAirAndPuffsAtHalfPositions) {

@@ -2,119 +2,28 @@
 // The M62 loaded through its real Load with the recording engine and a recording sound sink:
 // every table starts empty, unit model n loads as handle 100 + n and unit texture n as 200 + n,
 // language entry n reads "E<n>", and the locomotive number is "001".
-#include <gtest/gtest.h>
-
-#include <set>
-#include <string>
-
-#include "sim/core/LPTIO.h"
-#include "sim/core/Pneumatic.h"
-#include "sim/core/Pneumatic_safety.h"
-#include "sim/core/cab_state.h"
-#include "sim/core/cab_tables.h"
-#include "sim/core/circuits.h"
-#include "sim/core/random.h"
-#include "sim/core/resources.h"
-#include "sim/core/running_gear.h"
-#include "sim/core/settings.h"
-#include "sim/core/sim_state.h"
-#include "sim/core/smoke_wiper.h"
-#include "sim/core/sound.h"
-#include "sim/core/widgets.h"
 #include "sim/locos/m62/m62.h"
-#include "sim/locos/shared/diesel_unit.h"
-#include "sim/world/world_drawing.h"
-#include "tests/sound/fake_sound_sink.h"
-#include "tests/support/fake_engine.h"
+#include "tests/locos/shared/diesel_unit_fixture.h"
 
 namespace m62test {
 
-inline std::set<int>& HeldKeys() {
-  static std::set<int> keys;
-  return keys;
-}
-inline std::uint8_t KeyHeld(std::int32_t vk) {
-  return HeldKeys().count(vk) ? 1 : 0;
-}
+using dieseltest::HeldKeys;
+using dieseltest::KeyHeld;
 
 // Every global the unit reads, as a fresh process has it.
 inline void ResetUnitWorld() {
-  ResetCircuitTables();
-  ResetCabTables();
-  ResetRunningGear();
-  ResetPneumatics();
-  ResetResourceLists();
-  ResetSafetyDevices();
-  ResetCabState();
-  ResetWidgets();
-  ResetSoundState();
-  ResetSmokeAndWiper();
-  Handbrakes = {};
-  HandbrakeIndex = {};
-  HandbrakeCount = 0;
-  M62ResetVariables();
-  Professional = false;
-  WeakComputer = false;
-  PanelScanEnabled = 0;
-  SchemeSettled.store(1);
-  KeyRepeatDelay = 0;
-  CabSignalCode = 1;
-  SpeedKmh = 0;
-  TicksPerSecond = 40;
-  IndependentValvePosition = 4.0f;
-  BrakeValvePosition = 1;
-  BrakeValveCode = ValveTrain;
-  HeadlightSwitch = 0;
-  HeadlightBrightness = 0;
-  FogDistance = 4500;
-  CameraMode = 0;
-  CabViewX = 0;
-  CurrentPage = 0;
-  FrameScale = 100.0f;
-  MirrorTexture = 0;
-  WhistleOn = 0;
-  HornOn = 0;
-  IsNight = 0;
-  ChargingPressure = 5.0f;
-  EndCockId = KeyCockId = BrakePipeVentCockId = 0;
-  for (auto& input : PanelInputs)
-    for (auto& v : input) v = 0;
-  SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", "001", 1, 1.0}};
-  SettingsItemCount = 1;
-  for (int i = 1; i <= LangTextMax; ++i) LangText[static_cast<std::size_t>(i)] = "E" + std::to_string(i);
+  dieseltest::ResetUnitWorld(&M62ResetVariables);
 }
 
 // One tick of the input as the program runs it: the repeat delay counts down first.
 inline void InputTick() {
-  if (KeyRepeatDelay > 0) --KeyRepeatDelay;
-  M62HandleInput();
+  dieseltest::InputTick(&M62HandleInput);
 }
 
-class M62 : public ::testing::Test {
+class M62 : public dieseltest::UnitTest {
  protected:
-  void SetUp() override {
-    InstallSoundSink(&sound_);
-    ResetUnitWorld();
-    HeldKeys().clear();
-    engine_.SetResult("LoadModel", TModelHandle{101});
-    engine_.OnCall("LoadModel", [this] { engine_.SetResult("LoadModel", TModelHandle{++nextModel_}); });
-    engine_.SetResult("LoadTGATexture", std::uint8_t{1});
-    engine_.OnCall("LoadTGATexture",
-                   [this](const orvtest::EngineCall& c) { *c.Value<TTextureHandle*>(1) = ++nextTexture_; });
-    Vx.IsKeyPressed = &KeyHeld;
-    if (LoadOnSetUp()) M62Load();
-  }
-  void TearDown() override {
-    InstallSoundSink(nullptr);
-    ResetUnitWorld();
-  }
-  virtual bool LoadOnSetUp() const { return true; }
+  M62() : UnitTest(&M62ResetVariables, &M62Load) {}
 
-  static void SetControl(std::uint32_t id, std::int8_t position) {
-    CabControls[static_cast<std::size_t>(ControlIndexOf(id))].Position = position;
-  }
-  static TAirVolume& Air(std::int32_t id) { return AirVolumeById(id); }
-  static TAirCock& Cock(std::uint32_t id) { return AirCocks[static_cast<std::size_t>(AirCockIndexOf(id))]; }
   static float Level() { return M62DieselLevel.load(); }
 
   // n passes of the equipment step.
@@ -131,11 +40,6 @@ class M62 : public ::testing::Test {
     for (int i = 0; i < 3; ++i) M62StepEverySecond();
     ASSERT_EQ(Level(), 1.0f);
   }
-
-  orvtest::FakeSoundSink sound_;
-  orvtest::FakeEngine engine_;
-  TModelHandle nextModel_ = 101;
-  TTextureHandle nextTexture_ = 200;
 };
 
 }  // namespace m62test

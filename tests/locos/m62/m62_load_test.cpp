@@ -198,26 +198,8 @@ TEST_F(M62, LightsViewAndBrakeFactor) {
   EXPECT_EQ(Level(), 0.0f);
 }
 
-// Cock 2 starts open in about one run of 20 and each handbrake applied in about one of 3; the
-// ready state clears both.
 TEST_F(M62, AsFoundDrawsAndTheReadyState) {
-  int ventOpen = 0, applied = 0;
-  constexpr int kRuns = 600;
-  for (int run = 0; run < kRuns; ++run) {
-    ResetUnitWorld();
-    M62Load();
-    ventOpen += Cock(2).Open;
-    applied += Handbrakes[1].Applied + Handbrakes[2].Applied;
-    M62MakeReady();
-    ASSERT_EQ(Cock(2).Open, 0);
-    ASSERT_EQ(Handbrakes[1].Applied, 0);
-    ASSERT_EQ(Handbrakes[2].Applied, 0);
-    ASSERT_EQ(Level(), 0.0f);  // the driver starts the diesel
-  }
-  EXPECT_GT(ventOpen, 8);
-  EXPECT_LT(ventOpen, 60);
-  EXPECT_GT(applied, 2 * kRuns / 3 - 110);
-  EXPECT_LT(applied, 2 * kRuns / 3 + 110);
+  CheckAsFoundDrawsAndTheReadyState(&M62MakeReady, &Level);
 }
 
 TEST_F(M62, RegisteredForType1462) {

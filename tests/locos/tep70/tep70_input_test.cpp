@@ -11,14 +11,10 @@ namespace {
 
 constexpr int kShift = 16, kA = 65, kD = 68, kE = 69, kH = 72, kQ = 81, kS = 83, kV = 86, kW = 87, kX = 88;
 
-float Notch() {
-  return LocoSections[1].ControllerPosition;
-}
+using dieseltest::Notch;
 
 void Hold(std::initializer_list<int> keys, int ticks) {
-  HeldKeys() = keys;
-  for (int i = 0; i < ticks; ++i) InputTick();
-  HeldKeys().clear();
+  dieseltest::Hold(keys, ticks, &Tep70HandleInput);
 }
 
 TEST_F(Tep70, ControllerKeysStepWithTheirRepeat) {

@@ -173,23 +173,7 @@ TEST_F(Tep70, LightsViewAndBrakeFactor) {
 }
 
 TEST_F(Tep70, AsFoundDrawsAndTheReadyState) {
-  int ventOpen = 0, applied = 0;
-  constexpr int kRuns = 600;
-  for (int run = 0; run < kRuns; ++run) {
-    ResetUnitWorld();
-    Tep70Load();
-    ventOpen += Cock(2).Open;
-    applied += Handbrakes[1].Applied + Handbrakes[2].Applied;
-    Tep70MakeReady();
-    ASSERT_EQ(Cock(2).Open, 0);
-    ASSERT_EQ(Handbrakes[1].Applied, 0);
-    ASSERT_EQ(Handbrakes[2].Applied, 0);
-    ASSERT_EQ(Level(), 0.0f) << "the driver starts the diesel";
-  }
-  EXPECT_GT(ventOpen, 8);
-  EXPECT_LT(ventOpen, 60);
-  EXPECT_GT(applied, 2 * kRuns / 3 - 110);
-  EXPECT_LT(applied, 2 * kRuns / 3 + 110);
+  CheckAsFoundDrawsAndTheReadyState(&Tep70MakeReady, &Level);
 }
 
 TEST_F(Tep70, RegisteredForType2070) {

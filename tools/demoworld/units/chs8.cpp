@@ -33,23 +33,6 @@ demoworld::Picture TerminalAssembly(const std::vector<kit::PagePin>& pins, int p
   return p.Canvas();
 }
 
-// "data\chs8\pak0.bmp" -> "chs8/pak0.bmp" (the path under data/).
-std::string DataRel(std::string_view loadName) {
-  std::string s(loadName);
-  std::replace(s.begin(), s.end(), '\\', '/');
-  std::string lower = s;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (lower.starts_with("data/")) s.erase(0, 5);
-  return s;
-}
-
-std::string BaseName(std::string_view file) {
-  const std::size_t slash = file.find_last_of("\\/");
-  std::string base(slash == std::string_view::npos ? file : file.substr(slash + 1));
-  if (const std::size_t dot = base.rfind('.'); dot != std::string::npos) base.resize(dot);
-  return base;
-}
-
 demoworld::Picture DoorPicture(int width, int height, std::uint32_t colour) {
   demoworld::Picture p(width, height, colour);
   p.Bevel(0, 0, width, height, colour);
@@ -62,7 +45,7 @@ demoworld::Picture DoorPicture(int width, int height, std::uint32_t colour) {
 // The picture of a control or switch file by its name: packet switches, buttons, toggles and
 // the knife switches of the relay and PR cases.
 demoworld::Picture PictureOf(std::string_view file) {
-  const std::string base = BaseName(file);
+  const std::string base = kit::FileStem(file);
   const auto ends = [&](std::string_view tail) { return base.ends_with(tail); };
   if (base.starts_with("pak")) return kit::PacketSwitchPicture(base[3] - '0');
   if (base.starts_with("knopka")) return kit::PushButtonPicture(base == "knopka2");
@@ -354,7 +337,7 @@ DEMOWORLD_STEP(512, UnitChs8) {
   kit::UnitFiles files(out, "chs8", demoworld::LocoNumbers("chs8"));
   std::set<std::string> written;
   auto put = [&](std::string_view loadName, const demoworld::Picture& picture) {
-    std::string rel = DataRel(loadName);
+    std::string rel = kit::DataRelative(loadName);
     std::string key = rel;
     std::transform(key.begin(), key.end(), key.begin(), [](unsigned char ch) { return std::tolower(ch); });
     if (written.insert(key).second) files.DataPicture(rel, picture);
@@ -366,9 +349,9 @@ DEMOWORLD_STEP(512, UnitChs8) {
     const PanelPageRow& row = Chs8Pages[static_cast<std::size_t>(n - 1)];
     if (n == 11 || n == 12 || row.PlanPage == 255) continue;
     const std::string title = n == 1 ? "ЧС8: секции 1 и 2" : std::string(row.Caption.empty() ? "Кабина" : row.Caption);
-    if (written.count(DataRel(row.File)) != 0) continue;
-    kit::WritePanelPage(files, {}, {BaseName(row.File) + ".bmp", row.Width, row.Height, 0, title}, {});
-    written.insert(DataRel(row.File));
+    if (written.count(kit::DataRelative(row.File)) != 0) continue;
+    kit::WritePanelPage(files, {}, {kit::FileStem(row.File) + ".bmp", row.Width, row.Height, 0, title}, {});
+    written.insert(kit::DataRelative(row.File));
   }
   for (const std::string& number : demoworld::LocoNumbers("chs8"))
     kit::WritePanelPage(files, {}, {number + "/pult_mouse.bmp", 1024, 300, 0, "Пульт"}, {});
