@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/cp1251.h"
+#include "common/paths.h"
 #include "sim/core/Pneumatic.h"
 #include "sim/core/cab_state.h"
 #include "sim/core/cab_tables.h"
@@ -331,8 +332,7 @@ void RegisterVl80tPanelSwitch() {
 
 std::string Vl80tLocoFolder(std::string_view locNum) {
   std::string number(locNum.substr(0, kLocNumMaxLength));
-  const bool plain = number != "." && number != ".." && number.find_first_of("\\/:") == std::string::npos;
-  return "data\\vl80t\\" + (plain ? number : std::string());
+  return "data\\vl80t\\" + (orv::IsPlainName(number) ? number : std::string());
 }
 
 void Vl80tBuildScheme() {

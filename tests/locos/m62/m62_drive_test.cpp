@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "sim/core/Pneumatic.h"
 #include "sim/core/running_gear.h"
@@ -12,17 +13,13 @@
 #include "sim/core/sim_state.h"
 #include "sim/locos/m62/m62.h"
 #include "tests/locos/bench/unit_bench.h"
+#include "tests/locos/shared/diesel_drive.h"
 #include "tests/sound/fake_sound_sink.h"
 
 namespace {
 
 orvbench::BenchOptions M62Run() {
-  orvbench::BenchOptions o;
-  o.TypeCode = M62TypeCode;
-  o.Line = {.Kind = orvbench::LineKind::Level};
-  o.Train = {.Cars = 10};
-  o.CabSignalCode = 3;
-  o.PressZWhenAsked = true;
+  orvbench::BenchOptions o = dieseltest::DieselRun(M62TypeCode);
   o.Settings = {{"Adhesion", "0.28"}};
   o.Invariants.Custom = {{"no wheel slips", 0, [] {
                             for (int k = 1; k <= WheelsetCount; ++k)
@@ -36,16 +33,7 @@ orvbench::BenchOptions M62Run() {
 void DefineM62Values(orvbench::UnitBench& bench) {
   bench.DefineValue("level", [] { return double(M62DieselLevel.load()); });
   bench.DefineValue("rpm", [] { return double(M62DieselRpm.load()); });
-  bench.DefineValue("contactors", [] {
-    double closed = 0;
-    for (int k = 1; k <= 6; ++k) closed += Wheelsets[static_cast<std::size_t>(k)].Id;
-    return closed;
-  });
-  bench.DefineValue("valve", [] { return double(BrakeValvePosition); });
-  bench.DefineValue("reverser", [] { return double(Bogies[1].Direction); });
-  bench.DefineValue("keycock", [] { return double(AirCockOpen(1)); });
-  bench.DefineValue("startsound", [&bench] { return double(bench.Sound().Slots[22].Plays); });
-  bench.DefineValue("stopsound", [&bench] { return double(bench.Sound().Slots[23].Plays); });
+  dieseltest::DefineDieselValues(bench);
 }
 
 TEST(M62Drive, NoviceStartsDrivesAndStops) {
@@ -54,15 +42,7 @@ TEST(M62Drive, NoviceStartsDrivesAndStops) {
   DefineM62Values(bench);
 
   // The brake valve to train position, the fuel pump on.
-  ASSERT_TRUE(bench.Drive({
-      {0.0, "expect hint 166"},  // the valve stands in release: the shared hint asks for '
-      {0.0, "key press '"},
-      {0.5, "expect valve = 1"},
-      {0.5, "expect hint 188"},
-      {0.5, "key press Shift+P"},
-      {1.0, "expect control 1 = 1"},
-      {1.0, "expect level = 0"},
-  }));
+  ASSERT_TRUE(bench.Drive(dieseltest::PumpOnDrive()));
   const double pumpOn = bench.Time() - 0.5;
 
   // K held until the diesel starts, then it runs up by itself.
@@ -73,28 +53,9 @@ TEST(M62Drive, NoviceStartsDrivesAndStops) {
   EXPECT_LE(bench.Time() - pumpOn, 15.0) << "level 1.0 within 15 s of Shift+P";
 
   // The switches in the order the hint line asks for them, the reverser, the brake released.
-  ASSERT_TRUE(bench.Drive({
-      {0.0, "expect startsound = 1"},
-      {0.0, "expect rpm = 400"},
-      {0.0, "expect hint 167 within 0.5"},
-      {0.5, "key press Shift+L"},
-      {1.0, "expect keycock = 1"},
-      {1.0, "expect hint 164 within 0.5"},
-      {1.5, "key press Shift+N"},
-      {2.0, "expect hint 131 within 2"},
-      {4.0, "key press Shift+U"},
-      {4.0, "expect contactors = 6 within 1.1"},
-      {5.5, "expect hint 162 within 0.5"},
-      {6.0, "key press W"},
-      {6.5, "expect reverser = 1"},
-      {6.5, "expect hint 161 within 0.5"},
-      {7.0, "key press ["},
-      {7.5, "key press ["},
-      {8.0, "key press ["},
-      {8.5, "key press ["},
-      {8.5, "expect pressure 17 < 0.15 within 20"},
-      {8.5, "expect hint 160 within 20"},
-  }));
+  std::vector<orvbench::DriveLine> switchOn = dieseltest::SwitchOnDrive();
+  switchOn.insert(switchOn.begin() + 1, {0.0, "expect rpm = 400"});
+  ASSERT_TRUE(bench.Drive(switchOn));
 
   // Ten notches: the train takes up speed without a slip.
   std::vector<orvbench::DriveLine> notches;

@@ -15,17 +15,13 @@
 #include "sim/core/sim_state.h"
 #include "sim/locos/tep70/tep70.h"
 #include "tests/locos/bench/unit_bench.h"
+#include "tests/locos/shared/diesel_drive.h"
 #include "tests/sound/fake_sound_sink.h"
 
 namespace {
 
 orvbench::BenchOptions Tep70Run() {
-  orvbench::BenchOptions o;
-  o.TypeCode = Tep70TypeCode;
-  o.Line = {.Kind = orvbench::LineKind::Level};
-  o.Train = {.Cars = 10};
-  o.CabSignalCode = 3;
-  o.PressZWhenAsked = true;
+  orvbench::BenchOptions o = dieseltest::DieselRun(Tep70TypeCode);
   o.Settings = {{"LocNum", "001"}};
   return o;
 }
@@ -33,17 +29,8 @@ orvbench::BenchOptions Tep70Run() {
 void DefineTep70Values(orvbench::UnitBench& bench) {
   bench.DefineValue("level", [] { return double(Tep70DieselLevel); });
   bench.DefineValue("power", [] { return double(LocoSections[1].DieselPower); });
-  bench.DefineValue("contactors", [] {
-    double closed = 0;
-    for (int k = 1; k <= 6; ++k) closed += Wheelsets[static_cast<std::size_t>(k)].Id;
-    return closed;
-  });
-  bench.DefineValue("valve", [] { return double(BrakeValvePosition); });
-  bench.DefineValue("reverser", [] { return double(Bogies[1].Direction); });
-  bench.DefineValue("keycock", [] { return double(AirCockOpen(1)); });
+  dieseltest::DefineDieselValues(bench);
   bench.DefineValue("fuel", [] { return double(LocoSections[1].EnergyMeter); });
-  bench.DefineValue("startsound", [&bench] { return double(bench.Sound().Slots[22].Plays); });
-  bench.DefineValue("stopsound", [&bench] { return double(bench.Sound().Slots[23].Plays); });
 }
 
 TEST(Tep70Drive, NoviceStartsDrivesAndStops) {
@@ -52,15 +39,7 @@ TEST(Tep70Drive, NoviceStartsDrivesAndStops) {
   DefineTep70Values(bench);
 
   // The brake valve to train position, the fuel pump on.
-  ASSERT_TRUE(bench.Drive({
-      {0.0, "expect hint 166"},
-      {0.0, "key press '"},
-      {0.5, "expect valve = 1"},
-      {0.5, "expect hint 188"},
-      {0.5, "key press Shift+P"},
-      {1.0, "expect control 1 = 1"},
-      {1.0, "expect level = 0"},
-  }));
+  ASSERT_TRUE(bench.Drive(dieseltest::PumpOnDrive()));
 
   // K held for 0.3 s: the pump primes by itself and the diesel starts and runs up.
   const double pressed = bench.Time();
@@ -70,27 +49,7 @@ TEST(Tep70Drive, NoviceStartsDrivesAndStops) {
   EXPECT_GE(bench.Time() - pressed, 13.0) << "the pump primes for 13 s first";
 
   // The switches in the order the hint line asks for them, the reverser, the brake released.
-  ASSERT_TRUE(bench.Drive({
-      {0.0, "expect startsound = 1"},
-      {0.0, "expect hint 167 within 0.5"},
-      {0.5, "key press Shift+L"},
-      {1.0, "expect keycock = 1"},
-      {1.0, "expect hint 164 within 0.5"},
-      {1.5, "key press Shift+N"},
-      {2.0, "expect hint 131 within 2"},
-      {4.0, "key press Shift+U"},
-      {4.0, "expect contactors = 6 within 1.1"},
-      {5.5, "expect hint 162 within 0.5"},
-      {6.0, "key press W"},
-      {6.5, "expect reverser = 1"},
-      {6.5, "expect hint 161 within 0.5"},
-      {7.0, "key press ["},
-      {7.5, "key press ["},
-      {8.0, "key press ["},
-      {8.5, "key press ["},
-      {8.5, "expect pressure 17 < 0.15 within 20"},
-      {8.5, "expect hint 160 within 20"},
-  }));
+  ASSERT_TRUE(bench.Drive(dieseltest::SwitchOnDrive()));
 
   // Ten notches: force at once, the generator's 1671 kW at notch 10, the train takes up speed.
   const double fuelBefore = LocoSections[1].EnergyMeter;
