@@ -79,13 +79,14 @@ function(orv_test)
   endif()
 endfunction()
 
-# orv_circuit_unit(<unit> <series> [SOURCE_DIR <dir>] [OUTPUT_DIR <dir>] [NO_DIST])
+# orv_circuit_unit(<unit> <series> [SOURCE_DIR <dir>] [OUTPUT_DIR <dir>] [NO_DIST] [DEPENDS <file> ...])
 # Runs the circuit generator over <unit>.topo and <unit>.bind (in SOURCE_DIR, default: the calling
 # folder) into OUTPUT_DIR (default: dist/data/<series>) whenever a source or the generator changed;
 # the report goes to build/report/<unit>.layout.txt. The target circuit_<unit> is part of orv_dist
-# (but with NO_DIST, for tests' own units).
+# (but with NO_DIST, for tests' own units). DEPENDS: further sources, such as the base topology
+# of a variant written as changes to it.
 function(orv_circuit_unit UNIT SERIES)
-  cmake_parse_arguments(C "NO_DIST" "SOURCE_DIR;OUTPUT_DIR" "" ${ARGN})
+  cmake_parse_arguments(C "NO_DIST" "SOURCE_DIR;OUTPUT_DIR" "DEPENDS" ${ARGN})
   if(NOT C_SOURCE_DIR)
     set(C_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -98,7 +99,7 @@ function(orv_circuit_unit UNIT SERIES)
     COMMAND circuitgen ${C_SOURCE_DIR}/${UNIT}.topo ${C_SOURCE_DIR}/${UNIT}.bind ${C_OUTPUT_DIR}
             --report ${CMAKE_BINARY_DIR}/report/${UNIT}.layout.txt
     COMMAND ${CMAKE_COMMAND} -E touch ${_stamp}
-    DEPENDS circuitgen ${C_SOURCE_DIR}/${UNIT}.topo ${C_SOURCE_DIR}/${UNIT}.bind
+    DEPENDS circuitgen ${C_SOURCE_DIR}/${UNIT}.topo ${C_SOURCE_DIR}/${UNIT}.bind ${C_DEPENDS}
     COMMENT "Generating the circuit of ${UNIT}"
     VERBATIM)
   add_custom_target(circuit_${UNIT} DEPENDS ${_stamp})

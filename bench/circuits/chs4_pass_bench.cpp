@@ -1,6 +1,7 @@
-// One equipment-step pass over the ChS4's circuit description in the running state: main
-// switch closed, pantograph raised, auxiliary machines and fans on, reverser forward, a few
-// notches taken. The contacts the unit's logic writes come from the circuit tests' stand-in.
+// One equipment-step pass over the ChS4's circuit description (or the ChS4 KVR's, built with
+// ORV_CHS4_FAMILY_UNIT "chs4kvr") in the running state: main switch closed, pantograph raised,
+// auxiliary machines and fans on, reverser forward, a few notches taken. The contacts the unit's logic writes come from
+// the circuit tests' stand-in.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -9,6 +9,7 @@
 
 #include "common/cp1251.h"
 #include "tools/circuitgen/checks.h"
+#include "tools/circuitgen/delta.h"
 #include "tools/circuitgen/layout.h"
 #include "tools/circuitgen/parse.h"
 #include "tools/circuitgen/picture.h"
@@ -320,8 +321,16 @@ Result Generate(const Options& o) {
     r.Errors.push_back(o.Bind + ": cannot be read");
   }
   if (r.Status) return r;
+  // A variant written as the changes to its base unit's topology.
+  std::string expanded, why;
+  std::vector<std::string> bases;
+  if (!ExpandDelta(topo, o.Topo, expanded, bases, why)) {
+    r.Status = 2;
+    r.Errors.push_back(o.Topo + ": " + why);
+    return r;
+  }
   Model m;
-  r = Build(topo, o.Topo, bind, o.Bind, m);
+  r = Build(expanded, o.Topo, bind, o.Bind, m);
   Diagnostics diag;
   std::vector<std::pair<std::string, std::string>> files;
   if (r.Status == 0) {
@@ -347,7 +356,6 @@ Result Generate(const Options& o) {
     r.Errors.push_back("cannot create " + o.OutDir + ": " + ec.message());
     return r;
   }
-  std::string why;
   auto write = [&](const std::string& name, const std::string& data) {
     const fs::path path = fs::path(o.OutDir) / fs::path(name);
     if (!WriteFile(path, data, why)) {

@@ -30,6 +30,8 @@ std::vector<Step>& Steps() {
 std::vector<std::string> LocoNumbers(std::string_view series) {
   std::vector<std::string> numbers{"001", "002"};
   if (series == "vl82") numbers.push_back("042");
+  // The ChS8 from number 33 to 72: the integrated safety device.
+  if (series == "chs8") numbers.push_back("040");
   // The ChS7 without the integrated safety device (its speed recorder and lamp box).
   if (series == "chs7") numbers.push_back("120");
   // The TEP70's number with the integrated safety device.

@@ -276,7 +276,14 @@ const LocoUnitRegistrar kChs4tUnit{{
     .Load = &Chs4tLoad,
     .Free = &Chs4tFree,
     .MakeReady = &Chs4tMakeReady,
+    .HandleInput = &Chs4tHandleInput,
+    .StepEverySecond = &Chs4tStepEverySecond,
+    .StepEquipment = &Chs4tStepEquipment,
     .StepPneumatics = &Chs4tStepPneumatics,
+    .StepOutputs = &Chs4tStepOutputs,
+    .DrawCab = &Chs4tDrawCab,
+    .DrawOverlay = &Chs4tDrawOverlay,
+    .DrawSchemeOverlay = &Chs4tDrawSchemeOverlay,
 }};
 
 }  // namespace

@@ -22,7 +22,7 @@ inline constexpr int Chs4tDeskPage = 18;
 inline constexpr std::array<PanelPageRow, Chs4tPageCount> Chs4tPages{{
     {0, 0, 0, 0, 0, "data\\chs4t\\machinnoe.bmp", "", 1240, 480},
     {1, 48, 283, 143, 346, "data\\chs4\\down_of_cab.bmp", "cabin bottom", 1024, 640},
-    {1, 171, 241, 187, 378, "data\\chs4t\\zadcab1.bmp", "wall behind a cabin 1", 1800, 1100},
+    {1, 171, 241, 187, 378, "data\\chs4t\\zadcab1.bmp", "wall behind a cabin 1", 1840, 1300},
     {1, 227, 241, 256, 378, "data\\chs4t\\stabilizator.bmp", "stabilizer", 1100, 1000},
     {1, 1051, 241, 1067, 378, "data\\chs4t\\zadcab2.bmp", "wall behind a cabin 2", 1024, 2000},
     {1, 363, 262, 440, 364, "data\\chs4t\\pr1.bmp", "case PR1", 1024, 768},

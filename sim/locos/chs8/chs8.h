@@ -44,6 +44,30 @@ void Chs8StepPneumatics();
 void Chs8StepEverySecond();
 void Chs8StepOutputs();
 
+// Window thread: the unit's own keys, the drums' hand cranks and the driver's desk, every tick.
+void Chs8HandleInput();
+// Every frame: the cab (inside its own object block), the 2D pages' extras, and one section of
+// the locomotive seen from outside (1 the running gear of the driven one, else the second one).
+void Chs8DrawCab();
+void Chs8DrawOverlay();
+void Chs8DrawSection(std::int32_t section);
+// One cab part: the model in its own object block, moved, turned about X, Y and Z, scaled,
+// textured and coloured, drawn smoothed with mesh `frame`.
+void Chs8DrawCabPart(std::uint32_t model, std::uint32_t texture, std::int32_t frame, double x, double y, double z,
+                     double angleX, double angleY, double angleZ, double scale, std::uint8_t alpha,
+                     std::uint32_t colour);
+// The desk's red controller-position figure of a set point: the whole number nearest to it,
+// below 10 led by "0" with the safety device and by two blanks without.
+std::string Chs8ControllerFigure(double setpoint, bool klub);
+// A set point as the high-voltage-chamber pages show it: up to 15 significant digits, no
+// trailing zeros.
+std::string Chs8SetpointText(double setpoint);
+// The bar of a desk knob on page 27, through its centre at the drawn angle (0 falls to the right).
+struct Chs8KnobBar {
+  int X1, Y1, X2, Y2;
+};
+Chs8KnobBar Chs8DeskKnobBar(int cx, int cy, double angle);
+
 // The locomotive number's folder part ("LocNum", kept to 60 characters).
 std::string Chs8NumberFolder();
 

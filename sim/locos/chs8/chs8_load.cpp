@@ -253,10 +253,14 @@ const LocoUnitRegistrar kChs8Unit{{
     .Load = &Chs8Load,
     .Free = &Chs8Free,
     .MakeReady = &Chs8MakeReady,
+    .HandleInput = &Chs8HandleInput,
     .StepEverySecond = &Chs8StepEverySecond,
     .StepEquipment = &Chs8StepEquipment,
     .StepPneumatics = &Chs8StepPneumatics,
     .StepOutputs = &Chs8StepOutputs,
+    .DrawSection = &Chs8DrawSection,
+    .DrawCab = &Chs8DrawCab,
+    .DrawOverlay = &Chs8DrawOverlay,
 }};
 
 }  // namespace

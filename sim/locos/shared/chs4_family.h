@@ -23,6 +23,8 @@ void Chs4FamilyMakeReady();
 // `drum` while the drum's air cock is closed), the earth-relay button, and the driver's desk
 // when it is switched on. `deskHornByte35`: the desk also sets control 538 from its byte 35.
 void Chs4FamilyHandleInput(std::atomic<std::int32_t>& drum, bool deskHornByte35);
+// The same with the unit's own click slot (the ChS4's is 29).
+void Chs4FamilyHandleInput(std::atomic<std::int32_t>& drum, bool deskHornByte35, int clickSlot);
 
 // ---- The pneumatic step (step B, after the score) ----
 // The brake valves, the brake pipe, the locomotive's distributor, the bogies' relay volumes and

@@ -17,19 +17,18 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/locos/shared/chs4_family.h"
+#include "sim/locos/shared/driver_controller.h"
 #include "sim/locos/shared/unit_tables.h"
 
 namespace {
 
 namespace vk {
-constexpr std::int32_t Shift = 16, Ctrl = 17, A = 65, D = 68, E = 69, P = 80, Q = 81, S = 83, W = 87;
+constexpr std::int32_t Shift = 16, Ctrl = 17, A = 65, D = 68, P = 80;
 }  // namespace vk
 
 constexpr std::uint32_t kHandle = 34021;
 constexpr std::uint32_t kReverser = 3401;
 constexpr std::uint32_t kMainSwitchControl = 368;
-constexpr std::int8_t kReverserNeutral = 1;
-constexpr std::uint8_t kHandleRepeatTicks = 10;
 constexpr std::uint8_t kSwitchRepeatTicks = 8;
 constexpr std::int32_t kCrankRepeatTicks = 10;
 constexpr int kClickSlot = 29;
@@ -58,13 +57,9 @@ void SetPosition(TCabControl& c, int position) {
   orv::SetShared(c.Position, static_cast<std::int8_t>(position));
 }
 
-bool DeskMode() {
-  return orv::Shared(PanelScanEnabled) == 1;
-}
 // Byte k of the desk's switch matrix: 1 while that switch is closed.
 bool DeskByte(int k) {
-  return std::atomic_ref<std::uint8_t>(PanelInputs[k / PanelRowCount][k % PanelRowCount])
-             .load(std::memory_order_relaxed) == 1;
+  return DeskInput(k / PanelRowCount, k % PanelRowCount);
 }
 
 // ---- The desk ----
@@ -80,48 +75,11 @@ void DeskControlsBeforeHandle(bool hornByte35) {
   SetPosition(Control(456), DeskByte(24) ? 0 : 1);
 }
 
-// The handle from the desk's running-position bytes first, then its other positions; any other
-// pattern leaves it.
-void DeskHandle(TCabControl& handle) {
-  struct Pattern {
-    bool a, b, c;
-    int position;
-  };
-  static constexpr Pattern kRunning[] = {{true, false, false, 5},
-                                         {false, true, false, 6},
-                                         {false, false, true, 7},
-                                         {true, false, true, 8},
-                                         {false, true, true, 9}};
-  static constexpr Pattern kOthers[] = {{false, true, true, 0},
-                                        {true, true, false, 1},
-                                        {true, true, true, 2},
-                                        {false, false, false, -1},
-                                        {false, false, true, -2}};
-  const bool r1 = DeskByte(35), r2 = DeskByte(30), r3 = DeskByte(15);
-  for (const Pattern& p : kRunning) {
-    if (p.a == r1 && p.b == r2 && p.c == r3) {
-      SetPosition(handle, p.position);
-      return;
-    }
-  }
-  const bool o1 = DeskByte(0), o2 = DeskByte(2), o3 = DeskByte(4);
-  for (const Pattern& p : kOthers) {
-    if (p.a == o1 && p.b == o2 && p.c == o3) {
-      SetPosition(handle, p.position);
-      return;
-    }
-  }
-}
-
 void DeskMainSwitchControl(TCabControl& c) {
   int position = 0;
   if (DeskByte(5)) position = 1;
   if (DeskByte(1)) position = 2;
   SetPosition(c, position);
-}
-
-void DeskReverser(TCabControl& c) {
-  SetPosition(c, DeskByte(3) ? 0 : (DeskByte(6) ? 2 : 1));
 }
 
 void DeskControlsAfterReverser() {
@@ -145,42 +103,6 @@ void DeskControlsAfterReverser() {
 
 // ---- The keyboard ----
 
-// A, Q and D hold the handle at 1, 2 or -1 while held; E latches -2. None of them moves it in the
-// running positions 5 to 9 or while the reverser stands in neutral.
-void HandleKeys(TCabControl& handle, std::int8_t reverser) {
-  if (handle.RepeatTimer != 0) return;
-  const bool allowed = reverser != kReverserNeutral && Position(handle) <= 4;
-  if (Key(vk::A) && allowed) {
-    SetPosition(handle, 1);
-  } else if (Key(vk::Q) && allowed) {
-    SetPosition(handle, 2);
-  } else if (Key(vk::D) && allowed) {
-    SetPosition(handle, -1);
-  } else {
-    const std::int8_t p = Position(handle);
-    if (p != -2 && reverser != kReverserNeutral && p < 5) SetPosition(handle, 0);  // the momentary ones spring back
-  }
-  if (Key(vk::E) && reverser != kReverserNeutral && Position(handle) < 5) SetPosition(handle, -2);
-}
-
-// Shift+A and Shift+D step through the running positions 5 to 9, one step per repeat pause.
-void HandleRunningPositions(TCabControl& handle, std::int8_t reverser) {
-  const bool shift = Key(vk::Shift);
-  if (shift && Key(vk::A) && reverser != kReverserNeutral && handle.RepeatTimer == 0) {
-    handle.RepeatTimer = kHandleRepeatTicks;
-    const std::int8_t p = Position(handle);
-    if (p < 3)
-      SetPosition(handle, 5);
-    else if (p <= 8)
-      SetPosition(handle, p + 1);
-  }
-  if (shift && Key(vk::D) && reverser != kReverserNeutral && handle.RepeatTimer == 0) {
-    handle.RepeatTimer = kHandleRepeatTicks;
-    const std::int8_t p = Position(handle);
-    SetPosition(handle, p >= 6 ? p - 1 : 0);
-  }
-}
-
 // Shift+P raises the main-switch control switch, P lowers it; its top position springs back to 1
 // once P is released and its pause has run out, unless the mouse holds it there.
 void HandleMainSwitchControl(TCabControl& c) {
@@ -199,19 +121,6 @@ void HandleMainSwitchControl(TCabControl& c) {
     }
   }
   if (c.RepeatTimer == 0 && Position(c) == 2 && !p && !LeftButton()) SetPosition(c, 1);
-}
-
-// W and S move the reverser one step, only with the handle at 0 and the reverser's latch 3403
-// carrying current.
-void HandleReverser(TCabControl& c, std::int8_t handle) {
-  const bool unlatched = orv::Shared(ElementById(3403).Flow) == 1 && handle == 0;
-  if (Key(vk::W) && c.RepeatTimer == 0 && Position(c) >= 1 && unlatched) {
-    SetPosition(c, Position(c) - 1);
-    c.RepeatTimer = kSwitchRepeatTicks;
-  } else if (Key(vk::S) && c.RepeatTimer == 0 && Position(c) < 2 && unlatched) {
-    SetPosition(c, Position(c) + 1);
-    c.RepeatTimer = kSwitchRepeatTicks;
-  }
 }
 
 // ---- The mouse ----
@@ -243,22 +152,27 @@ void HandleCrank(std::atomic<std::int32_t>& drum) {
 }  // namespace
 
 void Chs4FamilyHandleInput(std::atomic<std::int32_t>& drum, bool deskHornByte35) {
+  Chs4FamilyHandleInput(drum, deskHornByte35, kClickSlot);
+}
+
+void Chs4FamilyHandleInput(std::atomic<std::int32_t>& drum, bool deskHornByte35, int clickSlot) {
   if (MouseOverControl != 0) {
     MouseOverControl = 0;
-    PlaySlot(kClickSlot, 1.0f);
+    PlaySlot(clickSlot, 1.0f);
   }
-  const bool desk = DeskMode();
+  const bool desk = DeskScanning();
   if (desk) DeskControlsBeforeHandle(deskHornByte35);
 
   TCabControl& handle = Control(kHandle);
   TCabControl& reverser = Control(kReverser);
   if (desk) {
-    DeskHandle(handle);
+    DeskControllerHandle(handle);
   } else {
-    HandleKeys(handle, Position(reverser));
+    HandleControllerKeys(handle, Position(reverser));
     HandleRunningPositions(handle, Position(reverser));
   }
-  SetElementContact(340134, Position(handle) >= 5);
+  // The handle's running-position contact; a unit whose circuits have none leaves it.
+  if (ElementIndexOf(340134) > 0) SetElementContact(340134, Position(handle) >= 5);
 
   const bool ctrl = Key(vk::Ctrl);
   SetPosition(Control(344), ctrl && Key(vk::A) ? 1 : 0);
@@ -273,7 +187,7 @@ void Chs4FamilyHandleInput(std::atomic<std::int32_t>& drum, bool deskHornByte35)
   if (desk)
     DeskReverser(reverser);
   else
-    HandleReverser(reverser, Position(handle));
+    HandleReverserKeys(reverser, Position(handle), 3403);
 
   if (desk) DeskControlsAfterReverser();
 

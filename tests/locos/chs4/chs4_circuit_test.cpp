@@ -91,7 +91,7 @@ class Chs4Circuit : public Chs4CircuitBench {
 // The states the manifest's "state <phase>" lines demand, read from the committed manifest.
 std::vector<Expect> PhaseStates(const std::string& phase) {
   const char* src = std::getenv("ORV_SOURCE");
-  std::ifstream in(std::string(src ? src : "..") + "/sim/locos/chs4/chs4.bind");
+  std::ifstream in(std::string(src ? src : "..") + "/sim/locos/" + kFamilyUnit + "/" + kFamilyUnit + ".bind");
   std::vector<Expect> out;
   std::string line;
   while (std::getline(in, line)) {
@@ -134,6 +134,7 @@ TEST_F(Chs4Circuit, PhasesShowTheStatesOfTheManifest) {
 }
 
 TEST_F(Chs4Circuit, LoadsWithTheCountsOfTheDescription) {
+  if (std::string(kFamilyUnit) != "chs4") GTEST_SKIP() << "the variant's own tests check its counts";
   EXPECT_EQ(CircuitElementCount, 684);
   EXPECT_EQ(CircuitLinkCount, 176);
   EXPECT_EQ(CircuitBlockCount, 1);

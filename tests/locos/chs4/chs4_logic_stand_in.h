@@ -20,10 +20,17 @@
 
 namespace orvtest::chs4 {
 
+// The member of the ChS4 family whose description the circuit tests drive: the ChS4, or the
+// ChS4 KVR when its tests compile them again with this set to "chs4kvr".
+#ifndef ORV_CHS4_FAMILY_UNIT
+#define ORV_CHS4_FAMILY_UNIT "chs4"
+#endif
+inline constexpr const char* kFamilyUnit = ORV_CHS4_FAMILY_UNIT;
+
 // The generated description, as the build writes it into the distribution.
 inline std::string DescriptionPath() {
   const char* dist = std::getenv("ORV_DIST");
-  return std::string(dist ? dist : ".") + "/data/chs4/chs4.tab";
+  return std::string(dist ? dist : ".") + "/data/" + kFamilyUnit + "/" + kFamilyUnit + ".tab";
 }
 
 // The breaker elements of the ChS4 (the other 22 breakers drive no element).
@@ -132,6 +139,7 @@ struct LogicStandIn {
     const bool closed = ElementById(6).Contact == 1;
     for (std::uint32_t id : {612, 634, 678}) set(id, !closed);
     for (std::uint32_t id : {656, 6910}) set(id, closed);
+    if (ElementIndexOf(61112) > 0) set(61112, closed);  // the KVR's
     if (ElementById(61).Flow == 0) MainSwitchAir = 0;
     if (ElementById(62).Flow >= 1 && Pressure906) MainSwitchAir = 8.0;
     set(853112, ElementById(8531).Flow >= 1 && LineVoltage > 24.0);
@@ -203,6 +211,8 @@ inline bool RegisterChs4Circuits(double catenaryKv, std::string* error) {
   if (!LoadCircuitDescription(DescriptionPath(), false, error)) return false;
   ElementById(6).Contact = 0;  // the load opens the main switch
   for (const ControlStart& c : kControls) RegisterCabControl(c.Id, c.Position, 0, c.Max, 0, 0, 0, 1.0f);
+  // The KVR's heating cable starts at 1 in every load.
+  if (ElementIndexOf(153) > 0) RegisterCabControl(7001, 1, 0, 1, 0, 0, 0, 1.0f);
   for (std::uint32_t id : kBreakerElements) RegisterBreaker(id, 0, 0, 1, 3, 1, 1.0f);
   AddLocoSection(2, 809, 80312, 5'760'000, 1, 2);
   LocoSections[1].Charge = 0.99f * LocoSections[1].ChargeCapacity;

@@ -93,8 +93,15 @@ TEST_F(Chs8Scheme, TheTablesHoldTheDescriptionsFigures) {
     followers += e.ParentId < 0 ? 1 : 0;
   }
   EXPECT_EQ(loads, (std::map<int, int>{{0, 1219}, {1, 242}, {10, 3}, {20, 1}}));
-  EXPECT_EQ(closed, 1078);
-  EXPECT_EQ(make, 153);
+  // Two closed contacts more and two make contacts fewer than the figures handed over: the main
+  // switches' closing chains do not wait for the line relays, which see the line only through the
+  // closed main switch.
+  EXPECT_EQ(closed, 1080);
+  EXPECT_EQ(make, 151);
+  for (std::uint32_t id : {8513112u, 8513212u}) {
+    EXPECT_EQ(ElementById(id).TimerId, 0u) << id;
+    EXPECT_EQ(ElementById(id).Contact, 1) << id;
+  }
   EXPECT_EQ(makeCoils.size(), 113u);
   EXPECT_EQ(brk, 43);
   EXPECT_EQ(breakCoils.size(), 31u);

@@ -230,53 +230,130 @@ DEMOWORLD_STEP(524, UnitChs4t) {
     put("data\\chs4t\\p157_" + std::to_string(position) + ".bmp", DrumPicture(position));
   put("data\\chs4t\\zhalusi.bmp", kit::BlindsPicture(256, 128));
 
-  // The cab: desk, controller, reverser, limb, packet switch, needles and the lamps of the desk.
+  // The cab at the places the unit's drawing puts its parts (its cab frame: x across, y forward,
+  // z up): the desk with its handles, switches, dials and lamps; the moving parts at the origin.
   kit::Texture texture(kit::Palette{.Body = 0x2a5a9a, .Stripe = 0xe8e0c8, .Roof = 0x5a5e62, .Desk = 0x4a6478});
-  const kit::CabRoom room{.Back = 6.2f, .Front = 8.05f, .Floor = 2.1f, .Ceiling = 4.1f};
+  const kit::CabRoom room{.Back = 7.2f,
+                          .Front = 9.3f,
+                          .Floor = 2.2f,
+                          .Ceiling = 4.35f,
+                          .SideFrom = 7.6f,
+                          .SideTo = 8.7f,
+                          .SideSill = 3.1f,
+                          .SideTop = 3.9f};
   kit::Cab cab(texture, room);
-  cab.Desk({{7.3f, 2.1f}, {7.3f, 3.0f}, {7.6f, 3.05f}, {7.8f, 3.25f}, {8.05f, 3.25f}, {8.05f, 2.1f}}, 0.1f, 1.4f);
-  cab.Seat(0.5f, 6.9f);
-  const kit::Shape controller = cab.Handle(At(0.35f, 7.45f, 3.03f), {.Reach = 0.12f});
-  const kit::Shape reverser = cab.Handle(At(0.25f, 7.45f, 3.03f), {.Reach = 0.08f, .KnobPaint = kit::Paint::KnobRed});
-  const kit::Shape limb = cab.Limb(At(0.9f, 7.9f, 3.3f), {});
-  const kit::Shape packet = cab.Rotary(At(1.1f, 7.5f, 3.04f), {});
-  const kit::Dial pressure{.Min = 0, .Max = 10, .ZeroAngle = 134, .DegreesPerUnit = -26.8f, .Caption = "кгс/см²"};
-  const kit::Dial current{
-      .Min = 0, .Max = 1500, .Major = 250, .Minor = 50, .ZeroAngle = 115, .DegreesPerUnit = -0.155f, .Caption = "А"};
-  const kit::Shape manNeedle = cab.Gauge(At(0.6f, 7.85f, 3.35f, 20), 0.05f, pressure);
-  const kit::Shape ampNeedle = cab.Gauge(At(0.75f, 7.85f, 3.35f, 20), 0.05f, current);
+  cab.Desk({{8.45f, 2.2f}, {8.45f, 2.98f}, {8.95f, 3.05f}, {9.24f, 3.42f}, {9.3f, 3.42f}, {9.3f, 2.2f}}, -0.75f, 1.4f);
+  cab.Seat(0.5f, 7.9f);
+  // Handles: the controller (two frames: at its running positions it sits lower), the braking
+  // switch, the reverser; the two selectors, the eighteen packet switches.
+  const kit::Shape controller = cab.Handle(At(0.45f, 8.823f, 3.075f, -8), {.Reach = 0.12f});
+  const kit::Shape brakeSwitch = cab.Toggle(At(0.725f, 8.878f, 3.037f), {.Length = 0.06f});
+  const kit::Shape reverser =
+      cab.Handle(At(0.235f, 8.832f, 3.035f, -8), {.Reach = 0.08f, .KnobPaint = kit::Paint::KnobRed});
+  const kit::Shape limb = cab.Limb(At(0.028f, 8.992f, 3.067f, -8), {});
+  cab.Limb(At(-0.465f, 9.108f, 3.195f, -54.6f), {});
+  kit::Shape packet;
+  for (float x : {-0.076f, -0.178f, -0.29f, -0.388f, -0.492f, -0.588f}) {
+    packet = cab.Rotary(At(x, 8.989f, 3.058f, -8), {});
+    cab.Rotary(At(x, 8.856f, 3.04f, -8), {});
+  }
+  for (float x : {0.025f, -0.076f, -0.178f, -0.29f, -0.388f, -0.492f}) cab.Rotary(At(x, 8.767f, 3.027f, -8), {});
+  // The pressure gauges, each turned by 13.4 about Z and tilted back by 35.4.
+  const auto gaugePlace = [](float x, float y, float z) { return At(x, y, z, 0, 0, 13.4f) * At(0, 0, 0, 35.4f); };
+  const kit::Dial pressure{.Min = 0, .Max = 10, .ZeroAngle = 141, .DegreesPerUnit = -27.15f, .Caption = "кгс/см²"};
+  const kit::Dial reservoir{
+      .Min = 0, .Max = 16, .Major = 2, .ZeroAngle = 140, .DegreesPerUnit = -16.77f, .Caption = "кгс/см²"};
+  const kit::Shape manNeedle = cab.Gauge(gaugePlace(0.911f, 9.18f, 3.29f), 0.045f, pressure);
+  cab.Gauge(gaugePlace(1.051f, 9.151f, 3.297f), 0.045f, pressure);
+  cab.Gauge(gaugePlace(0.991f, 9.087f, 3.187f), 0.045f, pressure);
+  cab.Gauge(gaugePlace(0.912f, 9.033f, 3.081f), 0.045f, reservoir);
+  cab.Gauge(gaugePlace(1.05f, 9.003f, 3.087f), 0.045f, pressure);
+  // The controller's position indicator and the eight meters.
   const kit::Shape psNeedle = cab.Gauge(
-      At(0.45f, 7.85f, 3.35f, 20), 0.05f,
-      {.Min = 0, .Max = 32, .Major = 4, .Minor = 1, .ZeroAngle = 120, .DegreesPerUnit = -7.5f, .Caption = "ПС"});
-  const kit::Shape lampSmall = cab.Lamp(At(0.9f, 7.7f, 3.15f, 20), {.Radius = 0.008f});
-  const kit::Shape lamp = cab.Lamp(At(1.0f, 7.7f, 3.15f, 20), {});
+      At(0.478f, 9.112f, 3.19f, 32.4f), 0.04f,
+      {.Min = 0, .Max = 24, .Major = 4, .Minor = 1, .ZeroAngle = 138, .DegreesPerUnit = -9.9f, .Caption = "ПК"});
+  struct Meter {
+    float x;
+    kit::Dial dial;
+  };
+  const Meter meters[] = {
+      {0.758f,
+       {.Min = 0,
+        .Max = 1500,
+        .Major = 500,
+        .Minor = 100,
+        .ZeroAngle = 118,
+        .DegreesPerUnit = -0.119f,
+        .Caption = "А"}},
+      {0.662f,
+       {.Min = 0,
+        .Max = 1500,
+        .Major = 500,
+        .Minor = 100,
+        .ZeroAngle = 118,
+        .DegreesPerUnit = -0.119f,
+        .Caption = "А"}},
+      {0.57f,
+       {.Min = 0, .Max = 1000, .Major = 250, .Minor = 50, .ZeroAngle = 117, .DegreesPerUnit = -0.237f, .Caption = "В"}},
+      {0.38f,
+       {.Min = 8, .Max = 32, .Major = 4, .Minor = 1, .ZeroAngle = 180, .DegreesPerUnit = -7.43f, .Caption = "кВ"}},
+      {0.231f,
+       {.Min = 0, .Max = 200, .Major = 50, .Minor = 10, .ZeroAngle = 117, .DegreesPerUnit = -1.175f, .Caption = "А"}},
+      {0.136f, {.Min = 0, .Max = 60, .Major = 20, .Minor = 5, .ZeroAngle = 0, .DegreesPerUnit = 2.02f, .Caption = "А"}},
+      {0.043f,
+       {.Min = 0, .Max = 100, .Major = 25, .Minor = 5, .ZeroAngle = 121, .DegreesPerUnit = -2.41f, .Caption = "В"}},
+      {-0.052f,
+       {.Min = 0, .Max = 100, .Major = 25, .Minor = 5, .ZeroAngle = 120, .DegreesPerUnit = -2.4f, .Caption = "В"}},
+  };
+  kit::Shape ampNeedle;
+  for (const Meter& m : meters) ampNeedle = cab.Gauge(At(m.x, 9.113f, 3.192f, 32.4f), 0.04f, m.dial);
+  // The desk's lamps: the three of the electro-pneumatic brake and a row of twelve signal lamps,
+  // each model drawn at the cab's origin (it carries its place).
+  const kit::Lamp green{.Radius = 0.012f, .LitPaint = kit::Paint::LampGreen};
+  const kit::Lamp yellow{.Radius = 0.012f, .LitPaint = kit::Paint::LampYellow};
+  const kit::Lamp red{.Radius = 0.012f, .LitPaint = kit::Paint::LampRed};
+  const kit::Shape eptSupply = cab.LampInPlace(At(0.46f, 9.19f, 3.33f, 32.4f), green);
+  const kit::Shape eptLap = cab.LampInPlace(At(0.53f, 9.19f, 3.33f, 32.4f), yellow);
+  const kit::Shape eptBrake = cab.LampInPlace(At(0.6f, 9.19f, 3.33f, 32.4f), red);
+  std::vector<kit::Shape> signalLamps;
+  for (int k = 0; k < 12; ++k)
+    signalLamps.push_back(cab.LampInPlace(At(-0.55f + 0.08f * static_cast<float>(k), 9.19f, 3.33f, 32.4f),
+                                          k == 1 || k == 2 ? yellow : (k == 6 ? green : red)));
+  const kit::Shape lampSmall = kit::LampModel({.Radius = 0.008f});
+  const kit::Shape lamp = kit::LampModel({});
   kit::Shape shell = cab.ShellShape();
   kit::Shape desk;
-  desk.Plate(At(0.75f, 7.85f, 3.3f, 20), 1.1f, 0.3f, kit::Paint::Panel);
+  desk.Plate(At(0.3f, 9.2f, 3.4f, 32.4f), 1.9f, 0.12f, kit::Paint::Panel);
   kit::Shape light;
-  light.Plate(At(0.0f, 7.0f, room.Ceiling - 0.02f, 90), 0.5f, 0.12f, kit::Paint::LampYellow);
-  kit::Shape louvres;
-  louvres.Plate(At(1.6f, 0.0f, 3.4f, 0, 0, 90), 1.2f, 0.5f, kit::Paint::Grille);
-  kit::Shape louvresOpen;
-  louvresOpen.Plate(At(1.62f, 0.0f, 3.4f, 30, 0, 90), 1.2f, 0.5f, kit::Paint::Grille);
-  kit::Shape plate;
-  plate.Plate(At(0.5f, 7.9f, 3.45f, 20), 0.2f, 0.06f, kit::Paint::Panel);
+  light.Plate(At(0.0f, 7.9f, room.Ceiling - 0.02f, 90), 0.5f, 0.12f, kit::Paint::LampYellow);
+  kit::Shape backlight;
+  backlight.Plate(At(0.96f, 9.2f, 3.45f, 32.4f), 0.3f, 0.05f, kit::Paint::LampWhite);
+  kit::Shape mounting;
+  mounting.Plate(At(1.145f, 8.9f, 3.1f, 0, 0, 53), 0.22f, 0.08f, kit::Paint::DarkSteel);
+  kit::Shape autoDriving;
+  autoDriving.Plate(At(-0.8f, 9.15f, 3.35f, 32.4f), 0.3f, 0.15f, kit::Paint::Panel);
+  // The louvres on both sides of the body, shut and open.
+  kit::Shape louvres, louvresOpen;
+  for (float side : {1.52f, -1.52f}) {
+    louvres.Plate(At(side, 0.0f, 3.4f, 0, 0, side > 0 ? 90.0f : -90.0f), 2.4f, 0.5f, kit::Paint::Grille);
+    louvresOpen.Plate(At(side * 1.02f, 0.0f, 3.4f, 30, 0, side > 0 ? 90.0f : -90.0f), 2.4f, 0.5f, kit::Paint::Grille);
+  }
 
-  const kit::Body body{.Length = 16.2f,
+  const kit::Body body{.Length = 18.5f,
                        .Width = 3.0f,
                        .FrameZ = 1.35f,
-                       .EavesZ = 4.2f,
+                       .EavesZ = 4.35f,
                        .Cab = room,
-                       .Bogies = {4.1f, -4.1f},
+                       .Bogies = {4.706f, -4.706f},
                        .Axles = 3,
-                       .AxleSpacing = 2.1f,
-                       .Pantographs = {3.5f, -3.5f}};
+                       .AxleSpacing = 2.312f,
+                       .Pantographs = {3.885f, -3.885f}};
   kit::BodyShapes shapes = kit::BuildBody(body);
   shapes.Body.Add(shapes.Roof);
 
   files.Model("kuzov.dmd", shapes.Body);
   files.Model("cab.dmd", shell);
-  files.Model("kontroller.dmd", controller);
+  files.Model("kontroller.dmd", kit::Frames({controller, kit::Placed(controller, At(0, 0, -0.01f))}));
   files.Model("reversivka.dmd", reverser);
   files.Model("limb.dmd", limb);
   files.Model("paketnik.dmd", packet);
@@ -285,20 +362,23 @@ DEMOWORLD_STEP(524, UnitChs4t) {
   files.Model("strelka_amp.dmd", ampNeedle);
   files.Model("lamp_small.dmd", lampSmall);
   files.Model("lamp.dmd", lamp);
-  files.Model("kontr_reostat.dmd", psNeedle);
-  files.Model("podsvetka.dmd", light);
-  files.Model("projector.dmd", kit::GlowModel({{0.0f, 8.2f, 4.3f}}, 1.1f));
+  files.Model("kontr_reostat.dmd", brakeSwitch);
+  files.Model("podsvetka.dmd", backlight);
+  files.Model("projector.dmd", kit::GlowModel({{0.0f, 9.4f, 4.3f}}, 1.1f));
   files.Model("windows.dmd", cab.Glass());
   files.Model("zhalusi_closed.dmd", louvres);
   files.Model("pult.dmd", desk);
   files.Model("lights_cab.dmd", light);
-  files.Model("bil_ls_krep.dmd", plate);
-  files.Model("usavpp.dmd", plate);
-  for (const char* name : {"lamp_ept_s.dmd", "lamp_ept_p.dmd", "lamp_ept_t.dmd", "lamp_mn.dmd", "lamp_ps0.dmd",
-                           "lamp_ps_prom.dmd", "lamp_850.dmd", "lamp_zemlya.dmd", "lamp_380.dmd", "lamp_vspom.dmd",
-                           "lamp_pesok.dmd", "lamp_vent1.dmd", "lamp_vent2.dmd", "lamp_compr1.dmd", "lamp_compr2.dmd"})
-    files.Model(name, lampSmall);
-  files.Model("buf_light.dmd", kit::GlowModel({{-1.1f, 8.2f, 2.0f}, {1.1f, 8.2f, 2.0f}}, 0.6f));
+  files.Model("bil_ls_krep.dmd", mounting);
+  files.Model("usavpp.dmd", autoDriving);
+  files.Model("lamp_ept_s.dmd", eptSupply);
+  files.Model("lamp_ept_p.dmd", eptLap);
+  files.Model("lamp_ept_t.dmd", eptBrake);
+  static constexpr const char* kSignalLampFiles[12] = {
+      "lamp_mn.dmd",    "lamp_ps0.dmd",   "lamp_ps_prom.dmd", "lamp_850.dmd",   "lamp_zemlya.dmd", "lamp_380.dmd",
+      "lamp_vspom.dmd", "lamp_pesok.dmd", "lamp_vent1.dmd",   "lamp_vent2.dmd", "lamp_compr1.dmd", "lamp_compr2.dmd"};
+  for (std::size_t k = 0; k < 12; ++k) files.Model(kSignalLampFiles[k], signalLamps[k]);
+  files.Model("buf_light.dmd", kit::GlowModel({{0.0f, 0.02f, 0.0f}}, 0.35f));
   files.Model("zhalusi_open.dmd", louvresOpen);
   for (const char* name : {"kuzov.bmp", "windows.tga", "cab.bmp", "pult.bmp", "usavpp.bmp", "podsvetka.bmp"})
     files.Texture(name, texture);

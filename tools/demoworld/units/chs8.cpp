@@ -5,6 +5,7 @@
 // that unit).
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <set>
 #include <string>
 #include <string_view>
@@ -64,10 +65,276 @@ demoworld::Picture PictureOf(std::string_view file) {
   return kit::KnifeSwitchPicture(closed, 48, 64, held ? 0x8a4a3a : 0x4a5a6a);
 }
 
+// ---- The cab and the bodies ----
+
+kit::Place At(float x, float y, float z, float ax = 0, float ay = 0, float az = 0) {
+  return kit::Place(kit::Pose{{x, y, z}, ax, ay, az});
+}
+
+// The cab room in the cab's frame (0.3 m above the section's).
+const kit::CabRoom kCabRoom{.Left = -1.45f,
+                            .Right = 1.45f,
+                            .Back = 5.9f,
+                            .Front = 7.95f,
+                            .Floor = 2.1f,
+                            .Ceiling = 4.3f,
+                            .Sill = 3.2f,
+                            .ScreenTop = 4.1f,
+                            .ScreenLean = 0.25f,
+                            .SideFrom = 6.2f,
+                            .SideTo = 7.4f,
+                            .SideSill = 3.25f,
+                            .SideTop = 4.0f};
+
+struct CabModels {
+  kit::Shape shell, desk, glass, lampBlock, vigilanceLamp, controller, reverser, rotary, packet, pressureNeedle,
+      ampNeedle, backlight, rheostat, cock, wiperCock, klubMounting, controllerShadow, reverserShadow;
+  std::vector<kit::Shape> lamps;  // models 12, 16, 17 and 23 .. 34 by their model number
+};
+
+// A lever's flat shadow: the lever's outline in black, lying just over the desk.
+kit::Shape ShadowOf(float reach, float width) {
+  kit::Shape s;
+  s.Quad({-width, 0, 0}, {width, 0, 0}, {width, -reach, 0}, {-width, -reach, 0}, kit::Paint::Black);
+  return s;
+}
+
+CabModels BuildCab(kit::Texture& texture) {
+  kit::Cab cab(texture, kCabRoom);
+  // The desk across the cab: the switch board low in front of the driver, the instrument panel
+  // standing behind it, the brake valves' pedestal on the right.
+  cab.Desk({{6.75f, 2.1f},
+            {6.75f, 2.95f},
+            {6.95f, 3.03f},
+            {7.30f, 3.08f},
+            {7.34f, 3.12f},
+            {7.40f, 3.27f},
+            {7.50f, 3.30f},
+            {7.50f, 2.1f}},
+           -1.1f, 1.4f);
+  cab.Desk({{6.3f, 2.1f}, {6.3f, 3.1f}, {6.95f, 3.1f}, {6.95f, 2.1f}}, 1.0f, 1.4f);
+  cab.Seat(0.6f, 5.9f + 0.5f);
+
+  CabModels c;
+  c.controller = cab.Handle(At(0.461f, 7.116f, 3.099f, -8.4f),
+                            {.Height = 0.05f, .Reach = 0.12f, .KnobPaint = kit::Paint::KnobBlack});
+  c.reverser =
+      cab.Handle(At(0.274f, 7.118f, 3.06f, -8.2f), {.Height = 0.03f, .Reach = 0.08f, .KnobPaint = kit::Paint::KnobRed});
+  c.rheostat = cab.Toggle(At(0.692f, 7.158f, 3.042f), {.Length = 0.07f, .Width = 0.008f, .Tip = 0.012f});
+  c.controllerShadow = ShadowOf(0.12f, 0.008f);
+  c.reverserShadow = ShadowOf(0.08f, 0.006f);
+
+  // The rotary switches: two on the switch board, two on the left of the instrument panel.
+  const kit::Limb limb{.Radius = 0.02f};
+  c.rotary = cab.Limb(At(0.028f, 7.198f, 3.08f, -8.8f), limb);
+  cab.Limb(At(0.089f, 7.198f, 3.08f, -8.8f), limb);
+  cab.Limb(At(-0.818f, 7.364f, 3.161f, -58), limb);
+  cab.Limb(At(-0.962f, 7.364f, 3.161f, -58), limb);
+
+  // The packet switches: three rows on the board, the EPT switch, one under the desk.
+  const kit::Rotary packet{.Radius = 0.015f, .Grip = 0.035f};
+  for (float y : {7.256f, 7.157f}) {
+    const float z = y > 7.2f ? 3.097f : 3.081f;
+    for (float x : {-0.055f, -0.138f, -0.22f, -0.304f, -0.386f, -0.471f})
+      c.packet = cab.Rotary(At(x, y, z, -8.5f), packet);
+  }
+  for (float x : {-0.056f, -0.138f, -0.221f, -0.304f, -0.557f}) cab.Rotary(At(x, 7.052f, 3.064f, -8.5f), packet);
+  cab.Rotary(At(0.691f, 7.253f, 3.097f, -8.5f), packet);
+  cab.Rotary(At(0.025f, 7.1f, 2.428f, -97), packet);
+
+  // Manometers (turned by 15 about Z, tilted 32.5) and the instrument row (tilted 32).
+  const kit::Needle pressureNeedle{.Length = 0.035f, .Tail = 0.008f};
+  const kit::Dial reservoir{
+      .Min = 0, .Max = 16, .Major = 2, .Minor = 1, .ZeroAngle = 134, .DegreesPerUnit = -16.5f, .Caption = "ГР"};
+  const kit::Dial pressure{.Min = 0, .Max = 10, .ZeroAngle = 134, .DegreesPerUnit = -26.4f, .Caption = "кгс/см²"};
+  c.pressureNeedle = cab.Gauge(At(0.96f, 7.35f, 3.186f, 32.5f, 0, 15), 0.04f, reservoir, pressureNeedle);
+  cab.Gauge(At(1.122f, 7.302f, 3.186f, 32.5f, 0, 15), 0.04f, pressure, pressureNeedle);
+  cab.Gauge(At(0.87f, 7.315f, 3.096f, 32.5f, 0, 15), 0.04f, pressure, pressureNeedle);
+  cab.Gauge(At(1.029f, 7.267f, 3.096f, 32.5f, 0, 15), 0.04f, pressure, pressureNeedle);
+  cab.Gauge(At(1.19f, 7.219f, 3.096f, 32.5f, 0, 15), 0.04f, pressure, pressureNeedle);
+  struct Instrument {
+    float x;
+    kit::Dial dial;
+  };
+  const Instrument instruments[] = {
+      {0.589f,
+       {.Min = 0, .Max = 50, .Major = 10, .Minor = 5, .ZeroAngle = 115, .DegreesPerUnit = -2.34f, .Caption = "В ЭПТ"}},
+      {0.51f,
+       {.Min = 0, .Max = 15, .Major = 5, .Minor = 1, .ZeroAngle = 122, .DegreesPerUnit = -15.9f, .Caption = "А ЭПТ"}},
+      {0.224f,
+       {.Min = 0,
+        .Max = 2000,
+        .Major = 500,
+        .Minor = 100,
+        .ZeroAngle = 120,
+        .DegreesPerUnit = -0.098f,
+        .Caption = "А"}},
+      {0.145f,
+       {.Min = 0,
+        .Max = 2000,
+        .Major = 500,
+        .Minor = 100,
+        .ZeroAngle = 120,
+        .DegreesPerUnit = -0.098f,
+        .Caption = "А"}},
+      {0.068f,
+       {.Min = 0,
+        .Max = 2000,
+        .Major = 500,
+        .Minor = 100,
+        .ZeroAngle = 120,
+        .DegreesPerUnit = -0.098f,
+        .Caption = "А"}},
+      {-0.01f,
+       {.Min = 0,
+        .Max = 2000,
+        .Major = 500,
+        .Minor = 100,
+        .ZeroAngle = 120,
+        .DegreesPerUnit = -0.098f,
+        .Caption = "А"}},
+      {-0.091f,
+       {.Min = 0, .Max = 1000, .Major = 200, .Minor = 100, .ZeroAngle = 120, .DegreesPerUnit = -0.24f, .Caption = "В"}},
+      {-0.169f,
+       {.Min = 0, .Max = 40, .Major = 10, .Minor = 5, .ZeroAngle = 117, .DegreesPerUnit = -5.9f, .Caption = "кВ"}},
+      {-0.287f,
+       {.Min = -100, .Max = 100, .Major = 50, .Minor = 10, .ZeroAngle = 0, .DegreesPerUnit = -1.9f, .Caption = "А АБ"}},
+      {-0.366f,
+       {.Min = 0, .Max = 100, .Major = 20, .Minor = 10, .ZeroAngle = 118, .DegreesPerUnit = -2.35f, .Caption = "%"}},
+      {-0.444f,
+       {.Min = 0, .Max = 100, .Major = 20, .Minor = 10, .ZeroAngle = 118, .DegreesPerUnit = -2.35f, .Caption = "В"}},
+      {-0.586f, {.Min = 0, .Max = 1, .Major = 1, .Minor = 0, .ZeroAngle = 115, .DegreesPerUnit = 0}},
+      {-0.692f, {.Min = 0, .Max = 1, .Major = 1, .Minor = 0, .ZeroAngle = 115, .DegreesPerUnit = 0}},
+  };
+  const kit::Needle ampNeedle{.Length = 0.025f, .Tail = 0.006f, .NeedlePaint = kit::Paint::Black};
+  for (const Instrument& i : instruments)
+    c.ampNeedle = cab.Gauge(At(i.x, 7.367f, 3.158f, 32), 0.03f, i.dial, ampNeedle);
+
+  // Cocks: the levers under the desk and the wiper taps.
+  c.cock = kit::ToggleModel({.Length = 0.06f, .Width = 0.008f, .Tip = 0.01f, .TipPaint = kit::Paint::KnobRed});
+  c.wiperCock = kit::RotaryModel({.Radius = 0.012f, .Grip = 0.03f});
+
+  // Lamps drawn at the cab origin carry their place: the EPT lamps, the signal lamp of the
+  // safety device, the release lamp and ten pairs on the instrument panel (the second of each
+  // pair 0.601 further along -x).
+  const auto placed = [&](float x, float y, float z, kit::Paint paint) {
+    return cab.LampInPlace(At(x, y, z, -58), {.Radius = 0.008f, .LitPaint = paint});
+  };
+  c.lamps.assign(35, kit::Shape());
+  c.lamps[12] = placed(0.64f, 7.375f, 3.2f, kit::Paint::LampWhite);
+  c.lamps[16] = placed(0.68f, 7.375f, 3.2f, kit::Paint::LampYellow);
+  c.lamps[17] = placed(0.72f, 7.375f, 3.2f, kit::Paint::LampRed);
+  c.lamps[23] = placed(0.78f, 7.375f, 3.2f, kit::Paint::LampRed);
+  c.lamps[24] = placed(0.82f, 7.375f, 3.2f, kit::Paint::LampGreen);
+  for (int k = 25; k <= 34; ++k) {
+    const float x = -0.04f + 0.05f * static_cast<float>(k - 25) - 0.2f;
+    const kit::Paint paint = k == 32 || k == 33 || k == 26 ? kit::Paint::LampRed : kit::Paint::LampYellow;
+    c.lamps[static_cast<std::size_t>(k)] = placed(x, 7.41f, 3.245f, paint);
+    cab.Lamp(At(x - 0.601f, 7.405f, 3.245f, -58), {.Radius = 0.008f, .LitPaint = paint});  // the twin's lens
+  }
+  c.lampBlock.Plate(At(0.0f, 7.62f, 3.5f, -70), 0.2f, 0.05f, kit::Paint::Panel);
+  c.vigilanceLamp =
+      cab.LampInPlace(At(0.95f, 7.34f, 3.22f, -58), {.Radius = 0.01f, .LitPaint = kit::Paint::LampYellow});
+  c.backlight.Plate(At(0.0f, 7.38f, 3.17f, -58), 1.4f, 0.09f, kit::Paint::LampYellow);
+  c.klubMounting.Box({1.05f, 7.0f, 3.2f}, {1.3f, 7.18f, 3.3f}, kit::Paint::DarkSteel);
+
+  kit::Shape desk;
+  desk.Plate(At(-0.2f, 7.15f, 3.07f, -8.5f), 1.0f, 0.28f, kit::Paint::Panel);
+  desk.Plate(At(0.0f, 7.37f, 3.16f, -58), 1.6f, 0.12f, kit::Paint::Panel);
+  c.desk = desk;
+  c.shell = cab.ShellShape();
+  c.glass = cab.Glass();
+  return c;
+}
+
+// One drum-phase picture of the notching drum: the drum's face with its phase marked.
+demoworld::Picture DrumPicture(int phase) {
+  demoworld::Picture p(86, 80, 0x3a4440);
+  p.Bevel(0, 0, 86, 80, 0x4a5650);
+  p.Disc(43, 40, 30, 0x8a8a80);
+  p.Disc(43, 40, 6, 0x202020);
+  const double a = (phase - 10) / 40.0 * 2 * 3.14159265358979323846;
+  p.Line(43, 40, 43 + static_cast<int>(26 * std::sin(a)), 40 - static_cast<int>(26 * std::cos(a)), 0xd03020, 4);
+  p.Text(4, 4, std::to_string(phase), 0xf0f0e0, 1);
+  return p;
+}
+
+void WriteCabAndBodies(kit::UnitFiles& files) {
+  kit::Texture texture(kit::Palette{.Body = 0x2a4a8a, .Stripe = 0xe0d8c0, .Roof = 0x5a5e62, .Desk = 0x4a6070});
+  const CabModels cab = BuildCab(texture);
+  files.Model("cab.dmd", cab.shell);
+  files.Model("pult.dmd", cab.desk);
+  files.Model("okna.dmd", cab.glass);
+  files.Model("pss_lamps.dmd", cab.lampBlock);
+  files.Model("pss.dmd", cab.vigilanceLamp);
+  files.Model("kontroller.dmd", cab.controller);
+  files.Model("reversivka.dmd", cab.reverser);
+  files.Model("limb.dmd", cab.rotary);
+  files.Model("paketnik.dmd", cab.packet);
+  files.Model("strelka_man.dmd", cab.pressureNeedle);
+  files.Model("strelka_amp.dmd", cab.ampNeedle);
+  files.Model("podsvetka.dmd", cab.backlight);
+  files.Model("reostat_kontr.dmd", cab.rheostat);
+  files.Model("raz_kran.dmd", cab.cock);
+  files.Model("pit_kran.dmd", cab.wiperCock);
+  files.Model("bil_pom_krep.dmd", cab.klubMounting);
+  files.Model("kontroller_shad.dmd", cab.controllerShadow);
+  files.Model("reversivka_shad.dmd", cab.reverserShadow);
+  files.Model("propusk.dmd", cab.lamps[24]);
+  const char* const lampFiles[] = {"lamp_vspom",  "lamp_blok850", "lamp_nasos",   "lamp_compr",     "lamp_vent_tr",
+                                   "lamp_vent_2", "lamp_vent_1",  "lamp_zem_sil", "lamp_zem_vspom", "lamp_380"};
+  for (int k = 25; k <= 34; ++k)
+    files.Model(std::string(lampFiles[k - 25]) + ".dmd", cab.lamps[static_cast<std::size_t>(k)]);
+  files.Model("lamp_ept_s.dmd", cab.lamps[12]);
+  files.Model("lamp_ept_p.dmd", cab.lamps[16]);
+  files.Model("lamp_ept_t.dmd", cab.lamps[17]);
+  files.Model("lamp_sign.dmd", cab.lamps[23]);
+  files.Model("lamp_otpusk.dmd", cab.lamps[24]);
+  files.Model("lights.dmd", kit::GlowModel({{0.0f, 8.5f, 3.9f}}, 1.1f));
+  kit::Shape knife;
+  knife.Bar({0, 0, 0}, {0, 0.9f, 0}, 0.05f, kit::Paint::Steel);
+  files.Model("gv.dmd", knife);
+  for (const char* name : {"kuzov.bmp", "cab.bmp", "pult.bmp", "roof.bmp", "okna.tga"}) files.Texture(name, texture);
+
+  // Section 1's body in the cab's frame (0.3 m higher than the section's), its cab ahead;
+  // section 2's in its own frame, its cab at the far end. Wheelsets and pantographs are drawn
+  // apart.
+  for (const bool first : {true, false}) {
+    const float lift = first ? 0.3f : 0.0f;
+    kit::Body body{.Length = 17.2f,
+                   .Width = 3.15f,
+                   .FrameZ = 1.35f - lift,
+                   .EavesZ = 4.25f - lift,
+                   .RoofRise = 0.3f,
+                   .CabFront = first,
+                   .CabRear = !first,
+                   .Cab = kCabRoom,
+                   .Bogies = {3.935f, -4.04f},
+                   .Axles = 2,
+                   .AxleSpacing = 2.98f,
+                   .AxleZ = 0.925f - lift,
+                   .WheelRadius = 0.625f,
+                   .Pantographs = {first ? 2.4f : -2.4f},
+                   .SideWindows = 5};
+    const kit::BodyShapes shapes = kit::BuildBody(body);
+    if (first) {
+      files.Model("kuzov_a.dmd", shapes.Body);
+      files.Model("roof.dmd", shapes.Roof);
+    } else {
+      kit::Shape whole = shapes.Body;
+      whole.Add(shapes.Roof);
+      files.Model("kuzov_b.dmd", whole);
+      files.Model("roof_b.dmd", whole);
+    }
+  }
+  for (int phase = 10; phase <= 45; phase += 5)
+    files.Picture("p157_" + std::to_string(phase) + ".bmp", DrumPicture(phase));
+}
+
 }  // namespace
 
 DEMOWORLD_STEP(512, UnitChs8) {
-  kit::UnitFiles files(out, "chs8");
+  kit::UnitFiles files(out, "chs8", demoworld::LocoNumbers("chs8"));
   std::set<std::string> written;
   auto put = [&](std::string_view loadName, const demoworld::Picture& picture) {
     std::string rel = kit::DataRelative(loadName);
@@ -86,8 +353,9 @@ DEMOWORLD_STEP(512, UnitChs8) {
     kit::WritePanelPage(files, {}, {kit::FileStem(row.File) + ".bmp", row.Width, row.Height, 0, title}, {});
     written.insert(kit::DataRelative(row.File));
   }
-  for (const char* number : {"001", "002"})
-    kit::WritePanelPage(files, {}, {std::string(number) + "/pult_mouse.bmp", 1024, 300, 0, "Пульт"}, {});
+  for (const std::string& number : demoworld::LocoNumbers("chs8"))
+    kit::WritePanelPage(files, {}, {number + "/pult_mouse.bmp", 1024, 300, 0, "Пульт"}, {});
+  WriteCabAndBodies(files);
 
   for (const Chs8ControlRow& c : Chs8Controls)
     for (const PanelControlPicture& pic : c.Row.Pictures)
