@@ -1,140 +1,21 @@
 #pragma once
-// The ChS7 loaded through its real Load with the recording engine and a recording sound sink:
-// every table starts empty, the wiper model loads as handle 101 and unit model n as 101 + n, unit
-// texture n as 200 + n, language entry n reads "E<n>", and the locomotive number is "001".
-#include <gtest/gtest.h>
-
-#include <cstddef>
-#include <set>
-#include <string>
-
-#include "sim/core/Pneumatic.h"
-#include "sim/core/Pneumatic_safety.h"
-#include "sim/core/Track.h"
-#include "sim/core/cab_state.h"
-#include "sim/core/cab_tables.h"
-#include "sim/core/circuits.h"
-#include "sim/core/random.h"
-#include "sim/core/resources.h"
-#include "sim/core/running_gear.h"
-#include "sim/core/settings.h"
-#include "sim/core/sim_state.h"
-#include "sim/core/smoke_wiper.h"
-#include "sim/core/sound.h"
-#include "sim/core/widgets.h"
+// The ChS7 loaded through its real Load (the wiper model it loads first answers 101, its own models the
+// handles after it): see the shared fixture.
 #include "sim/locos/chs7/chs7.h"
-#include "sim/locos/shared/unit_tables.h"
-#include "sim/world/world_drawing.h"
-#include "tests/sound/fake_sound_sink.h"
-#include "tests/support/fake_engine.h"
+#include "tests/locos/shared/electric_unit_fixture.h"
 
 namespace chs7test {
 
-inline std::set<int>& HeldKeys() {
-  static std::set<int> keys;
-  return keys;
-}
-inline std::uint8_t KeyHeld(std::int32_t vk) {
-  return HeldKeys().count(vk) ? 1 : 0;
-}
+using electrictest::HeldKeys;
+using electrictest::KeyHeld;
 
 // Every global the unit reads, as a fresh process has it.
 inline void ResetUnitWorld() {
-  ResetCircuitTables();
-  ResetCabTables();
-  ResetRunningGear();
-  ResetPneumatics();
-  ResetResourceLists();
-  ResetSafetyDevices();
-  ResetCabState();
-  ResetWidgets();
-  ResetSoundState();
-  ResetSmokeAndWiper();
-  Handbrakes = {};
-  HandbrakeIndex = {};
-  HandbrakeCount = 0;
-  Chs7ResetVariables();
-  Professional = false;
-  WeakComputer = false;
-  KlubInstalled = 1;
-  SchemeSettled.store(1);
-  KeyRepeatDelay = 0;
-  MouseOverControl = 0;
-  CabSignalCode = 3;
-  CabSignalLamp = 0;
-  SpeedKmh = 0;
-  CatenaryVoltage = 3.3;
-  LineVoltageVolts = 3300;
-  TicksPerSecond = 40;
-  IndependentValvePosition = 0.0f;
-  BrakeValvePosition = 1;
-  BrakeValveCode = ValveTrain;
-  HeadlightSwitch = 0;
-  HeadlightBrightness = 0;
-  FogDistance = 4500;
-  CameraMode = 0;
-  CabViewX = 0;
-  CurrentPage = 0;
-  FrameScale = 100.0f;
-  MirrorTexture = 0;
-  WhistleOn = 0;
-  HornOn = 0;
-  EptPower = 0;
-  EptCommand = 0;
-  SceneLightsOff = 0;
-  ChargerRunning = 0;
-  ChargingPressure = 5.0f;
-  EndCockId = KeyCockId = BrakePipeVentCockId = 0;
-  SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", "001", 1, 1.0}};
-  SettingsItemCount = 1;
-  for (int i = 1; i <= LangTextMax; ++i) LangText[static_cast<std::size_t>(i)] = "E" + std::to_string(i);
+  electrictest::ResetUnitWorld(&Chs7ResetVariables);
 }
 
-// One tick of the input as the program runs it: the repeat delay counts down first.
-inline void InputTick() {
-  if (KeyRepeatDelay > 0) --KeyRepeatDelay;
-  Chs7HandleInput();
-}
-
-class Chs7 : public ::testing::Test {
+class Chs7 : public electrictest::UnitTest<&Chs7ResetVariables, &Chs7Load, &Chs7HandleInput, &Chs7StepEquipment> {
  protected:
-  void SetUp() override {
-    InstallSoundSink(&sound_);
-    ResetUnitWorld();
-    HeldKeys().clear();
-    engine_.SetResult("LoadModel", TModelHandle{101});
-    engine_.OnCall("LoadModel", [this] { engine_.SetResult("LoadModel", TModelHandle{++nextModel_}); });
-    engine_.SetResult("LoadTGATexture", std::uint8_t{1});
-    engine_.OnCall("LoadTGATexture",
-                   [this](const orvtest::EngineCall& c) { *c.Value<TTextureHandle*>(1) = ++nextTexture_; });
-    Vx.IsKeyPressed = &KeyHeld;
-    if (LoadOnSetUp()) Chs7Load();
-  }
-  void TearDown() override {
-    InstallSoundSink(nullptr);
-    ResetUnitWorld();
-  }
-  virtual bool LoadOnSetUp() const { return true; }
-
-  static void SetControl(std::uint32_t id, std::int8_t position) {
-    CabControls[static_cast<std::size_t>(ControlIndexOf(id))].Position = position;
-  }
-  static TAirVolume& Air(std::int32_t id) { return AirVolumeById(id); }
-  static TAirCock& Cock(std::uint32_t id) { return AirCocks[static_cast<std::size_t>(AirCockIndexOf(id))]; }
-  static TGauge& Gauge(int n) { return Gauges[static_cast<std::size_t>(n)]; }
-  static float& P() { return LocoSections[1].ControllerPosition; }
-
-  static void Hold(std::initializer_list<int> keys) {
-    for (int k : keys) HeldKeys().insert(k);
-  }
-  static void Release() { HeldKeys().clear(); }
-  // n ticks of the input with the keys held, then the keys released.
-  static void Ticks(int n) {
-    for (int i = 0; i < n; ++i) InputTick();
-  }
-  static void Equipment(int n = 1) {
-    for (int i = 0; i < n; ++i) Chs7StepEquipment();
-  }
   // Both pantographs up and their needles raised, the breaker closed: a powered locomotive.
   static void Powered() {
     Chs7PantoSwitch1 = 1;
@@ -146,11 +27,6 @@ class Chs7 : public ::testing::Test {
     SetControl(Chs7EpkKeyId, 1);
     Bogies[1].Direction = 1;
   }
-
-  orvtest::FakeSoundSink sound_;
-  orvtest::FakeEngine engine_;
-  TModelHandle nextModel_ = 101;
-  TTextureHandle nextTexture_ = 200;
 };
 
 }  // namespace chs7test
