@@ -19,6 +19,7 @@
 #include "sim/core/sound.h"
 #include "sim/core/widgets.h"
 #include "sim/locos/chs2k/chs2k.h"
+#include "sim/locos/shared/dc_unit_hints.h"
 #include "sim/locos/shared/unit_keys.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/world/world_drawing.h"
@@ -250,22 +251,12 @@ void Chs2kStepEverySecond() {
 }
 
 void Chs2kBuildHintLine() {
-  const auto entry = [](int n, const char* keys = "") { return LangText[static_cast<std::size_t>(n)] + keys; };
-  std::string line = entry(160);
-  const auto when = [&line](bool condition, std::string text) {
-    if (condition) line = std::move(text);
-  };
-  when(Shared(IndependentValvePosition) > 0, entry(161));
-  when(Shared(Bogies[1].Direction) == 0, entry(162, " W"));
-  when(Shared(CabSignalLamp) == 3, entry(163));
-  when(CabControlPosition(Chs2kEpkKeyId) == 0, entry(164, " Shift+N"));
-  when(AirCockOpen(KeyCockId) == 0, entry(167, " Shift+L"));
-  when(Chs2kFanSwitch == 0, entry(171, " Shift+F"));
-  when(Chs2kCompressor2Switch != 1, entry(168, " Shift+C"));
-  when(Chs2kCompressor1Switch != 1, entry(168, " Shift+R"));
-  when(Chs2kMainBreakerOn == 0, entry(172, " Shift+P"));
-  when(Shared(Chs2kPantograph2Target) != 1.0f, entry(170, " Shift+O"));
-  when(Shared(Chs2kPantograph1Target) != 1.0f && Shared(SpeedKmh) < 20, entry(170, " Shift+I"));
-  HintLine.Set(line);
-  BuildCommonHints(50, " D", 3, LeadController());
+  BuildDcUnitHintLine({.EpkKeyId = Chs2kEpkKeyId,
+                       .FanSwitch = Chs2kFanSwitch,
+                       .Compressor1Switch = Chs2kCompressor1Switch,
+                       .Compressor2Switch = Chs2kCompressor2Switch,
+                       .BreakerClosed = Chs2kMainBreakerOn != 0,
+                       .Pantograph1Target = Shared(Chs2kPantograph1Target),
+                       .Pantograph2Target = Shared(Chs2kPantograph2Target)},
+                      50, " D");
 }

@@ -20,6 +20,7 @@
 #include "sim/core/sound.h"
 #include "sim/core/widgets.h"
 #include "sim/locos/chs7/chs7.h"
+#include "sim/locos/shared/dc_unit_hints.h"
 #include "sim/locos/shared/diesel_cab_drawing.h"
 #include "sim/locos/shared/unit_keys.h"
 #include "sim/locos/shared/unit_tables.h"
@@ -303,22 +304,12 @@ void Chs7StepEverySecond() {
 }
 
 void Chs7BuildHintLine() {
-  const auto entry = [](int n, const char* keys = "") { return LangText[static_cast<std::size_t>(n)] + keys; };
-  std::string line = entry(160);
-  const auto when = [&line](bool condition, std::string text) {
-    if (condition) line = std::move(text);
-  };
-  when(Shared(IndependentValvePosition) > 0, entry(161));
-  when(Shared(Bogies[1].Direction) == 0, entry(162, " W"));
-  when(Shared(CabSignalLamp) == 3, entry(163));
-  when(CabControlPosition(Chs7EpkKeyId) == 0, entry(164, " Shift+N"));
-  when(AirCockOpen(KeyCockId) == 0, entry(167, " Shift+L"));
-  when(Chs7FanSwitch == 0, entry(171, " Shift+F"));
-  when(Chs7Compressor2Switch != 1, entry(168, " Shift+C"));
-  when(Chs7Compressor1Switch != 1, entry(168, " Shift+R"));
-  when(Chs7BreakerClosed == 0, entry(172, " Shift+P"));
-  when(Shared(Chs7PantoTarget2) != 1.0f, entry(170, " Shift+O"));
-  when(Shared(Chs7PantoTarget1) != 1.0f && Shared(SpeedKmh) < 20, entry(170, " Shift+I"));
-  HintLine.Set(line);
-  BuildCommonHints(60, " E", 3, LeadController());
+  BuildDcUnitHintLine({.EpkKeyId = Chs7EpkKeyId,
+                       .FanSwitch = Chs7FanSwitch,
+                       .Compressor1Switch = Chs7Compressor1Switch,
+                       .Compressor2Switch = Chs7Compressor2Switch,
+                       .BreakerClosed = Chs7BreakerClosed != 0,
+                       .Pantograph1Target = Shared(Chs7PantoTarget1),
+                       .Pantograph2Target = Shared(Chs7PantoTarget2)},
+                      60, " E");
 }
