@@ -27,40 +27,28 @@ constexpr std::uint8_t kStepRepeatTicks = 8;
 constexpr std::int32_t kCrankRepeatTicks = 10;
 constexpr int kClickSlot = 22;
 
-// The control with this id; the placeholder record 0 when the unit registered none (nothing
-// reads what is written there).
-TCabControl& Control(std::uint32_t id) {
-  const std::int32_t i = ControlIndexOf(id);
-  return CabControls[i > 0 && static_cast<std::size_t>(i) < CabControls.size() ? static_cast<std::size_t>(i) : 0];
-}
-std::int8_t Position(const TCabControl& c) {
-  return orv::Shared(c.Position);
-}
-void SetPosition(TCabControl& c, int position) {
-  orv::SetShared(c.Position, static_cast<std::int8_t>(position));
-}
 int Bit(bool closed) {
   return closed ? 1 : 0;
 }
 
 void SpringReturns() {
-  TCabControl& c4141 = Control(4141);
-  if (!UnitKeyHeld(vk::Key5) && Position(c4141) == 0) SetPosition(c4141, 1);
-  TCabControl& c4151 = Control(4151);
-  if (!UnitKeyHeld(vk::F) && Position(c4151) == 0) SetPosition(c4151, 1);
+  TCabControl& c4141 = UnitControl(4141);
+  if (!UnitKeyHeld(vk::Key5) && PositionOf(c4141) == 0) SetPositionOf(c4141, 1);
+  TCabControl& c4151 = UnitControl(4151);
+  if (!UnitKeyHeld(vk::F) && PositionOf(c4151) == 0) SetPositionOf(c4151, 1);
 }
 
 void Control3241() {
-  TCabControl& c = Control(3241);
+  TCabControl& c = UnitControl(3241);
   const bool period = UnitKeyHeld(vk::Period);
-  if (UnitKeyHeld(vk::Comma) && c.RepeatTimer == 0 && Position(c) > 0) {
-    SetPosition(c, Position(c) - 1);
+  if (UnitKeyHeld(vk::Comma) && c.RepeatTimer == 0 && PositionOf(c) > 0) {
+    SetPositionOf(c, PositionOf(c) - 1);
     c.RepeatTimer = kStepRepeatTicks;
-  } else if (period && c.RepeatTimer == 0 && Position(c) < 2) {
-    SetPosition(c, Position(c) + 1);
+  } else if (period && c.RepeatTimer == 0 && PositionOf(c) < 2) {
+    SetPositionOf(c, PositionOf(c) + 1);
     c.RepeatTimer = kStepRepeatTicks;
   }
-  if (!period && Position(c) == 2) SetPosition(c, 1);  // 2 springs back
+  if (!period && PositionOf(c) == 2) SetPositionOf(c, 1);  // 2 springs back
 }
 
 // One turn of a drum's hand crank: the drum one step, its section's set point a quarter; 45 and
@@ -94,19 +82,19 @@ void DeskSwitches() {
   };
   static constexpr Plain kPlain[] = {{3691, 0, 1, 1}, {3681, 0, 5, 1}, {4571, 1, 0, 1}, {5361, 1, 2, 1},
                                      {8192, 1, 6, 1}, {3961, 2, 2, 1}, {1505, 2, 4, 1}, {4561, 3, 0, 3}};
-  for (const Plain& p : kPlain) SetPosition(Control(p.Control), p.Factor * Bit(DeskInput(p.Input, p.Row)));
-  TCabControl& c6081 = Control(6081);
-  if (DeskInput(3, 2)) SetPosition(c6081, 1);
-  if (DeskInput(3, 1)) SetPosition(c6081, 2);
-  SetPosition(Control(3971), Bit(DeskInput(3, 4)));
-  SetPosition(Control(5401), Bit(DeskInput(4, 3)));
-  SetPosition(Control(8321), Bit(DeskInput(4, 5)));
+  for (const Plain& p : kPlain) SetPositionOf(UnitControl(p.Control), p.Factor * Bit(DeskInput(p.Input, p.Row)));
+  TCabControl& c6081 = UnitControl(6081);
+  if (DeskInput(3, 2)) SetPositionOf(c6081, 1);
+  if (DeskInput(3, 1)) SetPositionOf(c6081, 2);
+  SetPositionOf(UnitControl(3971), Bit(DeskInput(3, 4)));
+  SetPositionOf(UnitControl(5401), Bit(DeskInput(4, 3)));
+  SetPositionOf(UnitControl(8321), Bit(DeskInput(4, 5)));
   // Three-position switches: the later bit wins.
   const auto three = [](std::uint32_t id, int first, bool one, bool two) {
     int position = first;
     if (one) position = first == 1 ? 0 : 1;
     if (two) position = 2;
-    SetPosition(Control(id), position);
+    SetPositionOf(UnitControl(id), position);
   };
   three(4181, 0, DeskInput(2, 0), DeskInput(1, 4));
   three(4191, 0, DeskInput(3, 3), DeskInput(3, 5));
@@ -123,21 +111,21 @@ void Chs8HandleInput() {
   SpringReturns();
 
   const bool desk = DeskScanning();
-  TCabControl& reverser = Control(kReverser);
-  TCabControl& controller = Control(kController);
+  TCabControl& reverser = UnitControl(kReverser);
+  TCabControl& controller = UnitControl(kController);
   if (desk)
     DeskReverser(reverser);
   else
-    HandleReverserKeys(reverser, Position(controller), kReverser);
+    HandleReverserKeys(reverser, PositionOf(controller), kReverser);
 
   if (desk) {
     DeskControllerHandle(controller);
   } else {
-    HandleControllerKeys(controller, Position(reverser));
-    HandleRunningPositions(controller, Position(reverser));
+    HandleControllerKeys(controller, PositionOf(reverser));
+    HandleRunningPositions(controller, PositionOf(reverser));
     const bool ctrl = UnitKeyHeld(vk::Ctrl);
-    SetPosition(Control(3441), Bit(ctrl && UnitKeyHeld(vk::A)));
-    SetPosition(Control(3461), Bit(ctrl && UnitKeyHeld(vk::D)));
+    SetPositionOf(UnitControl(3441), Bit(ctrl && UnitKeyHeld(vk::A)));
+    SetPositionOf(UnitControl(3461), Bit(ctrl && UnitKeyHeld(vk::D)));
   }
 
   Control3241();

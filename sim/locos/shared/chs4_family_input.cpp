@@ -44,19 +44,6 @@ TScreenPoint Mouse() {
   return Vx.GetMousePos ? Vx.GetMousePos() : TScreenPoint{};
 }
 
-// The control with this id; the placeholder record 0 when the unit registered none (nothing
-// reads what is written there).
-TCabControl& Control(std::uint32_t id) {
-  const std::int32_t i = ControlIndexOf(id);
-  return CabControls[i > 0 && static_cast<std::size_t>(i) < CabControls.size() ? static_cast<std::size_t>(i) : 0];
-}
-std::int8_t Position(const TCabControl& c) {
-  return orv::Shared(c.Position);
-}
-void SetPosition(TCabControl& c, int position) {
-  orv::SetShared(c.Position, static_cast<std::int8_t>(position));
-}
-
 // Byte k of the desk's switch matrix: 1 while that switch is closed.
 bool DeskByte(int k) {
   return DeskInput(k / PanelRowCount, k % PanelRowCount);
@@ -65,40 +52,40 @@ bool DeskByte(int k) {
 // ---- The desk ----
 
 void DeskControlsBeforeHandle(bool hornByte35) {
-  SetPosition(Control(458), DeskByte(8) ? 1 : 0);
-  SetPosition(Control(536), DeskByte(10) ? 1 : 0);
-  if (hornByte35) SetPosition(Control(538), DeskByte(35) ? 1 : 0);
+  SetPositionOf(UnitControl(458), DeskByte(8) ? 1 : 0);
+  SetPositionOf(UnitControl(536), DeskByte(10) ? 1 : 0);
+  if (hornByte35) SetPositionOf(UnitControl(538), DeskByte(35) ? 1 : 0);
   int lights = 0;
   if (DeskByte(26)) lights = 1;
   if (DeskByte(25)) lights = 2;
-  SetPosition(Control(608), lights);
-  SetPosition(Control(456), DeskByte(24) ? 0 : 1);
+  SetPositionOf(UnitControl(608), lights);
+  SetPositionOf(UnitControl(456), DeskByte(24) ? 0 : 1);
 }
 
 void DeskMainSwitchControl(TCabControl& c) {
   int position = 0;
   if (DeskByte(5)) position = 1;
   if (DeskByte(1)) position = 2;
-  SetPosition(c, position);
+  SetPositionOf(c, position);
 }
 
 void DeskControlsAfterReverser() {
-  SetPosition(Control(396), DeskByte(18) ? 1 : 0);
-  SetPosition(Control(402), DeskByte(28) ? 1 : 0);
-  TCabControl& compressor2 = Control(420);
-  SetPosition(compressor2, DeskByte(16) ? 1 : 0);
-  if (DeskByte(12)) SetPosition(compressor2, 2);
-  TCabControl& compressor1 = Control(418);
-  SetPosition(compressor1, DeskByte(27) ? 1 : 0);
-  if (DeskByte(29)) SetPosition(compressor1, 2);
-  TCabControl& fans = Control(414);
-  SetPosition(fans, DeskByte(11) ? 1 : 0);
-  if (DeskByte(9)) SetPosition(fans, 2);
-  if (DeskByte(13)) SetPosition(fans, 6);
-  SetPosition(Control(1505), DeskByte(20) ? 1 : 0);
-  SetPosition(Control(8192), DeskByte(14) ? 1 : 0);
+  SetPositionOf(UnitControl(396), DeskByte(18) ? 1 : 0);
+  SetPositionOf(UnitControl(402), DeskByte(28) ? 1 : 0);
+  TCabControl& compressor2 = UnitControl(420);
+  SetPositionOf(compressor2, DeskByte(16) ? 1 : 0);
+  if (DeskByte(12)) SetPositionOf(compressor2, 2);
+  TCabControl& compressor1 = UnitControl(418);
+  SetPositionOf(compressor1, DeskByte(27) ? 1 : 0);
+  if (DeskByte(29)) SetPositionOf(compressor1, 2);
+  TCabControl& fans = UnitControl(414);
+  SetPositionOf(fans, DeskByte(11) ? 1 : 0);
+  if (DeskByte(9)) SetPositionOf(fans, 2);
+  if (DeskByte(13)) SetPositionOf(fans, 6);
+  SetPositionOf(UnitControl(1505), DeskByte(20) ? 1 : 0);
+  SetPositionOf(UnitControl(8192), DeskByte(14) ? 1 : 0);
   const bool a = DeskByte(34), b = DeskByte(36);
-  SetPosition(Control(331), a && !b ? 1 : (a && b ? 2 : (!a && b ? 3 : 0)));
+  SetPositionOf(UnitControl(331), a && !b ? 1 : (a && b ? 2 : (!a && b ? 3 : 0)));
 }
 
 // ---- The keyboard ----
@@ -109,18 +96,18 @@ void HandleMainSwitchControl(TCabControl& c) {
   const bool p = Key(vk::P);
   if (p && Key(vk::Shift) && c.RepeatTimer == 0) {
     c.RepeatTimer = kSwitchRepeatTicks;
-    if (Position(c) < 2) {
-      SetPosition(c, Position(c) + 1);
+    if (PositionOf(c) < 2) {
+      SetPositionOf(c, PositionOf(c) + 1);
       MouseOverControl = 1;
     }
   } else if (p && !Key(vk::Shift) && c.RepeatTimer == 0) {
     c.RepeatTimer = kSwitchRepeatTicks;
-    if (Position(c) > 0) {
-      SetPosition(c, Position(c) - 1);
+    if (PositionOf(c) > 0) {
+      SetPositionOf(c, PositionOf(c) - 1);
       MouseOverControl = 1;
     }
   }
-  if (c.RepeatTimer == 0 && Position(c) == 2 && !p && !LeftButton()) SetPosition(c, 1);
+  if (c.RepeatTimer == 0 && PositionOf(c) == 2 && !p && !LeftButton()) SetPositionOf(c, 1);
 }
 
 // ---- The mouse ----
@@ -163,22 +150,22 @@ void Chs4FamilyHandleInput(std::atomic<std::int32_t>& drum, bool deskHornByte35,
   const bool desk = DeskScanning();
   if (desk) DeskControlsBeforeHandle(deskHornByte35);
 
-  TCabControl& handle = Control(kHandle);
-  TCabControl& reverser = Control(kReverser);
+  TCabControl& handle = UnitControl(kHandle);
+  TCabControl& reverser = UnitControl(kReverser);
   if (desk) {
     DeskControllerHandle(handle);
   } else {
-    HandleControllerKeys(handle, Position(reverser));
-    HandleRunningPositions(handle, Position(reverser));
+    HandleControllerKeys(handle, PositionOf(reverser));
+    HandleRunningPositions(handle, PositionOf(reverser));
   }
   // The handle's running-position contact; a unit whose circuits have none leaves it.
-  if (ElementIndexOf(340134) > 0) SetElementContact(340134, Position(handle) >= 5);
+  if (ElementIndexOf(340134) > 0) SetElementContact(340134, PositionOf(handle) >= 5);
 
   const bool ctrl = Key(vk::Ctrl);
-  SetPosition(Control(344), ctrl && Key(vk::A) ? 1 : 0);
-  SetPosition(Control(346), ctrl && Key(vk::D) ? 1 : 0);
+  SetPositionOf(UnitControl(344), ctrl && Key(vk::A) ? 1 : 0);
+  SetPositionOf(UnitControl(346), ctrl && Key(vk::D) ? 1 : 0);
 
-  TCabControl& mainSwitch = Control(kMainSwitchControl);
+  TCabControl& mainSwitch = UnitControl(kMainSwitchControl);
   if (desk)
     DeskMainSwitchControl(mainSwitch);
   else
@@ -187,13 +174,13 @@ void Chs4FamilyHandleInput(std::atomic<std::int32_t>& drum, bool deskHornByte35,
   if (desk)
     DeskReverser(reverser);
   else
-    HandleReverserKeys(reverser, Position(handle), 3403);
+    HandleReverserKeys(reverser, PositionOf(handle), 3403);
 
   if (desk) DeskControlsAfterReverser();
 
   if (LeftButton()) {
     HandleCrank(drum);
-    if (Position(Control(860)) == 1) {
+    if (PositionOf(UnitControl(860)) == 1) {
       SetElementContact(860212, false);
       SetElementContact(861212, false);
     }

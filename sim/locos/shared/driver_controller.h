@@ -22,6 +22,11 @@ void DeskControllerHandle(TCabControl& handle);
 void HandleReverserKeys(TCabControl& reverser, std::int8_t handle, std::uint32_t latchElement);
 // The reverser from the desk: forward, reverse, else neutral.
 void DeskReverser(TCabControl& reverser);
+// The control with this id (the placeholder record 0 when the unit registered none: nothing
+// reads what is written there), and its position as the other thread sees it.
+TCabControl& UnitControl(std::uint32_t id);
+std::int8_t PositionOf(const TCabControl& c);
+void SetPositionOf(TCabControl& c, int position);
 // Whether desk switch `input` of row `row` is closed.
 bool DeskInput(int input, int row);
 bool DeskScanning();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sim/core/Pneumatic.h"
+#include "sim/core/Track.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
 #include "sim/core/running_gear.h"
@@ -17,74 +18,48 @@
 #include "sim/core/sim_state.h"
 #include "sim/locos/chs8/chs8.h"
 #include "tests/locos/bench/unit_bench.h"
+#include "tests/locos/chs8/chs8_bench_run.h"
 
 namespace {
 
 using orvbench::UnitBench;
-
-float Setpoint(int section) {
-  return orv::Shared(LocoSections[static_cast<std::size_t>(section)].ControllerPosition);
-}
+using orvtest::chs8::Chs8BenchRun;
+using orvtest::chs8::Chs8Setpoint;
+using orvtest::chs8::DefineChs8Values;
 
 orvbench::BenchOptions Chs8Drive(const std::string& number) {
-  orvbench::BenchOptions o;
-  o.TypeCode = Chs8TypeCode;
-  o.Line = {.Kind = orvbench::LineKind::Level, .Electrification = 25};
-  o.Train = {.Cars = 10};
-  o.CabSignalCode = 3;
-  o.PressZWhenAsked = true;
-  o.Seed = 1;
-  o.Settings = {{"LocNum", number}};
-  o.Invariants.NeverFlow2 = {151, 152, 20001, 20002, 22001, 22002, 7001, 7002, 2181, 2182};
-  o.Invariants.StayOpen = {8501, 8502, 852134, 852234};
-  o.Invariants.Custom = {
-      {"no breaker trips", 0,
-       [] {
-         for (int i = 1; i <= BreakerCount; ++i)
-           if (Breakers[static_cast<std::size_t>(i)].Armed == 0)
-             return "breaker " + std::to_string(Breakers[static_cast<std::size_t>(i)].Id) + " tripped";
-         return std::string();
-       }},
-      {"no thermal element overheated", 0,
-       [] {
-         for (int i = 1; i <= ThermalElementCount; ++i)
-           if (ThermalElements[static_cast<std::size_t>(i)].State == 1)
-             return "thermal element " + std::to_string(i) + " overheated";
-         return std::string();
-       }},
-      {"motor currents", 0,
-       [] {
-         for (int w = 1; w <= 8; ++w) {
-           const float a = orv::Shared(Wheelsets[static_cast<std::size_t>(w)].MotorCurrent);
-           if (a < 0 || a > 2000) return "wheelset " + std::to_string(w) + " draws " + std::to_string(a) + " A";
-         }
-         return std::string();
-       }},
-  };
+  orvbench::BenchOptions o = Chs8BenchRun(number, 10);
+  o.Invariants.Custom.insert(o.Invariants.Custom.end(),
+                             {
+                                 {"no thermal element overheated", 0,
+                                  [] {
+                                    for (int i = 1; i <= ThermalElementCount; ++i)
+                                      if (ThermalElements[static_cast<std::size_t>(i)].State == 1)
+                                        return "thermal element " + std::to_string(i) + " overheated";
+                                    return std::string();
+                                  }},
+                                 {"motor currents", 0,
+                                  [] {
+                                    for (int w = 1; w <= 8; ++w) {
+                                      const float a = orv::Shared(Wheelsets[static_cast<std::size_t>(w)].MotorCurrent);
+                                      if (a < 0 || a > 2000)
+                                        return "wheelset " + std::to_string(w) + " draws " + std::to_string(a) + " A";
+                                    }
+                                    return std::string();
+                                  }},
+                             });
   return o;
-}
-
-void DefineChs8Values(UnitBench& bench) {
-  bench.DefineValue("drum1", [] { return double(DrumPosition1); });
-  bench.DefineValue("drum2", [] { return double(DrumPosition2); });
-  bench.DefineValue("set1", [] { return double(Setpoint(1)); });
-  bench.DefineValue("set2", [] { return double(Setpoint(2)); });
-  bench.DefineValue("kv1", [] { return double(orv::Shared(LocoSections[1].LineVoltage)); });
-  bench.DefineValue("kv2", [] { return double(orv::Shared(LocoSections[2].LineVoltage)); });
-  for (int b = 1; b <= 4; ++b)
-    bench.DefineValue("bogie" + std::to_string(b),
-                      [b] { return double(orv::Shared(Bogies[static_cast<std::size_t>(b)].Direction)); });
 }
 
 // Q held until both set points reach `target`; they come to rest equal.
 void NotchTo(UnitBench& bench, float target) {
   bench.KeyDown('Q');
-  const bool reached = bench.RunUntil([target] { return Setpoint(1) >= target && Setpoint(2) >= target; }, 60);
+  const bool reached = bench.RunUntil([target] { return Chs8Setpoint(1) >= target && Chs8Setpoint(2) >= target; }, 60);
   bench.KeyUp('Q');
-  ASSERT_TRUE(reached) << "set points " << Setpoint(1) << ", " << Setpoint(2) << " at " << bench.When();
+  ASSERT_TRUE(reached) << "set points " << Chs8Setpoint(1) << ", " << Chs8Setpoint(2) << " at " << bench.When();
   bench.RunFor(1.0);
-  EXPECT_EQ(Setpoint(1), Setpoint(2)) << bench.When();
-  EXPECT_EQ(std::fmod(Setpoint(1), 0.5f), 0.0f) << bench.When();
+  EXPECT_EQ(Chs8Setpoint(1), Chs8Setpoint(2)) << bench.When();
+  EXPECT_EQ(std::fmod(Chs8Setpoint(1), 0.5f), 0.0f) << bench.When();
 }
 
 void DriveAndStop(UnitBench& bench) {
@@ -108,7 +83,8 @@ void DriveAndStop(UnitBench& bench) {
   bench.KeyDown('E');
   bench.RunPasses(2);
   bench.KeyUp('E');
-  EXPECT_TRUE(bench.RunUntil([] { return Setpoint(1) == 0 && Setpoint(2) == 0; }, 20)) << "set points not back at 0";
+  EXPECT_TRUE(bench.RunUntil([] { return Chs8Setpoint(1) == 0 && Chs8Setpoint(2) == 0; }, 20))
+      << "set points not back at 0";
   for (int k = 0; k < 6 && BrakeValvePosition < 5; ++k) {
     bench.PressKeys("'");
     bench.RunFor(0.3);
@@ -121,6 +97,15 @@ void DriveAndStop(UnitBench& bench) {
 TEST(Chs8Drive, NoviceStartsDrivesAndStops) {
   UnitBench bench(Chs8Drive("001"));
   ASSERT_TRUE(bench.Start()) << bench.Error();
+  DefineChs8Values(bench);
+  DriveAndStop(bench);
+}
+
+// The same drive with the integrated safety device (numbers 33 to 72), answered as it asks.
+TEST(Chs8Drive, NoviceDrivesNumber040) {
+  UnitBench bench(Chs8Drive("040"));
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  ASSERT_NE(KlubInstalled, 0);
   DefineChs8Values(bench);
   DriveAndStop(bench);
 }

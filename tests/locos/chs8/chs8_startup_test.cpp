@@ -15,46 +15,13 @@
 #include "sim/core/sim_state.h"
 #include "sim/locos/chs8/chs8.h"
 #include "tests/locos/bench/unit_bench.h"
+#include "tests/locos/chs8/chs8_bench_run.h"
 
 namespace {
 
 using orvbench::UnitBench;
-
-orvbench::BenchOptions Chs8Run() {
-  orvbench::BenchOptions o;
-  o.TypeCode = Chs8TypeCode;
-  o.Line = {.Kind = orvbench::LineKind::Level, .Electrification = 25};
-  o.Train = {.Cars = 0};
-  o.PressZWhenAsked = true;
-  o.Settings = {{"LocNum", "001"}};
-  o.Invariants.NeverFlow2 = {151, 152, 20001, 20002, 22001, 22002, 7001, 7002, 2181, 2182};
-  o.Invariants.StayOpen = {8501, 8502, 852134, 852234};
-  o.Invariants.Custom = {
-      {"no breaker trips", 0,
-       [] {
-         for (int i = 1; i <= BreakerCount; ++i)
-           if (Breakers[static_cast<std::size_t>(i)].Armed == 0)
-             return "breaker " + std::to_string(Breakers[static_cast<std::size_t>(i)].Id) + " tripped";
-         return std::string();
-       }},
-  };
-  return o;
-}
-
-void DefineChs8Values(UnitBench& bench) {
-  bench.DefineValue("drum1", [] { return double(DrumPosition1); });
-  bench.DefineValue("drum2", [] { return double(DrumPosition2); });
-  bench.DefineValue("set1", [] { return double(orv::Shared(LocoSections[1].ControllerPosition)); });
-  bench.DefineValue("set2", [] { return double(orv::Shared(LocoSections[2].ControllerPosition)); });
-  bench.DefineValue("kv1", [] { return double(orv::Shared(LocoSections[1].LineVoltage)); });
-  bench.DefineValue("kv2", [] { return double(orv::Shared(LocoSections[2].LineVoltage)); });
-  bench.DefineValue("pant2", [] { return double(orv::Shared(LocoSections[2].PantographSymbols[0].Raised)); });
-  bench.DefineValue("unipuls1", [] { return double(UnipulsOn1); });
-  bench.DefineValue("unipuls2", [] { return double(UnipulsOn2); });
-  for (int b = 1; b <= 4; ++b)
-    bench.DefineValue("bogie" + std::to_string(b),
-                      [b] { return double(orv::Shared(Bogies[static_cast<std::size_t>(b)].Direction)); });
-}
+using orvtest::chs8::Chs8BenchRun;
+using orvtest::chs8::DefineChs8Values;
 
 // Both drums and set points as they stand: every rest of the controller leaves them equal.
 struct Drums {
@@ -67,7 +34,7 @@ Drums Now() {
 }
 
 TEST(Chs8StartUp, FromTheReadyStateToAMovingTrainAndBack) {
-  UnitBench bench(Chs8Run());
+  UnitBench bench(Chs8BenchRun("001", 0));
   ASSERT_TRUE(bench.Start()) << bench.Error();
   DefineChs8Values(bench);
 
