@@ -30,6 +30,13 @@
 #include "tools/demoworld/dmd_writer.h"
 #include "tests/support/screenshot.h"
 
+// The GL driver unloads itself when the window closes, so what it keeps for the 3D font is reported
+// at exit with no module left to name it by. This program checks the display's pixels; the
+// display's own code is leak-checked by its unit tests.
+extern "C" const char* __asan_default_options() {
+  return "detect_leaks=0";
+}
+
 namespace fs = std::filesystem;
 
 namespace {
