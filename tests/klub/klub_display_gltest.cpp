@@ -32,10 +32,14 @@
 
 // The GL driver unloads itself when the window closes, so what it keeps for the 3D font is reported
 // at exit with no module left to name it by. This program checks the display's pixels; the
-// display's own code is leak-checked by its unit tests.
-extern "C" const char* __asan_default_options() {
-  return "detect_leaks=0";
-}
+// display's own code is leak-checked by its unit tests. (Present only under the leak checker.)
+extern "C" void __lsan_disable() __attribute__((weak));
+namespace {
+[[maybe_unused]] const bool kLeaksOfThisProgramIgnored = [] {
+  if (__lsan_disable) __lsan_disable();
+  return true;
+}();
+}  // namespace
 
 namespace fs = std::filesystem;
 
