@@ -70,5 +70,16 @@ void Ep1mStepEverySecond();
 void Ep1mStepOutputs();
 void Ep1mBuildHintLine();
 
+// The cab display (ep1m_display.cpp); window thread. The render fills Ep1mDisplayTexture with the
+// page shown; a dial needle runs from radius r1 to r2 around (cx, cy) of the 518 x 384 grid at
+// the angle value x k + a0 (radians), scaled by sx and sy to the screen.
+void Ep1mRenderDisplay();
+void Ep1mDrawDialLine(std::uint32_t colour, std::uint8_t alpha, double width, double k, double a0, double r1, double r2,
+                      double cy, double cx, double value, float sx, float sy);
+
+// The 3D cab and the overlay (ep1m_drawing.cpp); window thread, every frame.
+void Ep1mDrawCab();
+void Ep1mDrawOverlay();
+
 // Back to the state of a fresh process (tests).
 void Ep1mResetVariables();

@@ -222,6 +222,9 @@ const LocoUnitRegistrar kEp1mUnit{{
     .StepEquipment = &Ep1mStepEquipment,
     .StepPneumatics = &Ep1mStepPneumatics,
     .StepOutputs = &Ep1mStepOutputs,
+    .RenderDisplay = {&Ep1mRenderDisplay},
+    .DrawCab = &Ep1mDrawCab,
+    .DrawOverlay = &Ep1mDrawOverlay,
 }};
 
 }  // namespace
