@@ -28,8 +28,11 @@ inline double SmoothedLoad = 0;
 inline std::uint8_t UnipulsOn1 = 0;
 inline std::uint8_t UnipulsOn2 = 0;
 
-// Window thread, once per process: everything of the unit, with its random as-found state.
+// Window thread, once per process: everything of the unit, with its random as-found state. It
+// starts from the unit's own state as a fresh process has it (ResetChs8State), so a second run
+// in one process (a test's) starts as the first.
 void Chs8Load();
+void ResetChs8State();
 // The unit's release: nothing to release (the engine frees models and textures at shutdown).
 void Chs8Free();
 // The locomotive made ready to drive: air, breakers, doors, handbrakes, cocks, controls.

@@ -187,6 +187,7 @@ void RegisterThermalElements() {
 }  // namespace
 
 void Chs8Load() {
+  ResetChs8State();
   Chs8LoadCabModels();
   Chs8BuildScheme();
   Chs8RegisterBreakers();
@@ -223,6 +224,15 @@ void Chs8Load() {
 }
 
 void Chs8Free() {}
+
+void ResetChs8State() {
+  Voltmeter = 0.0f;
+  DrumPosition1 = LastDrumPosition1 = DrumPosition2 = 15;
+  DrumPressureA1 = DrumPressureB1 = DrumPressureA2 = DrumPressureB2 = 0;
+  Chs8OverloadSetting1 = Chs8OverloadSetting2 = 0;
+  SmoothedLoad = 0;
+  UnipulsOn1 = UnipulsOn2 = 0;
+}
 
 // The as-found locomotive made drivable at once. The key cock, the end cock and the two cocks
 // 10103 and 10104 are left to the driver; the rest follows in the steps from these positions.

@@ -30,7 +30,7 @@ void ResetChs8World() {
   LocoBrakeForceFactor = 0;
   PlanCabZone1 = PlanCabZone2 = {};
   EndCockId = KeyCockId = BrakePipeVentCockId = 0;
-  Chs8OverloadSetting1 = Chs8OverloadSetting2 = 0;
+  ResetChs8State();
   SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", "001", 1, 1.0}};
   SettingsItemCount = 1;
   SetRandomStub({});

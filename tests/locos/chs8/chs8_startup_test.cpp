@@ -156,4 +156,35 @@ TEST(Chs8StartUp, FromTheReadyStateToAMovingTrainAndBack) {
   EXPECT_TRUE(bench.Breaches().empty());
 }
 
+// Two runs in one process: the second starts as clean as the first (the drums at rest, no relay
+// latched), and its main switches close on their button as well, after a first run that left
+// the drums turned, the protection latched and the switches closed.
+TEST(Chs8StartUp, ASecondRunInOneProcessStartsClean) {
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    UnitBench bench(Chs8BenchRun("001", 0));
+    ASSERT_TRUE(bench.Start()) << bench.Error();
+    DefineChs8Values(bench);
+    EXPECT_TRUE(bench.Drive({
+        {0.0, "expect drum1 = 10 within 0.2"},
+        {0.0, "expect drum2 = 10 within 0.2"},
+        {0.0, "expect set1 = 0 within 0.2"},
+        {0.0, "expect set2 = 0 within 0.2"},
+        {0.0, "control 3681 1"},
+        {0.0, "key hold K 1"},
+        {0.0, "expect element 60001 closed within 2"},
+        {0.0, "expect element 60002 closed within 2"},
+        {2.0, "expect element 60001 closed for 2"},
+        {2.0, "expect element 60002 closed for 2"},
+    }));
+    // The first run leaves the unit's state well away from a fresh one: both drums turned on.
+    if (run == 1) {
+      DrumPosition1 = DrumPosition2 = LastDrumPosition1 = 25;
+      UnipulsOn1 = UnipulsOn2 = 1;
+      Voltmeter = 27.5f;
+      SmoothedLoad = 500;
+    }
+  }
+}
+
 }  // namespace
