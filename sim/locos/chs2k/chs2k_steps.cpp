@@ -20,6 +20,8 @@
 #include "sim/core/widgets.h"
 #include "sim/locos/chs2k/chs2k.h"
 #include "sim/locos/shared/dc_unit_hints.h"
+#include "sim/locos/shared/electric_air.h"
+#include "sim/locos/shared/electric_unit.h"
 #include "sim/locos/shared/unit_keys.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/world/world_drawing.h"
@@ -171,34 +173,9 @@ void Chs2kStepEquipment() {
 }
 
 void Chs2kStepPneumatics() {
-  TLocoSection& s1 = LocoSections[1];
+  StepPassengerLocoAirBrakes(Chs2kEpkKeyId, Shared(Bogies[1].Direction));
+
   TAirVolume& main = MainReservoir();
-
-  const float distributorCylinder = Shared(s1.Brake.BrakeCylinder.Pressure);
-  const float handle = Shared(IndependentValvePosition);
-  UpdateIndependentBrakeValve(254, 1, 1, handle > distributorCylinder ? handle : distributorCylinder, main,
-                              AirVolumeById(17));
-  std::uint8_t command = static_cast<std::uint8_t>(Shared(EptCommand));
-  UpdateDriverBrakeValve(Shared(BrakeValveCode), AirCockOpen(KeyCockId), 1, command, s1.Brake.BrakePipe, main,
-                         AirVolumeById(1));
-  SetShared(EptCommand, static_cast<std::int8_t>(command));
-  StepBrakePipe(AirCockOpen(EndCockId));
-  SetVolumePressure(AirVolumeById(2), Shared(s1.Brake.BrakePipe.Pressure));
-
-  if (KlubInstalled != 0) {
-    const auto button = [](const std::int32_t& b) { return static_cast<std::uint8_t>(Shared(b)); };
-    UpdateKlubDevice(static_cast<std::uint8_t>(CabControlPosition(Chs2kEpkKeyId)), 1, Shared(Bogies[1].Direction),
-                     std::fabs(Shared(Wheelsets[1].WheelSpeedKmh)), button(VigilanceButton1), button(VigilanceButton2),
-                     s1.Brake.BrakePipe, main, 1, 1);
-  }
-
-  const std::int8_t mode = static_cast<std::int8_t>(Shared(EptPower) - Shared(ReleaseKeyHeld));
-  UpdatePassengerAirDistributor(mode, Shared(EptCommand), s1.Brake, 1.3f);
-
-  const float cylinder = Shared(AirVolumeById(17).Pressure);
-  SetVolumePressure(AirVolumeById(91), cylinder);
-  SetVolumePressure(AirVolumeById(92), cylinder);
-
   const float pressure = Shared(main.Pressure);
   if (pressure < 7.5f) Chs2kGovernorContact = 1;
   if (pressure > 9.0f) Chs2kGovernorContact = 0;
@@ -214,32 +191,10 @@ void Chs2kStepOutputs() {
 
   SetShared(LocoSections[1].BatteryVoltage, std::abs(fan) * 6.0 * line / 3.0 + 50.0);
 
-  switch (CabControlPosition(Chs2kCabLampId)) {
-    case 1:
-      SetShared(CabLightX, 0.77f);
-      SetShared(CabLightY, 8.39f);
-      SetShared(CabLightZ, 2.8f);
-      SetShared(CabLightIntensity, 0.75);
-      break;
-    case 2:
-      SetShared(CabLightX, 0.0f);
-      SetShared(CabLightY, 7.7f);
-      SetShared(CabLightZ, 3.5f);
-      SetShared(CabLightIntensity, 10.0);
-      break;
-    case 0:
-      SetShared(CabLightIntensity, 0.0);
-      break;
-    default:
-      break;
-  }
+  SetCabLamp(CabControlPosition(Chs2kCabLampId), {0.77f, 8.39f, 2.8f, 0.75}, {0.0f, 7.7f, 3.5f, 10.0});
 
-  if (!WeakComputer) {
-    const double raise1 = Needle(10), raise2 = Needle(11);
-    const bool arc1 = std::fabs(raise1 - 0.7) < MotorCurrent(1) / 5000.0 + 0.01 && raise2 < 0.7;
-    const bool arc2 = std::fabs(raise2 - 0.7) < MotorCurrent(WheelsetCount) / 5000.0 + 0.01 && raise1 < 0.7;
-    SetShared(SceneLightsOff, static_cast<std::uint8_t>(arc1 || arc2 ? 1 : 0));
-  }
+  if (!WeakComputer)
+    SetShared(SceneLightsOff, static_cast<std::uint8_t>(PantographArcing(Needle(10), Needle(11)) ? 1 : 0));
 }
 
 void Chs2kStepEverySecond() {

@@ -109,25 +109,7 @@ void Ep1mStepEverySecond() {
 }
 
 void Ep1mStepOutputs() {
-  switch (Control(Ep1mCabLampId)) {
-    case 1:
-      SetShared(CabLightX, 0.69f);
-      SetShared(CabLightY, 10.17f);
-      SetShared(CabLightZ, 2.85f);
-      SetShared(CabLightIntensity, 1.0);
-      break;
-    case 2:
-      SetShared(CabLightX, 0.0f);
-      SetShared(CabLightY, 9.4f);
-      SetShared(CabLightZ, 3.5f);
-      SetShared(CabLightIntensity, 10.0);
-      break;
-    case 0:
-      SetShared(CabLightIntensity, 0.0);
-      break;
-    default:
-      break;
-  }
+  SetCabLamp(Control(Ep1mCabLampId), {0.69f, 10.17f, 2.85f, 1.0}, {0.0f, 9.4f, 3.5f, 10.0});
   if (!WeakComputer) {
     const TLocoSection& s1 = LocoSections[1];
     const bool arc = PantographArcing(Shared(s1.PantographSymbols[0].Raised), Shared(s1.PantographSymbols[1].Raised));

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "sim/core/cab_state.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/random.h"
 #include "sim/core/running_gear.h"
@@ -38,4 +39,17 @@ bool PantographArcing(double r1, double r2) {
   const double i1 = current(1), in = current(WheelsetCount);
   return (std::fabs(r1 - 0.7) < i1 / 5000.0 + 0.01 && r2 < 0.7) ||
          (std::fabs(r2 - 0.7) < in / 5000.0 + 0.01 && r1 < 0.7);
+}
+
+void SetCabLamp(int position, const CabLampPlace& dim, const CabLampPlace& bright) {
+  if (position == 0) {
+    orv::SetShared(CabLightIntensity, 0.0);
+    return;
+  }
+  if (position != 1 && position != 2) return;
+  const CabLampPlace& lamp = position == 1 ? dim : bright;
+  orv::SetShared(CabLightX, lamp.X);
+  orv::SetShared(CabLightY, lamp.Y);
+  orv::SetShared(CabLightZ, lamp.Z);
+  orv::SetShared(CabLightIntensity, lamp.Intensity);
 }

@@ -17,3 +17,11 @@ bool PantographArcing();
 // The same for two pantographs whose raises are given (one section with two pantographs): the
 // first's arc is measured by wheelset 1's current, the second's by the last wheelset's.
 bool PantographArcing(double raise1, double raise2);
+
+// The cab lamp of a unit by its switch: at 1 dim, at 2 bright, each at its own place with its
+// intensity; at 0 dark (the place stays); any other position leaves the lamp as it is.
+struct CabLampPlace {
+  float X, Y, Z;
+  double Intensity;
+};
+void SetCabLamp(int position, const CabLampPlace& dim, const CabLampPlace& bright);
