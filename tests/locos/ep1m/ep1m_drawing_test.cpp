@@ -291,6 +291,12 @@ TEST_F(Ep1mDrawing, OtherPagesTheClockAndTheDarkPage) {
   }
 }
 
+TEST_F(Ep1mDrawing, WithoutARenderTargetNothingIsRendered) {
+  Ep1mDisplayTexture = 0;
+  Render(1);
+  EXPECT_EQ(engine_.Calls().size(), 0u);
+}
+
 TEST_F(Ep1mDrawing, TheOverlayEnlargesTheDisplayInTheCornerAndDrawsThePlanOnPageOne) {
   ScreenWidth = 1200;
   ScreenHeight = 900;

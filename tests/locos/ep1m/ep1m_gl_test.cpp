@@ -46,6 +46,7 @@ enum Shot {
   kCabWithoutHandles,
   kDisplayDark,
   kDisplayPage1,
+  kDisplayPicture,
   kOutside,
   kOutsideWithoutWheels,
   kOutsideWithoutPantographs,
@@ -58,6 +59,7 @@ const char* const kNames[kShots] = {"ep1m_cab.bmp",
                                     "ep1m_cab_no_handles.bmp",
                                     "ep1m_display_dark.bmp",
                                     "ep1m_display_page1.bmp",
+                                    "ep1m_display_picture.bmp",
                                     "ep1m_outside.bmp",
                                     "ep1m_outside_no_wheels.bmp",
                                     "ep1m_outside_no_pantographs.bmp",
@@ -108,6 +110,7 @@ void SetScene(int shot) {
   ScreenWidth = kWidth;
   ScreenHeight = kHeight;
   Ep1mDisplayPage = static_cast<std::int8_t>(shot == kDisplayDark || shot == kCabHidden ? 0 : 1);
+  WeakComputer = shot == kDisplayPicture;  // the fixed picture of the page instead of the render
   for (int g = 1; g <= GaugeCount; ++g) Gauges[static_cast<std::size_t>(g)].Needle = g <= 4 ? 5.0 : 20.0;
   Gauges[6].Needle = 800;
 }
@@ -140,7 +143,7 @@ void Draw() {
   if (shot < kOutside) {
     CameraMode = 0;
     CabViewX = 0;
-    if (shot == kDisplayDark || shot == kDisplayPage1)
+    if (shot == kDisplayDark || shot == kDisplayPage1 || shot == kDisplayPicture)
       LookAt(0.1, 9.85, 3.5, -0.1, 10.35, 3.27);  // the display (lifted with the cab by 0.3) in the middle
     else
       LookAt(DriverEyeX, DriverEyeY, DriverEyeZ + 0.3, 0.5, 10.3, 2.9);
