@@ -2,13 +2,17 @@
 #include "sim/locos/shared/electric_air.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "sim/core/Pneumatic.h"
+#include "sim/core/Pneumatic_safety.h"
+#include "sim/core/Track.h"
 #include "sim/core/cab_state.h"
 #include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
+#include "sim/locos/shared/unit_tables.h"
 
 using orv::SetShared;
 using orv::Shared;
@@ -63,4 +67,31 @@ void VentMainReservoir() {
     PlaySlot(kSafetyValveSlot, 1.0f);
     VentAirVolume(main, 8.0);
   }
+}
+
+void StepPassengerLocoAirBrakes(std::uint32_t safetySwitchId, std::int8_t reverser) {
+  TLocoSection& s1 = LocoSections[1];
+  TAirVolume& main = Air(8);
+
+  UpdateIndependentBrakeValve(kIndependentValve, 1, 1,
+                              std::max(Shared(IndependentValvePosition), P(s1.Brake.BrakeCylinder)), main, Air(17));
+  std::uint8_t command = static_cast<std::uint8_t>(Shared(EptCommand));
+  UpdateDriverBrakeValve(Shared(BrakeValveCode), AirCockOpen(KeyCockId), 1, command, s1.Brake.BrakePipe, main, Air(1));
+  SetShared(EptCommand, static_cast<std::int8_t>(command));
+  StepBrakePipe(AirCockOpen(EndCockId));
+  SetVolumePressure(Air(2), P(s1.Brake.BrakePipe));
+
+  if (KlubInstalled != 0) {
+    const auto button = [](const std::int32_t& b) { return static_cast<std::uint8_t>(Shared(b)); };
+    UpdateKlubDevice(static_cast<std::uint8_t>(CabControlPosition(safetySwitchId)), 1, reverser,
+                     std::fabs(Shared(Wheelsets[1].WheelSpeedKmh)), button(VigilanceButton1), button(VigilanceButton2),
+                     s1.Brake.BrakePipe, main, 1, 1);
+  }
+
+  const std::int8_t mode = static_cast<std::int8_t>(Shared(EptPower) - Shared(ReleaseKeyHeld));
+  UpdatePassengerAirDistributor(mode, Shared(EptCommand), s1.Brake, 1.3f);
+
+  const float cylinder = P(Air(17));
+  SetVolumePressure(Air(91), cylinder);
+  SetVolumePressure(Air(92), cylinder);
 }

@@ -25,13 +25,16 @@ void TripRandomBreaker(std::int32_t oneIn, std::int32_t candidates) {
 }
 
 bool PantographArcing() {
+  return PantographArcing(orv::Shared(LocoSections[1].PantographSymbols[0].Raised),
+                          orv::Shared(LocoSections[2].PantographSymbols[0].Raised));
+}
+
+bool PantographArcing(double r1, double r2) {
   const auto current = [](std::int32_t k) {
     return k >= 0 && static_cast<std::size_t>(k) < Wheelsets.size()
                ? static_cast<double>(orv::Shared(Wheelsets[static_cast<std::size_t>(k)].MotorCurrent))
                : 0.0;
   };
-  const double r1 = orv::Shared(LocoSections[1].PantographSymbols[0].Raised);
-  const double r2 = orv::Shared(LocoSections[2].PantographSymbols[0].Raised);
   const double i1 = current(1), in = current(WheelsetCount);
   return (std::fabs(r1 - 0.7) < i1 / 5000.0 + 0.01 && r2 < 0.7) ||
          (std::fabs(r2 - 0.7) < in / 5000.0 + 0.01 && r1 < 0.7);

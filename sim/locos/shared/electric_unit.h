@@ -14,3 +14,6 @@ void TripRandomBreaker(std::int32_t oneIn = 1000, std::int32_t candidates = 0);
 // 5000 of 0.7 (the current of the section's outer wheelset) while the other section's first
 // pantograph is below 0.7.
 bool PantographArcing();
+// The same for two pantographs whose raises are given (one section with two pantographs): the
+// first's arc is measured by wheelset 1's current, the second's by the last wheelset's.
+bool PantographArcing(double raise1, double raise2);

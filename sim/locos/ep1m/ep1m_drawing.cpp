@@ -1,0 +1,338 @@
+// The EP1M's cab in 3D (mirror, lamp, the body with its pantographs and wheelsets from outside,
+// wipers, shells, brake valves and the safety device, handles, toggles and vigilance buttons,
+// manometer and meter needles, the safety device's display, cab lighting, the cab display, the
+// EPT and indicator lamps, headlight glow and window glass) and the overlay: the enlarged display
+// in the bottom-right corner and the machine-room plan's buttons and pantographs.
+// Window thread, every frame.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "sim/core/Pneumatic.h"
+#include "sim/core/cab_state.h"
+#include "sim/core/cab_tables.h"
+#include "sim/core/engine_binding.h"
+#include "sim/core/running_gear.h"
+#include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
+#include "sim/core/sim_state.h"
+#include "sim/core/widgets.h"
+#include "sim/locos/ep1m/ep1m.h"
+#include "sim/locos/shared/diesel_cab_drawing.h"
+#include "sim/locos/shared/unit_tables.h"
+#include "sim/world/cab_instruments.h"
+#include "sim/world/cab_parts.h"
+#include "sim/world/klub_display.h"
+#include "sim/world/sky_mirrors.h"
+#include "sim/world/world_drawing.h"
+
+using orv::Shared;
+
+namespace {
+
+// The unit's models and textures, in the order Ep1mLoad loads them.
+enum Model {
+  kBody = 1,
+  kWindows,
+  kCabShell,
+  kDesk,
+  kController,
+  kReverser,
+  kSpeedSetter,
+  kDeskLighting,
+  kToggle,
+  kCabLamps,
+  kNeedleRed,
+  kNeedleBlack,
+  kMeterNeedle,
+  kVigilanceButton,
+  kLampEptOn,
+  kLampEptLap,
+  kLampEptBrake,
+  kHeadlightGlow,
+  kDisplay,
+  kLampSi,
+  kLampVuv,
+  kLampVip,
+  kLampTc3,
+  kLampTc2,
+  kLampTc1,
+  kLampTrr,
+  kLampKkPchf,
+  kLampRkz,
+  kLampRn,
+  kLampDm2,
+  kLampDm1,
+  kLampZb,
+  kLampPs,
+  kLampRz,
+  kLampGv,
+  kLampNch,
+  kLampOp,
+  kLampDb,
+  kLampV4,
+  kLampV3,
+  kLampV2,
+  kLampV1,
+  kLampMk2,
+  kLampMk1,
+  kLampTd6,
+  kLampTd5,
+  kLampTd4,
+  kLampTd3,
+  kLampTd2,
+  kLampTd1,
+  kAutoSwitch,
+};
+enum Texture {
+  kBodyTexture = 1,
+  kWindowTexture,
+  kCabTexture,
+  kDeskTexture,
+  kDisplayPage1,
+  kDisplayPage3,
+  kDisplayPage4,
+  kDisplayPage5,
+  kDisplayPage6,
+  kDisplayPage7,
+};
+
+// CabAnimValues entries: the controller and reverser angles, the three EPT lamps' alphas.
+constexpr std::size_t kControllerAngle = 1, kReverserAngle = 2, kEptOnAlpha = 3, kEptLapAlpha = 4, kEptBrakeAlpha = 5;
+
+constexpr TEngineColor kWhite = 0xFFFFFF;
+// Below this the line feeds nothing, kV.
+constexpr float kLiveLine = 19.0f;
+
+// A part with the desk texture, frame 1, scale 1, white, smoothed, unless told otherwise.
+void Part(Model model, double x, double y, double z, double ax = 0, double ay = 0, double az = 0,
+          std::uint8_t alpha = 255, Texture texture = kDeskTexture) {
+  DrawCabModel(UnitModel(model), UnitTexture(texture), 1, x, y, z, ax, ay, az, 1.0, alpha, kWhite, true);
+}
+// A part whose model carries its place.
+void InPlace(Model model, std::uint8_t alpha = 255, Texture texture = kDeskTexture) {
+  Part(model, 0, 0, 0, 0, 0, 0, alpha, texture);
+}
+
+void DrawModelWith(std::uint32_t model, std::uint32_t texture) {
+  Vx.SetTexture(texture);
+  if (model != 0) Vx.DrawModel(static_cast<TModelHandle>(model), 0, 1);
+}
+
+int Control(std::uint32_t id) {
+  return CabControlPosition(id);
+}
+
+float LineVoltage() {
+  return Shared(LocoSections[1].LineVoltage);
+}
+
+bool WheelsSlip() {
+  return std::fabs(Shared(Wheelsets[1].WheelSpeedKmh) - Shared(Wheelsets[6].WheelSpeedKmh)) > 1.0f;
+}
+
+void SetCabLights(std::uint8_t showPoint) {
+  SetSceneLights(Shared(CabLightX), Shared(CabLightY), Shared(CabLightZ), CabLightColor,
+                 static_cast<float>(Shared(CabLightIntensity)), showPoint);
+}
+
+void DrawExterior() {
+  if (!(CabViewX > 2.0 || CabViewX < -0.8 || CameraMode > 0)) return;
+  const TLocoSection& s1 = LocoSections[1];
+  DrawPantographSingleArm(0, 7.6f, 4.285f, 180, static_cast<float>(1.33 * Shared(s1.PantographSymbols[0].Raised)),
+                          1.0f);
+  DrawPantographSingleArm(0, -7.6f, 4.285f, 0, static_cast<float>(1.33 * Shared(s1.PantographSymbols[1].Raised)), 1.0f);
+  static constexpr float kWheelsetY[6] = {8.144f, 5.238f, 1.436f, -1.469f, -5.304f, -8.209f};
+  for (int k = 1; k <= 6; ++k) DrawWheelset(k, 0, kWheelsetY[k - 1], 0.6f, 0);
+  DrawModelWith(UnitModel(kBody), UnitTexture(kBodyTexture));
+}
+
+void DrawHandlesAndSwitches() {
+  double& controller = CabAnimValues[kControllerAngle];
+  double& reverser = CabAnimValues[kReverserAngle];
+  SmoothToward(controller, 2.0 * Ep1mControllerPos, FrameScale);
+  SmoothToward(reverser, 15.0 * Ep1mReverser, FrameScale);
+  Part(kController, 0.493, 10.077, 2.759, std::nearbyint(controller));
+  Part(kReverser, 0.398, 10.1, 2.7, std::nearbyint(reverser));
+  Part(kSpeedSetter, 0.649, 10.178, 2.753, 0, 0, 1.8 * Ep1mSpeedSetting);
+
+  struct Toggle {
+    double x, y, z;
+    std::uint32_t control;  // 0: the toggle that stays at 0
+  };
+  static constexpr Toggle kToggles[] = {
+      {0.738, 10.153, 2.745, Ep1mDisplayPowerId},    {0.767, 10.153, 2.745, 0},
+      {0.794, 10.153, 2.745, Ep1mPantograph1Id},     {0.823, 10.153, 2.745, Ep1mPantograph2Id},
+      {0.852, 10.153, 2.745, Ep1mMainSwitchOnId},    {0.882, 10.153, 2.745, Ep1mMainSwitchControlId},
+      {0.738, 10.01, 2.732, Ep1mEptSwitchId},        {0.767, 10.01, 2.732, Ep1mAuxMachines3Id},
+      {0.795, 10.01, 2.732, Ep1mAuxMachines2Id},     {0.823, 10.01, 2.732, Ep1mAuxMachines1Id},
+      {0.852, 10.01, 2.732, Ep1mCompressorSwitchId}, {0.882, 10.01, 2.732, Ep1mTractionSwitchId},
+  };
+  for (const Toggle& t : kToggles) Part(kToggle, t.x, t.y, t.z, t.control != 0 ? 30.0 * Control(t.control) : 0.0);
+
+  const double button1 = Shared(VigilanceButton1), button2 = Shared(VigilanceButton2);
+  Part(kVigilanceButton, 0.196, 9.895, 2.739 - 0.005 * button1, -5);
+  Part(kVigilanceButton, -1.066, 10.024, 2.75 - 0.005 * button2, -5);
+  Part(kVigilanceButton, 1.34, 10.082 + 0.005 * button2, 3.612, -90);
+  Part(kAutoSwitch, 1.099, 10.108, 2.755, 60.0 * Control(Ep1mAutoSpeedControlId) - 30);
+}
+
+// A double manometer: a block turned by Z 48, the two needles leaning by X 23.
+void DrawManometer(double x, double y, double z, double redAngle, double blackAngle) {
+  Vx.BeginObj3D();
+  Vx.Position3D(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+  Vx.RotateZ(48);
+  Part(kNeedleRed, 0, 0, 0, 23, redAngle);
+  Part(kNeedleBlack, 0, 0, 0, 23, blackAngle);
+  Vx.EndObj3D();
+}
+
+void DrawNeedles() {
+  const double g4 = GaugeNeedle(4);
+  const bool compressing =
+      LineVoltage() > kLiveLine && Ep1mCompressorRequest == 1 && Control(Ep1mCompressorSwitchId) == 1;
+  DrawManometer(1.221, 10.192, 2.83, g4 > 0.3 ? 137 - 16.9 * g4 : 131.93,
+                137 - 16.9 * GaugeNeedle(3) + ReservoirNeedleShake(compressing));
+  DrawManometer(1.233, 10.261, 2.945, 139 - 27.4 * GaugeNeedle(2), 139 - 27.4 * GaugeNeedle(1));
+
+  struct Meter {
+    double x, y, z, angle;
+  };
+  const Meter kMeters[] = {
+      {0.367, 10.354, 2.945, 118 - 0.158 * GaugeNeedle(6)},
+      {0.498, 10.354, 2.945, 116 - 7.7 * GaugeNeedle(5)},
+      {0.367, 10.277, 2.835, -2 - 11.5 * Shared(EptLineCurrent)},
+      {0.498, 10.277, 2.835, 114 - 1.53 * Shared(ControlVoltmeterValue)},
+  };
+  for (const Meter& m : kMeters) Part(kMeterNeedle, m.x, m.y, m.z, 30, m.angle);
+}
+
+// The render target, or with a weak computer the fixed picture of the page; nothing on page 0.
+void DrawDisplay() {
+  const std::int8_t page = Ep1mDisplayPage;
+  if (!WeakComputer) {
+    Vx.SetTexture(Ep1mDisplayTexture);
+  } else {
+    static constexpr Texture kPictures[8] = {Texture{},     kDisplayPage1, Texture{},     kDisplayPage3,
+                                             kDisplayPage4, kDisplayPage5, kDisplayPage6, kDisplayPage7};
+    if (page >= 1 && page <= 7 && kPictures[page] != Texture{}) Vx.SetTexture(UnitTexture(kPictures[page]));
+  }
+  if (page > 0 && UnitModel(kDisplay) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(kDisplay)), 0, 1);
+}
+
+void DrawEptLamps() {
+  const bool power = Shared(EptPower) == 1;
+  const std::int8_t command = Shared(EptCommand);
+  struct Lamp {
+    std::size_t slot;
+    bool lit;
+    Model model;
+  };
+  const Lamp kLamps[] = {{kEptOnAlpha, power, kLampEptOn},
+                         {kEptLapAlpha, power && command == 1, kLampEptLap},
+                         {kEptBrakeAlpha, power && command == 2, kLampEptBrake}};
+  for (const Lamp& l : kLamps) {
+    double& alpha = CabAnimValues[l.slot];
+    SmoothToward(alpha, l.lit ? 255.0 : 0.0, FrameScale);
+    InPlace(l.model, AlphaOf(alpha));
+  }
+}
+
+void DrawIndicatorLamps() {
+  const bool dead = LineVoltage() < kLiveLine;
+  const float pos = Ep1mControllerPos;
+  const bool open = Ep1mMainSwitch == 0;
+  const bool cylinders2 = VolumePressure(92) > 0.3f, cylinders1 = VolumePressure(91) > 0.3f;
+  const struct {
+    Model model;
+    bool lit;
+  } kLamps[] = {
+      {kLampVuv, dead},
+      {kLampVip, pos > -Ep1mNeutralZone && pos < Ep1mNeutralZone},
+      {kLampTc3, cylinders2},
+      {kLampTc2, cylinders1},
+      {kLampTc1, cylinders1},
+      {kLampTrr, dead},
+      {kLampZb, dead},
+      {kLampGv, open},
+      {kLampDb, WheelsSlip()},
+      {kLampV3, Control(Ep1mAuxMachines3Id) != 0 && dead},
+      {kLampV2, Control(Ep1mAuxMachines2Id) != 0 && dead},
+      {kLampV1, Control(Ep1mAuxMachines1Id) != 0 && dead},
+      {kLampTd6, open},
+      {kLampTd5, open},
+      {kLampTd4, open},
+      {kLampTd3, open},
+      {kLampTd2, open},
+      {kLampTd1, open},
+  };
+  for (const auto& l : kLamps)
+    if (l.lit) InPlace(l.model);
+}
+
+void DrawWindowGlass() {
+  Vx.BeginObj3D();
+  SetCabLights(0);
+  Vx.Color3D(0xFFFFFFFF, 254, 0, 0);
+  DrawModelWith(UnitModel(kWindows), UnitTexture(kWindowTexture));
+  Vx.EndObj3D();
+}
+
+}  // namespace
+
+void Ep1mDrawCab() {
+  Vx.BeginObj3D();
+  PlaceCabWithHeadTilt(0.3f);
+  DrawRearMirror(1.68f, 10.05f, 2.89f, 30);
+  SetCabLights(1);
+  DrawExterior();
+  DrawWiper(false, 0.626f, 10.72f, 2.916f, 1.2f, 0.675f, -23.2f, 0);
+  DrawWiper(false, -0.626f, 10.72f, 2.916f, 1.2f, 0.675f, -23.2f, 0);
+  DrawModelWith(UnitModel(kCabShell), UnitTexture(kCabTexture));
+  DrawModelWith(UnitModel(kDesk), UnitTexture(kDeskTexture));
+
+  DrawIndependentBrakeValve(215, -1, 1.34f, 9.892f, 2.975f, 0, static_cast<float>(IndependentValveHandle));
+  DrawDriverBrakeValve(-1, -1, 1.233f, 9.728f, 2.869f, -103, static_cast<float>(BrakeValveHandle));
+  DrawKlubUnit2(0.685f, 10.24f, 2.785f, 34, 0);
+  DrawHandlesAndSwitches();
+  DrawNeedles();
+
+  Vx.DeactiveLight(-1);
+  DrawKlubDisplay2(static_cast<std::uint8_t>(Control(Ep1mSafetySwitchId)), 1, Ep1mReverser, 0.685f, 10.24f, 2.785f, 34,
+                   0, VolumePressure(1));
+  switch (Control(Ep1mCabLampId)) {
+    case 1:
+      InPlace(kDeskLighting, 160);
+      break;
+    case 2:
+      InPlace(kCabLamps, 255, kCabTexture);
+      break;
+    default:
+      break;
+  }
+  DrawDisplay();
+  DrawEptLamps();
+  DrawIndicatorLamps();
+  DrawHeadlightGlow(UnitModel(kHeadlightGlow));
+  DrawWindowGlass();
+  Vx.EndObj3D();
+}
+
+void Ep1mDrawOverlay() {
+  const int w = ScreenWidth, h = ScreenHeight;
+  const TScreenPoint mouse = Vx.GetMousePos ? Vx.GetMousePos() : TScreenPoint{0, 0};
+  if (mouse.X > 2 * (w / 3) && mouse.Y > h - 20)
+    Vx.DrawTexture2D_Simple(Ep1mDisplayTexture, w - w / 3, (2 * h) / 3, static_cast<int>(std::nearbyint(h * 1.33 / 3)),
+                            h / 3, 0, 1);
+
+  if (Shared(CurrentPage) != 1 || CabPages.size() < 2) return;
+  const TCabPage& plan = CabPages[1];
+  const int ox = plan.OriginX, oy = plan.OriginY;
+  const TLocoSection& s1 = LocoSections[1];
+  DrawClickSpot(static_cast<std::int16_t>(ox + 1446), static_cast<std::int16_t>(oy + 405), 1.0f);
+  DrawChangeCabButton(static_cast<std::int16_t>(ox + 754), static_cast<std::int16_t>(oy + 10));
+  DrawPantographIcon2D(static_cast<std::int16_t>(ox + 223), static_cast<std::int16_t>(oy + 125),
+                       Shared(s1.PantographSymbols[0].Raised), 1.4f);
+  DrawPantographIcon2D(static_cast<std::int16_t>(ox + 1235), static_cast<std::int16_t>(oy + 125),
+                       Shared(s1.PantographSymbols[1].Raised), 1.4f);
+}

@@ -1,0 +1,204 @@
+// The EP1M driven on the unit bench on the demo line's level AC stretch with five cars: a novice
+// follows the hint line (display, pantograph, main switch, traction and compressor switches, fans,
+// the valve's isolating cock, the safety device, reverser, independent brake, speed setting),
+// takes the train up under the automatic speed control with the handle at 36, brakes it by
+// regeneration and stops it with the handle at 0 and a service application; a cold start first
+// closes the open vent cock, opens the end cock and releases the handbrake on the plan page.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "sim/core/Pneumatic.h"
+#include "sim/core/cab_tables.h"
+#include "sim/core/running_gear.h"
+#include "sim/core/settings.h"
+#include "sim/core/sim_state.h"
+#include "sim/core/widgets.h"
+#include "sim/locos/ep1m/ep1m.h"
+#include "sim/locos/shared/unit_tables.h"
+#include "tests/locos/bench/unit_bench.h"
+
+namespace {
+
+// Set while the train is taken up: the main switch stays closed, no motor above 1500 A, and the
+// speed stays near the setting of 50.
+bool Driving = false;
+
+orvbench::BenchOptions Ep1mRun(bool novice) {
+  orvbench::BenchOptions o;
+  o.TypeCode = Ep1mTypeCode;
+  o.Novice = novice;
+  o.Line = {.Kind = orvbench::LineKind::Demo};
+  o.Train = {.Cars = 5};
+  o.CabSignalCode = 3;
+  o.PressZWhenAsked = true;
+  o.Seed = novice ? 1 : 2;
+  o.Settings = {{"LocNum", "001"}, {"Route", "1"}, {"StartMeter", "8"}};
+  o.Invariants.Custom = {
+      {"the main switch holds while driving", 0,
+       [] { return Driving && Ep1mMainSwitch == 0 ? std::string("the main switch opened") : std::string(); }},
+      {"no motor above 1500 A", 0,
+       [] {
+         for (int k = 1; k <= WheelsetCount; ++k) {
+           const float i = Wheelsets[static_cast<std::size_t>(k)].MotorCurrent;
+           if (i > 1500) return "wheelset " + std::to_string(k) + " draws " + std::to_string(i) + " A";
+         }
+         return std::string();
+       }},
+      {"the automatic control holds the speed", 0, [] {
+         // Past the setting the control asks for no current; the current's lag (a pass of 0.1 s
+         // moves it by the per-tick share of its rate) lets the train run on a little.
+         return Driving && SpeedKmh > 62 ? "the speed reached " + std::to_string(SpeedKmh) + " km/h" : std::string();
+       }}};
+  return o;
+}
+
+bool HintIs(int entry, const std::string& keys) {
+  return HintLine.Get() == LangText[static_cast<std::size_t>(entry)] + keys;
+}
+
+void ExpectHint(orvbench::UnitBench& bench, int entry, const std::string& keys) {
+  EXPECT_TRUE(bench.RunUntil([&] { return HintIs(entry, keys); }, 5))
+      << "hint " << entry << keys << " expected " << bench.When() << "; the line shows \"" << HintLine.Get() << "\"";
+}
+
+void Press(orvbench::UnitBench& bench, const char* keys, double seconds = 0.1) {
+  bench.PressKeys(keys, seconds);
+  bench.RunFor(0.5);
+}
+
+// The keys of the start in the order the hint line asks for them (asserted for a novice).
+void PrepareToDrive(orvbench::UnitBench& bench, bool novice) {
+  const auto hint = [&](int entry, const std::string& keys) {
+    if (novice) ExpectHint(bench, entry, keys);
+  };
+  hint(186, " Shift+Y");
+  Press(bench, "Shift+Y");
+  EXPECT_EQ(Ep1mDisplayPage, 1);
+  hint(170, " Shift+O");
+  Press(bench, "Shift+O");
+  EXPECT_TRUE(bench.RunUntil([] { return LocoSections[1].PantographSymbols[1].Raised > 0.9; }, 10));
+  hint(172, " Shift+P, K");
+  Press(bench, "Shift+P");
+  Press(bench, "K", 0.5);
+  EXPECT_EQ(Ep1mMainSwitch, 1) << "K closes the main switch";
+  EXPECT_TRUE(bench.RunUntil([] { return LocoSections[1].LineVoltage > 19.0f; }, 2)) << "line voltage";
+  hint(185, " Shift+T");
+  Press(bench, "Shift+T");
+  hint(168, " Shift+C");
+  Press(bench, "Shift+C");
+  hint(171, " Shift+F");
+  Press(bench, "Shift+F");
+  hint(171, " Shift+R");
+  Press(bench, "Shift+R");
+  hint(171, " Shift+U");
+  Press(bench, "Shift+U");
+  hint(167, " Shift+L");
+  Press(bench, "Shift+L");
+  EXPECT_EQ(AirCockOpen(1), 1);
+  hint(164, " Shift+N");
+  Press(bench, "Shift+N");
+  EXPECT_EQ(CabControlPosition(Ep1mSafetySwitchId), 1);
+  hint(162, " W");
+  Press(bench, "W");
+  EXPECT_EQ(Ep1mReverser, 1);
+  hint(161, "");
+  for (int i = 0; i < 12 && IndependentValvePosition > 0; ++i) Press(bench, "[");
+  EXPECT_LE(IndependentValvePosition, 0.0f);
+  hint(187, " Q");
+  for (int i = 0; i < 40 && Ep1mSpeedSetting < 50; ++i) {
+    bench.PressKeys("Q", 0.025);
+    bench.RunFor(0.1);
+  }
+  EXPECT_EQ(Ep1mSpeedSetting, 50);
+  hint(160, "");
+  if (!novice) {
+    EXPECT_EQ(bench.Hint(), "") << "a professional run shows no hints";
+  }
+  EXPECT_EQ(Bogies[1].TractionEnabled, 1);
+  EXPECT_TRUE(bench.RunUntil([] { return LocoSections[1].Brake.BrakePipe.Pressure >= 4.8f; }, 60))
+      << "the brake pipe charges";
+}
+
+// A held to 36 under the automatic control; the regenerative brake, then Ctrl+D and a service
+// application to a stand.
+void DriveAndStop(orvbench::UnitBench& bench) {
+  const double start = bench.Time();
+  Driving = true;
+  const int a = orvbench::KeyCode("A");
+  bench.KeyDown(a);
+  EXPECT_TRUE(bench.RunUntil([] { return Ep1mControllerPos == 36.0f; }, 10)) << "the handle at " << Ep1mControllerPos;
+  bench.KeyUp(a);
+  EXPECT_FLOAT_EQ(Ep1mForceSetpoint, 1200.0f);
+  const double left = start + 30 - bench.Time();
+  EXPECT_TRUE(bench.RunUntil([&] { return bench.SpeedKmh() >= 40; }, std::max(left, 0.1)))
+      << "40 km/h within 30 s of the first A; " << bench.SpeedKmh() << " km/h " << bench.When();
+  bench.RunFor(20);  // the control takes the current off past the setting
+  EXPECT_GT(bench.SpeedKmh(), 45);
+  EXPECT_LT(Wheelsets[1].MotorCurrent, 100.0f);
+  Driving = false;
+
+  // Regenerative braking: the setting down to 0, the handle into the braking zone.
+  bench.PressKeys("Shift+E", 1.5);
+  bench.RunFor(1.6);
+  EXPECT_EQ(Ep1mSpeedSetting, 0);
+  bench.PressKeys("Ctrl+D");
+  bench.RunFor(0.3);
+  const int d = orvbench::KeyCode("D");
+  bench.KeyDown(d);
+  EXPECT_TRUE(bench.RunUntil([] { return Ep1mControllerPos <= -20.0f; }, 10));
+  bench.KeyUp(d);
+  EXPECT_EQ(Bogies[1].RheostaticBrake, 1);
+  const double before = bench.SpeedKmh();
+  EXPECT_TRUE(bench.RunUntil([] { return Wheelsets[1].TractionForce < -5.0f; }, 10))
+      << "the motors brake: " << Wheelsets[1].TractionForce;
+  bench.RunFor(5);
+  EXPECT_LT(bench.SpeedKmh(), before - 2) << "regeneration slows the train";
+  EXPECT_LT(Ep1mTractionPower, 0.0f) << "and feeds the line";
+
+  bench.PressKeys("Ctrl+D");
+  bench.RunFor(0.3);
+  EXPECT_EQ(Ep1mControllerPos, 0.0f);
+  for (int i = 0; i < 4; ++i) Press(bench, "'");
+  EXPECT_TRUE(bench.RunUntil([&] { return bench.SpeedKmh() < 0.5; }, 60)) << "a stand within 60 s";
+  EXPECT_EQ(Ep1mMainSwitch, 1);
+}
+
+TEST(Ep1mDrive, NoviceFollowsTheHintsDrivesAndStops) {
+  orvbench::UnitBench bench(Ep1mRun(true));
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  ExpectHint(bench, 166, "");  // the driver's valve stands in release: train position first
+  Press(bench, "'");
+  EXPECT_EQ(BrakeValvePosition, 1);
+  PrepareToDrive(bench, true);
+  if (testing::Test::HasFatalFailure()) return;
+  DriveAndStop(bench);
+  EXPECT_TRUE(bench.Breaches().empty());
+}
+
+TEST(Ep1mDrive, ColdStartClosesTheVentCockOpensTheEndCockReleasesTheHandbrakeAndDrives) {
+  orvbench::UnitBench bench(Ep1mRun(false));
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  // The drive is about the open vent cock and the applied handbrake; the seed's draws belong to
+  // the generator (the load reseeds it), so a draw that left them alone is made good here.
+  TAirCock& vent = AirCocks[static_cast<std::size_t>(AirCockIndexOf(2))];
+  if (vent.Open == 0) vent.Open = 1;
+  Handbrakes[1].Applied = 1;
+  Press(bench, "'");
+  EXPECT_EQ(AirCockOpen(3), 0) << "a professional opens the end cock himself";
+  bench.Click(orvbench::PageObject::Cock, 2);
+  bench.Click(orvbench::PageObject::Cock, 3);
+  bench.Click(orvbench::PageObject::Handbrake, 1);
+  ASSERT_TRUE(
+      bench.RunUntil([] { return AirCockOpen(2) == 0 && AirCockOpen(3) == 1 && Handbrakes[1].Applied == 0; }, 5));
+  bench.RunFor(1.0);
+
+  PrepareToDrive(bench, false);
+  if (testing::Test::HasFatalFailure()) return;
+  DriveAndStop(bench);
+  EXPECT_TRUE(bench.Breaches().empty());
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// The EP1M loaded by its own Load from the demo world's files and drawn by its own cab drawing and
+// display through the real engine library: from the driver's seat the cab, its desk and handles,
+// the display dark on page 0 and lit with page 1 rendered into its texture; from outside
+// (CameraMode 1) the body with both single-arm pantographs and six wheelsets. Each part is found by
+// what goes missing when it is taken away. The frames are written beside the test for a look
+// (ep1m_cab.bmp, ep1m_outside.bmp, ...).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "sim/core/Pneumatic.h"
+#include "sim/core/Track.h"
+#include "sim/core/cab_state.h"
+#include "sim/core/cab_tables.h"
+#include "sim/core/direct_gl.h"
+#include "sim/core/engine_binding.h"
+#include "sim/core/resources.h"
+#include "sim/core/running_gear.h"
+#include "sim/core/settings.h"
+#include "sim/core/sim_state.h"
+#include "sim/core/sound.h"
+#include "sim/locos/ep1m/ep1m.h"
+#include "sim/world/shared_resources.h"
+#include "sim/world/world_drawing.h"
+#include "tests/sound/fake_sound_sink.h"
+#include "tests/support/engine_window.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+
+constexpr int kWidth = 400, kHeight = 300;
+constexpr int kWheelSlot = 26;                        // the shared wheelset model
+constexpr int kPantographParts[] = {28, 29, 32, 33};  // the shared single-arm pantograph's parts
+
+using Frame = orvtest::GlFrame;
+
+enum Shot {
+  kCab,
+  kCabHidden,
+  kCabWithoutDesk,
+  kCabWithoutHandles,
+  kDisplayDark,
+  kDisplayPage1,
+  kOutside,
+  kOutsideWithoutWheels,
+  kOutsideWithoutPantographs,
+  kOutsideWithoutBody,
+  kShots
+};
+const char* const kNames[kShots] = {"ep1m_cab.bmp",
+                                    "ep1m_cab_hidden.bmp",
+                                    "ep1m_cab_no_desk.bmp",
+                                    "ep1m_cab_no_handles.bmp",
+                                    "ep1m_display_dark.bmp",
+                                    "ep1m_display_page1.bmp",
+                                    "ep1m_outside.bmp",
+                                    "ep1m_outside_no_wheels.bmp",
+                                    "ep1m_outside_no_pantographs.bmp",
+                                    "ep1m_outside_no_body.bmp"};
+Frame Shots[kShots];
+int FrameNumber = 0;
+bool Loaded = false;
+orvtest::FakeSoundSink Sound;
+
+void Init() {
+  orvtest::KeepLoadedLibraries();
+  InstallSoundSink(&Sound);
+  SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", "001", 1, 1.0}, TSettingsItem{"WagsName", "green", 0, 0}};
+  SettingsItemCount = 2;
+  LocomotiveType = Ep1mTypeCode;
+  RoutePath = "demo";
+  LocoFolder = "ep1m\\001";
+  KlubInstalled = 1;
+  ResetResourceLists();
+  LoadSharedCabResources();
+  Ep1mLoad();
+  Ep1mMakeReady();
+  Loaded = LocoModelCount == 51 && LocoTextureCount == 11 && SharedModel(kWheelSlot) != 0 && Ep1mDisplayTexture != 0;
+  for (int i = 1; i <= LocoModelCount; ++i) Loaded = Loaded && LocoModels[static_cast<std::size_t>(i)] != 0;
+  for (int i = 1; i <= LocoTextureCount; ++i) Loaded = Loaded && LocoTextures[static_cast<std::size_t>(i)] != 0;
+}
+
+void SetScene(int shot) {
+  SimClock = 12 * 3600;
+  Hour = 12;
+  Minute = 0;
+  SunriseHour = 5;
+  SunsetHour = 22;
+  Lighting = 1;
+  IsNight = 0;
+  LocoSections[1].DrawX = LocoSections[1].DrawY = LocoSections[1].Z = 0;
+  LocoSections[1].PantographSymbols[0].Raised = LocoSections[1].PantographSymbols[1].Raised = 1.0;
+  ViewHeading = 90;
+  ViewPitch = 0;
+  TrainSpeedAbs = 0;
+  FrameScale = 100;
+  CurrentPage = 0;
+  CabLightIntensity = 0;
+  Ep1mReverser = 1;
+  Ep1mControllerPos = 20;
+  Ep1mSpeedSetting = 80;
+  Ep1mForceSetpoint = 600;
+  ScreenWidth = kWidth;
+  ScreenHeight = kHeight;
+  Ep1mDisplayPage = static_cast<std::int8_t>(shot == kDisplayDark || shot == kCabHidden ? 0 : 1);
+  for (int g = 1; g <= GaugeCount; ++g) Gauges[static_cast<std::size_t>(g)].Needle = g <= 4 ? 5.0 : 20.0;
+  Gauges[6].Needle = 800;
+}
+
+void LookAt(double ex, double ey, double ez, double tx, double ty, double tz) {
+  orv::Gl.MatrixMode(0);
+  orv::Gl.LoadIdentity();
+  orv::Gl.LookAt(ex, ey, ez, tx, ty, tz, 0, 0, 1);
+}
+
+void Draw() {
+  ++FrameNumber;
+  const int shot = (FrameNumber - 1) / 2;
+  const bool capture = FrameNumber % 2 == 0;
+  SetScene(shot);
+  // The display renders first in its frame, as the program's frame does.
+  if (shot < kShots) Ep1mRenderDisplay();
+  auto& models = LocoModels;
+  const std::uint16_t body = models[1], desk = models[4], controller = models[5], reverser = models[6],
+                      wheel = CommonModels[kWheelSlot];
+  std::uint16_t pantograph[std::size(kPantographParts)] = {};
+  for (std::size_t i = 0; i < std::size(kPantographParts); ++i)
+    pantograph[i] = CommonModels[static_cast<std::size_t>(kPantographParts[i])];
+  if (shot == kCabWithoutDesk) models[4] = 0;
+  if (shot == kCabWithoutHandles) models[5] = models[6] = 0;
+  if (shot == kOutsideWithoutBody) models[1] = 0;
+  if (shot == kOutsideWithoutWheels) CommonModels[kWheelSlot] = 0;
+  if (shot == kOutsideWithoutPantographs)
+    for (const int part : kPantographParts) CommonModels[static_cast<std::size_t>(part)] = 0;
+  if (shot < kOutside) {
+    CameraMode = 0;
+    CabViewX = 0;
+    if (shot == kDisplayDark || shot == kDisplayPage1)
+      LookAt(0.1, 9.85, 3.5, -0.1, 10.35, 3.27);  // the display (lifted with the cab by 0.3) in the middle
+    else
+      LookAt(DriverEyeX, DriverEyeY, DriverEyeZ + 0.3, 0.5, 10.3, 2.9);
+    if (shot != kCabHidden) Ep1mDrawCab();
+  } else {
+    CameraMode = 1;
+    LookAt(22.0, -4.0, 4.0, 0, 0, 2.2);
+    Ep1mDrawCab();
+  }
+  models[1] = body;
+  models[4] = desk;
+  models[5] = controller;
+  models[6] = reverser;
+  CommonModels[kWheelSlot] = wheel;
+  for (std::size_t i = 0; i < std::size(kPantographParts); ++i)
+    CommonModels[static_cast<std::size_t>(kPantographParts[i])] = pantograph[i];
+  if (capture && shot < kShots) Shots[shot] = orvtest::ReadBackBuffer(kWidth, kHeight);
+  if (shot == kShots - 1 && capture) Vx.QuitEngine();
+}
+
+int Differing(const Frame& a, const Frame& b, int x0 = 0, int y0 = 0, int x1 = kWidth, int y1 = kHeight) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const auto p = a.At(x, y), q = b.At(x, y);
+      n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
+    }
+  return n;
+}
+
+TEST(Ep1mGl, DemoFilesLoadThroughTheUnitsOwnLoad) {
+  EXPECT_TRUE(Loaded) << "a model or texture of the EP1M did not load from the demo world";
+  std::string missing;
+  for (int i = 1; i <= MissingFileCount; ++i) missing += MissingFiles[static_cast<std::size_t>(i)] + "\n";
+  EXPECT_EQ(MissingFileCount, 0) << missing;
+}
+
+TEST(Ep1mGl, CabViewShowsShellDeskAndHandles) {
+  for (int s = kCab; s < kDisplayDark; ++s) ASSERT_EQ(Shots[s].width, kWidth) << kNames[s];
+  EXPECT_GT(Differing(Shots[kCab], Shots[kCabHidden]), kWidth * kHeight / 3) << "the cab";
+  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutDesk]), 200) << "the desk";
+  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutHandles]), 30) << "the handles";
+}
+
+TEST(Ep1mGl, TheDisplayShowsTheRenderedPageOne) {
+  ASSERT_EQ(Shots[kDisplayDark].width, kWidth);
+  ASSERT_EQ(Shots[kDisplayPage1].width, kWidth);
+  // The display fills the middle of these views: page 1's picture, bars, needles and words differ
+  // from the dark screen of page 0.
+  EXPECT_GT(
+      Differing(Shots[kDisplayPage1], Shots[kDisplayDark], kWidth / 4, kHeight / 4, 3 * kWidth / 4, 3 * kHeight / 4),
+      kWidth * kHeight / 20);
+}
+
+TEST(Ep1mGl, OutsideTheBodyOnSixWheelsetsWithBothPantographs) {
+  for (int s = kOutside; s < kShots; ++s) ASSERT_EQ(Shots[s].width, kWidth) << kNames[s];
+  EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideWithoutBody]), kWidth * kHeight / 20) << "the body";
+  EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideWithoutWheels], 0, kHeight / 2), 300) << "the wheelsets";
+  EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideWithoutPantographs], 0, 0, kWidth, kHeight / 2), 40)
+      << "the pantographs";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  const std::filesystem::path here = std::filesystem::current_path();
+  if (!orvtest::RunEngineWindow(kWidth, kHeight, 60.0f, 0.05f, &Init, &Draw)) return 1;
+  for (int i = 0; i < kShots; ++i)
+    if (Shots[i].width > 0)
+      std::ofstream(here / kNames[i], std::ios::binary)
+          << orvtest::Bmp24(Shots[i].width, Shots[i].height, Shots[i].rgba.data(), 4, false);
+  const int result = RUN_ALL_TESTS();
+  InstallSoundSink(nullptr);
+  return result;
+}

@@ -1,0 +1,305 @@
+// The EP1M's demo files: the cab with its moving parts where the unit's drawing places them (the
+// controller, reverser and speed-setting handles, fourteen toggles, three vigilance buttons, the
+// needles of two double manometers and four meters), the lamps, cab lighting, display and glow
+// built in place, the body, the sounds, the machine-room plan and the display's page pictures.
+#include <cmath>
+#include <string>
+
+#include "tools/demoworld/demoworld.h"
+#include "tools/demoworld/picture_text.h"
+#include "tools/demoworld/unit_kit.h"
+
+namespace kit = demoworld::kit;
+
+namespace {
+
+kit::Place At(float x, float y, float z, float ax = 0, float ay = 0, float az = 0) {
+  return kit::Place(kit::Pose{{x, y, z}, ax, ay, az});
+}
+
+const kit::CabRoom kCabRoom{.Left = -1.45f,
+                            .Right = 1.45f,
+                            .Back = 8.3f,
+                            .Front = 10.8f,
+                            .Floor = 1.9f,
+                            .Ceiling = 4.15f,
+                            .Sill = 3.05f,
+                            .ScreenTop = 3.95f,
+                            .ScreenLean = 0.25f,
+                            .SideFrom = 8.9f,
+                            .SideTo = 10.1f,
+                            .SideSill = 3.1f,
+                            .SideTop = 3.8f};
+
+// The instrument board leans back by 30 degrees (the meters' X angle).
+constexpr float kBoardTilt = 30.0f;
+
+void WriteHandlesAndSwitches(kit::UnitFiles& files, kit::Cab& cab) {
+  // The controller and the reverser turn about X (forward and back), the speed setting about Z.
+  files.Model("kontroller.dmd",
+              cab.Toggle(At(0.493f, 10.077f, 2.759f), {.Length = 0.11f, .Width = 0.012f, .Tip = 0.02f}));
+  files.Model("reversivka.dmd",
+              cab.Toggle(At(0.398f, 10.1f, 2.7f),
+                         {.Length = 0.07f, .Width = 0.01f, .Tip = 0.014f, .TipPaint = kit::Paint::KnobRed}));
+  files.Model("kontr_skor.dmd",
+              cab.Handle(At(0.649f, 10.178f, 2.753f), {.Height = 0.03f, .Reach = 0.05f, .Knob = 0.012f}));
+
+  // The two rows of toggles and the automatic-control switch.
+  const kit::Toggle toggle{.Length = 0.025f, .Width = 0.005f, .Tip = 0.005f};
+  kit::Shape tumbler;
+  for (const float x : {0.738f, 0.767f, 0.794f, 0.823f, 0.852f, 0.882f})
+    tumbler = cab.Toggle(At(x, 10.153f, 2.745f), toggle);
+  for (const float x : {0.738f, 0.767f, 0.795f, 0.823f, 0.852f, 0.882f}) cab.Toggle(At(x, 10.01f, 2.732f), toggle);
+  files.Model("tumbler1.dmd", tumbler);
+  files.Model("tumbler2.dmd", cab.Toggle(At(1.099f, 10.108f, 2.755f), {.Length = 0.03f, .Width = 0.007f}));
+
+  // The vigilance buttons: two on the desk, one overhead.
+  kit::Shape rb = cab.Button(At(0.196f, 9.895f, 2.739f, -5), {.Radius = 0.015f});
+  cab.Button(At(-1.066f, 10.024f, 2.75f, -5), {.Radius = 0.015f});
+  cab.Button(At(1.34f, 10.082f, 3.612f, -90), {.Radius = 0.015f});
+  files.Model("rb.dmd", rb);
+}
+
+void WriteNeedles(kit::UnitFiles& files, kit::Cab& cab) {
+  // The manometers: blocks turned by Z 48, the dials leaning by X 23, two needles on each.
+  const kit::Needle red{.Length = 0.04f, .Tail = 0.01f, .NeedlePaint = kit::Paint::LampRed};
+  const kit::Needle black{.Length = 0.04f, .Tail = 0.01f, .NeedlePaint = kit::Paint::Black};
+  files.Model(
+      "strelka_man_black.dmd",
+      cab.Gauge(At(1.221f, 10.192f, 2.83f, 0, 0, 48) * At(0, 0, 0, 23), 0.05f,
+                {.Min = 0, .Max = 10, .ZeroAngle = 137, .DegreesPerUnit = -16.9f, .Caption = "кгс/см²"}, black));
+  cab.Gauge(At(1.233f, 10.261f, 2.945f, 0, 0, 48) * At(0, 0, 0, 23), 0.05f,
+            {.Min = 0, .Max = 10, .ZeroAngle = 139, .DegreesPerUnit = -27.4f, .Caption = "кгс/см²"}, black);
+  files.Model("strelka_man_red.dmd", kit::NeedleModel(red));
+
+  // The meters: motor current, line voltage, EPT current and battery current.
+  const kit::Needle amp{.Length = 0.035f, .Tail = 0.008f, .NeedlePaint = kit::Paint::Black};
+  struct Meter {
+    float x, y, z;
+    kit::Dial dial;
+  };
+  const Meter meters[] = {
+      {0.367f,
+       10.354f,
+       2.945f,
+       {.Min = 0,
+        .Max = 1500,
+        .Major = 500,
+        .Minor = 100,
+        .ZeroAngle = 118,
+        .DegreesPerUnit = -0.158f,
+        .Caption = "А"}},
+      {0.498f,
+       10.354f,
+       2.945f,
+       {.Min = 0, .Max = 30, .Major = 10, .Minor = 5, .ZeroAngle = 116, .DegreesPerUnit = -7.7f, .Caption = "кВ"}},
+      {0.367f,
+       10.277f,
+       2.835f,
+       {.Min = -10, .Max = 10, .Major = 5, .Minor = 1, .ZeroAngle = -2, .DegreesPerUnit = -11.5f, .Caption = "ЭПТ"}},
+      {0.498f,
+       10.277f,
+       2.835f,
+       {.Min = -50, .Max = 150, .Major = 50, .Minor = 10, .ZeroAngle = 114, .DegreesPerUnit = -1.53f, .Caption = "А"}},
+  };
+  kit::Shape needle;
+  for (const Meter& m : meters) needle = cab.Gauge(At(m.x, m.y, m.z, kBoardTilt), 0.04f, m.dial, amp);
+  files.Model("strelka_amp.dmd", needle);
+}
+
+// Lamps drawn at the origin carry their place: rows on the board above the toggles.
+void WriteLamps(kit::UnitFiles& files, kit::Cab& cab) {
+  struct LampFile {
+    const char* name;
+    kit::Paint paint;
+  };
+  static constexpr LampFile kRow1[] = {
+      {"lamp_vuv.dmd", kit::Paint::LampRed},    {"lamp_vip.dmd", kit::Paint::LampGreen},
+      {"lamp_tc3.dmd", kit::Paint::LampYellow}, {"lamp_tc2.dmd", kit::Paint::LampYellow},
+      {"lamp_tc1.dmd", kit::Paint::LampYellow}, {"lamp_trr.dmd", kit::Paint::LampRed},
+      {"lamp_zb.dmd", kit::Paint::LampRed},     {"lamp_gv.dmd", kit::Paint::LampRed},
+      {"lamp_db.dmd", kit::Paint::LampYellow},  {"lamp_v3.dmd", kit::Paint::LampRed},
+      {"lamp_v2.dmd", kit::Paint::LampRed},     {"lamp_v1.dmd", kit::Paint::LampRed},
+  };
+  static constexpr LampFile kRow2[] = {
+      {"lamp_td6.dmd", kit::Paint::LampRed},   {"lamp_td5.dmd", kit::Paint::LampRed},
+      {"lamp_td4.dmd", kit::Paint::LampRed},   {"lamp_td3.dmd", kit::Paint::LampRed},
+      {"lamp_td2.dmd", kit::Paint::LampRed},   {"lamp_td1.dmd", kit::Paint::LampRed},
+      {"lamp_si.dmd", kit::Paint::LampWhite},  {"lamp_kk-pchf.dmd", kit::Paint::LampWhite},
+      {"lamp_rkz.dmd", kit::Paint::LampWhite}, {"lamp_rn.dmd", kit::Paint::LampWhite},
+      {"lamp_dm2.dmd", kit::Paint::LampWhite}, {"lamp_dm1.dmd", kit::Paint::LampWhite},
+  };
+  static constexpr LampFile kRow3[] = {
+      {"lamp_ps.dmd", kit::Paint::LampWhite},     {"lamp_rz.dmd", kit::Paint::LampWhite},
+      {"lamp_nch.dmd", kit::Paint::LampWhite},    {"lamp_op.dmd", kit::Paint::LampWhite},
+      {"lamp_v4.dmd", kit::Paint::LampWhite},     {"lamp_mk2.dmd", kit::Paint::LampWhite},
+      {"lamp_mk1.dmd", kit::Paint::LampWhite},    {"lamp_ept_o.dmd", kit::Paint::LampWhite},
+      {"lamp_ept_p.dmd", kit::Paint::LampYellow}, {"lamp_ept_t.dmd", kit::Paint::LampRed},
+  };
+  const auto row = [&](const auto& lamps, float y, float z) {
+    float x = 0.62f;
+    for (const LampFile& l : lamps) {
+      files.Model(l.name, cab.LampInPlace(At(x, y, z, kBoardTilt), {.Radius = 0.007f, .LitPaint = l.paint}));
+      x += 0.024f;
+    }
+  };
+  row(kRow1, 10.38f, 2.99f);
+  row(kRow2, 10.40f, 3.02f);
+  row(kRow3, 10.42f, 3.05f);
+}
+
+// The display on the desk's left: a screen showing the whole render target the right way up (its
+// rows run from the bottom).
+void WriteDisplay(kit::UnitFiles& series) {
+  kit::Shape screen;
+  screen.Box({-0.33f, 10.36f, 2.78f}, {0.13f, 10.42f, 3.16f}, kit::Paint::DarkSteel);
+  screen.Plate(At(-0.1f, 10.35f, 2.97f, 0), 0.42f, 0.315f, demoworld::Uv{0, 1, 1, 0});
+  series.Model("msud.dmd", screen);
+}
+
+void WriteCab(kit::UnitFiles& files, kit::UnitFiles& series, kit::Texture& texture) {
+  kit::Cab cab(texture, kCabRoom);
+  cab.Desk({{9.85f, 1.9f},
+            {9.85f, 2.68f},
+            {10.1f, 2.72f},
+            {10.2f, 2.75f},
+            {10.3f, 2.8f},
+            {10.45f, 3.05f},
+            {10.8f, 3.06f},
+            {10.8f, 1.9f}},
+           -1.3f, 1.42f);
+  cab.Seat(0.7f, 9.0f);
+
+  WriteHandlesAndSwitches(files, cab);
+  WriteNeedles(files, cab);
+  WriteLamps(files, cab);
+  WriteDisplay(series);
+
+  // The desk light (alpha 160), the ceiling lamps and the headlight glows.
+  kit::Shape podsvetka;
+  podsvetka.Plate(At(0.6f, 10.36f, 2.95f, kBoardTilt), 0.9f, 0.16f, kit::Paint::LampYellow);
+  files.Model("podsvetka.dmd", podsvetka);
+  kit::Shape lamps;
+  lamps.Box({-0.15f, 9.3f, 4.1f}, {0.15f, 9.5f, 4.14f}, kit::Paint::LampWhite);
+  files.Model("cab_lamps.dmd", lamps);
+  files.Model("loc_lights.dmd", kit::GlowModel({{0.0f, 11.2f, 4.0f}, {-1.1f, 11.2f, 1.4f}, {1.1f, 11.2f, 1.4f}}, 1.0f));
+
+  kit::Shape desk;
+  desk.Plate(At(0.5f, 10.43f, 2.95f, kBoardTilt), 1.5f, 0.3f, kit::Paint::Panel);
+  files.Model("pult.dmd", desk);
+  cab.Label(At(-0.7f, 10.43f, 2.98f, kBoardTilt), 0.2f, "ЭП1М");
+  files.Model("cab.dmd", cab.ShellShape());
+  files.Model("windows.dmd", cab.Glass());
+}
+
+// A display page in the 518 x 384 grid: a dark screen with the page's title.
+demoworld::Picture DisplayPage(const char* title) {
+  demoworld::Picture p(518, 384, 0x101820);
+  p.Frame(2, 2, 514, 380, 0x5a6a7a, 2);
+  demoworld::DrawText(p, 16, 6, title, 14, 0xc0d0e0);
+  return p;
+}
+
+// A dial of page 1 around (cx, cy), marks from radius 144 to 152 every `step` of the value, at the
+// needle's angle value x k + 0.84 (0 up and to the left, turning clockwise across the top).
+void DialScale(demoworld::Picture& p, int cx, int cy, double k, double top, double step) {
+  for (double v = 0; v <= top + 1e-9; v += step) {
+    const double a = v * k + 0.84;
+    const int x0 = static_cast<int>(std::lround(cx - std::cos(a) * 146)),
+              y0 = static_cast<int>(std::lround(cy - std::sin(a) * 146));
+    const int x1 = static_cast<int>(std::lround(cx - std::cos(a) * 156)),
+              y1 = static_cast<int>(std::lround(cy - std::sin(a) * 156));
+    p.Line(x0, y0, x1, y1, 0xd0d8e0, 2);
+  }
+  p.Ring(cx, cy, 80, 2, 0x5a6a7a);
+}
+
+void WritePictures(kit::UnitFiles& files) {
+  kit::Page plan(1480, 420);
+  plan.BodyOutline({40, 150, 1400, 200});
+  plan.CabArea({100, 199, 47, 46}, "Кабина 1");
+  plan.CabArea({209, 200, 39, 113}, "");
+  plan.Equipment({420, 180, 220, 140}, "Трансформатор");
+  plan.Equipment({700, 180, 180, 140}, "Выпрямители");
+  plan.Equipment({940, 180, 200, 140}, "Компрессор");
+  plan.Text(40, 40, "ЭП1М: машинное отделение", 18, 0x101010);
+  files.Picture("machinnoe.bmp", plan.Canvas());
+  files.Picture("handbrake1_0.bmp", kit::HandbrakePicture(false));
+  files.Picture("handbrake1_1.bmp", kit::HandbrakePicture(true));
+
+  demoworld::Picture page1 = DisplayPage("МСУД");
+  DialScale(page1, 129, 325, 0.0092, 200, 20);
+  DialScale(page1, 384, 325, 0.00092, 2000, 200);
+  page1.Frame(14, 114, 169, 17, 0x5a6a7a);
+  page1.Frame(269, 114, 169, 17, 0x5a6a7a);
+  page1.Frame(280, 285, 170, 17, 0x5a6a7a);
+  page1.Frame(280, 328, 170, 17, 0x5a6a7a);
+  files.Picture("msud1.bmp", page1);
+  demoworld::Picture page1b = page1;
+  page1b.Frame(0, 0, 518, 384, 0xa0a020, 1);
+  files.Picture("msud1_1.bmp", page1b);
+
+  demoworld::Picture page4 = DisplayPage("Скорость и ток");
+  for (int i = 0; i < 8; ++i) {
+    const int y = i == 0 ? 65 : (i == 1 ? 97 : 33 * (i - 1) + 118);
+    page4.Frame(20, y, 159, 20, 0x5a6a7a);
+    page4.Frame(295, y, 149, 20, 0x5a6a7a);
+  }
+  files.Picture("msud4.bmp", page4);
+  struct Page {
+    const char* file;
+    const char* title;
+  };
+  for (const Page p : {Page{"msud3.bmp", "Вспомогательные машины"},
+                       {"msud5.bmp", "Тормоза"},
+                       {"msud6.bmp", "Диагностика"},
+                       {"msud7.bmp", "Меню"}})
+    files.Picture(p.file, DisplayPage(p.title));
+}
+
+}  // namespace
+
+DEMOWORLD_STEP(526, UnitEp1m) {
+  kit::UnitFiles files(out, "ep1m", demoworld::LocoNumbers("ep1m"));
+  kit::UnitFiles series(out, "ep1m", {""});
+  kit::Texture texture(kit::Palette{.Body = 0xb03a3a, .Stripe = 0xe8dcc0, .Roof = 0x5a5e62, .Desk = 0x4e6a74});
+
+  WriteCab(files, series, texture);
+
+  const kit::BodyShapes shapes = kit::BuildBody(kit::Body{.Length = 22.6f,
+                                                          .Width = 3.16f,
+                                                          .FrameZ = 1.45f,
+                                                          .EavesZ = 4.15f,
+                                                          .RoofRise = 0.3f,
+                                                          .CabFront = true,
+                                                          .CabRear = true,
+                                                          .Cab = kCabRoom,
+                                                          .Bogies = {6.691f, -0.0165f, -6.7565f},
+                                                          .Axles = 2,
+                                                          .AxleSpacing = 2.906f,
+                                                          .AxleZ = 0.6f,
+                                                          .WheelRadius = 0.625f,
+                                                          .Pantographs = {7.6f, -7.6f},
+                                                          .SideWindows = 6});
+  kit::Shape body;
+  body.Add(shapes.Body);
+  body.Add(shapes.Roof);
+  files.Model("ep1m.dmd", body);
+  for (const char* name : {"kuzov.bmp", "cab.bmp", "pult.bmp", "windows.tga"}) files.Texture(name, texture);
+
+  files.Sound("ep1m/ezda.wav", kit::RunningSound());
+  files.Sound("ep1m/perestuk.wav", kit::RailJointSound());
+  files.Sound("ep1m/brake_scr.wav", kit::SquealSound(2800));
+  files.Sound("ep1m/vent.wav", kit::FanSound(118));
+  files.Sound("ep1m/ted.wav", kit::MotorWhineSound(430));
+  files.Sound("ep1m/tumbler.wav", kit::ClickSound());
+  // The 2ES5K's sounds, which the EP1M shares (the same bytes, written once).
+  files.Sound("2es5k/compr.wav", kit::CompressorSound());
+  files.Sound("2es5k/gvon.wav", kit::BreakerSound(true));
+  files.Sound("2es5k/gvoff.wav", kit::BreakerSound(false));
+  files.Sound("2es5k/svistok.wav", kit::WhistleSound());
+  files.Sound("2es5k/tifon.wav", kit::HornSound());
+  files.Sound("2es5k/trans.wav", kit::HumSound());
+
+  WritePictures(files);
+}
