@@ -107,7 +107,8 @@ void DrawSwitches(std::int32_t page, Origin o, TScreenPoint m) {
     if (settled) {
       TCircuitElement& e = ElementById(s.Id);
       int shown = Load(e.Contact) == 1 ? -1 : 0;
-      if (s.Position > 0) shown = std::min<int>(s.Position, 2);
+      // Positions 1 and 2 are forced and show themselves; 0 and 255 show the contact.
+      if (s.Position == 1 || s.Position == 2) shown = s.Position;
       if (shown == -1 && s.Textures[0] != 0 && Load(e.Flow) >= 1) shown = -2;
       s.DisplayState = static_cast<std::int8_t>(shown);
     }

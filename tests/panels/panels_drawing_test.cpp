@@ -161,6 +161,25 @@ TEST_F(PanelDrawingTest, AClosedSwitchWithoutACurrentPictureShowsClosedAndHovers
   EXPECT_EQ(s.DisplayState, -1);
 }
 
+// A forced position shows itself; 0 and 255 (a switch that follows its contact) show the contact.
+TEST_F(PanelDrawingTest, ASwitchShowsItsForcedPositionOrElseItsContact) {
+  RegisterCircuitElement(900, 0, 0, 1, 0, 0, 0, 0);
+  RegisterPanelSwitch(900, 2, 1, 1, 0, 50, 50, 1.0f);
+  TPanelSwitch& s = PanelSwitches[1];
+  for (int i = 0; i < 5; ++i) s.Textures[static_cast<std::size_t>(i)] = Picture(20, 20);
+  struct Case {
+    std::uint8_t Position, Contact;
+    std::int8_t Shown;
+  };
+  for (const Case c :
+       {Case{0, 1, -1}, Case{0, 0, 0}, Case{255, 1, -1}, Case{255, 0, 0}, Case{1, 0, 1}, Case{2, 1, 2}}) {
+    s.Position = c.Position;
+    ElementById(900).Contact = c.Contact;
+    DrawPanelPage();
+    EXPECT_EQ(s.DisplayState, c.Shown) << "position " << int(c.Position) << ", contact " << int(c.Contact);
+  }
+}
+
 TEST_F(PanelDrawingTest, HintsOverHotSpotsAndTheWireButtons) {
   RegisterCabPage(2, 100, 100, 150, 150, "inner_50x50.bmp", "inner");
   Point(120, 120);

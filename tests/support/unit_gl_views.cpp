@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -47,6 +48,7 @@ enum Shot {
   kCabWithoutHandles,
   kCabWithoutNeedles,
   kCabWithoutOverlay,
+  kCabWithoutLamps,
   kOutside,
   kOutsideWithoutWheels,
   kOutsideLowered,
@@ -59,6 +61,7 @@ const char* const kNames[kShots] = {"_cab.bmp",
                                     "_cab_no_handles.bmp",
                                     "_cab_no_needles.bmp",
                                     "_cab_no_overlay.bmp",
+                                    "_cab_no_lamps.bmp",
                                     "_outside.bmp",
                                     "_outside_no_wheels.bmp",
                                     "_outside_lowered.bmp",
@@ -86,10 +89,15 @@ void Init() {
   RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
   Unit->Load();
   Unit->MakeReady();
-  Loaded = LocoModelCount == 15 && LocoTextureCount == 3 && SharedModel(kWheelSlot) != 0 && Font2D != 0 &&
-           LocoSections[1].BodyModel != 0 && LocoSections[2].BodyModel != 0;
+  Loaded = LocoModelCount == Unit->ModelCount && LocoTextureCount == Unit->TextureCount &&
+           SharedModel(kWheelSlot) != 0 && Font2D != 0 && LocoSections[1].BodyModel != 0 &&
+           LocoSections[2].BodyModel != 0;
   for (int i = 1; i <= LocoModelCount; ++i) Loaded = Loaded && LocoModels[static_cast<std::size_t>(i)] != 0;
-  for (int i = 1; i <= LocoTextureCount; ++i) Loaded = Loaded && LocoTextures[static_cast<std::size_t>(i)] != 0;
+  for (int i = 1; i <= LocoTextureCount; ++i) {
+    const bool empty =
+        std::find(Unit->EmptyTextures.begin(), Unit->EmptyTextures.end(), i) != Unit->EmptyTextures.end();
+    Loaded = Loaded && (LocoTextures[static_cast<std::size_t>(i)] != 0) != empty;
+  }
 }
 
 void SetScene(bool raised) {
@@ -152,8 +160,9 @@ void Draw() {
   if (shot == kCabWithoutDesk) removeAll(Unit->Desk);
   if (shot == kCabWithoutHandles) removeAll(Unit->Handles);
   if (shot == kCabWithoutNeedles) removeAll(Unit->Needles);
+  if (shot == kCabWithoutLamps) removeAll(Unit->Lamps);
   if (shot == kOutsideWithoutWheels) remove(CommonModels[kWheelSlot]);
-  if (shot <= kCabWithoutOverlay) {
+  if (shot <= kCabWithoutLamps) {
     CameraMode = 0;
     CabViewX = 0;
     LookAt(DriverEyeX, DriverEyeY, DriverEyeZ, Unit->LookX, Unit->LookY, Unit->LookZ);
@@ -162,8 +171,14 @@ void Draw() {
     LookAt(24.0, -8.0, 5.0, 0, -8.0, 2.2);
   }
   Unit->DrawCab();
+  if (shot >= kOutside) {
+    // Section 1's own part, in its place, as the main program draws every section.
+    Vx.BeginObj3D();
+    Unit->DrawSection(1);
+    Vx.EndObj3D();
+  }
   if (shot >= kOutside && shot != kOutsideWithoutSection2) DrawSectionTwo();
-  if (shot <= kCabWithoutOverlay && shot != kCabWithoutOverlay) {
+  if (shot <= kCabWithoutLamps && shot != kCabWithoutOverlay) {
     Vx.Begin2D();
     Unit->DrawOverlay();
     Vx.End2D();
@@ -191,11 +206,18 @@ TEST(UnitGl, DemoFilesLoadThroughTheUnitsOwnLoad) {
 }
 
 TEST(UnitGl, CabViewShowsShellDeskHandlesNeedlesAndStatusText) {
-  for (int s = kCab; s <= kCabWithoutOverlay; ++s) ASSERT_EQ(Shots[s].width, kWidth) << NameOf(s);
+  for (int s = kCab; s <= kCabWithoutLamps; ++s) ASSERT_EQ(Shots[s].width, kWidth) << NameOf(s);
   EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutShell]), kWidth * kHeight / 5) << "the shell";
-  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutDesk]), kWidth * kHeight / 20) << "the desk";
+  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutDesk]), Unit->DeskPixels) << "the desk";
   EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutHandles]), 40) << "the handles";
   EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutNeedles]), 20) << "the needles";
+  if (!Unit->Lamps.empty()) {
+    EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutLamps]), 20) << "the lit lamps";
+  }
+  if (!Unit->StatusLine) {
+    EXPECT_EQ(Differing(Shots[kCab], Shots[kCabWithoutOverlay]), 0) << "the overlay draws over the cab view";
+    return;
+  }
   const int* t = Unit->TextArea;
   const int* q = Unit->QuietArea;
   EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutOverlay], t[0], t[1], t[2], t[3]), 20) << "the status text";

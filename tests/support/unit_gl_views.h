@@ -2,7 +2,8 @@
 // A two-section locomotive unit loaded by its own Load from the demo world's files and drawn by
 // its own cab, section and overlay drawing through the real engine library: from the driver's
 // seat the shell, the desk, the handles, the needles and the overlay text; from outside
-// (CameraMode 1) both sections with their pantographs and wheelsets. Each part is found by what
+// (CameraMode 1) both sections with their pantographs and wheelsets; the lit lamps when the unit
+// names them. Each part is found by what
 // goes missing when it is taken away; the frames are written beside the test for a look
 // (<prefix>_cab.bmp, <prefix>_outside.bmp, ...). Compiled into the unit's gl test with
 // engine_window.cpp; the unit's test file holds only its description and main().
@@ -28,6 +29,18 @@ struct UnitGlViews {
   // band it leaves alone.
   int TextArea[4];
   int QuietArea[4];
+  // A unit that writes no status line over its cab view: its overlay must leave the whole view
+  // alone (TextArea and QuietArea are not read).
+  bool StatusLine = true;
+  // What the load fills: models and texture places, and the places it keeps without a texture.
+  int ModelCount = 15;
+  int TextureCount = 3;
+  std::vector<int> EmptyTextures{};
+  // How many pixels of the cab view the desk model must cover at least (a unit whose desk body
+  // belongs to its shell has only the boards on it in its desk model).
+  int DeskPixels = 400 * 300 / 20;
+  // The lamps' models, lit by Scene; none: no lamp check.
+  std::vector<int> Lamps{};
 };
 
 // Runs the views and the tests: the unit's main().
