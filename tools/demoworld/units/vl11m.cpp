@@ -35,25 +35,26 @@ constexpr float kSectionLength = 16.4f;
 // The instrument panel leans back by 30 degrees (the needles' X angle).
 constexpr float kPanelTilt = 30.0f;
 
-void WriteDesk(kit::Cab& cab) {
-  // The driver's desk: a shelf for the toggles, then the panel of meters and gauges leaning back
-  // toward the windscreen.
-  cab.Desk({{6.30f, 1.75f},
-            {6.30f, 2.62f},
-            {6.70f, 2.705f},
-            {6.97f, 2.73f},
-            {7.0f, 2.78f},
-            {7.045f, 2.94f},
-            {7.075f, 3.07f},
-            {7.25f, 3.10f},
-            {7.25f, 1.75f}},
-           -0.2f, 1.12f);
-  // The right wing under the brake valves, a little lower.
-  cab.Desk({{6.20f, 1.75f}, {6.20f, 2.86f}, {7.25f, 2.90f}, {7.25f, 1.75f}}, 1.12f, 1.42f);
-  // The assistant's side.
-  cab.Desk({{6.50f, 1.75f}, {6.50f, 2.70f}, {7.25f, 2.76f}, {7.25f, 1.75f}}, -1.42f, -0.2f);
-  cab.Seat(0.86f, 5.7f);
-  cab.Seat(-0.86f, 5.9f);
+// The desks, drawn apart from the cab's shell: the driver's with a shelf for the toggles, then
+// the panel of meters and gauges leaning back toward the windscreen; the right wing under the
+// brake valves, a little lower; the assistant's side.
+kit::Shape Desks() {
+  kit::Shape desk;
+  desk.Extrude({{6.30f, 1.75f},
+                {6.30f, 2.62f},
+                {6.70f, 2.705f},
+                {6.97f, 2.73f},
+                {7.0f, 2.78f},
+                {7.045f, 2.94f},
+                {7.075f, 3.07f},
+                {7.25f, 3.10f},
+                {7.25f, 1.75f}},
+               -0.2f, 1.12f, kit::Paint::DeskTop, kit::Paint::Desk);
+  desk.Extrude({{6.20f, 1.75f}, {6.20f, 2.86f}, {7.25f, 2.90f}, {7.25f, 1.75f}}, 1.12f, 1.42f, kit::Paint::DeskTop,
+               kit::Paint::Desk);
+  desk.Extrude({{6.50f, 1.75f}, {6.50f, 2.70f}, {7.25f, 2.76f}, {7.25f, 1.75f}}, -1.42f, -0.2f, kit::Paint::DeskTop,
+               kit::Paint::Desk);
+  return desk;
 }
 
 // The handles stand on their housing (drawn see-through with them), not in the shell.
@@ -260,15 +261,14 @@ DEMOWORLD_STEP(527, UnitVl11m) {
   kit::Texture texture(kit::Palette{.Body = 0x2f7a4a, .Stripe = 0xd8c060, .Roof = 0x5a5e62, .Desk = 0x56707a});
 
   kit::Cab cab(texture, kCabRoom);
-  WriteDesk(cab);
+  cab.Seat(0.86f, 5.7f);
+  cab.Seat(-0.86f, 5.9f);
   WriteHandles(files);
   WriteToggles(files, cab);
   WriteNeedles(files, cab);
   WriteLamps(files, cab);
   WriteLights(files);
-  kit::Shape desk;
-  desk.Plate(At(0.75f, 7.05f, 2.93f, kPanelTilt), 0.8f, 0.02f, kit::Paint::Trim);
-  files.Model("pult.dmd", desk);
+  files.Model("pult.dmd", Desks());
   files.Model("cab.dmd", cab.ShellShape());
   files.Model("okna_a.dmd", cab.Glass());
 
