@@ -208,7 +208,8 @@ TEST_F(Vl11mSteps, PantographsRiseAtOneAndAHalfPerSecondAndArcAtTheWire) {
   };
   // The raises held where each case puts them: no motion to speak of in one call.
   TicksPerSecond = 1e9;
-  for (const Case& c : {Case{0.695f, 0.0f, 1}, {0.0f, 0.705f, 1}, {0.685f, 0.0f, 0}, {0.7f, 0.7f, 0}, {1.0f, 0.0f, 0}}) {
+  for (const Case& c :
+       {Case{0.695f, 0.0f, 1}, {0.0f, 0.705f, 1}, {0.685f, 0.0f, 0}, {0.7f, 0.7f, 0}, {1.0f, 0.0f, 0}}) {
     for (const bool weak : {false, true}) {
       WeakComputer = weak;
       SceneLightsOff = 7;
