@@ -27,7 +27,7 @@ using orv::Shared;
 namespace {
 
 constexpr int kSlotFans = 19, kSlotBreaker = 20, kSlotCompressor = 22, kSlotMotors = 23;
-// Above this the line breaker's overcurrent relay opens it, A (wheelset 1's motor).
+// Above this the overcurrent relay opens the main breaker, A (wheelset 1's motor).
 constexpr float kTripCurrent = 900.0f;
 // A pantograph touches the wire above this raise.
 constexpr float kContact = 0.7f;
