@@ -22,8 +22,8 @@
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/shared_value.h"
-#include "sim/core/smoke_wiper.h"
 #include "sim/core/sim_state.h"
+#include "sim/core/smoke_wiper.h"
 #include "sim/core/widgets.h"
 #include "sim/locos/chs8/chs8.h"
 #include "sim/locos/shared/diesel_cab_drawing.h"
@@ -243,7 +243,7 @@ void DrawNeedles() {
   const auto instrument = [](double x, double angle, double scale = 1.0) {
     Part(kInstrumentNeedle, kDeskTexture, x, 7.367, 3.158, 32, angle, 0, scale);
   };
-  instrument(0.589, 115 - 2.34 * Shared(EptLineVoltage));
+  instrument(0.589, 115 - 2.34 * Shared(ControlVoltmeterValue));  // the EPT line's voltmeter
   instrument(0.51, 122 - 15.9 * Shared(EptLineCurrent));
   instrument(0.224, 120 - 0.098 * GaugeNeedle(9));
   instrument(0.145, 120 - 0.098 * GaugeNeedle(10));
