@@ -59,11 +59,22 @@ orvbench::BenchOptions Chs8Drive(const std::string& number) {
   return o;
 }
 
-// Q held until both set points reach `target`; they come to rest equal.
+// Q held until both set points reach `target`; they come to rest equal. From the first notch
+// on (a second for the contactors to close after it) the motors pull.
 void NotchTo(UnitBench& bench, float target) {
   bench.KeyDown('Q');
-  const bool reached = bench.RunUntil([target] { return Chs8Setpoint(1) >= target && Chs8Setpoint(2) >= target; }, 60);
+  double firstNotch = -1;
+  std::string slack;
+  const bool reached = bench.RunUntil(
+      [&] {
+        if (firstNotch < 0 && Chs8Setpoint(1) > 0 && Chs8Setpoint(2) > 0) firstNotch = bench.Time();
+        if (slack.empty() && firstNotch >= 0 && bench.Time() - firstNotch > 1.0 && !(TotalTractionForce > 0))
+          slack = "no force " + bench.When() + ", set points " + std::to_string(Chs8Setpoint(1));
+        return Chs8Setpoint(1) >= target && Chs8Setpoint(2) >= target;
+      },
+      60);
   bench.KeyUp('Q');
+  EXPECT_TRUE(slack.empty()) << slack;
   ASSERT_TRUE(reached) << "set points " << Chs8Setpoint(1) << ", " << Chs8Setpoint(2) << " at " << bench.When();
   bench.RunFor(1.0);
   EXPECT_EQ(Chs8Setpoint(1), Chs8Setpoint(2)) << bench.When();
