@@ -37,8 +37,16 @@ using orvtest::chs8::DefineChs8Values;
 
 orvbench::BenchOptions Chs8Drive(const std::string& number) {
   orvbench::BenchOptions o = Chs8BenchRun(number, 10);
+  auto closedOnce = std::make_shared<bool>(false);
   o.Invariants.Custom.insert(o.Invariants.Custom.end(),
                              {
+                                 {"main switches stay closed", 60001,
+                                  [closedOnce] {
+                                    const bool closed = orv::Shared(ElementById(60001).Contact) == 1 &&
+                                                        orv::Shared(ElementById(60002).Contact) == 1;
+                                    if (closed) *closedOnce = true;
+                                    return *closedOnce && !closed ? std::string("a main switch opened") : std::string();
+                                  }},
                                  {"no thermal element overheated", 0,
                                   [] {
                                     for (int i = 1; i <= ThermalElementCount; ++i)
@@ -270,7 +278,8 @@ std::string DriveWithoutHints() {
 
 // A cold run: the locomotive as found, no hints; the driver readies it by hand and drives it as
 // the novice does. The run's rules hold up to the stop: there the electric brake may load a
-// motor past its section's overload setting (drawn at the load) and latch the protection, and a
+// motor past its section's overload setting (drawn at the load) and latch the protection (opening the main
+// switches), and a
 // professional's run may lose a breaker at random.
 TEST(Chs8Drive, ProfessionalReadiesTheColdLocomotiveByHandAndDrives) {
   orvbench::BenchOptions options = Chs8Drive("001");
@@ -278,7 +287,7 @@ TEST(Chs8Drive, ProfessionalReadiesTheColdLocomotiveByHandAndDrives) {
   options.Seed = 3;
   auto stopping = std::make_shared<bool>(false);
   for (orvbench::UnitInvariants::Check& check : options.Invariants.Custom)
-    if (check.Name == "no breaker trips")
+    if (check.Name == "no breaker trips" || check.Name == "main switches stay closed")
       check.Breach = [stopping, breach = check.Breach] { return *stopping ? std::string() : breach(); };
   UnitBench bench(options);
   ASSERT_TRUE(bench.Start()) << bench.Error();
