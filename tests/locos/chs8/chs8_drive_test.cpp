@@ -278,9 +278,8 @@ std::string DriveWithoutHints() {
 
 // A cold run: the locomotive as found, no hints; the driver readies it by hand and drives it as
 // the novice does. The run's rules hold up to the stop: there the electric brake may load a
-// motor past its section's overload setting (drawn at the load) and latch the protection (opening the main
-// switches), and a
-// professional's run may lose a breaker at random.
+// motor past its section's overload setting (drawn at the load) and latch the protection, which
+// opens the main switches, and a professional's run may lose a breaker at random.
 TEST(Chs8Drive, ProfessionalReadiesTheColdLocomotiveByHandAndDrives) {
   orvbench::BenchOptions options = Chs8Drive("001");
   options.Novice = false;
