@@ -156,6 +156,12 @@ class Chs8Cab : public Chs8LoadTest {
     }
     return texts;
   }
+  // The texts written in 3D, in their order.
+  std::vector<std::string> Written3D() const {
+    std::vector<std::string> texts;
+    for (const auto& c : engine_.Calls("Write3D")) texts.push_back(c.args.at(1));
+    return texts;
+  }
   // Whether `part` stands in `whole` as one unbroken run of calls.
   static bool Within(const std::vector<std::string>& whole, const std::vector<std::string>& part) {
     return !part.empty() && std::search(whole.begin(), whole.end(), part.begin(), part.end()) != whole.end();
@@ -529,27 +535,19 @@ TEST_F(Chs8Cab, BothSafetyDeviceFitsDrawTheirOwnParts) {
   const auto lampBox = CallsOf([] { DrawCabSignalLamps(1, 0.005f, 7.664f, 3.55f, 0, 31); });
   const auto unit = CallsOf([] { DrawKlubUnit(1.175f, 7.09f, 3.36f, 45); });
   const auto klubLamps = CallsOf([] { DrawKlubSignalLamps(1, 0.002f, 7.467f, 3.572f, 0, 32); });
-  const auto figures = [this] {
-    std::vector<std::string> texts;
-    for (const auto& c : engine_.Calls("Write3D")) texts.push_back(c.args.at(1));
-    return texts;
+  struct Fit {
+    int klub;
+    const char* figure;
   };
-
-  KlubInstalled = 0;
-  const auto plain = CallsOf([] { Chs8DrawCab(); });
-  EXPECT_TRUE(Within(plain, recorder));
-  EXPECT_TRUE(Within(plain, lampBox));
-  EXPECT_FALSE(Within(plain, unit));
-  EXPECT_FALSE(Within(plain, klubLamps));
-  EXPECT_EQ(figures(), (std::vector<std::string>{"  3", "  3"}));
-
-  KlubInstalled = 1;
-  const auto klub = CallsOf([] { Chs8DrawCab(); });
-  EXPECT_FALSE(Within(klub, recorder));
-  EXPECT_FALSE(Within(klub, lampBox));
-  EXPECT_TRUE(Within(klub, unit));
-  EXPECT_TRUE(Within(klub, klubLamps));
-  EXPECT_EQ(figures(), (std::vector<std::string>{"03", "03"}));
+  for (const Fit f : {Fit{0, "  3"}, Fit{1, "03"}}) {
+    KlubInstalled = static_cast<std::uint8_t>(f.klub);
+    const auto frame = CallsOf([] { Chs8DrawCab(); });
+    EXPECT_EQ(Within(frame, recorder), f.klub == 0) << "klub " << f.klub;
+    EXPECT_EQ(Within(frame, lampBox), f.klub == 0) << "klub " << f.klub;
+    EXPECT_EQ(Within(frame, unit), f.klub == 1) << "klub " << f.klub;
+    EXPECT_EQ(Within(frame, klubLamps), f.klub == 1) << "klub " << f.klub;
+    EXPECT_EQ(Written3D(), (std::vector<std::string>{f.figure, f.figure}));
+  }
   CabSignalLamp = 0;
 }
 
@@ -568,9 +566,7 @@ TEST_F(Chs8Cab, ControllerFigures) {
   LocoSections[1].ControllerPosition = 3.25f;
   LocoSections[2].ControllerPosition = 12.7f;
   Frame();
-  std::vector<std::string> texts;
-  for (const auto& c : engine_.Calls("Write3D")) texts.push_back(c.args.at(1));
-  EXPECT_EQ(texts, (std::vector<std::string>{"  3", "13"}));
+  EXPECT_EQ(Written3D(), (std::vector<std::string>{"  3", "13"}));
 }
 
 TEST_F(Chs8Cab, LeversTurnWithTheirControls) {
