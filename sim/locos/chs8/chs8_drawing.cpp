@@ -2,7 +2,6 @@
 // packet switches, needles, the controller-position figures, lamps, the headlight beam and the
 // windows), the extras of its 2D pages, and the running gear and second section seen from
 // outside. Window thread, every frame.
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -437,8 +436,7 @@ void Chs8DrawCabPart(std::uint32_t model, std::uint32_t texture, std::int32_t fr
 
 void Chs8DrawCab() {
   Vx.BeginObj3D();
-  PlaceCabOnLeadSection();
-  Vx.Position3D(0, static_cast<float>(std::clamp(HeadTilt / 30.0, -0.05, 0.05)), 0.3f);
+  PlaceCabWithHeadTilt(0.3f);
 
   DrawRearMirror(1.53f, 7.074f, 3.25f, 30);
   SceneLights();
