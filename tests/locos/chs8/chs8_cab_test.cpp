@@ -21,6 +21,7 @@
 #include "sim/core/cab_state.h"
 #include "sim/core/resources.h"
 #include "sim/core/settings.h"
+#include "sim/core/widgets.h"
 #include "sim/core/sim_state.h"
 #include "sim/locos/chs8/chs8.h"
 #include "sim/world/cab_instruments.h"
@@ -672,6 +673,15 @@ TEST_F(Chs8Cab, OverlayDrawsOnItsPagesOnly) {
     const int drawn = static_cast<int>(engine_.Calls().size());
     EXPECT_EQ(drawn > 0, pages.count(page) == 1) << "page " << page;
   }
+  // The plan's two widgets move with its origin.
+  CabPages[1].OriginX = 5;
+  CabPages[1].OriginY = 7;
+  CurrentPage = 1;
+  EXPECT_EQ(CallsOf([] { Chs8DrawOverlay(); }), CallsOf([] {
+              DrawClickSpot(998, 727, 1.0f);
+              DrawChangeCabButton(485, 367);
+            }));
+  CabPages[1].OriginX = CabPages[1].OriginY = 0;
   CurrentPage = 0;
 }
 
@@ -734,6 +744,21 @@ TEST_F(Chs8Cab, DeskKnobBars) {
     EXPECT_EQ(b.X2, c.bar.X2) << c.angle;
     EXPECT_EQ(b.Y2, c.bar.Y2) << c.angle;
   }
+  // On the desk page, which scrolls: the discs, then the left knob's bar (value 27), then the
+  // right one's (value 26), about centres that move with the page's origin.
+  CabPages[27].OriginX = 10;
+  CabPages[27].OriginY = -20;
+  CabAnimValues[27] = 0;
+  CabAnimValues[26] = 45;
+  CurrentPage = 27;
+  EXPECT_EQ(CallsOf([] { Chs8DrawOverlay(); }), CallsOf([] {
+              Vx.DrawCircle2D_Fill(568, 84, 17, 0xCCCCCC, 255);
+              Vx.DrawCircle2D_Fill(633, 84, 17, 0xCCCCCC, 255);
+              Vx.DrawLine2D(556, 72, 580, 96, 0, 255, 8.0, 0);
+              Vx.DrawLine2D(633, 67, 633, 101, 0, 255, 8.0, 0);
+            }));
+  CurrentPage = 0;
+  CabPages[27].OriginX = CabPages[27].OriginY = 0;
 }
 
 TEST_F(Chs8Cab, SectionsDrawTheirRunningGear) {
