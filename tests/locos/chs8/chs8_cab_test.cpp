@@ -21,11 +21,12 @@
 #include "sim/core/cab_state.h"
 #include "sim/core/resources.h"
 #include "sim/core/settings.h"
-#include "sim/core/widgets.h"
 #include "sim/core/sim_state.h"
+#include "sim/core/widgets.h"
 #include "sim/locos/chs8/chs8.h"
 #include "sim/world/cab_instruments.h"
 #include "sim/world/cab_parts.h"
+#include "sim/world/klub_display.h"
 #include "tests/locos/chs8/chs8_load_fixture.h"
 
 namespace orvtest::chs8 {
@@ -536,6 +537,13 @@ TEST_F(Chs8Cab, BothSafetyDeviceFitsDrawTheirOwnParts) {
   const auto lampBox = CallsOf([] { DrawCabSignalLamps(1, 0.005f, 7.664f, 3.55f, 0, 31); });
   const auto unit = CallsOf([] { DrawKlubUnit(1.175f, 7.09f, 3.36f, 45); });
   const auto klubLamps = CallsOf([] { DrawKlubSignalLamps(1, 0.002f, 7.467f, 3.572f, 0, 32); });
+  // The display takes the device's switch, its supply element, the reverser (forward 1) and the
+  // equalising reservoir.
+  Set(1505, 1);
+  E(150156).Potential = 1;
+  Set(34031, 0);
+  Volume(9091).Pressure = 5.0f;
+  const auto display = CallsOf([] { DrawKlubDisplay(1, 1, 1, 1.175f, 7.09f, 3.36f, 45, 5.0f); });
   struct Fit {
     int klub;
     const char* figure;
@@ -547,7 +555,11 @@ TEST_F(Chs8Cab, BothSafetyDeviceFitsDrawTheirOwnParts) {
     EXPECT_EQ(Within(frame, lampBox), f.klub == 0) << "klub " << f.klub;
     EXPECT_EQ(Within(frame, unit), f.klub == 1) << "klub " << f.klub;
     EXPECT_EQ(Within(frame, klubLamps), f.klub == 1) << "klub " << f.klub;
-    EXPECT_EQ(Written3D(), (std::vector<std::string>{f.figure, f.figure}));
+    EXPECT_EQ(Within(frame, display), f.klub == 1) << "klub " << f.klub;
+    // The figures are the last texts written (the display writes its own before them).
+    const std::vector<std::string> texts = Written3D();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(texts.end() - 2, texts.end()), (std::vector<std::string>{f.figure, f.figure}));
   }
   CabSignalLamp = 0;
 }
