@@ -382,6 +382,54 @@ TEST_F(Chs8Cab, DeskDecodesTheControllerAndItsSwitches) {
   EXPECT_EQ(Pos(3471), 2);
 }
 
+// Each desk switch follows its own bit and no other.
+TEST_F(Chs8Cab, DeskSwitchesFollowTheirBits) {
+  PanelScanEnabled = 1;
+  struct Bit {
+    std::uint32_t control;
+    int input, row, closed;
+  };
+  static constexpr Bit kBits[] = {{3691, 0, 1, 1}, {3681, 0, 5, 1}, {4571, 1, 0, 1}, {5361, 1, 2, 1},
+                                  {8192, 1, 6, 1}, {3961, 2, 2, 1}, {1505, 2, 4, 1}, {4561, 3, 0, 3},
+                                  {3971, 3, 4, 1}, {5401, 4, 3, 1}, {8321, 4, 5, 1}};
+  const auto clear = [] {
+    for (auto& row : PanelInputs)
+      for (auto& bit : row) bit = 0;
+  };
+  for (const Bit& b : kBits) {
+    clear();
+    PanelInputs[b.input][b.row] = 1;
+    Chs8HandleInput();
+    for (const Bit& other : kBits)
+      EXPECT_EQ(Pos(other.control), &other == &b ? other.closed : 0)
+          << "bit [" << b.input << "][" << b.row << "], control " << other.control;
+  }
+  // 6081: [3][2] sets 1, [3][1] sets 2 over it; neither leaves it.
+  struct Case {
+    bool one, two;
+    int start, expect;
+  };
+  for (const Case c : {Case{true, false, 0, 1}, Case{false, true, 0, 2}, Case{true, true, 0, 2},
+                       Case{false, false, 2, 2}, Case{false, false, 1, 1}}) {
+    clear();
+    PanelInputs[3][2] = c.one ? 1 : 0;
+    PanelInputs[3][1] = c.two ? 1 : 0;
+    Set(6081, c.start);
+    Chs8HandleInput();
+    EXPECT_EQ(Pos(6081), c.expect) << c.one << " " << c.two << " from " << c.start;
+  }
+  // The three-position switches: 4191 on [3][3] and [3][5]; 3471 at 1 with neither of its bits.
+  clear();
+  PanelInputs[3][3] = 1;
+  Chs8HandleInput();
+  EXPECT_EQ(Pos(4191), 1);
+  EXPECT_EQ(Pos(3471), 1);
+  EXPECT_EQ(Pos(4181), 0);
+  PanelInputs[3][5] = 1;
+  Chs8HandleInput();
+  EXPECT_EQ(Pos(4191), 2);
+}
+
 // ---- The cab ----
 
 TEST_F(Chs8Cab, DrawnValuesFollowTheFrameRateAndTheSettledCircuits) {
