@@ -253,6 +253,18 @@ TEST_F(Chs8Cab, ReverserOnlyWithTheControllerAtZeroAndItsLatchLive) {
   EXPECT_EQ(Pos(34031), 0);
 }
 
+// A control that moved asks for the switch click once.
+TEST_F(Chs8Cab, SwitchClickOncePerRequest) {
+  const int before = sound_.Slots[22].Plays;
+  MouseOverControl = 1;
+  Tick();
+  EXPECT_EQ(MouseOverControl, 0);
+  EXPECT_EQ(sound_.Slots[22].Plays, before + 1);
+  EXPECT_FLOAT_EQ(sound_.Slots[22].Gain, 1.0f);
+  Tick(3);
+  EXPECT_EQ(sound_.Slots[22].Plays, before + 1);
+}
+
 TEST_F(Chs8Cab, SpringReturnsAndTheThreePositionControl) {
   Set(4141, 0);
   Set(4151, 0);
