@@ -50,10 +50,11 @@ Comparison Compare(const fs::path& a, const fs::path& b, std::size_t header = 54
 // black while the window itself shows the frames.
 bool CaptureWindow(const fs::path& dir, const std::string& name) {
   const std::string png = (dir / (name + ".png")).string(), raw = (dir / (name + ".rgba")).string();
+  // Without a window id import would wait for a click on the screen.
   const std::string command =
-      "command -v import >/dev/null 2>&1 && import -window \"$(xdotool search --onlyvisible "
-      "--name Vextrel | head -n 1)\" '" +
-      png + "' >/dev/null 2>&1 && convert '" + png + "' -depth 8 'RGBA:" + raw + "' >/dev/null 2>&1";
+      "command -v import >/dev/null 2>&1 && w=$(xdotool search --onlyvisible --name Vextrel | head -n 1) && "
+      "[ -n \"$w\" ] && timeout 20 import -window \"$w\" '" +
+      png + "' >/dev/null 2>&1 && timeout 20 convert '" + png + "' -depth 8 'RGBA:" + raw + "' >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
 }
 
