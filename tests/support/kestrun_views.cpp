@@ -93,7 +93,9 @@ void ExpectCabAndOutsideViews(const std::vector<std::pair<std::string, std::stri
       captured = CaptureWindow(dir.Path(), "cab_window");
       stage = 1;
     } else if (stage == 1 && fs::exists(cab)) {
-      keys("keydown KP_Divide sleep 0.3 keyup KP_Divide");
+      // Held past the key's repeat pause (ten ticks, 0.25 s) it would step on to the view of
+      // the last car.
+      keys("keydown KP_Divide sleep 0.12 keyup KP_Divide");
       stage = 2;
       created = now;
     } else if (stage == 2 && now - created > 3s) {
