@@ -20,19 +20,19 @@ namespace fs = std::filesystem;
 namespace orvtest {
 namespace {
 
-// The share of pixels that differ clearly between two screenshots of one size (the engine's 32-bit
-// BMPs), and whether the first holds anything but black; share -1 when they cannot be compared.
+// The share of pixels that differ clearly between two pictures of one size with four bytes a
+// pixel after a header (the engine's 32-bit BMPs, or raw RGBA without one), and whether the first
+// holds anything but black; share -1 when they cannot be compared.
 struct Comparison {
   double share = -1;
   bool drawn = false;
 };
-Comparison Compare(const fs::path& a, const fs::path& b) {
+Comparison Compare(const fs::path& a, const fs::path& b, std::size_t header = 54) {
   const std::string x = ReadFileBytes(a), y = ReadFileBytes(b);
   Comparison c;
-  constexpr std::size_t kHeader = 54;
-  if (x.size() != y.size() || x.size() <= kHeader || (x.size() - kHeader) % 4 != 0) return c;
-  std::size_t differing = 0, pixels = (x.size() - kHeader) / 4;
-  for (std::size_t i = kHeader; i + 3 < x.size(); i += 4) {
+  if (x.size() != y.size() || x.size() <= header || (x.size() - header) % 4 != 0) return c;
+  std::size_t differing = 0, pixels = (x.size() - header) / 4;
+  for (std::size_t i = header; i + 3 < x.size(); i += 4) {
     int d = 0;
     for (int k = 0; k < 3; ++k) {
       const int p = static_cast<unsigned char>(x[i + k]), q = static_cast<unsigned char>(y[i + k]);
@@ -43,6 +43,19 @@ Comparison Compare(const fs::path& a, const fs::path& b) {
   }
   c.share = static_cast<double>(differing) / static_cast<double>(pixels);
   return c;
+}
+
+// The engine's window as the X server shows it, kept as `name`.png and as raw RGBA for the
+// comparison: some virtual displays hand the engine's own screenshot (the front buffer) back
+// black while the window itself shows the frames.
+bool CaptureWindow(const fs::path& dir, const std::string& name) {
+  const std::string png = (dir / (name + ".png")).string(), raw = (dir / (name + ".rgba")).string();
+  // Without a window id import would wait for a click on the screen.
+  const std::string command =
+      "command -v import >/dev/null 2>&1 && w=$(xdotool search --onlyvisible --name Vextrel | head -n 1) && "
+      "[ -n \"$w\" ] && timeout 20 import -window \"$w\" '" +
+      png + "' >/dev/null 2>&1 && timeout 20 convert '" + png + "' -depth 8 'RGBA:" + raw + "' >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
 }
 
 }  // namespace
@@ -68,6 +81,7 @@ void ExpectCabAndOutsideViews(const std::vector<std::pair<std::string, std::stri
   o.timeout = 150s;
   std::chrono::steady_clock::time_point created{};
   int stage = 0;
+  bool captured = false;
   o.until = [&] {
     const auto now = std::chrono::steady_clock::now();
     if (created == std::chrono::steady_clock::time_point{}) {
@@ -76,13 +90,17 @@ void ExpectCabAndOutsideViews(const std::vector<std::pair<std::string, std::stri
     }
     if (stage == 0 && now - created > 5s) {
       keys("key Print");
+      captured = CaptureWindow(dir.Path(), "cab_window");
       stage = 1;
     } else if (stage == 1 && fs::exists(cab)) {
-      keys("keydown KP_Divide sleep 0.3 keyup KP_Divide");
+      // Held past the key's repeat pause (ten ticks, 0.25 s) it would step on to the view of
+      // the last car.
+      keys("keydown KP_Divide sleep 0.12 keyup KP_Divide");
       stage = 2;
       created = now;
     } else if (stage == 2 && now - created > 3s) {
       keys("key Print");
+      captured = captured && CaptureWindow(dir.Path(), "outside_window");
       stage = 3;
     }
     return stage == 3 && fs::exists(outside);
@@ -96,10 +114,16 @@ void ExpectCabAndOutsideViews(const std::vector<std::pair<std::string, std::stri
   fs::copy_file(cab, keep / "cab.bmp", fs::copy_options::overwrite_existing);
   fs::copy_file(outside, keep / "outside.bmp", fs::copy_options::overwrite_existing);
   EXPECT_NE(engineLog.find("Screenshot saved to:ScreenShot1.bmp."), std::string::npos) << engineLog;
-  const Comparison c = Compare(cab, outside);
+  Comparison c = Compare(cab, outside);
   ASSERT_GE(c.share, 0) << "the two screenshots differ in size";
   // A display that hands the engine no frame back (the front buffer of some virtual displays
-  // reads black) shows nothing to compare; the screenshots are kept all the same.
+  // reads black) leaves the window as the X server shows it to compare.
+  if (!c.drawn && captured) {
+    for (const char* name : {"cab_window.png", "outside_window.png"})
+      fs::copy_file(dir.Path() / name, keep / name, fs::copy_options::overwrite_existing);
+    c = Compare(dir.Path() / "cab_window.rgba", dir.Path() / "outside_window.rgba", 0);
+    ASSERT_GE(c.share, 0) << "the two window pictures differ in size";
+  }
   if (c.drawn)
     EXPECT_GT(c.share, 0.2) << "the outside view looks like the cab view (" << keep << ")";
   else
