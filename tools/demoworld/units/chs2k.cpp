@@ -16,15 +16,17 @@ kit::Place At(float x, float y, float z, float ax = 0, float ay = 0, float az = 
   return kit::Place(kit::Pose{{x, y, z}, ax, ay, az});
 }
 
+// The windscreen leans back by about 27 degrees (the wipers' X angle), its top just in front of
+// the wipers' pivots at y 8.345, z 3.48.
 const kit::CabRoom kCabRoom{.Left = -1.45f,
                             .Right = 1.45f,
                             .Back = 6.2f,
-                            .Front = 8.75f,
+                            .Front = 8.72f,
                             .Floor = 1.7f,
                             .Ceiling = 3.95f,
                             .Sill = 2.85f,
-                            .ScreenTop = 3.7f,
-                            .ScreenLean = 0.25f,
+                            .ScreenTop = 3.55f,
+                            .ScreenLean = -0.36f,
                             .SideFrom = 6.8f,
                             .SideTo = 8.0f,
                             .SideSill = 2.9f,
@@ -49,10 +51,10 @@ void WriteCab(kit::UnitFiles& files, kit::Texture& texture) {
             {8.27f, 2.56f},
             {8.28f, 2.57f},
             {8.44f, 2.767f},
-            {8.75f, 2.77f},
-            {8.75f, 1.7f}},
+            {8.72f, 2.77f},
+            {8.72f, 1.7f}},
            -0.9f, 1.42f);
-  cab.Desk({{7.85f, 1.7f}, {7.85f, 2.35f}, {8.22f, 2.38f}, {8.45f, 2.67f}, {8.75f, 2.68f}, {8.75f, 1.7f}}, -1.2f,
+  cab.Desk({{7.85f, 1.7f}, {7.85f, 2.35f}, {8.22f, 2.38f}, {8.45f, 2.67f}, {8.72f, 2.68f}, {8.72f, 1.7f}}, -1.2f,
            -0.9f);
   cab.Seat(0.6f, 7.2f);
 
