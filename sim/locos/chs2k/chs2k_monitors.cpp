@@ -5,6 +5,7 @@
 // equalising-reservoir pressures and the line voltage. And the overlay: the enlarged monitor 1 in
 // the bottom-left corner, the status line over the cab view and the machine-room plan's symbols.
 // Window thread: the monitors in the frames the program selects, the overlay in every frame.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
