@@ -278,6 +278,8 @@ const LocoUnitRegistrar kChs4kvrUnit{{
     .StepEquipment = &Chs4kvrStepEquipment,
     .StepPneumatics = &Chs4kvrStepPneumatics,
     .StepOutputs = &Chs4kvrStepOutputs,
+    .DrawCab = &Chs4kvrDrawCab,
+    .DrawOverlay = &Chs4kvrDrawOverlay,
 }};
 
 }  // namespace
