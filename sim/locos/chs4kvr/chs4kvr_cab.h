@@ -153,7 +153,7 @@ inline constexpr std::array<Chs4kvrNeedleScale, 14> Chs4kvrNeedleScales{{
 // The indicator lamps in the order of their models (14..30: the EPT lamps S, P, T, then the
 // drawing's lamp table), on the instrument panel's row above the needles, facing the driver.
 constexpr Chs4CabPlace Chs4kvrLampAt(int k) {
-  return {-0.50 + 0.06 * k, 9.02, 3.262, 32, 0, 0};
+  return {-0.50 + 0.06 * k, 9.065, 3.262, 32, 0, 0};
 }
 inline constexpr int Chs4kvrLampCount = 17;  // models 14..30
 // The desk backlight (model 32) lights the desk's instrument row from below the panel's edge.
