@@ -96,6 +96,7 @@ TEST_F(Chs4kvrDrive, ProfessionalMendsTheBatteryBreakerAndTheEndCock) {
   DefineKvrValues(bench);
   EXPECT_TRUE(bench.Hint().empty()) << bench.Hint();
   EXPECT_EQ(Breakers[static_cast<std::size_t>(BreakerIndex[8010])].State, 0);
+  EXPECT_EQ(Breakers[static_cast<std::size_t>(BreakerIndex[8010])].Page, 11) << "the battery breaker's page";
   ASSERT_TRUE(bench.Click(orvbench::PageObject::Breaker, 8010));
   ASSERT_TRUE(bench.Click(orvbench::PageObject::Cock, 9712));
   bench.RunFor(2);
