@@ -190,6 +190,21 @@ TEST_F(Chs4kvrEquipment, ProtectionRelayShowsTheKvrsOwnHint) {
   EXPECT_NE(HintLine.Get().find("E172 Shift+P"), std::string::npos) << HintLine.Get();
 }
 
+TEST_F(Chs4kvrEquipment, IntegratedSafetyDeviceChecksARunWithoutItOnlyWhereFitted) {
+  // The device switched off, its breaker on, the brakes released, the wheels turning: the
+  // integrated device's check counts the passes down; the cab-signal device has no such check.
+  Set(1505, 0);
+  Energise(15020, 1);
+  Volume(9111).Pressure = 0;
+  Wheelsets[1].WheelSpeedKmh = -10;  // backward counts as well
+  for (std::uint8_t klub : {1, 0}) {
+    KlubInstalled = klub;
+    KonTripTimer = 120;
+    for (int i = 0; i < 5; ++i) Chs4kvrStepEquipment();
+    EXPECT_EQ(KonTripTimer, klub ? 115 : 120) << int(klub);
+  }
+}
+
 // ---- Outputs ----
 
 TEST_F(Chs4kvrOutputs, PausedOutputsStillRefreshAndFansCountAbove19kV) {
