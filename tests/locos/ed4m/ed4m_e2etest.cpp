@@ -35,7 +35,8 @@ TEST(EmuE2E, RunsFromTheDemoWorldWithEveryFileItNames) {
                                         {"WagonsWithCondition", "2"},
                                         {"Freight", "0"}});
     const fs::path log = dir.Path() / "Vextrel_Log.txt";
-    const auto r = orvtest::RunKestrunAfterStart(dir.Path(), 4s, fs::path(::testing::TempDir()) / ("emu_" + name + ".png"));
+    const auto r =
+        orvtest::RunKestrunAfterStart(dir.Path(), 4s, fs::path(::testing::TempDir()) / ("emu_" + name + ".png"));
     const std::string engineLog = orvtest::ReadFileBytes(log);
     ASSERT_TRUE(r.conditionMet) << name << "\n" << engineLog << "\nstderr:\n" << r.err;
     EXPECT_TRUE(r.exited) << r.err;
