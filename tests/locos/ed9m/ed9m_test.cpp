@@ -4,6 +4,7 @@
 // the governor above 10 kV, the set point's caps and the AC supply of the hints.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -192,6 +193,61 @@ TEST_F(Ed9m, TheHintsWarnOfADirectCurrentLine) {
   CatenaryVoltage = 27.5;
   Ed9mBuildHintLine();
   EXPECT_EQ(HintLine.Get().rfind("E170 Shift+O", 0), 0u) << HintLine.Get();
+}
+
+int TimesDrawn(const orvtest::FakeEngine& engine, int model) {
+  int n = 0;
+  for (const auto& c : engine.Calls("DrawModel")) n += c.Value<TModelHandle>(0) == static_cast<TModelHandle>(model);
+  return n;
+}
+
+// The last call of `name` in the model's block before its first drawing.
+float Before(const orvtest::FakeEngine& engine, int model, const char* name) {
+  const auto calls = engine.Calls();
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].name != "DrawModel" || calls[i].Value<TModelHandle>(0) != static_cast<TModelHandle>(model)) continue;
+    for (std::size_t j = i; j-- > 0 && calls[j].name != "BeginObj3D";)
+      if (calls[j].name == name) return calls[j].Value<float>(0);
+    return NAN;
+  }
+  return NAN;
+}
+
+TEST_F(Ed9m, TheCabIsTheSecondLayoutWithItsOwnParts) {
+  constexpr int kModel = 100;
+  Ed9mLineVoltage = 27.5;
+  Ed9mInstrumentLight = 1;
+  KlubInstalled = 0;
+  Bogies[1].Direction = 1;
+  Ed9mController = -5;
+  FrameScale = 100.0f;
+  engine_.ClearCalls();
+  Ed9mDrawCab();
+  EXPECT_FLOAT_EQ(Before(engine_, kModel + 8, "RotateY"), -41.5f) << "the voltmeter at 27.5 kV";
+  EXPECT_EQ(TimesDrawn(engine_, kModel + 4), 1) << "the gauge faces";
+  EXPECT_EQ(TimesDrawn(engine_, kModel + 14), 1) << "the timetable";
+  EXPECT_EQ(Before(engine_, kModel + 7, "RotateX"), -72.0f) << "the controller";
+  EXPECT_EQ(engine_.Count("DeactiveLight"), 1) << "all lights off, safety device or not";
+  EXPECT_GT(engine_.Count("DrawSphere"), 0) << "the lamps are spheres";
+  for (const auto& c : engine_.Calls("Color3D"))
+    if (c.Value<std::uint8_t>(1) == 96) ADD_FAILURE() << "the ED4M's instrument alpha";
+  bool instrument = false;
+  const auto calls = engine_.Calls();
+  for (std::size_t i = 1; i < calls.size(); ++i)
+    if (calls[i].name == "DrawModel" && calls[i].Value<TModelHandle>(0) == kModel + 13)
+      for (std::size_t j = i; j-- > 0 && !instrument;)
+        if (calls[j].name == "Color3D") instrument = calls[j].Value<std::uint8_t>(1) == 100;
+  EXPECT_TRUE(instrument) << "instrument lighting at alpha 100";
+}
+
+TEST_F(Ed9m, PantographsOnItsMotorCars) {
+  Ed9mPantographUp = 1;
+  for (int n = 1; n <= 5; ++n) Car(n).Object.Z = 1.0;
+  engine_.ClearCalls();
+  Ed9mDrawCars();
+  int up = 0;
+  for (const auto& c : engine_.Calls("Position3D")) up += c.Value<float>(2) == 5.5f;
+  EXPECT_EQ(up, 2);
 }
 
 TEST(Ed9mUnit, TheRowHasEveryRoleButMakeReady) {
