@@ -5,7 +5,9 @@
 // headlight glow, the sounds. The ED9M (ed9m.cpp) builds its smaller cab with the builders here.
 #include "tools/demoworld/units/ed4m_cab.h"
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "tools/demoworld/demoworld.h"
 #include "tools/demoworld/unit_kit.h"
@@ -32,20 +34,23 @@ const kit::CabRoom kCabRoom{.Left = -1.72f,
                             .SideSill = 2.85f,
                             .SideTop = 3.55f};
 
-kit::Cab MakeCab(kit::Texture& texture) {
+kit::Cab MakeCab(kit::Texture& texture, bool second) {
   kit::Cab cab(texture, kCabRoom);
   // The desk across the driver's side: its top carries the handles and lamps at about 2.7 to
-  // 2.87, the gauge board rises behind them and drops to the windscreen's sill.
-  cab.Desk({{9.55f, 1.95f},
-            {9.55f, 2.68f},
-            {9.95f, 2.7f},
-            {10.05f, 2.78f},
-            {10.12f, 2.8f},
-            {10.25f, 2.87f},
-            {10.36f, 2.9f},
-            {10.75f, 2.68f},
-            {10.75f, 1.95f}},
-           0.1f, 1.62f);
+  // 2.87, the gauge board rises behind them and drops to the windscreen's sill. The second
+  // layout's safety device lies in a recess of the board.
+  const std::vector<std::array<float, 2>> desk = {{9.55f, 1.95f},  {9.55f, 2.68f},  {9.95f, 2.7f},
+                                                  {10.05f, 2.78f}, {10.12f, 2.8f},  {10.25f, 2.87f},
+                                                  {10.36f, 2.9f},  {10.75f, 2.68f}, {10.75f, 1.95f}};
+  const std::vector<std::array<float, 2>> recess = {{9.55f, 1.95f},  {9.55f, 2.68f},  {9.95f, 2.7f},
+                                                    {10.05f, 2.64f}, {10.75f, 2.62f}, {10.75f, 1.95f}};
+  if (second) {
+    cab.Desk(desk, 0.1f, 0.87f);
+    cab.Desk(recess, 0.87f, 1.33f);
+    cab.Desk(desk, 1.33f, 1.62f);
+  } else {
+    cab.Desk(desk, 0.1f, 1.62f);
+  }
   cab.Seat(0.85f, 8.75f);
   // The rear console under the EPK valve and the ceiling bracket of the second vigilance button.
   cab.Box({1.15f, 8.5f, 1.95f}, {1.45f, 8.8f, 2.34f}, kit::Paint::Desk);
@@ -234,7 +239,7 @@ void WriteSwitches(kit::UnitFiles& files, kit::Cab& cab) {
 }
 
 void WriteCab(kit::UnitFiles& files, kit::Texture& texture, bool second) {
-  kit::Cab cab = MakeCab(texture);
+  kit::Cab cab = MakeCab(texture, second);
   WriteGauges(files, cab, second, false);
   WriteHandles(files, cab, second);
   WriteSwitches(files, cab);

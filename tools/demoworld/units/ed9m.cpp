@@ -12,7 +12,7 @@ using demoworld::emu::At;
 DEMOWORLD_STEP(528, UnitEd9m) {
   kit::UnitFiles files(out, "ed9m", demoworld::LocoNumbers("ed9m"));
   kit::Texture texture(kit::Palette{.Body = 0xc05a30, .Stripe = 0xe8e0d0, .Roof = 0x70747a, .Desk = 0x56606a});
-  kit::Cab cab = demoworld::emu::MakeCab(texture);
+  kit::Cab cab = demoworld::emu::MakeCab(texture, true);
   demoworld::emu::WriteGauges(files, cab, true, true);
   demoworld::emu::WriteHandles(files, cab, true);
   demoworld::emu::WriteLampBoard(nullptr, cab, true);
