@@ -47,7 +47,6 @@ struct EmuUnit {
   std::array<float, 6> RampCap;
   float (*MotorForce)(float setpoint, float speedKmh);
   std::uint8_t SupplyKind;  // for the common hints: 3 DC, 25 AC
-  double RaiseHeight;       // the pantograph's raise
 
   std::atomic<std::int8_t>& CompressorOn;
   std::atomic<std::int8_t>& Controller;

@@ -69,6 +69,9 @@ constexpr int kKlubTexture = 26;  // common texture "klub_bil.bmp"
 // CabAnimValues entries: the drawn controller and reverser angles.
 constexpr std::size_t kControllerAngle = 1, kReverserAngle = 2;
 
+// The pantographs' raise when up (no motion: up or down at once).
+constexpr double kPantographRaise = 1.4;
+
 constexpr std::uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000, kDarkNeedle = 0x000088, kYellow = 0x00FFFF;
 
 void Part(int model, int texture, double x, double y, double z, double rx = 0, double ry = 0, double rz = 0,
@@ -299,7 +302,7 @@ void EmuDrawCab(const EmuUnit& u) {
 
 void EmuDrawCars(const EmuUnit& u) {
   const int cars = std::clamp<std::int32_t>(u.MotorCars, 0, MaxTrainCars);
-  const auto raise = static_cast<float>(u.PantographUp * u.RaiseHeight);
+  const auto raise = static_cast<float>(u.PantographUp * kPantographRaise);
   for (int n = 1; n <= cars; ++n) {
     const TVehicle& car = TrainCars[static_cast<std::size_t>(n)];
     DrawPantograph(static_cast<float>(car.PlaceX), static_cast<float>(car.PlaceY),

@@ -172,7 +172,6 @@ const EmuUnit& Ed4mUnit() {
                              .RampCap = {0.0f, 0.8f, 8.8f, 10.8f, 15.8f, 17.8f},
                              .MotorForce = &CalcEd4mMotorForce,
                              .SupplyKind = 3,
-                             .RaiseHeight = 1.4,
                              .CompressorOn = Ed4mCompressorOn,
                              .Controller = Ed4mController,
                              .MainSwitch = Ed4mMainSwitch,

@@ -13,7 +13,6 @@ const EmuUnit& Ed9mUnit() {
                              .RampCap = {0.0f, 1.0f, 23.0f, 0.0f, 0.0f, 0.0f},
                              .MotorForce = &CalcEd9mMotorForce,
                              .SupplyKind = 25,
-                             .RaiseHeight = 1.4,
                              .CompressorOn = Ed9mCompressorOn,
                              .Controller = Ed9mController,
                              .MainSwitch = Ed9mMainSwitch,
