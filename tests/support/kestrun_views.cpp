@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,42 +23,79 @@ namespace fs = std::filesystem;
 namespace orvtest {
 namespace {
 
-// The share of pixels that differ clearly between two screenshots of one size (the engine's 32-bit
-// BMPs), and whether the first holds anything but black; share -1 when they cannot be compared.
-struct Comparison {
-  double share = -1;
-  bool drawn = false;
+// A screenshot as import writes it in the binary PPM form: "P6", width, height, 255, then the
+// rows from the top, three bytes a pixel.
+struct Ppm {
+  int Width = 0, Height = 0;
+  std::string Pixels;
 };
-Comparison Compare(const fs::path& a, const fs::path& b) {
-  const std::string x = ReadFileBytes(a), y = ReadFileBytes(b);
-  Comparison c;
-  constexpr std::size_t kHeader = 54;
-  if (x.size() != y.size() || x.size() <= kHeader || (x.size() - kHeader) % 4 != 0) return c;
-  std::size_t differing = 0, pixels = (x.size() - kHeader) / 4;
-  for (std::size_t i = kHeader; i + 3 < x.size(); i += 4) {
-    int d = 0;
-    for (int k = 0; k < 3; ++k) {
-      const int p = static_cast<unsigned char>(x[i + k]), q = static_cast<unsigned char>(y[i + k]);
-      d += std::abs(p - q);
-      c.drawn = c.drawn || p > 8;
-    }
-    differing += d > 60 ? 1 : 0;
-  }
-  c.share = static_cast<double>(differing) / static_cast<double>(pixels);
-  return c;
+Ppm ReadPpm(const std::string& file) {
+  Ppm p;
+  p.Pixels = ReadFileBytes(file);
+  std::size_t at = 0;
+  const auto field = [&]() -> long {
+    while (at < p.Pixels.size() && std::isspace(static_cast<unsigned char>(p.Pixels[at]))) ++at;
+    std::size_t end = at;
+    while (end < p.Pixels.size() && std::isdigit(static_cast<unsigned char>(p.Pixels[end]))) ++end;
+    if (end == at || end - at > 6) return -1;
+    const long v = std::stol(p.Pixels.substr(at, end - at));
+    at = end;
+    return v;
+  };
+  if (p.Pixels.compare(0, 2, "P6") != 0) return {};
+  at = 2;
+  const long width = field(), height = field(), top = field();
+  ++at;  // the one blank after the header
+  if (width <= 0 || height <= 0 || top != 255 ||
+      p.Pixels.size() < at + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3)
+    return {};
+  p.Pixels.erase(0, at);
+  p.Width = static_cast<int>(width);
+  p.Height = static_cast<int>(height);
+  return p;
 }
 
 }  // namespace
 
-void ExpectCabAndOutsideViews(const std::vector<std::pair<std::string, std::string>>& settings,
-                              const std::string& keepName, const std::vector<std::string>& filesNotMissing) {
-  ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1"), 0) << "xdotool is missing (scripts/setup)";
+ScreenshotComparison CompareScreenshots(const std::string& a, const std::string& b, double x0, double y0, double x1,
+                                        double y1) {
+  const Ppm x = ReadPpm(a), y = ReadPpm(b);
+  ScreenshotComparison c;
+  if (x.Width == 0 || x.Width != y.Width || x.Height != y.Height) return c;
+  const auto column = [&](double f) { return std::clamp(static_cast<int>(f * x.Width), 0, x.Width); };
+  const auto row = [&](double f) { return std::clamp(static_cast<int>(f * x.Height), 0, x.Height); };
+  std::size_t differing = 0, pixels = 0;
+  for (int r = row(y0); r < row(y1); ++r)
+    for (int col = column(x0); col < column(x1); ++col) {
+      const std::size_t i =
+          (static_cast<std::size_t>(r) * static_cast<std::size_t>(x.Width) + static_cast<std::size_t>(col)) * 3;
+      int d = 0;
+      for (std::size_t k = 0; k < 3; ++k) {
+        const int p = static_cast<unsigned char>(x.Pixels[i + k]), q = static_cast<unsigned char>(y.Pixels[i + k]);
+        d += std::abs(p - q);
+        c.Drawn = c.Drawn || p > 8;
+      }
+      differing += d > 60 ? 1 : 0;
+      ++pixels;
+    }
+  if (pixels > 0) c.Share = static_cast<double>(differing) / static_cast<double>(pixels);
+  return c;
+}
+
+std::vector<std::string> TakeKestrunShots(const std::vector<std::pair<std::string, std::string>>& settings,
+                                          const std::string& keepName, const std::vector<KestrunShot>& shots,
+                                          std::string& errorsLog) {
+  errorsLog.clear();
+  if (std::system("command -v xdotool >/dev/null 2>&1 && command -v import >/dev/null 2>&1") != 0) {
+    ADD_FAILURE() << "xdotool or ImageMagick's import is missing (scripts/setup)";
+    return {};
+  }
   TempDir dir;
   LinkDemoWorld(dir.Path(), settings);
   const fs::path log = dir.Path() / "Vextrel_Log.txt";
-  // The engine numbers its screenshots in the working folder.
-  const fs::path cab = dir.Path() / "ScreenShot0.bmp";
-  const fs::path outside = dir.Path() / "ScreenShot1.bmp";
+  // The screen as it shows (the engine's own screenshot reads the front buffer, which some virtual
+  // displays give back black).
+  const auto screenshot = [&](std::size_t n) { return dir.Path() / ("shot" + std::to_string(n) + ".ppm"); };
   const auto keys = [](const std::string& what) {
     // A focused window runs its process ticks, which read the keys.
     std::system(
@@ -66,46 +106,72 @@ void ExpectCabAndOutsideViews(const std::vector<std::pair<std::string, std::stri
   o.program = DistDir() / "Kestrun";
   o.workdir = dir.Path();
   o.timeout = 150s;
-  std::chrono::steady_clock::time_point created{};
-  int stage = 0;
+  // Per shot: its keys once the one before is taken, then the screenshot after the settling time.
+  enum class Stage { Keys, Settle };
+  Stage stage = Stage::Keys;
+  std::chrono::steady_clock::time_point at{};
+  bool created = false;
+  std::size_t next = 0;
   o.until = [&] {
     const auto now = std::chrono::steady_clock::now();
-    if (created == std::chrono::steady_clock::time_point{}) {
+    if (!created) {
       if (ReadFileBytes(log).find("Engine created.") == std::string::npos) return false;
-      created = now;
+      created = true;
+      at = now + 5s;
     }
-    if (stage == 0 && now - created > 5s) {
-      keys("key Print");
-      stage = 1;
-    } else if (stage == 1 && fs::exists(cab)) {
-      keys("keydown KP_Divide sleep 0.3 keyup KP_Divide");
-      stage = 2;
-      created = now;
-    } else if (stage == 2 && now - created > 3s) {
-      keys("key Print");
-      stage = 3;
+    if (next >= shots.size()) return true;
+    switch (stage) {
+      case Stage::Keys:
+        if (now < at) return false;
+        if (!shots[next].Keys.empty()) keys(shots[next].Keys);
+        at = std::chrono::steady_clock::now() + std::chrono::milliseconds(shots[next].SettleMs);
+        stage = Stage::Settle;
+        return false;
+      case Stage::Settle:
+        if (now < at) return false;
+        if (std::system(
+                ("import -window root -depth 8 ppm:'" + screenshot(next).string() + "' >/dev/null 2>&1").c_str()) !=
+                0 ||
+            !fs::exists(screenshot(next)))
+          return false;  // tried again in the next poll
+        stage = Stage::Keys;
+        at = std::chrono::steady_clock::now();
+        return ++next >= shots.size();
     }
-    return stage == 3 && fs::exists(outside);
+    return false;
   };
   const auto r = RunProgram(o);
   const std::string engineLog = ReadFileBytes(log);
-  ASSERT_TRUE(r.conditionMet) << "engine log:\n" << engineLog << "\nstderr:\n" << r.err;
+  errorsLog = orv::Cp1251ToLower(ReadFileBytes(dir.Path() / "errors.log"));
+  if (!r.conditionMet) {
+    ADD_FAILURE() << "shot " << next << " of " << shots.size() << " not taken; engine log:\n"
+                  << engineLog << "\nstderr:\n"
+                  << r.err;
+    return {};
+  }
   EXPECT_TRUE(r.exited) << r.err;
   const fs::path keep = fs::path(::testing::TempDir()) / (keepName + "_" + std::to_string(::getpid()));
   fs::create_directories(keep);
-  fs::copy_file(cab, keep / "cab.bmp", fs::copy_options::overwrite_existing);
-  fs::copy_file(outside, keep / "outside.bmp", fs::copy_options::overwrite_existing);
-  EXPECT_NE(engineLog.find("Screenshot saved to:ScreenShot1.bmp."), std::string::npos) << engineLog;
-  const Comparison c = Compare(cab, outside);
-  ASSERT_GE(c.share, 0) << "the two screenshots differ in size";
-  // A display that hands the engine no frame back (the front buffer of some virtual displays
-  // reads black) shows nothing to compare; the screenshots are kept all the same.
-  if (c.drawn)
-    EXPECT_GT(c.share, 0.2) << "the outside view looks like the cab view (" << keep << ")";
-  else
-    std::printf("the display gave black screenshots: views not compared (%s)\n", keep.string().c_str());
+  std::vector<std::string> kept;
+  for (std::size_t n = 0; n < shots.size(); ++n) {
+    const fs::path to = keep / (shots[n].Name + ".ppm");
+    fs::copy_file(screenshot(n), to, fs::copy_options::overwrite_existing);
+    kept.push_back(to.string());
+  }
+  return kept;
+}
 
-  const std::string errors = orv::Cp1251ToLower(ReadFileBytes(dir.Path() / "errors.log"));
+void ExpectCabAndOutsideViews(const std::vector<std::pair<std::string, std::string>>& settings,
+                              const std::string& keepName, const std::vector<std::string>& filesNotMissing) {
+  std::string errors;
+  const std::vector<std::string> kept = TakeKestrunShots(
+      settings, keepName, {{"cab", "", 0}, {"outside", "keydown KP_Divide sleep 0.3 keyup KP_Divide", 3000}}, errors);
+  ASSERT_EQ(kept.size(), 2u);
+  const ScreenshotComparison c = CompareScreenshots(kept[0], kept[1]);
+  ASSERT_GE(c.Share, 0) << "the two screenshots differ in size";
+  EXPECT_TRUE(c.Drawn) << "a black screen (" << kept[0] << ")";
+  EXPECT_GT(c.Share, 0.2) << "the outside view looks like the cab view (" << kept[0] << ")";
+
   for (const std::string& name : filesNotMissing)
     EXPECT_EQ(errors.find(name), std::string::npos) << name << " in errors.log:\n" << errors;
 }
