@@ -40,20 +40,20 @@ TEST(Ep1mKestrun, CabDisplayAndOutsideViews) {
     EXPECT_EQ(errors.find(name), std::string::npos) << name << " in errors.log:\n" << errors;
 
   // The cab against the same view with the cab hidden.
-  const orvtest::ScreenshotComparison hidden = orvtest::CompareScreenshots(shots[0], shots[1]);
+  const orvtest::ScreenshotComparison hidden = orvtest::CompareShots(shots[0], shots[1]);
   ASSERT_GE(hidden.Share, 0) << "the screenshots differ in size";
   EXPECT_TRUE(hidden.Drawn) << "a black screen (" << shots[0] << ")";
   EXPECT_GT(hidden.Share, 0.2) << "the cab (" << shots[0] << ")";
 
   // The display, on the desk in the lower left of the view: dark on page 0, page 1 after Shift+Y;
   // the windscreen above it stays as it was.
-  EXPECT_GT(orvtest::CompareScreenshots(shots[2], shots[3], 0.11, 0.55, 0.29, 0.65).Share, 0.6)
+  EXPECT_GT(orvtest::CompareShots(shots[2], shots[3], 0.03, 0.58, 0.22, 0.69).Share, 0.6)
       << "the display (" << shots[3] << ")";
-  EXPECT_LT(orvtest::CompareScreenshots(shots[2], shots[3], 0.4, 0.25, 0.6, 0.45).Share, 0.05)
+  EXPECT_LT(orvtest::CompareShots(shots[2], shots[3], 0.38, 0.17, 0.62, 0.43).Share, 0.05)
       << "the windscreen (" << shots[3] << ")";
 
   // Outside: the locomotive from its side.
-  EXPECT_GT(orvtest::CompareScreenshots(shots[0], shots[4]).Share, 0.2) << "the outside view (" << shots[4] << ")";
+  EXPECT_GT(orvtest::CompareShots(shots[0], shots[4]).Share, 0.2) << "the outside view (" << shots[4] << ")";
 }
 
 }  // namespace

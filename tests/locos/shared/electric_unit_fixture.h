@@ -62,6 +62,7 @@ inline void ResetUnitWorld(void (*resetVariables)()) {
   KlubInstalled = 1;
   SchemeSettled.store(1);
   KeyRepeatDelay = 0;
+  ControlRepeatDelay = 0;
   MouseOverControl = 0;
   CabSignalCode = 3;
   CabSignalLamp = 0;
@@ -93,9 +94,10 @@ inline void ResetUnitWorld(void (*resetVariables)()) {
   for (int i = 1; i <= LangTextMax; ++i) LangText[static_cast<std::size_t>(i)] = "E" + std::to_string(i);
 }
 
-// One tick of the input as the program runs it: the repeat delay counts down first.
+// One tick of the input as the program runs it: the repeat delays count down first.
 inline void InputTick(void (*handleInput)()) {
   if (KeyRepeatDelay > 0) --KeyRepeatDelay;
+  if (ControlRepeatDelay > 0) --ControlRepeatDelay;
   handleInput();
 }
 
