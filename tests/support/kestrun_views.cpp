@@ -65,27 +65,34 @@ bool CaptureWindow(const fs::path& dir, const std::string& name) {
   return std::system(command.c_str()) == 0;
 }
 
+// Sends xdotool words (keys, pointer) to the engine's window: a focused window runs its process
+// ticks, which read the keys.
+void SendToWindow(const std::string& what) {
+  std::system(("xdotool search --onlyvisible --name Vextrel windowfocus --sync " + what + " >/dev/null 2>&1").c_str());
+}
+
+// dist/'s Kestrun in `dir`, which holds the demo world with the settings.
+RunOptions KestrunIn(const TempDir& dir, const std::vector<std::pair<std::string, std::string>>& settings) {
+  LinkDemoWorld(dir.Path(), settings);
+  RunOptions o;
+  o.program = DistDir() / "Kestrun";
+  o.workdir = dir.Path();
+  o.timeout = 150s;
+  return o;
+}
+
 }  // namespace
 
 void ExpectCabAndOutsideViews(const std::vector<std::pair<std::string, std::string>>& settings,
                               const std::string& keepName, const std::vector<std::string>& filesNotMissing) {
   ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1"), 0) << "xdotool is missing (scripts/setup)";
   TempDir dir;
-  LinkDemoWorld(dir.Path(), settings);
+  RunOptions o = KestrunIn(dir, settings);
   const fs::path log = dir.Path() / "Vextrel_Log.txt";
   // The engine numbers its screenshots in the working folder.
   const fs::path cab = dir.Path() / "ScreenShot0.bmp";
   const fs::path outside = dir.Path() / "ScreenShot1.bmp";
-  const auto keys = [](const std::string& what) {
-    // A focused window runs its process ticks, which read the keys.
-    std::system(
-        ("xdotool search --onlyvisible --name Vextrel windowfocus --sync " + what + " >/dev/null 2>&1").c_str());
-  };
 
-  RunOptions o;
-  o.program = DistDir() / "Kestrun";
-  o.workdir = dir.Path();
-  o.timeout = 150s;
   std::chrono::steady_clock::time_point created{};
   int stage = 0;
   bool captured = false;
@@ -96,17 +103,17 @@ void ExpectCabAndOutsideViews(const std::vector<std::pair<std::string, std::stri
       created = now;
     }
     if (stage == 0 && now - created > 5s) {
-      keys("key Print");
+      SendToWindow("key Print");
       captured = CaptureWindow(dir.Path(), "cab_window");
       stage = 1;
     } else if (stage == 1 && fs::exists(cab)) {
       // Held past the key's repeat pause (ten ticks, 0.25 s) it would step on to the view of
       // the last car.
-      keys("keydown KP_Divide sleep 0.12 keyup KP_Divide");
+      SendToWindow("keydown KP_Divide sleep 0.12 keyup KP_Divide");
       stage = 2;
       created = now;
     } else if (stage == 2 && now - created > 3s) {
-      keys("key Print");
+      SendToWindow("key Print");
       captured = captured && CaptureWindow(dir.Path(), "outside_window");
       stage = 3;
     }
@@ -150,18 +157,9 @@ std::vector<std::string> TakeKestrunShots(const std::vector<std::pair<std::strin
     return {};
   }
   TempDir dir;
-  LinkDemoWorld(dir.Path(), settings);
+  RunOptions o = KestrunIn(dir, settings);
   const fs::path log = dir.Path() / "Vextrel_Log.txt";
-  const auto keys = [](const std::string& what) {
-    // A focused window runs its process ticks, which read the keys.
-    std::system(
-        ("xdotool search --onlyvisible --name Vextrel windowfocus --sync " + what + " >/dev/null 2>&1").c_str());
-  };
 
-  RunOptions o;
-  o.program = DistDir() / "Kestrun";
-  o.workdir = dir.Path();
-  o.timeout = 150s;
   // Per shot: its keys once the one before is taken, then the picture after the settling time.
   bool created = false, keysSent = false;
   std::chrono::steady_clock::time_point at{};
@@ -176,7 +174,7 @@ std::vector<std::string> TakeKestrunShots(const std::vector<std::pair<std::strin
     if (next >= shots.size()) return true;
     if (now < at) return false;
     if (!keysSent) {
-      if (!shots[next].Keys.empty()) keys(shots[next].Keys);
+      if (!shots[next].Keys.empty()) SendToWindow(shots[next].Keys);
       keysSent = true;
       at = std::chrono::steady_clock::now() + std::chrono::milliseconds(shots[next].SettleMs);
       return false;
