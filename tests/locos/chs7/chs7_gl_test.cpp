@@ -89,19 +89,6 @@ void SetScene() {
   Gauges[6].Needle = 400;
 }
 
-// A section as the main program places it: section 1 at the origin, section 2 behind it, each
-// with its own body model, then the unit's part.
-void DrawSection(int section) {
-  const TLocoSection& s = LocoSections[static_cast<std::size_t>(section)];
-  Vx.BeginObj3D();
-  Vx.Position3D(0, section == 1 ? 0.0f : -kSectionLength, 0);
-  Vx.Color3D(0xFFFFFF, 255, 0, 0);
-  Vx.SetTexture(static_cast<TTextureHandle>(s.BodyTexture));
-  if (s.BodyModel != 0) Vx.DrawModel(static_cast<TModelHandle>(s.BodyModel), 0, 1);
-  Chs7DrawSection(section);
-  Vx.EndObj3D();
-}
-
 void Draw() {
   ++FrameNumber;
   // Two frames per shot: the second is read back.
@@ -128,8 +115,8 @@ void Draw() {
     CameraMode = 1;
     LookAt(26.0, -9.0, 6.0, 0, -8.0, 2.4);
     Chs7DrawCab();
-    DrawSection(1);
-    if (shot != kOutsideWithoutSection2) DrawSection(2);
+    orvtest::DrawPlacedSection(1, kSectionLength, &Chs7DrawSection);
+    if (shot != kOutsideWithoutSection2) orvtest::DrawPlacedSection(2, kSectionLength, &Chs7DrawSection);
   }
   models[3] = cabShell;
   models[4] = desk;

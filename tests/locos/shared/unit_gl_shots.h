@@ -13,6 +13,7 @@
 #include <string>
 
 #include "sim/core/direct_gl.h"
+#include "sim/core/engine_binding.h"
 #include "sim/core/resources.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
@@ -64,6 +65,19 @@ inline void LookAt(double ex, double ey, double ez, double tx, double ty, double
   orv::Gl.MatrixMode(0);
   orv::Gl.LoadIdentity();
   orv::Gl.LookAt(ex, ey, ez, tx, ty, tz, 0, 0, 1);
+}
+
+// A section as the main program places it: section 1 at the origin, section 2 `length` behind
+// it, each with its own body model (none: not drawn) and texture, then the unit's section drawing.
+inline void DrawPlacedSection(int section, float length, void (*drawSection)(std::int32_t)) {
+  const TLocoSection& s = LocoSections[static_cast<std::size_t>(section)];
+  Vx.BeginObj3D();
+  Vx.Position3D(0, section == 1 ? 0.0f : -length, 0);
+  Vx.Color3D(0xFFFFFF, 255, 0, 0);
+  Vx.SetTexture(static_cast<TTextureHandle>(s.BodyTexture));
+  if (s.BodyModel != 0) Vx.DrawModel(static_cast<TModelHandle>(s.BodyModel), 0, 1);
+  drawSection(section);
+  Vx.EndObj3D();
 }
 
 // The pixels that clearly differ between two frames in the box x0 ≤ x < x1, y0 ≤ y < y1 (from the
