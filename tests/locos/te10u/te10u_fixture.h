@@ -24,6 +24,7 @@
 #include "sim/locos/te10u/te10u.h"
 #include "sim/main/receiver_link.h"
 #include "tests/locos/shared/recorded_load_fixture.h"
+#include "tests/locos/shared/unit_service.h"
 #include "tests/sound/fake_sound_sink.h"
 #include "tests/support/fake_engine.h"
 #include "tests/support/tempdir.h"
@@ -36,22 +37,12 @@ inline std::filesystem::path DistFolder() {
 }
 
 inline void SetLocNum(const std::string& value) {
-  SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", value, StrToIntVal(value), 0.0}};
-  SettingsItemCount = 1;
+  orvtest::SetLocNumSetting(value);
 }
 
 // Every global the load reads or fills, as a fresh process has it.
 inline void ResetUnitWorld() {
-  ResetCircuitTables();
-  ResetCabTables();
-  ResetRunningGear();
-  ResetPneumatics();
-  ResetResourceLists();
-  ResetSafetyDevices();
-  ResetCabState();
-  Handbrakes = {};
-  HandbrakeIndex = {};
-  HandbrakeCount = 0;
+  orvtest::ResetUnitTables();
   Professional = false;
   WeakComputer = false;
   NoAir = 0;
@@ -89,8 +80,7 @@ class Te10u : public orvtest::RecordedLoadTest {
   void Load(const std::string& locNum = "001") {
     ResetUnitWorld();
     SetLocNum(locNum);
-    RegisterCircuitElement(100, 100, 0, 1, 0, 0, 0, 0);
-    RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
+    orvtest::RegisterMainProgramElements();
     Te10uLoad();
   }
 };

@@ -23,6 +23,7 @@
 #include "sim/core/sound.h"
 #include "sim/locos/vl82/vl82.h"
 #include "tests/locos/shared/recorded_load_fixture.h"
+#include "tests/locos/shared/unit_service.h"
 #include "tests/locos/vl82/vl82_service.h"
 #include "tests/sound/fake_sound_sink.h"
 #include "tests/support/fake_engine.h"
@@ -38,16 +39,7 @@ inline std::filesystem::path DistFolder() {
 
 // Every global the load and the air step read, as a fresh process has it.
 inline void ResetUnitWorld() {
-  ResetCircuitTables();
-  ResetCabTables();
-  ResetRunningGear();
-  ResetPneumatics();
-  ResetResourceLists();
-  ResetSafetyDevices();
-  ResetCabState();
-  Handbrakes = {};
-  HandbrakeIndex = {};
-  HandbrakeCount = 0;
+  orvtest::ResetUnitTables();
   EptEquipped = 0;
   EptCommand = 0;
   EptPower = 0;
