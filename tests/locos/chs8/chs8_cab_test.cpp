@@ -28,17 +28,14 @@
 #include "sim/world/cab_parts.h"
 #include "sim/world/klub_display.h"
 #include "tests/locos/chs8/chs8_load_fixture.h"
+#include "tests/locos/shared/held_keys.h"
 
 namespace orvtest::chs8 {
 namespace {
 
-std::set<int>& HeldKeys() {
-  static std::set<int> keys;
-  return keys;
-}
-std::uint8_t KeyHeld(std::int32_t vk) {
-  return HeldKeys().count(vk) ? 1 : 0;
-}
+using orvtest::HeldKeys;
+using orvtest::KeyHeld;
+
 TScreenPoint& MousePoint() {
   static TScreenPoint p{};
   return p;

@@ -10,6 +10,7 @@
 
 #include "sim/world/shared_resources.h"
 #include "tests/locos/vl11m/vl11m_fixture.h"
+#include "tests/support/drawn_models.h"
 
 namespace vl11mtest {
 namespace {
@@ -28,20 +29,14 @@ class Vl11mDrawing : public Vl11m {
  protected:
   void SetUp() override {
     Vl11m::SetUp();
-    CommonModels.Resize(1);
-    for (int i = 1; i <= SharedModelSlotCount; ++i) CommonModels.Append() = static_cast<std::uint16_t>(kCommon + i);
-    CommonModelCount = SharedModelSlotCount;
+    orvtest::NumberSharedModels(kCommon);
     ScreenWidth = 1200;
     ScreenHeight = 900;
     engine_.SetResult("GetMousePos", TScreenPoint{600, 450});
     for (double& v : CabAnimValues) v = 0;
     engine_.ClearCalls();
   }
-  int TimesDrawn(int model) const {
-    int n = 0;
-    for (const auto& c : engine_.Calls("DrawModel")) n += c.Value<TModelHandle>(0) == model ? 1 : 0;
-    return n;
-  }
+  int TimesDrawn(int model) const { return orvtest::TimesDrawn(engine_, model); }
   // The n-th drawing of a model: the placement of its block and the alpha it was coloured with.
   Drawn Draw(int model, int n = 0) const {
     const auto calls = engine_.Calls();
@@ -71,7 +66,7 @@ class Vl11mDrawing : public Vl11m {
       if (c.Value<float>(0) == x && c.Value<float>(1) == y && c.Value<float>(2) == z) return true;
     return false;
   }
-  int Balance() const { return engine_.Count("BeginObj3D") - engine_.Count("EndObj3D"); }
+  int Balance() const { return orvtest::BlockBalance(engine_); }
   void Redraw() {
     engine_.ClearCalls();
     Vl11mDrawCab();
