@@ -16,7 +16,6 @@
 #include "sim/locos/te10u/te10u.h"
 #include "sim/main/equipment_step.h"
 #include "sim/main/loco_dispatch.h"
-#include "tests/locos/te10u/te10u_stand_in.h"
 #include "tests/locos/vl82/vl82_service.h"
 
 namespace {
@@ -43,17 +42,17 @@ void LoadTe10uWithBothDieselsStarting() {
   for (std::uint32_t id : {Te10uStartSwitch1Id, Te10uStartSwitch2Id, Te10uStartButton1Id, Te10uStartButton2Id,
                            Te10uControlSwitchUId, Te10uControlSwitchYId, 1505u, Te10uReverserHandleId})
     CabControls[static_cast<std::size_t>(ControlIndexOf(id))].Position = 1;
-  te10utest::Notch = 8;
+  Te10uControllerNotch = 8;
 }
 
 void BM_Te10uStepB(benchmark::State& state) {
   LoadTe10uWithBothDieselsStarting();
   for (int i = 0; i < 200; ++i) {
     RunEquipmentStep();
-    te10utest::StepEquipment();
+    Te10uStepEquipment();
   }
   for (auto _ : state) {
-    te10utest::StepEquipment();
+    Te10uStepEquipment();
     RunEquipmentStep();
     benchmark::DoNotOptimize(ElectricalLoad);
   }
