@@ -7,6 +7,7 @@
 #include "sim/core/settings.h"
 #include "sim/core/sound.h"
 #include "sim/locos/chs4/chs4.h"
+#include "sim/locos/shared/diesel_unit.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ std::string ModelFolderFile(std::string_view file) {
 }  // namespace
 
 std::string Chs4NumberedFolder(std::string_view prefix) {
-  std::string folder = std::string(prefix) + GetSetting("LocNum").Value;
+  std::string folder = std::string(prefix) + PlainLocNumber();
   if (folder.size() > kFolderLength) folder.resize(kFolderLength);
   return folder;
 }

@@ -23,6 +23,7 @@
 #include "sim/locos/shared/chs4_family.h"
 #include "sim/locos/shared/chs4_family_load.h"
 #include "sim/locos/shared/chs4_family_panels.h"
+#include "sim/locos/shared/diesel_unit.h"
 #include "sim/locos/shared/panel_load.h"
 
 namespace {
@@ -162,7 +163,7 @@ void LoadCab() {
 }  // namespace
 
 std::string Chs4kvrNumberedFolder() {
-  std::string folder = std::string(kFolder) + GetSetting("LocNum").Value;
+  std::string folder = std::string(kFolder) + PlainLocNumber();
   if (folder.size() > kFolderLength) folder.resize(kFolderLength);
   return folder;
 }

@@ -20,6 +20,7 @@
 #include "sim/core/sound.h"
 #include "sim/locos/chs4t/chs4t.h"
 #include "sim/locos/chs4t/chs4t_panels.h"
+#include "sim/locos/shared/diesel_unit.h"
 #include "sim/locos/shared/panel_load.h"
 #include "sim/locos/shared/unit_tables.h"
 
@@ -165,7 +166,7 @@ void LoadModelsAndTextures() {
 }  // namespace
 
 std::string Chs4tNumberedFolder() {
-  std::string folder = "data\\chs4t\\" + GetSetting("LocNum").Value;
+  std::string folder = "data\\chs4t\\" + PlainLocNumber();
   if (folder.size() > kFolderLength) folder.resize(kFolderLength);
   return folder;
 }

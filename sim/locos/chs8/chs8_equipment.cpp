@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/paths.h"
 #include "sim/core/Pneumatic.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
@@ -25,7 +26,9 @@ TAirVolume& VolumeById(std::int32_t id) {
 }  // namespace
 
 std::string Chs8NumberFolder() {
+  // Only a plain folder name: the setting must not lead the unit's files out of its series' folder.
   std::string number = GetSetting("LocNum").Value;
+  if (!orv::IsPlainName(number)) number.clear();
   if (number.size() > 60) number.resize(60);
   return number;
 }

@@ -19,10 +19,14 @@
 #include "sim/core/widgets.h"
 #include "sim/world/world_drawing.h"
 
-std::string NumberedUnitFile(std::string_view series, std::string_view name) {
+std::string PlainLocNumber() {
   std::string number = GetSetting("LocNum").Value;
   if (!orv::IsPlainName(number)) number.clear();
-  return "data\\" + std::string(series) + "\\" + number + std::string(name);
+  return number;
+}
+
+std::string NumberedUnitFile(std::string_view series, std::string_view name) {
+  return "data\\" + std::string(series) + "\\" + PlainLocNumber() + std::string(name);
 }
 
 void RegisterDieselAirSystem(std::int16_t endCockX, std::int16_t endCockY, std::int16_t ventCockX,

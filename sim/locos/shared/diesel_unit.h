@@ -24,6 +24,8 @@ inline constexpr std::uint32_t TractionSwitchId = 6;
 // folder name (with a separator, or "." or "..") counts as none, so that the setting cannot lead
 // the unit's files outside its series' folder.
 std::string NumberedUnitFile(std::string_view series, std::string_view name);
+// The setting "LocNum" as one folder name of a series: empty when it is no single plain name.
+std::string PlainLocNumber();
 
 // The six air volumes 1, 2, 8, 17, 91, 92 with the gauges of 1, 2, 8 and 17, then the rear end
 // cock 3 (closed), the driver's valve isolating cock 1 (closed, on the 3D cab) and the

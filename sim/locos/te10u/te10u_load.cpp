@@ -27,9 +27,10 @@
 namespace {
 
 // "data\2te10u\" + the locomotive number + name (name starts with its own backslash). The number
-// is read for every file; without the setting the folder part is empty.
+// is read for every file; without the setting, or with one that is no plain folder name, the
+// folder part is empty.
 std::string NumberedFile(std::string_view name) {
-  return "data\\2te10u\\" + GetSetting("LocNum").Value + std::string(name);
+  return NumberedUnitFile("2te10u", name);
 }
 
 void LoadTe10uSounds() {

@@ -662,6 +662,16 @@ TEST_F(Chs4LoadTest, LongLocomotiveNumberIsCutWithItsFolder) {
   EXPECT_EQ(Chs4NumberedFolder("data\\chs4\\").size(), 60u);
 }
 
+TEST_F(Chs4LoadTest, ANumberThatIsNoFolderNameNamesNoFolder) {
+  // The number may not lead the unit's files out of its series' folder.
+  for (const char* number : {"..", ".", "..\\..\\lang", "001\\..\\..", "a/b", "c:x", ""}) {
+    SettingsItems[1].Value = number;
+    EXPECT_EQ(Chs4NumberedFolder("data\\chs4\\"), "data\\chs4\\") << number;
+  }
+  SettingsItems[1].Value = "001";
+  EXPECT_EQ(Chs4NumberedFolder("data\\chs4\\"), "data\\chs4\\001");
+}
+
 TEST_F(Chs4LoadTest, DoubledSeparatorOfTheLampResolves) {
   TempDir dir;
   dir.Write("Data/chs4/001/lamp_ept_t.bmp", "BM");
