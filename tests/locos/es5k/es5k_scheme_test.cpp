@@ -131,6 +131,30 @@ TEST_F(Es5k, FeedingTreeOfBothSections) {
   EXPECT_EQ(onTwins + onCommon + roots, 516);
 }
 
+// In the description, a link follows the element it starts from, but for seventeen declared further on.
+TEST_F(Es5k, LinksFollowTheirFirstElement) {
+  const std::string text = orvtest::ReadFileBytes("data/2es5k/es5k.tab");
+  ASSERT_FALSE(text.empty());
+  int following = 0, later = 0;
+  std::string last;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    const std::string kind = line.substr(0, tab);
+    const std::string first = line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
+    if (kind == "element") last = first;
+    if (kind == "link") (first == last ? following : later) += 1;
+  }
+  EXPECT_EQ(following, 304);
+  EXPECT_EQ(later, 17);
+}
+
 TEST_F(Es5k, EveryPrimitiveBelongsToAnElementDeclaredBeforeIt) {
   Load();
   std::set<std::uint32_t> owners;
