@@ -111,8 +111,10 @@ TEST_F(Es5k, FeedingTreeOfBothSections) {
   EXPECT_EQ(children[154101], 18);
   EXPECT_EQ(children[154102], 18);
   EXPECT_EQ(children[3101], 14);
-  for (const auto& [id, n] : children)
-    if (id != 3103 && id != 154101 && id != 154102) EXPECT_LE(n, 14) << id;
+  for (const auto& [id, n] : children) {
+    if (id == 3103 || id == 154101 || id == 154102) continue;
+    EXPECT_LE(n, 14) << id;
+  }
   // Block 2 hangs on section-2 elements, on common elements, on itself, never on section 1.
   std::set<std::uint32_t> block2;
   for (int i = 695; i <= CircuitElementCount; ++i) block2.insert(CircuitElements[static_cast<std::size_t>(i)].Id);
