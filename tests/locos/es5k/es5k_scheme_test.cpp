@@ -104,9 +104,19 @@ TEST_F(Es5k, FeedingTreeOfBothSections) {
     if (p != id) ++children[p];
   }
   EXPECT_LE(deepest, 37);
-  const std::pair<std::uint32_t, int> trees[] = {{150602, 19}, {12761, 56}, {12762, 56}, {3131, 33}, {152661, 23},
-                                                 {152662, 23}, {15312, 14}, {3128, 11},  {15202, 10}};
-  for (const auto& [root, size] : trees) EXPECT_EQ(treeSize[root], size) << root;
+  const std::pair<std::uint32_t, int> trees[] = {{150601, 781}, {150602, 19}, {12761, 56}, {12762, 56}, {3131, 33},
+                                                 {152661, 23},  {152662, 23}, {15312, 14}, {3128, 11},  {15202, 10}};
+  std::set<std::uint32_t> named{100};
+  for (const auto& [root, size] : trees) {
+    EXPECT_EQ(treeSize[root], size) << root;
+    named.insert(root);
+  }
+  // The rest root six or fewer (node 100 the two catenary relays and what they feed).
+  for (const auto& [root, size] : treeSize)
+    if (!named.count(root)) {
+      EXPECT_LE(size, 6) << root;
+    }
+  EXPECT_EQ(treeSize.size(), 79u + 1u);
   EXPECT_EQ(children[3103], 24);
   EXPECT_EQ(children[154101], 18);
   EXPECT_EQ(children[154102], 18);
