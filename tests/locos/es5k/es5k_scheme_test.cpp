@@ -63,6 +63,16 @@ TEST_F(Es5k, RecordsTheLoadReplays) {
   EXPECT_EQ(make, 128);
   EXPECT_EQ(brk, 46);
   EXPECT_EQ(coils.size(), 75u);
+  // The train-wire relays drive sixteen contacts each, one further coil nine.
+  std::map<std::uint32_t, int> perCoil;
+  for (int i = 3; i <= CircuitElementCount; ++i) {
+    const TCircuitElement& e = CircuitElements[static_cast<std::size_t>(i)];
+    if (e.TimerId) ++perCoil[e.TimerId];
+    if (e.InverseTimerId) ++perCoil[e.InverseTimerId];
+  }
+  EXPECT_EQ(perCoil[191601], 16);
+  EXPECT_EQ(perCoil[191602], 16);
+  EXPECT_EQ(perCoil[122101], 9);
   EXPECT_EQ(control, 34);
   EXPECT_EQ(roots, 79);
   for (int k = 1; k <= CircuitLinkCount; ++k) {
