@@ -177,7 +177,7 @@ void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twi
   if (!id) return;
   e.Id = *id;
   const std::string parent = Section(w[2], section);
-  if (parent == "root") {
+  if (parent == "root" || parent == "<root") {  // "<P|root": a pair whose twin is its own parent
     e.Parent = e.Id;
   } else if (parent.size() > 1 && parent[0] == '<') {
     const auto p = Id("parent", parent.substr(1));
@@ -196,6 +196,9 @@ void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twi
   for (std::size_t i = 3; i < w.size(); ++i) {
     const std::string word = Section(w[i], section);
     std::string key, value;
+    // A pair word with an empty section value ("open|", "make=|2") leaves that section without it.
+    if (word.empty()) continue;
+    if (KeyValue(word, key, value) && value.empty() && key != "zone" && key != "text") continue;
     if (!KeyValue(word, key, value)) {
       if (word == "open")
         e.Contact = 0;

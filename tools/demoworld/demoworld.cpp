@@ -42,6 +42,8 @@ std::vector<std::string> LocoNumbers(std::string_view series) {
   if (series == "chs4t") numbers.push_back("478");
   // The VL80T's number with the integrated safety device and an equipped one.
   if (series == "vl80t") numbers.insert(numbers.end(), {"1155", "1422"});
+  // The 2ES5K's number with the second safety device (57 to 71).
+  if (series == "2es5k") numbers.push_back("060");
   // The ED4M from number 164 on: the second cab layout.
   if (series == "ed4m") numbers.push_back("200");
   return numbers;

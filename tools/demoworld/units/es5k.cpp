@@ -1,0 +1,273 @@
+// The 2ES5K's demo files: the cab with its handles, toggles and needles where the unit's drawing
+// places them, the display screen, the safety-device boxes of both variants, the two section
+// bodies, the sounds, the machine-room plan, the vestibule, breaker and relay-panel pages (the
+// relay panel with its relay windows and the terminal strips of the pins), the display's page
+// pictures and the small pictures of the plan and panels.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "tools/demoworld/demoworld.h"
+#include "tools/demoworld/picture_text.h"
+#include "tools/demoworld/unit_kit.h"
+
+namespace kit = demoworld::kit;
+
+namespace {
+
+using demoworld::Picture;
+
+kit::Place At(float x, float y, float z, float ax = 0, float ay = 0, float az = 0) {
+  return kit::Place(kit::Pose{{x, y, z}, ax, ay, az});
+}
+
+const kit::CabRoom kCabRoom{.Left = -1.5f,
+                            .Right = 1.5f,
+                            .Back = 5.6f,
+                            .Front = 8.2f,
+                            .Floor = 2.1f,
+                            .Ceiling = 4.25f,
+                            .Sill = 3.35f,
+                            .ScreenTop = 4.05f,
+                            .ScreenLean = 0.2f,
+                            .SideFrom = 6.3f,
+                            .SideTo = 7.5f,
+                            .SideSill = 3.25f,
+                            .SideTop = 3.95f};
+
+void WriteCab(kit::UnitFiles& files, kit::UnitFiles& series, kit::Texture& texture) {
+  kit::Cab cab(texture, kCabRoom);
+  // The switch shelf at z 2.97 (y 7.28 .. 7.66), the instrument panel behind it leaning back by
+  // 30 degrees, the top under the windscreen.
+  cab.Desk(
+      {{7.1f, 2.1f}, {7.1f, 2.955f}, {7.66f, 2.955f}, {7.70f, 3.0f}, {7.86f, 3.20f}, {8.15f, 3.20f}, {8.15f, 2.1f}},
+      -0.4f, 1.45f);
+  cab.Seat(0.58f, 6.1f);
+
+  // Controller and reverser (turned about X), the speed-setting knob (about Z).
+  files.Model("kontroller.dmd",
+              cab.Toggle(At(0.406f, 7.558f, 3.015f), {.Length = 0.12f, .Width = 0.014f, .Tip = 0.022f}));
+  files.Model("reversivka.dmd",
+              cab.Toggle(At(0.304f, 7.567f, 2.968f),
+                         {.Length = 0.07f, .Width = 0.01f, .Tip = 0.014f, .TipPaint = kit::Paint::KnobRed}));
+  files.Model("kontr_skor.dmd",
+              cab.Handle(At(0.583f, 7.649f, 3.012f), {.Height = 0.03f, .Reach = 0.05f, .Knob = 0.012f}));
+
+  // The two rows of toggles of the first kind, and the three of the second kind on the left.
+  const kit::Toggle small{.Length = 0.025f, .Width = 0.005f, .Tip = 0.005f};
+  kit::Shape tumb1;
+  for (const float x : {0.696f, 0.724f, 0.754f, 0.782f, 0.812f}) tumb1 = cab.Toggle(At(x, 7.636f, 2.979f), small);
+  for (const float x : {0.696f, 0.724f, 0.754f, 0.782f, 0.812f, 0.841f, 0.87f, 0.898f})
+    cab.Toggle(At(x, 7.491f, 2.972f), small);
+  files.Model("tumb1.dmd", tumb1);
+  const kit::Toggle large{.Length = 0.035f, .Width = 0.008f, .Tip = 0.008f, .TipPaint = kit::Paint::KnobRed};
+  kit::Shape tumb2 = cab.Toggle(At(-0.044f, 7.304f, 2.98f), large);
+  cab.Toggle(At(-0.004f, 7.304f, 2.98f), large);
+  cab.Toggle(At(0.076f, 7.375f, 2.98f), large);
+  files.Model("tumb2.dmd", tumb2);
+
+  // Needles: the two double manometers on the right, the ammeters and the kilovoltmeter on the
+  // left, all on the panel leaning back by 30 degrees.
+  const kit::Needle black{.Length = 0.04f, .Tail = 0.01f, .NeedlePaint = kit::Paint::Black};
+  const kit::Needle red{.Length = 0.04f, .Tail = 0.01f, .NeedlePaint = kit::Paint::LampRed};
+  files.Model(
+      "strelka_man_black.dmd",
+      cab.Gauge(At(1.273f, 7.732f, 3.178f, 30), 0.05f,
+                {.Min = 0, .Max = 10, .ZeroAngle = 134, .DegreesPerUnit = -26.85f, .Caption = "кгс/см²"}, black));
+  cab.Gauge(At(1.261f, 7.667f, 3.06f, 29), 0.05f,
+            {.Min = 0, .Max = 16, .Major = 2, .Minor = 1, .ZeroAngle = 133, .DegreesPerUnit = -16.35f, .Caption = "ГР"},
+            black);
+  files.Model("strelka_man_red.dmd", kit::NeedleModel(red));
+  const kit::Needle amp{.Length = 0.035f, .Tail = 0.008f, .NeedlePaint = kit::Paint::Black};
+  const kit::Dial current{
+      .Min = 0, .Max = 1500, .Major = 250, .Minor = 50, .ZeroAngle = 117, .DegreesPerUnit = -0.15f, .Caption = "А"};
+  files.Model("strelka_amp.dmd", cab.Gauge(At(0.308f, 7.839f, 3.177f, 30), 0.045f, current, amp));
+  cab.Gauge(At(0.442f, 7.839f, 3.177f, 30), 0.045f, current, amp);
+  cab.Gauge(At(0.442f, 7.766f, 3.063f, 30), 0.045f,
+            {.Min = 0, .Max = 30, .Major = 5, .Minor = 1, .ZeroAngle = 117, .DegreesPerUnit = -7.8f, .Caption = "кВ"},
+            amp);
+
+  // Lamps (drawn at their places by the unit), the instruments' night lighting, the headlight
+  // beam.
+  files.Model("lamp_red.dmd", kit::LampModel({.Radius = 0.008f, .LitPaint = kit::Paint::LampRed}));
+  files.Model("lamp_green.dmd", kit::LampModel({.Radius = 0.008f, .LitPaint = kit::Paint::LampGreen}));
+  files.Model("lamp_tm.dmd", kit::LampModel({.Radius = 0.01f, .LitPaint = kit::Paint::LampWhite}));
+  kit::Shape sectionLamps;
+  sectionLamps.Add(kit::LampModel({.Radius = 0.008f, .LitPaint = kit::Paint::LampYellow}), At(-0.02f, 0, 0));
+  sectionLamps.Add(kit::LampModel({.Radius = 0.008f, .LitPaint = kit::Paint::LampYellow}), At(0.02f, 0, 0));
+  files.Model("lamp_s1.dmd", sectionLamps);
+  kit::Shape night;
+  night.Plate(At(0.8f, 7.80f, 3.13f, 30), 1.0f, 0.16f, kit::Paint::LampYellow);
+  files.Model("night_prib.dmd", night);
+  files.Model("lights.dmd", kit::GlowModel({{0.0f, 9.2f, 4.3f}}, 1.1f));
+
+  // The safety-device boxes of both variants on the panel's right.
+  kit::Shape saut, alsmu;
+  saut.Box({0.95f, 7.86f, 3.20f}, {1.18f, 8.0f, 3.42f}, kit::Paint::DarkSteel);
+  saut.Plate(At(1.065f, 7.855f, 3.31f), 0.18f, 0.12f, kit::Paint::LampOff);
+  alsmu.Box({0.98f, 7.86f, 3.20f}, {1.15f, 7.96f, 3.32f}, kit::Paint::Panel);
+  files.Model("saut.dmd", saut);
+  files.Model("alsmu.dmd", alsmu);
+
+  // The display screen in the middle of the top, showing the whole render target the right way
+  // up (its rows run from the bottom).
+  kit::Shape screen;
+  screen.Box({0.48f, 7.9f, 3.22f}, {0.94f, 7.97f, 3.58f}, kit::Paint::DarkSteel);
+  screen.Plate(At(0.71f, 7.895f, 3.40f, 0), 0.42f, 0.315f, demoworld::Uv{0, 1, 1, 0});
+  series.Model("msud.dmd", screen);
+
+  kit::Shape desk;
+  desk.Plate(At(0.6f, 7.79f, 3.10f, 30), 1.7f, 0.3f, kit::Paint::Panel);
+  files.Model("pult.dmd", desk);
+  cab.Label(At(-0.2f, 7.79f, 3.12f, 30), 0.2f, "2ЭС5К");
+  kit::Shape shell = cab.ShellShape();
+  shell.Add(cab.Glass());
+  files.Model("cab.dmd", shell);
+}
+
+// ---- Pages ----
+
+void MachineRoomPlan(kit::UnitFiles& files) {
+  kit::Page plan(1300, 860);
+  // Section 1 above (its cab on the left), section 2 below (its cab on the right); the wheelsets
+  // of both run along the bottom of each body.
+  plan.BodyOutline({40, 150, 1220, 240});
+  plan.BodyOutline({40, 560, 1220, 240});
+  plan.CabArea({69, 164, 134, 52}, "Каб. 1");
+  plan.CabArea({418, 170, 47, 140}, "");
+  struct Block {
+    kit::Rect r;
+    const char* name;
+  };
+  const Block blocks[] = {
+      {{262, 150, 40, 138}, "Там."},          {{977, 560, 40, 141}, "Там."},          {{97, 231, 39, 37}, "АЗВ"},
+      {{1146, 643, 39, 37}, "АЗВ"},           {{941, 181, 51, 87}, "Реле"},           {{287, 592, 51, 87}, "Реле"},
+      {{560, 170, 300, 90}, "Трансформатор"}, {{560, 580, 300, 90}, "Трансформатор"},
+  };
+  for (const Block& b : blocks) plan.Equipment(b.r, b.name);
+  for (const kit::Rect& r :
+       {kit::Rect{177, 324, 330, 90}, {763, 324, 330, 90}, {188, 735, 330, 90}, {774, 735, 330, 90}})
+    plan.BogieOutline(r);
+  plan.Text(40, 110, "Секция 1", 18, 0x101010);
+  plan.Text(40, 520, "Секция 2", 18, 0x101010);
+  files.Picture("machinnoe.bmp", plan.Canvas());
+}
+
+// A relay's window on the relay panel: a frame round the place where its pictures are drawn.
+void RelayWindows(Picture& p) {
+  const std::array<std::array<int, 2>, 14> places = {{{80, 46},
+                                                      {300, 46},
+                                                      {512, 46},
+                                                      {712, 46},
+                                                      {721, 373},
+                                                      {509, 683},
+                                                      {716, 683},
+                                                      {86, 1009},
+                                                      {509, 1009},
+                                                      {718, 1009},
+                                                      {89, 1317},
+                                                      {298, 1317},
+                                                      {85, 1631},
+                                                      {298, 1631}}};
+  for (const auto& [x, y] : places) {
+    p.Fill(x - 6, y - 6, 72, 102, 0x3a4048);
+    p.Frame(x - 6, y - 6, 72, 102, 0xc0c8d0, 2);
+  }
+}
+
+void PanelPages(kit::UnitFiles& files, const std::vector<kit::PagePin>& pins) {
+  kit::WritePanelPage(files, pins, {"tambur.bmp", 1640, 820, 0, "Тамбур: переключатели, автоматы"},
+                      {{{640, 600, 300, 120}, "Переключатели SA"}, {{1200, 270, 400, 120}, "Автоматы"}});
+  kit::WritePanelPage(files, pins, {"cab_azv.bmp", 600, 720, 0, "Панель автоматов"},
+                      {{{20, 0, 560, 130}, "Автоматы"}, {{20, 470, 560, 130}, "Автоматы"}});
+  // The relay panel of both sections (pages 6 and 7 show one picture): the relay windows where
+  // the relay pictures stand, the terminal strips at the pins.
+  kit::Page panel(960, 2300);
+  panel.PanelBoard({0, 0, 960, 2300});
+  RelayWindows(panel.Canvas());
+  panel.TerminalStrips(pins, 6);
+  panel.Text(40, 1740, "Клеммные рейки", 16, 0xe0e0d0);
+  files.Picture("relay_panel.bmp", panel.Canvas());
+}
+
+// A display page (518 x 389): a dark screen with its title, the scales its page shows and a mark
+// in the top left corner that tells which way up the picture lies.
+Picture DisplayPage(const char* title, int scales) {
+  Picture p(518, 389, 0x101820);
+  p.Frame(2, 2, 514, 385, 0x5a6a7a, 2);
+  p.Fill(6, 6, 14, 14, 0xe0c040);
+  demoworld::DrawText(p, 28, 6, title, 14, 0xc0d0e0);
+  for (int k = 0; k < scales; ++k) p.Ring(90 + 170 * k, 220, 70, 2, 0x5a6a7a);
+  return p;
+}
+
+void WritePictures(kit::UnitFiles& files) {
+  struct Page {
+    const char* file;
+    const char* title;
+    int scales;
+  };
+  for (const Page& p : {Page{"msud1.bmp", "МСУД: скорость, ток, напряжение", 3},
+                        {"msud2.bmp", "Часы", 0},
+                        {"msud3.bmp", "Вспомогательные машины", 0},
+                        {"msud4.bmp", "Токи двигателей", 0},
+                        {"msud5.bmp", "Тормоза", 1},
+                        {"msud6.bmp", "Диагностика", 1},
+                        {"msud7.bmp", "Меню", 0}})
+    files.Picture(p.file, DisplayPage(p.title, p.scales));
+  files.Picture("tel1.bmp", kit::BogiePicture(330, 90, 2));
+  files.Picture("handbrake1_0.bmp", kit::HandbrakePicture(false));
+  files.Picture("handbrake1_1.bmp", kit::HandbrakePicture(true));
+  files.Picture("handbrake2_0.bmp", kit::HandbrakePicture(false));
+  files.Picture("handbrake2_1.bmp", kit::HandbrakePicture(true));
+  for (int k = 0; k < 3; ++k) files.Picture("sa1_" + std::to_string(k) + ".bmp", kit::PacketSwitchPicture(k * 2, 48));
+  // The relay pictures: contact closed, open, held closed by a click.
+  files.Picture("rkz-1.bmp", kit::KnifeSwitchPicture(true, 60, 90, 0x5a6a7a));
+  files.Picture("rkz0.bmp", kit::KnifeSwitchPicture(false, 60, 90, 0x5a6a7a));
+  files.Picture("rkz1.bmp", kit::KnifeSwitchPicture(true, 60, 90, 0x8a5a3a));
+}
+
+}  // namespace
+
+DEMOWORLD_STEP(527, UnitEs5k) {
+  kit::UnitFiles files(out, "2es5k", demoworld::LocoNumbers("2es5k"));
+  kit::UnitFiles series(out, "2es5k", {""});
+  kit::Texture texture(kit::Palette{.Body = 0x2f6a9a, .Stripe = 0xd8c070, .Roof = 0x5a5e62, .Desk = 0x4e5a6a});
+
+  WriteCab(files, series, texture);
+
+  // The two section bodies, each in its own frame: section 1 with its cab ahead, section 2 with
+  // its cab at the far end.
+  for (const bool first : {true, false}) {
+    kit::BodyShapes shapes = kit::BuildBody(kit::Body{.Length = 16.0f,
+                                                      .Width = 3.1f,
+                                                      .FrameZ = 1.4f,
+                                                      .EavesZ = 4.2f,
+                                                      .RoofRise = 0.3f,
+                                                      .CabFront = first,
+                                                      .CabRear = !first,
+                                                      .Cab = kCabRoom,
+                                                      .Bogies = {4.1f, -4.1f},
+                                                      .Axles = 2,
+                                                      .AxleSpacing = 2.9f,
+                                                      .AxleZ = 0.625f,
+                                                      .WheelRadius = 0.625f,
+                                                      .Pantographs = {first ? 3.2f : -3.2f},
+                                                      .SideWindows = 5});
+    shapes.Body.Add(shapes.Roof);
+    files.Model(first ? "2es5k_a.dmd" : "2es5k_b.dmd", shapes.Body);
+  }
+  for (const char* name : {"pult.bmp", "kuzov.tga", "cab.tga", "saut.bmp", "alsmu.bmp"}) files.Texture(name, texture);
+
+  // Sounds. The compressor, main-switch, whistle, horn and transformer sounds of data/sound/2es5k/
+  // are the EP1M's demo step's (it shares them); the rail joints are the VL80T's bytes.
+  files.Sound("2es5k/ezda.wav", kit::RunningSound());
+  files.Sound("2es5k/vent.wav", kit::FanSound(125));
+  files.Sound("2es5k/tumbler.wav", kit::ClickSound());
+  files.Sound("perestuk.wav", kit::RailJointSound());
+  files.Sound("brake_scr.wav", kit::SquealSound(2800));
+
+  MachineRoomPlan(files);
+  PanelPages(files, kit::ReadPinFile(out, "data/2es5k/es5k_pins.tab"));
+  WritePictures(files);
+}
