@@ -64,6 +64,18 @@ void DefineEs5kValues(UnitBench& bench) {
   bench.DefineValue("compressors", [] { return ElementById(131401).Flow + ElementById(131402).Flow; });
 }
 
+// The drive to 40 km/h, as the table leads.
+void DriveTo40(UnitBench& bench) {
+  ASSERT_TRUE(bench.DriveFile(orvbench::UnitDriveFile("es5k")));
+  ASSERT_TRUE(bench.RunUntil([&] { return bench.SpeedKmh() >= 40; }, 90)) << bench.SpeedKmh();
+}
+
+// Keys held for a number of ticks (with Shift a value moves every tick), then let go.
+void HoldKeys(UnitBench& bench, const char* keys, int ticks) {
+  bench.PressKeys(keys, ticks * 0.025);
+  bench.RunTicks(ticks + 4);
+}
+
 TEST(Es5kDrive, NoviceStartsDrivesAndStops) {
   UnitBench bench(Es5kDrive());
   ASSERT_TRUE(bench.Start()) << bench.Error();
@@ -100,5 +112,95 @@ TEST(Es5kDrive, NoviceStartsDrivesAndStops) {
   EXPECT_EQ(Shared(Es5kMainSwitch2), 1);
   for (const orvbench::Breach& b : bench.Breaches()) ADD_FAILURE() << b.Text();
 }
+
+// The brake released again, a start in reverse from the stand.
+TEST(Es5kDrive, StartsInReverse) {
+  UnitBench bench(Es5kDrive());
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  DefineEs5kValues(bench);
+  ASSERT_TRUE(bench.DriveFile(orvbench::UnitDriveFile("es5k")));
+  // Back to the stand: the controller to 0 and the air brake, then released.
+  bench.PressKeys("Ctrl+D");
+  for (int k = 0; k < 4; ++k) bench.PressKeys("'"), bench.RunFor(0.3);
+  ASSERT_TRUE(bench.RunUntil([&] { return bench.SpeedKmh() < 0.1; }, 120));
+  for (int k = 0; k < 4; ++k) bench.PressKeys(";"), bench.RunFor(0.3);
+  bench.RunFor(15);
+  bench.PressKeys("S");
+  bench.RunFor(0.5);
+  bench.PressKeys("S");
+  bench.RunFor(0.5);
+  ASSERT_EQ(Shared(Es5kReverser), -1);
+  bench.PressKeys("K", 1.0);
+  EXPECT_TRUE(bench.RunUntil([] { return ContactorsClosed() == 8; }, 2));
+  bench.PressKeys("A");
+  bench.RunFor(0.5);
+  bench.PressKeys("A");
+  bench.RunFor(0.5);
+  HoldKeys(bench, "Shift+A", 31);
+  EXPECT_TRUE(bench.RunUntil([] { return TrainSpeedKmhSigned < -5; }, 60)) << TrainSpeedKmhSigned;
+  EXPECT_EQ(Shared(Bogies[1].Direction), -1);
+  for (const orvbench::Breach& b : bench.Breaches()) ADD_FAILURE() << b.Text();
+}
+
+// At 40 km/h the speed setting down to 20 and the controller into its braking zone: the
+// locomotive regenerates and slows with the air brake released.
+TEST(Es5kDrive, Regenerates) {
+  UnitBench bench(Es5kDrive());
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  DefineEs5kValues(bench);
+  DriveTo40(bench);
+  HoldKeys(bench, "Shift+E", 20);
+  EXPECT_EQ(Shared(Es5kSpeedSetting), 20.0f);
+  bench.PressKeys("Ctrl+D");
+  bench.RunFor(0.5);
+  bench.PressKeys("D");
+  bench.RunFor(0.3);
+  ASSERT_EQ(Shared(Es5kControllerPosition), -4.0f);
+  HoldKeys(bench, "Shift+D", 32);
+  ASSERT_EQ(Shared(Es5kControllerPosition), -20.0f);
+  EXPECT_TRUE(bench.RunUntil([] { return Shared(Bogies[1].RheostaticBrake) == 1; }, 2));
+  const double before = bench.SpeedKmh();
+  bench.RunFor(10);
+  EXPECT_LT(bench.SpeedKmh(), before - 1);
+  EXPECT_LT(VolumePressure(17), 0.1f);
+  EXPECT_LT(Shared(LocoSections[1].Brake.BrakeCylinder.Pressure), 0.1f);
+  for (const orvbench::Breach& b : bench.Breaches()) ADD_FAILURE() << b.Text();
+}
+
+// Each stop case of the line contactors' holding coils cuts the motors' current while driving.
+struct StopCase {
+  const char* name;
+  void (*act)(UnitBench&);
+};
+class Es5kStop : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(Es5kStop, CutsTheCurrent) {
+  UnitBench bench(Es5kDrive());
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  DefineEs5kValues(bench);
+  ASSERT_TRUE(bench.DriveFile(orvbench::UnitDriveFile("es5k")));
+  ASSERT_TRUE(bench.RunUntil([] { return Shared(Wheelsets[1].MotorCurrent) > 100; }, 20));
+  const float before = Shared(Wheelsets[1].MotorCurrent);
+  GetParam().act(bench);
+  EXPECT_TRUE(bench.RunUntil([] { return ContactorsClosed() == 0; }, 3)) << ContactorsClosed();
+  // The motors' current dies away with the motors' lag.
+  EXPECT_TRUE(bench.RunUntil([before] { return Shared(Wheelsets[1].MotorCurrent) < 0.1f * before; }, 15))
+      << Shared(Wheelsets[1].MotorCurrent) << " of " << before;
+}
+
+INSTANTIATE_TEST_SUITE_P(Es5k, Es5kStop,
+                         ::testing::Values(StopCase{"MainSwitchOff", [](UnitBench& b) { b.SetControl(19201, 0); }},
+                                           StopCase{"PantographsDown",
+                                                    [](UnitBench& b) {
+                                                      b.SetControl(19205, 0);
+                                                      b.SetControl(19207, 0);
+                                                    }},
+                                           StopCase{"ReverserToZero",
+                                                    [](UnitBench&) { orv::SetShared(Es5kReverser, std::int16_t{0}); }},
+                                           StopCase{"EmergencyPosition",
+                                                    [](UnitBench& b) {
+                                                      for (int k = 0; k < 6; ++k) b.PressKeys("'"), b.RunFor(0.3);
+                                                    }}),
+                         [](const ::testing::TestParamInfo<StopCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
