@@ -3,6 +3,7 @@
 // section 2 drawn over section 1), every primitive on the print, and the pins' structure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -79,6 +80,79 @@ TEST_F(Es5k, RecordsTheLoadReplays) {
   // Nodes 100 and 999 feed: the catenary relays hang on 100.
   EXPECT_EQ(E(3451).ParentId, 100);
   EXPECT_EQ(E(3452).ParentId, 100);
+}
+
+// The feeding tree: the roots and what each roots, the widest nodes, the depth, and what the
+// elements of block 2 (section 2) hang on.
+TEST_F(Es5k, FeedingTreeOfBothSections) {
+  Load();
+  std::map<std::uint32_t, std::uint32_t> parent;
+  for (int i = 3; i <= CircuitElementCount; ++i) {
+    const TCircuitElement& e = CircuitElements[static_cast<std::size_t>(i)];
+    ASSERT_GT(e.ParentId, 0) << e.Id;
+    ASSERT_TRUE(Declared(static_cast<std::uint32_t>(e.ParentId))) << e.Id;
+    parent[e.Id] = static_cast<std::uint32_t>(e.ParentId);
+  }
+  std::map<std::uint32_t, int> treeSize, children;
+  int deepest = 0;
+  for (const auto& [id, p] : parent) {
+    std::uint32_t r = id;
+    int depth = 0;
+    while (parent.count(r) && parent[r] != r && depth < 100) r = parent[r], ++depth;
+    ++treeSize[r];
+    deepest = std::max(deepest, depth);
+    if (p != id) ++children[p];
+  }
+  EXPECT_LE(deepest, 37);
+  const std::pair<std::uint32_t, int> trees[] = {{150602, 19}, {12761, 56}, {12762, 56}, {3131, 33}, {152661, 23},
+                                                 {152662, 23}, {15312, 14}, {3128, 11},  {15202, 10}};
+  for (const auto& [root, size] : trees) EXPECT_EQ(treeSize[root], size) << root;
+  EXPECT_EQ(children[3103], 24);
+  EXPECT_EQ(children[154101], 18);
+  EXPECT_EQ(children[154102], 18);
+  EXPECT_EQ(children[3101], 14);
+  for (const auto& [id, n] : children)
+    if (id != 3103 && id != 154101 && id != 154102) EXPECT_LE(n, 14) << id;
+  // Block 2 hangs on section-2 elements, on common elements, on itself, never on section 1.
+  std::set<std::uint32_t> block2;
+  for (int i = 695; i <= CircuitElementCount; ++i) block2.insert(CircuitElements[static_cast<std::size_t>(i)].Id);
+  int onTwins = 0, onCommon = 0, roots = 0;
+  for (std::uint32_t id : block2) {
+    const std::uint32_t p = parent[id];
+    if (p == id)
+      ++roots;
+    else if (block2.count(p) || p == 191602 || p == 100)
+      ++onTwins;
+    else
+      ++onCommon;
+  }
+  EXPECT_EQ(roots, 35);
+  EXPECT_EQ(onCommon, 44);
+  EXPECT_EQ(onTwins + onCommon + roots, 516);
+}
+
+// In the description, a link follows the element it starts from, but for seventeen declared further on.
+TEST_F(Es5k, LinksFollowTheirFirstElement) {
+  const std::string text = orvtest::ReadFileBytes("data/2es5k/es5k.tab");
+  ASSERT_FALSE(text.empty());
+  int following = 0, later = 0;
+  std::string last;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    const std::string kind = line.substr(0, tab);
+    const std::string first = line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
+    if (kind == "element") last = first;
+    if (kind == "link") (first == last ? following : later) += 1;
+  }
+  EXPECT_EQ(following, 304);
+  EXPECT_EQ(later, 17);
 }
 
 TEST_F(Es5k, EveryPrimitiveBelongsToAnElementDeclaredBeforeIt) {

@@ -259,15 +259,9 @@ DEMOWORLD_STEP(527, UnitEs5k) {
   }
   for (const char* name : {"pult.bmp", "kuzov.tga", "cab.tga", "saut.bmp", "alsmu.bmp"}) files.Texture(name, texture);
 
-  // Sounds; the compressor, main switch, whistle, horn and transformer hum are the EP1M's (the
-  // same bytes, written once), the rail joints the VL80T's.
+  // Sounds. The compressor, main-switch, whistle, horn and transformer sounds of data/sound/2es5k/
+  // are the EP1M's demo step's (it shares them); the rail joints are the VL80T's bytes.
   files.Sound("2es5k/ezda.wav", kit::RunningSound());
-  files.Sound("2es5k/compr.wav", kit::CompressorSound());
-  files.Sound("2es5k/gvon.wav", kit::BreakerSound(true));
-  files.Sound("2es5k/gvoff.wav", kit::BreakerSound(false));
-  files.Sound("2es5k/svistok.wav", kit::WhistleSound());
-  files.Sound("2es5k/tifon.wav", kit::HornSound());
-  files.Sound("2es5k/trans.wav", kit::HumSound());
   files.Sound("2es5k/vent.wav", kit::FanSound(125));
   files.Sound("2es5k/tumbler.wav", kit::ClickSound());
   files.Sound("perestuk.wav", kit::RailJointSound());
