@@ -50,3 +50,7 @@ std::int32_t Es5kReadInteger(std::string_view field);
 std::string Es5kStatusText();
 // The receiver's clock field: the hour's last digit (its two digits below 10) and the minutes.
 std::string Es5kClockText();
+
+// The MSUD page drawn into its render target (the frame calls it every third tick while the
+// circuits are settled, never on a weak computer).
+void Es5kRenderDisplay();
