@@ -54,3 +54,17 @@ std::string Es5kClockText();
 // The MSUD page drawn into its render target (the frame calls it every third tick while the
 // circuits are settled, never on a weak computer).
 void Es5kRenderDisplay();
+
+// The cab (inside its own object block), section 2's outside parts, and the 2D extras over the
+// pages, every frame; one cab model in a block of its own.
+void Es5kDrawCab();
+void Es5kDrawSection(std::int32_t section);
+void Es5kDrawOverlay();
+void Es5kDrawCabPart(std::uint32_t model, std::uint32_t texture, std::int32_t frame, double x, double y, double z,
+                     double angleX, double angleY, double angleZ, double scale, std::uint8_t alpha,
+                     std::uint32_t colour);
+// The texts of the second safety-device variant: the target speed by the cab-signal lamp, the
+// speed in at least three digits; and the overlay's status line.
+std::string Es5kKlub2TargetText(std::int32_t lamp);
+std::string Es5kKlub2SpeedText(float speed);
+std::string Es5kStatusLine();
