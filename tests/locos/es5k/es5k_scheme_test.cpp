@@ -63,6 +63,16 @@ TEST_F(Es5k, RecordsTheLoadReplays) {
   EXPECT_EQ(make, 128);
   EXPECT_EQ(brk, 46);
   EXPECT_EQ(coils.size(), 75u);
+  // The train-wire relays drive sixteen contacts each, one further coil nine.
+  std::map<std::uint32_t, int> perCoil;
+  for (int i = 3; i <= CircuitElementCount; ++i) {
+    const TCircuitElement& e = CircuitElements[static_cast<std::size_t>(i)];
+    if (e.TimerId) ++perCoil[e.TimerId];
+    if (e.InverseTimerId) ++perCoil[e.InverseTimerId];
+  }
+  EXPECT_EQ(perCoil[191601], 16);
+  EXPECT_EQ(perCoil[191602], 16);
+  EXPECT_EQ(perCoil[122101], 9);
   EXPECT_EQ(control, 34);
   EXPECT_EQ(roots, 79);
   for (int k = 1; k <= CircuitLinkCount; ++k) {
@@ -104,15 +114,27 @@ TEST_F(Es5k, FeedingTreeOfBothSections) {
     if (p != id) ++children[p];
   }
   EXPECT_LE(deepest, 37);
-  const std::pair<std::uint32_t, int> trees[] = {{150602, 19}, {12761, 56}, {12762, 56}, {3131, 33}, {152661, 23},
-                                                 {152662, 23}, {15312, 14}, {3128, 11},  {15202, 10}};
-  for (const auto& [root, size] : trees) EXPECT_EQ(treeSize[root], size) << root;
+  const std::pair<std::uint32_t, int> trees[] = {{150601, 781}, {150602, 19}, {12761, 56}, {12762, 56}, {3131, 33},
+                                                 {152661, 23},  {152662, 23}, {15312, 14}, {3128, 11},  {15202, 10}};
+  std::set<std::uint32_t> named{100};
+  for (const auto& [root, size] : trees) {
+    EXPECT_EQ(treeSize[root], size) << root;
+    named.insert(root);
+  }
+  // The rest root six or fewer (node 100 the two catenary relays and what they feed).
+  for (const auto& [root, size] : treeSize)
+    if (!named.count(root)) {
+      EXPECT_LE(size, 6) << root;
+    }
+  EXPECT_EQ(treeSize.size(), 79u + 1u);
   EXPECT_EQ(children[3103], 24);
   EXPECT_EQ(children[154101], 18);
   EXPECT_EQ(children[154102], 18);
   EXPECT_EQ(children[3101], 14);
-  for (const auto& [id, n] : children)
-    if (id != 3103 && id != 154101 && id != 154102) EXPECT_LE(n, 14) << id;
+  for (const auto& [id, n] : children) {
+    if (id == 3103 || id == 154101 || id == 154102) continue;
+    EXPECT_LE(n, 14) << id;
+  }
   // Block 2 hangs on section-2 elements, on common elements, on itself, never on section 1.
   std::set<std::uint32_t> block2;
   for (int i = 695; i <= CircuitElementCount; ++i) block2.insert(CircuitElements[static_cast<std::size_t>(i)].Id);
