@@ -10,6 +10,8 @@
 #include <string>
 
 #include "sim/core/Pneumatic.h"
+#include "sim/core/Pneumatic_safety.h"
+#include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
@@ -202,5 +204,85 @@ INSTANTIATE_TEST_SUITE_P(Es5k, Es5kStop,
                                                       for (int k = 0; k < 6; ++k) b.PressKeys("'"), b.RunFor(0.3);
                                                     }}),
                          [](const ::testing::TestParamInfo<StopCase>& i) { return std::string(i.param.name); });
+
+// The cold start: a professional finds the locomotive as loaded. Seed 40 (chosen for it) leaves a
+// handbrake applied, a breaker off and the brake pipe's vent cock open; the driver works the
+// selectors, the handbrake, the cocks and the breaker on the pages by mouse, then the desk's keys
+// without hints, charging the train at the release position before he sets off.
+TEST(Es5kDrive, ProfessionalColdStart) {
+  orvbench::BenchOptions o = Es5kDrive();
+  o.Novice = false;
+  o.Seed = 40;
+  UnitBench bench(o);
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  DefineEs5kValues(bench);
+  ASSERT_TRUE(CockIsOpen(Es5kBrakePipeVentCock)) << "the seed no longer opens the vent cock";
+  int applied = 0, off = 0;
+  for (std::uint32_t id = 1; id <= MaxHandbrakeId; ++id) {
+    const std::uint8_t i = HandbrakeIndex[id];
+    if (i == 0 || Handbrakes[i].Applied == 0) continue;
+    ++applied;
+    bench.Click(orvbench::PageObject::Handbrake, id);
+  }
+  for (int i = 1; i <= BreakerCount; ++i) {
+    if (Breakers[static_cast<std::size_t>(i)].State != 0) continue;
+    ++off;
+    bench.Click(orvbench::PageObject::Breaker, Breakers[static_cast<std::size_t>(i)].Id);
+  }
+  ASSERT_GT(applied, 0) << "the seed no longer applies a handbrake";
+  ASSERT_GT(off, 0) << "the seed no longer leaves a breaker off";
+  bench.Click(orvbench::PageObject::Cock, Es5kBrakePipeVentCock);
+  if (!CockIsOpen(Es5kEndCock)) bench.Click(orvbench::PageObject::Cock, Es5kEndCock);
+  for (std::uint32_t id : {Es5kSelectorSwitch11, Es5kSelectorSwitch12, Es5kSelectorSwitch21, Es5kSelectorSwitch22,
+                           Es5kSelectorSwitch31, Es5kSelectorSwitch32})
+    bench.Click(orvbench::PageObject::Control, id);
+  bench.RunFor(10);
+  for (int i = 1; i <= HandbrakeCount; ++i) EXPECT_EQ(Handbrakes[static_cast<std::size_t>(i)].Applied, 0) << i;
+  for (int i = 1; i <= BreakerCount; ++i) EXPECT_EQ(Breakers[static_cast<std::size_t>(i)].State, 1) << i;
+  EXPECT_FALSE(CockIsOpen(Es5kBrakePipeVentCock));
+  for (std::uint32_t id : {Es5kSelectorSwitch11, Es5kSelectorSwitch12, Es5kSelectorSwitch21, Es5kSelectorSwitch22,
+                           Es5kSelectorSwitch31, Es5kSelectorSwitch32})
+    EXPECT_EQ(CabControlPosition(id), 1) << id;
+
+  // The desk, as the table's keys go, the brake valve left at release while the train charges.
+  ASSERT_TRUE(bench.Drive({
+      {0.5, "key press Shift+8"},
+      {1.0, "key press Shift+Y"},
+      {1.5, "key press Shift+J"},
+      {2.0, "key press Shift+O"},
+      {2.0, "expect panto2 > 0.95 within 4"},
+      {6.5, "key press Shift+P"},
+      {7.0, "key hold K 1"},
+      {7.0, "expect ms1 = 1 within 1.5"},
+      {7.0, "expect kv > 25 within 5"},
+      {12.5, "key press Shift+C"},
+      {13.0, "key press Shift+F"},
+      {13.5, "key press Shift+R"},
+      {13.5, "expect fans = 4 within 2"},
+      {14.5, "key press Shift+N"},
+      {18.5, "key press W"},
+      {19.0, "key press ["},
+      {19.3, "key press ["},
+      {19.6, "key press ["},
+      {19.9, "key press ["},
+      {21.5, "key down Shift+Q"},
+      {22.25, "key up Shift+Q"},
+      {22.3, "expect setting = 60"},
+      {23.0, "key hold K 1"},
+      {23.0, "expect contactors = 8 within 1.5"},
+      {25.5, "key press A"},
+      {26.0, "key press A"},
+      {26.5, "key down Shift+A"},
+      {27.275, "key up Shift+A"},
+      {27.5, "expect limit = 600"},
+      {27.5, "key press '"},
+  }));
+  // Traction from the stand. (The professional's safety device asks more of the driver than the
+  // bench's Z gives it at speed, so the run ends once the train moves.)
+  EXPECT_TRUE(bench.RunUntil([&] { return bench.SpeedKmh() >= 5; }, 30))
+      << bench.SpeedKmh() << " km/h, motor " << Shared(Wheelsets[1].MotorCurrent) << " A, pipe "
+      << Shared(LocoSections[1].Brake.BrakePipe.Pressure) << ", cylinder " << VolumePressure(17);
+  for (const orvbench::Breach& b : bench.Breaches()) ADD_FAILURE() << b.Text();
+}
 
 }  // namespace
