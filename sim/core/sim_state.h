@@ -144,7 +144,6 @@ inline float CouplerSlackMax = 0.05f;    // 0.05 x (WagonsAmount + 1), set at st
 inline std::int32_t CollisionsOff = 0;   // console "d"
 inline std::int32_t ConsoleSpeed = 0;    // console "speed", km/h; 0 = none
 inline double EptLineCurrent = 0;        // electro-pneumatic brake line, A
-inline double EptLineVoltage = 0;        // electro-pneumatic brake line, V (as the cab instrument shows it)
 inline double ControlVoltmeterValue = 0;
 inline std::int32_t ChargerRunning = 0;  // 1 while the battery charger runs
 // An obstacle on the track ("bad_track", "prep_wagon") and a leaning catenary mast ("bad_track2"),

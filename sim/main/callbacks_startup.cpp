@@ -120,7 +120,7 @@ bool BuildRun(std::string& error) {
   }
   if (CurrentSegment > TrackSegmentCount) CurrentSegment = TrackSegmentCount - 1;
   if (!LoadWorldMap(RouteFolder(), error)) return false;
-  SetAlsnFrequency();
+  SetAlsnFrequency(StartMeter);
   CreateSimConsole();
   AssignTrainCarModels();
   CouplerSlackMax = static_cast<float>((WagonsAmount + 1) * 0.05);

@@ -28,11 +28,11 @@ struct TLocoRow {
 };
 
 constexpr TLocoRow kLocoRows[] = {
-    {523, "chs4", 20.0f, 123},    {524, "chs4kvr", 20.0f, 130}, {621, "chs4t", 20.0f, 130},
-    {812, "chs8", 16.4f, 86},     {822, "chs7", 17.1f, 86},     {882, "vl82", 16.2f, 90},
-    {880, "vl80t", 16.2f, 95},    {2070, "tep70", 21.6f, 135},  {1462, "m62", 17.4f, 116},
-    {21014, "2te10u", 17.0f, 136}, {3154, "ed4m", 22.0f, 60},   {3159, "ed9m", 22.0f, 60},
-    {23152, "2es5k", 17.2f, 96},  {343, "chs2k", 18.9f, 120},   {31714, "ep1m", 22.4f, 132},
+    {523, "chs4", 20.0f, 123},     {524, "chs4kvr", 20.0f, 130}, {621, "chs4t", 20.0f, 130},
+    {812, "chs8", 16.4f, 86},      {822, "chs7", 17.1f, 86},     {882, "vl82", 16.2f, 90},
+    {880, "vl80t", 16.2f, 95},     {2070, "tep70", 21.6f, 135},  {1462, "m62", 17.4f, 116},
+    {21014, "2te10u", 17.0f, 136}, {3154, "ed4m", 22.0f, 60},    {3159, "ed9m", 22.0f, 60},
+    {23152, "2es5k", 17.2f, 96},   {343, "chs2k", 18.9f, 120},   {31714, "ep1m", 22.4f, 132},
     {811, "vl11m", 16.5f, 92},
 };
 
@@ -47,14 +47,26 @@ bool InRanges(std::int32_t n, std::initializer_list<std::pair<std::int32_t, std:
 
 int SafetyDeviceOf(std::uint16_t typeCode, std::int32_t n) {
   switch (typeCode) {
-    case 621: case 3154: case 3159: case 343: case 31714: return 1;
-    case 524: return n == 7 ? 1 : 0;
-    case 812: return InRanges(n, {{33, 72}}) ? 1 : 0;
-    case 880: return n == 1155 ? 1 : 0;
-    case 822: return InRanges(n, {{1, 110}, {135, 164}, {191, 210}, {221, 286}, {317, 321}}) ? 1 : 0;
-    case 2070: return InRanges(n, {{34, 53}, {83, 97}, {118, 140}, {175, 576}}) ? 1 : 0;
-    case 23152: return InRanges(n, {{57, 71}}) ? 2 : 1;
-    default: return 0;
+    case 621:
+    case 3154:
+    case 3159:
+    case 343:
+    case 31714:
+      return 1;
+    case 524:
+      return n == 7 ? 1 : 0;
+    case 812:
+      return InRanges(n, {{33, 72}}) ? 1 : 0;
+    case 880:
+      return n == 1155 ? 1 : 0;
+    case 822:
+      return InRanges(n, {{1, 110}, {135, 164}, {191, 210}, {221, 286}, {317, 321}}) ? 1 : 0;
+    case 2070:
+      return InRanges(n, {{34, 53}, {83, 97}, {118, 140}, {175, 576}}) ? 1 : 0;
+    case 23152:
+      return InRanges(n, {{57, 71}}) ? 2 : 1;
+    default:
+      return 0;
   }
 }
 
@@ -87,11 +99,14 @@ void SetTrainConstants() {
   WagonLength = Freight == 1 ? 14.0f : 25.0f;
 }
 
-void SetAlsnFrequency() {
-  const auto& track = TrackSegments[1];
-  const bool onTrack = CurrentSegment >= 1 && CurrentSegment <= TrackSegmentCount &&
-                       static_cast<std::size_t>(CurrentSegment) < track.size();
-  AlsnFrequency = (onTrack && track[CurrentSegment].Electrification < 10) ? 50 : 25;
+void SetAlsnFrequency(std::int32_t startSegment) {
+  // Tuned to where the train will stand, not to the segment the placement has not left yet: a start on
+  // a DC stretch beyond an AC one would otherwise drop every cab-signal code from the first tick.
+  const auto& track = TrackSegments[Route == 2 ? 2 : 1];
+  const std::int32_t last = std::min<std::int32_t>(TrackSegmentCount, static_cast<std::int32_t>(track.size()) - 1);
+  const bool onTrack = last >= 1;
+  const std::int32_t segment = onTrack ? std::clamp<std::int32_t>(startSegment, 1, last) : 0;
+  AlsnFrequency = (onTrack && track[static_cast<std::size_t>(segment)].Electrification < 10) ? 50 : 25;
   if (Professional && Random(5) == 3) AlsnFrequency = 75;
 }
 
@@ -137,7 +152,8 @@ void PlaceRainDrops() {
 void CheckCircuitElementIds() {
   RepeatedElementId = 0;
   ExceededElementId = 0;
-  const std::int32_t count = std::min<std::int32_t>(CircuitElementCount, static_cast<std::int32_t>(CircuitElements.size()) - 1);
+  const std::int32_t count =
+      std::min<std::int32_t>(CircuitElementCount, static_cast<std::int32_t>(CircuitElements.size()) - 1);
   for (std::int32_t i = 1; i <= count; ++i) {
     const std::uint32_t id = CircuitElements[i].Id;
     // Later pairs win, so look from the far end: the last match of position i is the first found.

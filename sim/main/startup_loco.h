@@ -17,9 +17,10 @@ int SafetyDeviceOf(std::uint16_t typeCode, std::int32_t number);
 // freight, 25 m passenger), from the settings as read.
 void SetTrainConstants();
 
-// The cab-signalling carrier frequency at the start segment: 50 Hz under catenary codes below
-// 10, else 25; a professional run sometimes (one in five) gets 75.
-void SetAlsnFrequency();
+// The cab-signalling carrier frequency at the start segment (on the driven track, limited to it as
+// the placement limits it): 50 Hz under catenary codes below 10, else 25; a professional run
+// sometimes (one in five) gets 75.
+void SetAlsnFrequency(std::int32_t startSegment);
 
 // Puts section 1 at the start point of `segment` (limited to 1 .. TrackSegmentCount) of the
 // driven track, then 10 m back against the direction of travel; sets CurrentSegment, the

@@ -6,15 +6,15 @@
 #include <cmath>
 
 #include "sim/core/Track.h"
-#include "sim/core/settings.h"
-#include "sim/core/sim_state.h"
 #include "sim/core/circuits.h"
 #include "sim/core/random.h"
 #include "sim/core/running_gear.h"
+#include "sim/core/settings.h"
+#include "sim/core/sim_state.h"
 #include "sim/core/smoke_wiper.h"
 #include "sim/world/klub_state.h"
-#include "sim/world/vehicles.h"
 #include "sim/world/shared_resources.h"
+#include "sim/world/vehicles.h"
 
 namespace {
 
@@ -24,10 +24,9 @@ TEST(StartUpLoco, SafetyDeviceByTypeAndNumber) {
     std::int32_t number;
     int device;
   } const cases[] = {
-      {812, 40, 1},   {812, 80, 0},   {812, 33, 1},    {812, 72, 1},   {23152, 60, 2}, {23152, 56, 1},
-      {23152, 72, 1}, {621, 0, 1},    {3154, 999, 1},  {524, 7, 1},    {524, 8, 0},    {880, 1155, 1},
-      {880, 1154, 0}, {822, 111, 0},  {822, 135, 1},   {822, 321, 1},  {2070, 576, 1}, {2070, 577, 0},
-      {523, 1, 0},    {0, 40, 0},     {9999, 40, 0},
+      {812, 40, 1},  {812, 80, 0},   {812, 33, 1},   {812, 72, 1},   {23152, 60, 2}, {23152, 56, 1}, {23152, 72, 1},
+      {621, 0, 1},   {3154, 999, 1}, {524, 7, 1},    {524, 8, 0},    {880, 1155, 1}, {880, 1154, 0}, {822, 111, 0},
+      {822, 135, 1}, {822, 321, 1},  {2070, 576, 1}, {2070, 577, 0}, {523, 1, 0},    {0, 40, 0},     {9999, 40, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SafetyDeviceOf(c.type, c.number), c.device) << c.type << " " << c.number;
@@ -97,10 +96,10 @@ TEST(StartUpTrain, WagonMassAndLength) {
     std::int16_t wagonMass;
     float length;
   } const cases[] = {
-      {0, 0, 0, 60, 25.0f},      // no wagons
-      {0, 10, 600, 60, 25.0f},   {1, 4, 10, 2, 14.0f},  // 2.5 goes to the even 2
-      {1, 4, 14, 4, 14.0f},      // 3.5 goes to 4
-      {1, 10, 0, 1, 14.0f},      // at least 1
+      {0, 0, 0, 60, 25.0f},                           // no wagons
+      {0, 10, 600, 60, 25.0f}, {1, 4, 10, 2, 14.0f},  // 2.5 goes to the even 2
+      {1, 4, 14, 4, 14.0f},                           // 3.5 goes to 4
+      {1, 10, 0, 1, 14.0f},                           // at least 1
   };
   for (const Case& c : cases) {
     Freight = c.freight;
@@ -118,22 +117,39 @@ TEST(StartUpTrain, WagonMassAndLength) {
 }
 
 TEST(StartUpTrain, AlsnFrequencyFromTheStartSegment) {
+  // Track 1: DC, AC; track 2: AC, DC. Where the placement has not moved the train yet (segment 1)
+  // does not count: the segment it is placed on does.
   TrackSegments[1].assign(3, TTrackSegment{});
+  TrackSegments[2].assign(3, TTrackSegment{});
   TrackSegmentCount = 2;
   TrackSegments[1][1].Electrification = 3;
   TrackSegments[1][2].Electrification = 25;
+  TrackSegments[2][1].Electrification = 25;
+  TrackSegments[2][2].Electrification = 3;
   Professional = false;
   CurrentSegment = 1;
-  SetAlsnFrequency();
-  EXPECT_EQ(AlsnFrequency, 50);
-  CurrentSegment = 2;
-  SetAlsnFrequency();
-  EXPECT_EQ(AlsnFrequency, 25);
-  CurrentSegment = 3;  // beyond the track
-  SetAlsnFrequency();
+  struct Case {
+    std::int32_t route;
+    std::int32_t start;
+    int frequency;
+  };
+  for (const Case c : {Case{1, 1, 50},
+                       {1, 2, 25},
+                       {1, 3, 25} /* beyond the track: its last */,
+                       {1, 0, 50} /* its first */,
+                       {2, 1, 25},
+                       {2, 2, 50},
+                       {2, 40, 50}}) {
+    Route = c.route;
+    SetAlsnFrequency(c.start);
+    EXPECT_EQ(AlsnFrequency, c.frequency) << "route " << c.route << ", start " << c.start;
+  }
+  TrackSegmentCount = 0;
+  SetAlsnFrequency(1);  // no track at all
   EXPECT_EQ(AlsnFrequency, 25);
   TrackSegments[1].clear();
-  TrackSegmentCount = 0;
+  TrackSegments[2].clear();
+  Route = 1;
   CurrentSegment = 1;
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,29 +22,63 @@ namespace fs = std::filesystem;
 namespace orvtest {
 namespace {
 
-// The share of pixels that differ clearly between two screenshots of one size (the engine's 32-bit
-// BMPs), and whether the first holds anything but black; share -1 when they cannot be compared.
+// The share of pixels that differ clearly between two pictures of one size with four bytes a
+// pixel after a header (the engine's 32-bit BMPs, or raw RGBA without one), and whether the first
+// holds anything but black; share -1 when they cannot be compared.
 struct Comparison {
   double share = -1;
   bool drawn = false;
 };
-Comparison Compare(const fs::path& a, const fs::path& b) {
+
+// Whether the pixel at byte i differs clearly between the two pictures; `drawn` is set when the
+// first's is not black.
+bool PixelDiffers(const std::string& x, const std::string& y, std::size_t i, bool& drawn) {
+  int d = 0;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const int p = static_cast<unsigned char>(x[i + k]), q = static_cast<unsigned char>(y[i + k]);
+    d += std::abs(p - q);
+    drawn = drawn || p > 8;
+  }
+  return d > 60;
+}
+
+Comparison Compare(const fs::path& a, const fs::path& b, std::size_t header = 54) {
   const std::string x = ReadFileBytes(a), y = ReadFileBytes(b);
   Comparison c;
-  constexpr std::size_t kHeader = 54;
-  if (x.size() != y.size() || x.size() <= kHeader || (x.size() - kHeader) % 4 != 0) return c;
-  std::size_t differing = 0, pixels = (x.size() - kHeader) / 4;
-  for (std::size_t i = kHeader; i + 3 < x.size(); i += 4) {
-    int d = 0;
-    for (int k = 0; k < 3; ++k) {
-      const int p = static_cast<unsigned char>(x[i + k]), q = static_cast<unsigned char>(y[i + k]);
-      d += std::abs(p - q);
-      c.drawn = c.drawn || p > 8;
-    }
-    differing += d > 60 ? 1 : 0;
-  }
+  if (x.size() != y.size() || x.size() <= header || (x.size() - header) % 4 != 0) return c;
+  std::size_t differing = 0, pixels = (x.size() - header) / 4;
+  for (std::size_t i = header; i + 3 < x.size(); i += 4) differing += PixelDiffers(x, y, i, c.drawn) ? 1 : 0;
   c.share = static_cast<double>(differing) / static_cast<double>(pixels);
   return c;
+}
+
+// The engine's window as the X server shows it, kept as `name`.png and as raw RGBA for the
+// comparison: some virtual displays hand the engine's own screenshot (the front buffer) back
+// black while the window itself shows the frames.
+bool CaptureWindow(const fs::path& dir, const std::string& name) {
+  const std::string png = (dir / (name + ".png")).string(), raw = (dir / (name + ".rgba")).string();
+  // Without a window id import would wait for a click on the screen.
+  const std::string command =
+      "command -v import >/dev/null 2>&1 && w=$(xdotool search --onlyvisible --name Vextrel | head -n 1) && "
+      "[ -n \"$w\" ] && timeout 20 import -window \"$w\" '" +
+      png + "' >/dev/null 2>&1 && timeout 20 convert '" + png + "' -depth 8 'RGBA:" + raw + "' >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+// Sends xdotool words (keys, pointer) to the engine's window: a focused window runs its process
+// ticks, which read the keys.
+void SendToWindow(const std::string& what) {
+  std::system(("xdotool search --onlyvisible --name Vextrel windowfocus --sync " + what + " >/dev/null 2>&1").c_str());
+}
+
+// dist/'s Kestrun in `dir`, which holds the demo world with the settings.
+RunOptions KestrunIn(const TempDir& dir, const std::vector<std::pair<std::string, std::string>>& settings) {
+  LinkDemoWorld(dir.Path(), settings);
+  RunOptions o;
+  o.program = DistDir() / "Kestrun";
+  o.workdir = dir.Path();
+  o.timeout = 150s;
+  return o;
 }
 
 }  // namespace
@@ -51,23 +87,15 @@ void ExpectCabAndOutsideViews(const std::vector<std::pair<std::string, std::stri
                               const std::string& keepName, const std::vector<std::string>& filesNotMissing) {
   ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1"), 0) << "xdotool is missing (scripts/setup)";
   TempDir dir;
-  LinkDemoWorld(dir.Path(), settings);
+  RunOptions o = KestrunIn(dir, settings);
   const fs::path log = dir.Path() / "Vextrel_Log.txt";
   // The engine numbers its screenshots in the working folder.
   const fs::path cab = dir.Path() / "ScreenShot0.bmp";
   const fs::path outside = dir.Path() / "ScreenShot1.bmp";
-  const auto keys = [](const std::string& what) {
-    // A focused window runs its process ticks, which read the keys.
-    std::system(
-        ("xdotool search --onlyvisible --name Vextrel windowfocus --sync " + what + " >/dev/null 2>&1").c_str());
-  };
 
-  RunOptions o;
-  o.program = DistDir() / "Kestrun";
-  o.workdir = dir.Path();
-  o.timeout = 150s;
   std::chrono::steady_clock::time_point created{};
   int stage = 0;
+  bool captured = false;
   o.until = [&] {
     const auto now = std::chrono::steady_clock::now();
     if (created == std::chrono::steady_clock::time_point{}) {
@@ -75,14 +103,18 @@ void ExpectCabAndOutsideViews(const std::vector<std::pair<std::string, std::stri
       created = now;
     }
     if (stage == 0 && now - created > 5s) {
-      keys("key Print");
+      SendToWindow("key Print");
+      captured = CaptureWindow(dir.Path(), "cab_window");
       stage = 1;
     } else if (stage == 1 && fs::exists(cab)) {
-      keys("keydown KP_Divide sleep 0.3 keyup KP_Divide");
+      // Held past the key's repeat pause (ten ticks, 0.25 s) it would step on to the view of
+      // the last car.
+      SendToWindow("keydown KP_Divide sleep 0.12 keyup KP_Divide");
       stage = 2;
       created = now;
     } else if (stage == 2 && now - created > 3s) {
-      keys("key Print");
+      SendToWindow("key Print");
+      captured = captured && CaptureWindow(dir.Path(), "outside_window");
       stage = 3;
     }
     return stage == 3 && fs::exists(outside);
@@ -96,10 +128,16 @@ void ExpectCabAndOutsideViews(const std::vector<std::pair<std::string, std::stri
   fs::copy_file(cab, keep / "cab.bmp", fs::copy_options::overwrite_existing);
   fs::copy_file(outside, keep / "outside.bmp", fs::copy_options::overwrite_existing);
   EXPECT_NE(engineLog.find("Screenshot saved to:ScreenShot1.bmp."), std::string::npos) << engineLog;
-  const Comparison c = Compare(cab, outside);
+  Comparison c = Compare(cab, outside);
   ASSERT_GE(c.share, 0) << "the two screenshots differ in size";
   // A display that hands the engine no frame back (the front buffer of some virtual displays
-  // reads black) shows nothing to compare; the screenshots are kept all the same.
+  // reads black) leaves the window as the X server shows it to compare.
+  if (!c.drawn && captured) {
+    for (const char* name : {"cab_window.png", "outside_window.png"})
+      fs::copy_file(dir.Path() / name, keep / name, fs::copy_options::overwrite_existing);
+    c = Compare(dir.Path() / "cab_window.rgba", dir.Path() / "outside_window.rgba", 0);
+    ASSERT_GE(c.share, 0) << "the two window pictures differ in size";
+  }
   if (c.drawn)
     EXPECT_GT(c.share, 0.2) << "the outside view looks like the cab view (" << keep << ")";
   else
@@ -108,6 +146,94 @@ void ExpectCabAndOutsideViews(const std::vector<std::pair<std::string, std::stri
   const std::string errors = orv::Cp1251ToLower(ReadFileBytes(dir.Path() / "errors.log"));
   for (const std::string& name : filesNotMissing)
     EXPECT_EQ(errors.find(name), std::string::npos) << name << " in errors.log:\n" << errors;
+}
+
+std::vector<std::string> TakeKestrunShots(const std::vector<std::pair<std::string, std::string>>& settings,
+                                          const std::string& keepName, const std::vector<KestrunShot>& shots,
+                                          std::string& errorsLog) {
+  errorsLog.clear();
+  if (std::system("command -v xdotool >/dev/null 2>&1 && command -v import >/dev/null 2>&1") != 0) {
+    ADD_FAILURE() << "xdotool or ImageMagick's import is missing (scripts/setup)";
+    return {};
+  }
+  TempDir dir;
+  RunOptions o = KestrunIn(dir, settings);
+  const fs::path log = dir.Path() / "Vextrel_Log.txt";
+
+  // Per shot: its keys once the one before is taken, then the picture after the settling time.
+  bool created = false, keysSent = false;
+  std::chrono::steady_clock::time_point at{};
+  std::size_t next = 0;
+  o.until = [&] {
+    const auto now = std::chrono::steady_clock::now();
+    if (!created) {
+      if (ReadFileBytes(log).find("Engine created.") == std::string::npos) return false;
+      created = true;
+      at = now + 5s;
+    }
+    if (next >= shots.size()) return true;
+    if (now < at) return false;
+    if (!keysSent) {
+      if (!shots[next].Keys.empty()) SendToWindow(shots[next].Keys);
+      keysSent = true;
+      at = std::chrono::steady_clock::now() + std::chrono::milliseconds(shots[next].SettleMs);
+      return false;
+    }
+    if (!CaptureWindow(dir.Path(), shots[next].Name)) return false;  // tried again in the next poll
+    keysSent = false;
+    at = std::chrono::steady_clock::now();
+    return ++next >= shots.size();
+  };
+  const auto r = RunProgram(o);
+  errorsLog = orv::Cp1251ToLower(ReadFileBytes(dir.Path() / "errors.log"));
+  if (!r.conditionMet) {
+    ADD_FAILURE() << "shot " << next << " of " << shots.size() << " not taken; engine log:\n"
+                  << ReadFileBytes(log) << "\nstderr:\n"
+                  << r.err;
+    return {};
+  }
+  EXPECT_TRUE(r.exited) << r.err;
+  const fs::path keep = fs::path(::testing::TempDir()) / (keepName + "_" + std::to_string(::getpid()));
+  fs::create_directories(keep);
+  std::vector<std::string> kept;
+  for (const KestrunShot& shot : shots) {
+    for (const char* kind : {".png", ".rgba"})
+      fs::copy_file(dir.Path() / (shot.Name + kind), keep / (shot.Name + kind), fs::copy_options::overwrite_existing);
+    kept.push_back((keep / (shot.Name + ".png")).string());
+  }
+  return kept;
+}
+
+ScreenshotComparison CompareShots(const std::string& a, const std::string& b, double x0, double y0, double x1,
+                                  double y1) {
+  ScreenshotComparison c;
+  // The size from the PNG's header (width and height, big-endian, at bytes 16 and 20), the
+  // pixels from the raw RGBA beside it.
+  const std::string header = ReadFileBytes(a).substr(0, 24);
+  if (header.size() < 24 || header.compare(12, 4, "IHDR") != 0) return c;
+  const auto field = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t k = 0; k < 4; ++k) v = v << 8 | static_cast<unsigned char>(header[at + k]);
+    return static_cast<int>(std::min<std::uint32_t>(v, 1u << 16));
+  };
+  const int width = field(16), height = field(20);
+  const auto raw = [](const std::string& png) { return fs::path(png).replace_extension(".rgba"); };
+  const std::string x = ReadFileBytes(raw(a)), y = ReadFileBytes(raw(b));
+  const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  if (width == 0 || height == 0 || x.size() != size || y.size() != size) return c;
+  const auto column = [&](double f) { return std::clamp(static_cast<int>(f * width), 0, width); };
+  const auto row = [&](double f) { return std::clamp(static_cast<int>(f * height), 0, height); };
+  std::size_t differing = 0, pixels = 0;
+  for (int r = row(y0); r < row(y1); ++r)
+    for (int col = column(x0); col < column(x1); ++col, ++pixels) {
+      const std::size_t i =
+          (static_cast<std::size_t>(r) * static_cast<std::size_t>(width) + static_cast<std::size_t>(col)) * 4;
+      bool drawn = false;
+      differing += PixelDiffers(x, y, i, drawn) ? 1 : 0;
+      c.Drawn = c.Drawn || drawn;
+    }
+  if (pixels > 0) c.Share = static_cast<double>(differing) / static_cast<double>(pixels);
+  return c;
 }
 
 }  // namespace orvtest

@@ -13,4 +13,31 @@ namespace orvtest {
 void ExpectCabAndOutsideViews(const std::vector<std::pair<std::string, std::string>>& settings,
                               const std::string& keepName, const std::vector<std::string>& filesNotMissing);
 
+// One picture of a Kestrun run: the keys sent first (xdotool words: "key ctrl+F6",
+// "keydown shift keydown y sleep 0.4 keyup y keyup shift"; empty: none), then the time the
+// frames get to show their effect before the window is taken.
+struct KestrunShot {
+  std::string Name;  // of the kept pictures: <Name>.png and <Name>.rgba
+  std::string Keys;
+  int SettleMs = 1000;
+};
+// Runs Kestrun on the demo world with the settings; five seconds after the engine's start it
+// takes the shots in order, each the engine's window as the X server shows it, and keeps them in
+// <keepName>_<pid> under the test's temporary folder. Returns the paths of their .png pictures
+// (empty after a failure, which is a GoogleTest failure). The run's errors.log, lower case, goes
+// to `errorsLog`.
+std::vector<std::string> TakeKestrunShots(const std::vector<std::pair<std::string, std::string>>& settings,
+                                          const std::string& keepName, const std::vector<KestrunShot>& shots,
+                                          std::string& errorsLog);
+
+// The share of pixels that differ clearly between two such shots (by their .png paths), within
+// the part of the window given in fractions of its width and height from the top left (-1 when
+// they cannot be compared), and whether the first holds anything but black there.
+struct ScreenshotComparison {
+  double Share = -1;
+  bool Drawn = false;
+};
+ScreenshotComparison CompareShots(const std::string& a, const std::string& b, double x0 = 0, double y0 = 0,
+                                  double x1 = 1, double y1 = 1);
+
 }  // namespace orvtest

@@ -32,6 +32,8 @@ std::vector<std::string> LocoNumbers(std::string_view series) {
   if (series == "vl82") numbers.push_back("042");
   // The ChS8 from number 33 to 72: the integrated safety device.
   if (series == "chs8") numbers.push_back("040");
+  // The ChS4 KVR number 7: the integrated safety device.
+  if (series == "chs4kvr") numbers.push_back("007");
   // The ChS7 without the integrated safety device (its speed recorder and lamp box).
   if (series == "chs7") numbers.push_back("120");
   // The TEP70's number with the integrated safety device.
@@ -42,6 +44,8 @@ std::vector<std::string> LocoNumbers(std::string_view series) {
   if (series == "vl80t") numbers.insert(numbers.end(), {"1155", "1422"});
   // The 2ES5K's number with the second safety device (57 to 71).
   if (series == "2es5k") numbers.push_back("060");
+  // The ED4M from number 164 on: the second cab layout.
+  if (series == "ed4m") numbers.push_back("200");
   return numbers;
 }
 

@@ -70,5 +70,15 @@ void Chs2kStepEverySecond();
 void Chs2kStepOutputs();
 void Chs2kBuildHintLine();
 
+// The two cab monitors and the overlay (chs2k_monitors.cpp); window thread. Each monitor draws
+// into its render target in a 512 x 384 grid scaled to the screen, in the frames the program
+// selects; the overlay runs every frame after the panel pages.
+void Chs2kRenderDisplay1();
+void Chs2kRenderDisplay2();
+void Chs2kDrawOverlay();
+
+// The 3D cab (chs2k_drawing.cpp); window thread, every frame the cab is drawn.
+void Chs2kDrawCab();
+
 // Back to the state of a fresh process (tests).
 void Chs2kResetVariables();

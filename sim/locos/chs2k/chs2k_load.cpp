@@ -201,6 +201,9 @@ const LocoUnitRegistrar kChs2kUnit{{
     .StepEquipment = &Chs2kStepEquipment,
     .StepPneumatics = &Chs2kStepPneumatics,
     .StepOutputs = &Chs2kStepOutputs,
+    .RenderDisplay = {&Chs2kRenderDisplay1, &Chs2kRenderDisplay2},
+    .DrawCab = &Chs2kDrawCab,
+    .DrawOverlay = &Chs2kDrawOverlay,
 }};
 
 }  // namespace

@@ -274,7 +274,12 @@ const LocoUnitRegistrar kChs4kvrUnit{{
     .Free = &Chs4kvrFree,
     .MakeReady = &Chs4kvrMakeReady,
     .HandleInput = &Chs4kvrHandleInput,
+    .StepEverySecond = &Chs4kvrStepEverySecond,
+    .StepEquipment = &Chs4kvrStepEquipment,
     .StepPneumatics = &Chs4kvrStepPneumatics,
+    .StepOutputs = &Chs4kvrStepOutputs,
+    .DrawCab = &Chs4kvrDrawCab,
+    .DrawOverlay = &Chs4kvrDrawOverlay,
 }};
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <tuple>
 
@@ -26,6 +25,7 @@
 #include "sim/core/smoke_wiper.h"
 #include "sim/core/widgets.h"
 #include "sim/locos/chs7/chs7.h"
+#include "sim/locos/shared/dc_unit_status_line.h"
 #include "sim/locos/shared/diesel_cab_drawing.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/world/cab_instruments.h"
@@ -239,12 +239,6 @@ void DrawWindowGlass() {
   Vx.EndObj3D();
 }
 
-std::string Fixed(double v, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, v);
-  return text;
-}
-
 }  // namespace
 
 void Chs7DrawCabPart(std::uint32_t model, std::uint32_t texture, std::int32_t frame, double x, double y, double z,
@@ -295,20 +289,13 @@ void Chs7DrawSection(std::int32_t section) {
 }
 
 std::string Chs7StatusLine() {
-  const float p = Shared(LocoSections[1].ControllerPosition);
-  const TWheelset& w = Wheelsets[1];
-  const int n = std::clamp(static_cast<int>(std::nearbyint(p)), 0, 56);
-  return "Pos.N=" + Fixed(p, 0) + "  Ia=" + Fixed(Shared(w.MotorCurrent), 0) +
-         "  Ib=" + Fixed(Shared(w.FieldCurrent), 0) + "  R=" + Fixed(Chs7StartingResistance[n], 2) +
-         "  cF=" + Fixed(Shared(w.FluxCoefficient), 2) + "  U=" + Fixed(Shared(Bogies[1].Setpoint), 0);
+  return DcUnitStatusLine(Chs7StartingResistance);
 }
 
 void Chs7DrawOverlay() {
   const std::int32_t page = Shared(CurrentPage);
   if (page <= 0) {
-    const std::string line = Chs7StatusLine();
-    const std::int32_t width = Vx.GetTextWidth ? Vx.GetTextWidth(Font2D, line.c_str(), 0.55) : 0;
-    Vx.DrawText2D(Font2D, ScreenWidth / 5 - width / 2, ScreenHeight - 20, line.c_str(), kWhite, 100, 0.55);
+    DrawDcUnitStatusLine(Chs7StartingResistance);
     return;
   }
   if (page != 1 || CabPages.size() < 2) return;

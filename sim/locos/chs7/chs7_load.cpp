@@ -20,6 +20,7 @@
 #include "sim/locos/shared/diesel_cab_drawing.h"
 #include "sim/locos/shared/diesel_unit.h"
 #include "sim/locos/shared/panel_load.h"
+#include "sim/locos/shared/sound_slots.h"
 #include "sim/locos/shared/unit_tables.h"
 
 namespace {
@@ -28,12 +29,7 @@ constexpr int kWiperModelSlot = 40;  // the shared wiper model, replaced by the 
 constexpr int kSection2BodyModel = 22;
 
 void LoadChs7Sounds() {
-  struct Slot {
-    const char* file;
-    std::int32_t slot;
-    bool loop;
-  };
-  static constexpr Slot kSlots[] = {
+  static constexpr UnitSoundSlot kSlots[] = {
       {"Data\\sound\\chs7\\ezda.wav", 7, true},       {"Data\\sound\\chs7\\perestuk.wav", 10, false},
       {"Data\\sound\\chs4\\brake_scr.wav", 13, true}, {"Data\\sound\\chs7\\vent.wav", 19, true},
       {"Data\\sound\\chs7\\bv.wav", 20, false},       {"Data\\sound\\chs7\\tumbler.wav", 21, false},
@@ -41,7 +37,7 @@ void LoadChs7Sounds() {
       {"Data\\sound\\chs7\\svistok.wav", 24, true},   {"Data\\sound\\chs7\\tifon.wav", 25, true},
       {"Data\\sound\\chs7\\ps.wav", 26, false},       {"Data\\sound\\chs7\\zhalusi.wav", 27, false},
   };
-  for (const Slot& s : kSlots) LoadSoundSlot(s.file, s.slot, s.loop);
+  LoadUnitSoundSlots(kSlots);
 }
 
 void LoadChs7ModelsAndTextures() {

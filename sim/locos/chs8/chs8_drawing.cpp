@@ -2,7 +2,6 @@
 // packet switches, needles, the controller-position figures, lamps, the headlight beam and the
 // windows), the extras of its 2D pages, and the running gear and second section seen from
 // outside. Window thread, every frame.
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +21,8 @@
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/shared_value.h"
-#include "sim/core/smoke_wiper.h"
 #include "sim/core/sim_state.h"
+#include "sim/core/smoke_wiper.h"
 #include "sim/core/widgets.h"
 #include "sim/locos/chs8/chs8.h"
 #include "sim/locos/shared/diesel_cab_drawing.h"
@@ -243,7 +242,7 @@ void DrawNeedles() {
   const auto instrument = [](double x, double angle, double scale = 1.0) {
     Part(kInstrumentNeedle, kDeskTexture, x, 7.367, 3.158, 32, angle, 0, scale);
   };
-  instrument(0.589, 115 - 2.34 * Shared(EptLineVoltage));
+  instrument(0.589, 115 - 2.34 * Shared(ControlVoltmeterValue));  // the EPT line's voltmeter
   instrument(0.51, 122 - 15.9 * Shared(EptLineCurrent));
   instrument(0.224, 120 - 0.098 * GaugeNeedle(9));
   instrument(0.145, 120 - 0.098 * GaugeNeedle(10));
@@ -437,8 +436,7 @@ void Chs8DrawCabPart(std::uint32_t model, std::uint32_t texture, std::int32_t fr
 
 void Chs8DrawCab() {
   Vx.BeginObj3D();
-  PlaceCabOnLeadSection();
-  Vx.Position3D(0, static_cast<float>(std::clamp(HeadTilt / 30.0, -0.05, 0.05)), 0.3f);
+  PlaceCabWithHeadTilt(0.3f);
 
   DrawRearMirror(1.53f, 7.074f, 3.25f, 30);
   SceneLights();

@@ -47,15 +47,16 @@ void Ep1mStepTractionMotor(std::uint8_t enabled, std::int8_t reverser, std::uint
   float current = w.MotorCurrent, phi = w.FieldCurrent;
   const double resistance = 0.0069 * k + 0.0231;
 
-  // The target: a voltage in manual traction, a current otherwise.
-  double target = 0;
+  // The target: a voltage in manual traction, a current otherwise. Extended precision, as the
+  // manual target current's dither below compares against it.
+  long double target = 0;
   if (regen == 0 && automatic == 0) {
-    target = std::min(setpoint > 0 ? setpoint * lineVolts / 27500.0 : 0.0, 1200.0);
-    u = static_cast<float>(target - current * k * 0.0069);
+    target = std::min(setpoint > 0 ? static_cast<long double>(setpoint) * lineVolts / 27500.0L : 0.0L, 1200.0L);
+    u = static_cast<float>(target - static_cast<long double>(current) * k * 0.0069L);
   } else if (regen == 0) {
-    target = std::clamp((speedSetting - speed) * 100.0, 0.0, std::max(0.0, static_cast<double>(setpoint)));
+    target = std::clamp((speedSetting - speed) * 100.0L, 0.0L, std::max(0.0L, static_cast<long double>(setpoint)));
   } else {
-    target = automatic == 1 ? (speed - speedSetting) * 100.0 : speed * 100.0;
+    target = automatic == 1 ? (speed - speedSetting) * 100.0L : speed * 100.0L;
     u = static_cast<float>(w.FluxCoefficient * v + 0.0231 * current);
   }
   if (enabled == 0) {
@@ -69,8 +70,8 @@ void Ep1mStepTractionMotor(std::uint8_t enabled, std::int8_t reverser, std::uint
   if (regen == 0 && automatic == 0) {
     // The target current lies 10 A above or below its single-precision value, as the extended
     // value lies above it or not.
-    const long double x = (static_cast<long double>(target) - static_cast<long double>(speed) * c) /
-                          (0.0069L * static_cast<long double>(k) + 0.0231L);
+    const long double x =
+        (target - static_cast<long double>(speed) * c) / (0.0069L * static_cast<long double>(k) + 0.0231L);
     const float xs = static_cast<float>(x);
     j = std::clamp(x > static_cast<long double>(xs) ? xs + 10.0 : xs - 10.0, 0.0, 2000.0);
   } else if (regen == 0) {

@@ -15,18 +15,14 @@
 #include "sim/core/sound.h"
 #include "sim/locos/m62/m62.h"
 #include "sim/locos/shared/diesel_unit.h"
+#include "sim/locos/shared/sound_slots.h"
 
 namespace {
 
 constexpr std::uint32_t kStubElementId = 4051;
 
 void LoadM62Sounds() {
-  struct Slot {
-    const char* file;
-    std::int32_t slot;
-    bool loop;
-  };
-  static constexpr Slot kSlots[] = {
+  static constexpr UnitSoundSlot kSlots[] = {
       {"Data\\sound\\ezda.wav", 7, true},
       {"Data\\sound\\perestuk.wav", 10, false},
       {"Data\\sound\\m62\\brake_scr.wav", 13, true},
@@ -41,7 +37,7 @@ void LoadM62Sounds() {
       {"Data\\sound\\m62\\tifon.wav", 26, true},
       {"Data\\sound\\m62\\diesel0.wav", 27, true},
   };
-  for (const Slot& s : kSlots) LoadSoundSlot(s.file, s.slot, s.loop);
+  LoadUnitSoundSlots(kSlots);
 }
 
 void LoadM62ModelsAndTextures() {

@@ -33,9 +33,13 @@ void BuildDcUnitHintLine(const DcUnitHintState& unit, std::int32_t whiteSpeed, c
   when(unit.FanSwitch == 0, entry(171, " Shift+F"));
   when(unit.Compressor2Switch != 1, entry(168, " Shift+C"));
   when(unit.Compressor1Switch != 1, entry(168, " Shift+R"));
-  when(!unit.BreakerClosed, entry(172, " Shift+P"));
-  when(unit.Pantograph2Target != 1.0f, entry(170, " Shift+O"));
-  when(unit.Pantograph1Target != 1.0f && Shared(SpeedKmh) < 20, entry(170, " Shift+I"));
+  when(!unit.BreakerClosed, entry(172, unit.BreakerKeys));
+  if (unit.PantographKeys != nullptr) {
+    when(unit.PantographsDown, entry(170, unit.PantographKeys));
+  } else {
+    when(unit.Pantograph2Target != 1.0f, entry(170, " Shift+O"));
+    when(unit.Pantograph1Target != 1.0f && Shared(SpeedKmh) < 20, entry(170, " Shift+I"));
+  }
   HintLine.Set(line);
   BuildCommonHints(whiteSpeed, keyName, 3, LeadController());
 }

@@ -20,6 +20,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/locos/shared/diesel_unit.h"
+#include "sim/locos/shared/sound_slots.h"
 #include "sim/locos/te10u/te10u.h"
 #include "sim/main/receiver_link.h"
 
@@ -32,12 +33,7 @@ std::string NumberedFile(std::string_view name) {
 }
 
 void LoadTe10uSounds() {
-  struct Slot {
-    const char* file;
-    std::int32_t slot;
-    bool loop;
-  };
-  static constexpr Slot kSlots[] = {
+  static constexpr UnitSoundSlot kSlots[] = {
       {"Data\\sound\\tep70\\ezda.wav", 7, true},
       {"Data\\sound\\perestuk.wav", 10, false},
       {"Data\\sound\\2te10u\\brake_scr.wav", 13, true},
@@ -56,7 +52,7 @@ void LoadTe10uSounds() {
       {"Data\\sound\\motor.wav", 30, true},
       {"Data\\sound\\2te10u\\ventil.wav", 31, false},
   };
-  for (const Slot& s : kSlots) LoadSoundSlot(s.file, s.slot, s.loop);
+  LoadUnitSoundSlots(kSlots);
 }
 
 void LoadTe10uModelsAndTextures() {

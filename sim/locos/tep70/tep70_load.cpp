@@ -13,17 +13,13 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/locos/shared/diesel_unit.h"
+#include "sim/locos/shared/sound_slots.h"
 #include "sim/locos/tep70/tep70.h"
 
 namespace {
 
 void LoadTep70Sounds() {
-  struct Slot {
-    const char* file;
-    std::int32_t slot;
-    bool loop;
-  };
-  static constexpr Slot kSlots[] = {
+  static constexpr UnitSoundSlot kSlots[] = {
       {"Data\\sound\\tep70\\ezda.wav", 7, true},
       {"Data\\sound\\perestuk.wav", 10, false},
       {"Data\\sound\\brake_scr.wav", 13, true},
@@ -40,7 +36,7 @@ void LoadTep70Sounds() {
       {"Data\\sound\\tep70\\tumbler.wav", 28, false},
       {"Data\\sound\\tep70\\ventil.wav", 29, false},  // the field stage's change
   };
-  for (const Slot& s : kSlots) LoadSoundSlot(s.file, s.slot, s.loop);
+  LoadUnitSoundSlots(kSlots);
 }
 
 void LoadTep70ModelsAndTextures() {

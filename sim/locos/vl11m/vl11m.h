@@ -12,6 +12,7 @@
 // on the window thread and the steps read them on the simulation thread: relaxed atomics.
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "sim/core/running_gear.h"
 
@@ -55,11 +56,18 @@ void Vl11mStepEquipment();
 void Vl11mStepPneumatics();
 void Vl11mStepEverySecond();
 void Vl11mStepOutputs();
+void Vl11mBuildHintLine();
+// The power at hand: the main breaker times section 1's line voltage, kV (traction, compressor
+// and fans want more than 2).
+float Vl11mAvailablePower();
 
 // Drawing (vl11m_drawing.cpp); window thread.
 void Vl11mDrawCab();
 void Vl11mDrawSection(std::int32_t section);
 void Vl11mDrawOverlay();
+// The traction model's status line of the overlay: notch, field step, field current, starting
+// resistance, flux coefficient and motor voltage.
+std::string Vl11mStatusLine();
 
 // Back to the state of a fresh process (tests).
 void Vl11mResetVariables();

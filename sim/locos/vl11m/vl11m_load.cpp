@@ -14,25 +14,21 @@
 #include "sim/core/sound.h"
 #include "sim/locos/shared/diesel_unit.h"
 #include "sim/locos/shared/panel_load.h"
+#include "sim/locos/shared/sound_slots.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/locos/vl11m/vl11m.h"
 
 namespace {
 
 void LoadVl11mSounds() {
-  struct Slot {
-    const char* file;
-    std::int32_t slot;
-    bool loop;
-  };
-  static constexpr Slot kSlots[] = {
+  static constexpr UnitSoundSlot kSlots[] = {
       {"Data\\sound\\vl11m\\ezda.wav", 7, true},       {"Data\\sound\\perestuk.wav", 10, false},
       {"Data\\sound\\vl11m\\brake_scr.wav", 13, true}, {"Data\\sound\\vl11m\\vent.wav", 19, true},
       {"Data\\sound\\vl11m\\bv.wav", 20, false},       {"Data\\sound\\vl11m\\tumbler.wav", 21, false},
       {"Data\\sound\\vl11m\\compr.wav", 22, true},     {"Data\\sound\\vl11m\\ted.wav", 23, true},
       {"Data\\sound\\vl11m\\svistok.wav", 24, true},   {"Data\\sound\\vl11m\\tifon.wav", 25, true},
   };
-  for (const Slot& s : kSlots) LoadSoundSlot(s.file, s.slot, s.loop);
+  LoadUnitSoundSlots(kSlots);
 }
 
 // The drawing finds the models and textures by these positions.

@@ -23,6 +23,7 @@
 #include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/widgets.h"
+#include "sim/locos/shared/ac_cab_drawing.h"
 #include "sim/locos/shared/diesel_cab_drawing.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/locos/vl80t/vl80t.h"
@@ -83,16 +84,6 @@ void Part(Model model, double x, double y, double z, double ax, double ay, doubl
 
 double Nearest(double v) {
   return std::nearbyint(v);
-}
-
-void DrawOwnExterior() {
-  static constexpr float kWheelsetY[4] = {5.28f, 2.32f, -2.27f, -5.23f};
-  for (int k = 1; k <= 4; ++k) DrawWheelset(k, 0, kWheelsetY[k - 1], 0.925f, 0);
-  const TLocoSection& s = LocoSections[1];
-  Vx.Color3D(0xFFFFFFFF, 254, 0, 0);
-  Vx.SetTexture(static_cast<TTextureHandle>(s.BodyTexture));
-  if (s.BodyModel != 0) Vx.DrawModel(static_cast<TModelHandle>(s.BodyModel), 0, 1);
-  DrawPantographL13u(0, 4.25f, 4.55f, 0, static_cast<float>(1.35 * Shared(s.PantographSymbols[0].Raised)), 1.0f);
 }
 
 void DrawSharedDevices() {
@@ -287,28 +278,8 @@ void Vl80tDrawCabPart(std::uint32_t model, std::uint32_t texture, std::int32_t f
 }
 
 void Vl80tDrawCab() {
-  Vx.BeginObj3D();
-  PlaceCabOnLeadSection();
-  Vx.Position3D(0, static_cast<float>(std::clamp(HeadTilt / 30.0, -0.05, 0.05)), 0);
-
-  DrawRearMirror(1.555f, 6.52f, 3.43f, 30);
-  SetSceneLights(Shared(CabLightX), Shared(CabLightY), Shared(CabLightZ), CabLightColor,
-                 static_cast<float>(Shared(CabLightIntensity)), 0);
-
-  Vx.Color3D(0xFFFFFFFF, 254, 0, 0);
-  orv::Gl.AlphaTest(true);
-  Vx.SetTexture(UnitTexture(kCabTexture));
-  if (UnitModel(kShell) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(kShell)), 0, 1);
-  orv::Gl.AlphaTest(false);
-
-  if (CabViewX > 2.0 || CabViewX < -0.8 || CameraMode > 0) DrawOwnExterior();
-
-  DrawWiper(false, 0.7f, 7.36f, 3.2f, 1.15f, 0.7f, -14, 9);
-  DrawWiper(false, -0.7f, 7.36f, 3.2f, 1.15f, 0.7f, -14, -9);
-
-  Vx.SetTexture(UnitTexture(kDeskTexture));
-  if (UnitModel(kDesk) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(kDesk)), 0, 0);
-
+  BeginAcCab(UnitModel(kShell), UnitTexture(kCabTexture), UnitModel(kDesk), UnitTexture(kDeskTexture),
+             &DrawPantographL13u);
   DrawSharedDevices();
   if (EquipmentVariant == 1) {
     Part(kEptBox, 0.28, 7.1, 3.375, 0, 0, 0, 255, kWhite, UnitTexture(kEptTexture));
@@ -327,11 +298,8 @@ void Vl80tDrawCab() {
 }
 
 void Vl80tDrawSection(std::int32_t section) {
-  if (section != 2 || LocoSectionCount < 2) return;
-  DrawPantographL13u(0, -4.25f, 4.55f, 0,
-                     static_cast<float>(1.35 * Shared(LocoSections[2].PantographSymbols[0].Raised)), 1.0f);
   static constexpr float kWheelsetY[4] = {5.25f, 2.25f, -2.25f, -5.25f};
-  for (int k = 5; k <= 8; ++k) DrawWheelset(k, 0, kWheelsetY[k - 5], 0.925f, 0);
+  DrawAcSecondSection(section, &DrawPantographL13u, kWheelsetY);
 }
 
 std::string Vl80tStatusLine() {

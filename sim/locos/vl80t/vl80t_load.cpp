@@ -23,6 +23,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/locos/shared/panel_load.h"
+#include "sim/locos/shared/sound_slots.h"
 #include "sim/locos/vl80t/vl80t.h"
 
 using orv::SetShared;
@@ -35,12 +36,7 @@ constexpr std::size_t kLocNumMaxLength = 50;
 // ---- Sounds, models, textures ----
 
 void LoadVl80tSounds() {
-  struct Slot {
-    const char* file;
-    std::int32_t slot;
-    bool loop;
-  };
-  static constexpr Slot kSlots[] = {
+  static constexpr UnitSoundSlot kSlots[] = {
       {"Data\\sound\\vl80t\\ezda.wav", 7, true},       {"Data\\sound\\perestuk.wav", 10, false},
       {"Data\\sound\\vl80t\\brake_scr.wav", 13, true}, {"Data\\sound\\vl80t\\compr.wav", 18, true},
       {"Data\\sound\\vl80t\\vent.wav", 19, true},      {"Data\\sound\\vl80t\\trans.wav", 20, true},
@@ -50,7 +46,7 @@ void LoadVl80tSounds() {
       {"Data\\sound\\vl80t\\gvoff.wav", 27, false},    {"Data\\sound\\vl80t\\gvon.wav", 28, false},
       {"Data\\sound\\vl80t\\tumbler.wav", 29, false},
   };
-  for (const Slot& s : kSlots) LoadSoundSlot(s.file, s.slot, s.loop);
+  LoadUnitSoundSlots(kSlots);
 }
 
 // The cab models (LocoModels 1..15) and textures (LocoTextures 1..3) of the numbered folder.

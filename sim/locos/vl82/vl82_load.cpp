@@ -22,6 +22,7 @@
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
+#include "sim/locos/shared/sound_slots.h"
 #include "sim/locos/vl82/vl82.h"
 
 namespace {
@@ -34,12 +35,7 @@ std::int8_t MostlyOn() {
 // ---- Sounds, models, textures ----
 
 void LoadVl82Sounds() {
-  struct Slot {
-    const char* file;
-    std::int32_t slot;
-    bool loop;
-  };
-  static constexpr Slot kSlots[] = {
+  static constexpr UnitSoundSlot kSlots[] = {
       {"Data\\sound\\vl82\\ezda.wav", 7, true},      {"Data\\sound\\perestuk.wav", 10, false},
       {"Data\\sound\\brake_scr.wav", 13, true},      {"Data\\sound\\vl82\\compr.wav", 18, true},
       {"Data\\sound\\vl82\\vent.wav", 19, true},     {"Data\\sound\\vl82\\vspom.wav", 20, true},
@@ -48,7 +44,7 @@ void LoadVl82Sounds() {
       {"Data\\sound\\vl82\\gvoff.wav", 25, false},   {"Data\\sound\\vl82\\gvon.wav", 26, false},
       {"Data\\sound\\vl82\\tumbler.wav", 27, false},
   };
-  for (const Slot& s : kSlots) LoadSoundSlot(s.file, s.slot, s.loop);
+  LoadUnitSoundSlots(kSlots);
 }
 
 // The cab models (LocoModels 1..15) and textures (LocoTextures 1..3) of the numbered folder.

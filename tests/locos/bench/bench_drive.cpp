@@ -324,10 +324,17 @@ class Parser {
         if (!n || *n < 1 || *n > LangTextMax || *n != std::floor(*n))
           throw ParseError{"a hint is a language entry from 1 to " + std::to_string(LangTextMax) + ", or none"};
         const auto entry = static_cast<std::size_t>(*n);
-        step.Holds = [entry](std::string& found) {
+        // "keys K ...": the entry followed by the keys it names ("hint 172 keys Shift+P, K").
+        std::string keys;
+        if (Peek("keys")) {
+          Next("keys");
+          while (at_ < words_.size() && !Peek("within") && !Peek("for")) keys += " " + Next("a key");
+          if (keys.empty()) throw ParseError{"keys name at least one key"};
+        }
+        step.Holds = [entry, keys](std::string& found) {
           const std::string line = HintLine.Get();
           found = "\"" + line + "\"";
-          return !LangText[entry].empty() && line.find(LangText[entry]) != std::string::npos;
+          return !LangText[entry].empty() && line.find(LangText[entry] + keys) != std::string::npos;
         };
       }
     } else {

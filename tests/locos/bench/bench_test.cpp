@@ -13,6 +13,7 @@
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
+#include "sim/core/widgets.h"
 #include "sim/main/loco_dispatch.h"
 #include "tests/locos/bench/fixture_unit.h"
 #include "tests/locos/bench/unit_bench.h"
@@ -271,6 +272,19 @@ TEST_F(Bench, FailedExpectationsNameWhereWhenAndWhatWasFound) {
   EXPECT_EQ(failures_[2], "late.drive:3 (at 1.00 s, pass 11): expect element 12 flow = 1 for 1: broken; found 0");
 }
 
+// A hint with its keys: the entry, a blank and the keys as the line names them.
+TEST_F(Bench, HintWithTheKeysItNames) {
+  UnitBench bench(Fixture());
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  ASSERT_FALSE(LangText[172].empty());
+  HintLine.Set(LangText[172] + " Shift+P, K");
+  EXPECT_TRUE(bench.DriveText("0 expect hint 172\n0 expect hint 172 keys Shift+P, K\n", "keys.drive")) << Failures();
+  EXPECT_FALSE(bench.DriveText("0 expect hint 172 keys Shift+O\n", "other.drive"));
+  ASSERT_EQ(failures_.size(), 1u) << Failures();
+  EXPECT_TRUE(Contains(failures_[0], "other.drive:1")) << failures_[0];
+  HintLine.Set("");
+}
+
 TEST_F(Bench, DriveThatDoesNotParseRunsNothing) {
   UnitBench bench(Fixture());
   ASSERT_TRUE(bench.Start()) << bench.Error();
@@ -290,6 +304,7 @@ TEST_F(Bench, DriveThatDoesNotParseRunsNothing) {
       {"0 expect current 9 > 1", "no wheelset 9"},
       {"0 expect breaker 12 state = 1", "no breaker 12"},
       {"0 expect hint 999", "language entry"},
+      {"0 expect hint 158 keys within 1", "at least one key"},
       {"0 expect speed > 1 within 0", "more than 0 s"},
       {"0 control 20 12", "from -2 to 9"},
       {"0 jumper 1 7", "no terminal pin 7"},

@@ -228,6 +228,12 @@ TEST(Chs2kUnit, RegisteredForItsTypeCode) {
   EXPECT_EQ(unit->Load, &Chs2kLoad);
   EXPECT_EQ(unit->Free, &Chs2kFree);
   EXPECT_EQ(unit->MakeReady, &Chs2kMakeReady);
+  // The two monitors render in this order, then the cab and the overlay draw.
+  EXPECT_EQ(unit->RenderDisplay[0], &Chs2kRenderDisplay1);
+  EXPECT_EQ(unit->RenderDisplay[1], &Chs2kRenderDisplay2);
+  EXPECT_EQ(unit->DrawCab, &Chs2kDrawCab);
+  EXPECT_EQ(unit->DrawOverlay, &Chs2kDrawOverlay);
+  EXPECT_EQ(unit->DrawSection, nullptr);
 }
 
 }  // namespace

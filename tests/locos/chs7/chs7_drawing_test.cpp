@@ -3,12 +3,12 @@
 // overlay's status line and plan symbols.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "sim/world/shared_resources.h"
 #include "tests/locos/chs7/chs7_fixture.h"
+#include "tests/support/drawn_models.h"
 
 namespace chs7test {
 namespace {
@@ -26,21 +26,11 @@ class Chs7Drawing : public Chs7 {
  protected:
   void SetUp() override {
     Chs7::SetUp();
-    CommonModels.Resize(1);
-    for (int i = 1; i <= SharedModelSlotCount; ++i) CommonModels.Append() = static_cast<std::uint16_t>(kCommon + i);
-    CommonModelCount = SharedModelSlotCount;
+    orvtest::NumberSharedModels(kCommon);
     KlubInstalled = 0;
     engine_.ClearCalls();
   }
-  std::vector<int> DrawnModels() const {
-    std::vector<int> out;
-    for (const auto& c : engine_.Calls("DrawModel")) out.push_back(c.Value<TModelHandle>(0));
-    return out;
-  }
-  int TimesDrawn(int model) const {
-    const auto all = DrawnModels();
-    return static_cast<int>(std::count(all.begin(), all.end(), model));
-  }
+  int TimesDrawn(int model) const { return orvtest::TimesDrawn(engine_, model); }
   Placement PlacementOf(int model, int n = 0) const {
     const auto calls = engine_.Calls();
     Placement p;
@@ -62,7 +52,7 @@ class Chs7Drawing : public Chs7 {
       if (c.Value<TEngineColor>(0) == 0xCCEEFF) return c.Value<std::uint8_t>(1);
     return -1;
   }
-  int Balance() const { return engine_.Count("BeginObj3D") - engine_.Count("EndObj3D"); }
+  int Balance() const { return orvtest::BlockBalance(engine_); }
 };
 
 TEST_F(Chs7Drawing, TheCabDrawsItsShellsAndPartsWithoutTheBodyFromTheSeat) {

@@ -4,41 +4,12 @@
 // until its window is closed.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <string>
-
-#include "common/cp1251.h"
-#include "tests/support/e2e.h"
-#include "tests/support/tempdir.h"
-
-using namespace std::chrono_literals;
-namespace fs = std::filesystem;
+#include "tests/locos/shared/unit_e2e_run.h"
 
 namespace {
 
 TEST(Chs7E2E, RunsFromTheDemoWorldWithEveryFileItNames) {
-  for (const char* number : {"001", "120"}) {
-    orvtest::TempDir dir;
-    orvtest::LinkDemoWorld(dir.Path(), {{"LocomotiveType", "822"},
-                                        {"LocNum", number},
-                                        {"Professional", "0"},
-                                        {"Route", "1"},
-                                        {"StartMeter", "335"},
-                                        {"WagonsAmount", "5"},
-                                        {"Freight", "0"}});
-    const fs::path log = dir.Path() / "Vextrel_Log.txt";
-    const auto r = orvtest::RunKestrunAfterStart(
-        dir.Path(), 4s, fs::path(::testing::TempDir()) / ("chs7_" + std::string(number) + ".png"));
-    const std::string engineLog = orvtest::ReadFileBytes(log);
-    ASSERT_TRUE(r.conditionMet) << number << "\n" << engineLog << "\nstderr:\n" << r.err;
-    EXPECT_TRUE(r.exited) << r.err;
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(orvtest::EngineLogFileComplaints(engineLog), "") << number;
-    ASSERT_TRUE(fs::exists(dir.Path() / "errors.log"));
-    const std::string errors = orvtest::ReadFileBytes(dir.Path() / "errors.log");
-    EXPECT_EQ(errors, "") << number << ": " << orv::Cp1251ToUtf8(errors);
-  }
+  orvtest::ExpectRunsFromTheDemoWorld("822", {"001", "120"}, "chs7");
 }
 
 }  // namespace

@@ -6,9 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "sim/core/Pneumatic.h"
@@ -25,6 +22,7 @@
 #include "sim/locos/chs7/chs7.h"
 #include "sim/world/shared_resources.h"
 #include "sim/world/world_drawing.h"
+#include "tests/locos/shared/unit_gl_shots.h"
 #include "tests/sound/fake_sound_sink.h"
 #include "tests/support/engine_window.h"
 #include "tests/support/screenshot.h"
@@ -37,6 +35,8 @@ constexpr int kPantographFirst = 20, kPantographLast = 25;  // the shared pantog
 constexpr float kSectionLength = 16.3f;
 
 using Frame = orvtest::GlFrame;
+using orvtest::Differing;
+using orvtest::LookAt;
 
 enum Shot {
   kCab,
@@ -67,11 +67,7 @@ orvtest::FakeSoundSink Sound;
 void Init() {
   orvtest::KeepLoadedLibraries();
   InstallSoundSink(&Sound);  // the sounds load without a device
-  SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", "001", 1, 1.0}, TSettingsItem{"WagsName", "green", 0, 0}};
-  SettingsItemCount = 2;
-  LocomotiveType = Chs7TypeCode;
-  RoutePath = "demo";
-  LocoFolder = "chs7\\001";
+  orvtest::SelectDemoUnit(Chs7TypeCode, "001", "chs7\\001");
   KlubInstalled = 1;
   ResetResourceLists();
   LoadSharedCabResources();
@@ -79,23 +75,11 @@ void Init() {
   Chs7MakeReady();
   Loaded = LocoModelCount == 28 && LocoTextureCount == 7 && SharedModel(kWheelSlot) != 0 &&
            LocoSections[2].BodyModel != 0 && SharedModel(40) != 0;
-  for (int i = 1; i <= LocoModelCount; ++i) Loaded = Loaded && LocoModels[static_cast<std::size_t>(i)] != 0;
-  for (int i = 1; i <= LocoTextureCount; ++i) Loaded = Loaded && LocoTextures[static_cast<std::size_t>(i)] != 0;
+  Loaded = Loaded && orvtest::LocoFilesAllLoaded();
 }
 
 void SetScene() {
-  SimClock = 12 * 3600;
-  Hour = 12;
-  Minute = 0;
-  SunriseHour = 5;
-  SunsetHour = 22;
-  Lighting = 1;
-  IsNight = 0;
-  LocoSections[1].DrawX = LocoSections[1].DrawY = LocoSections[1].Z = 0;
-  ViewHeading = 90;  // the cab frame's y along the world's y
-  ViewPitch = 0;
-  TrainSpeedAbs = 0;
-  FrameScale = 100;
+  orvtest::SetNoonScene();
   CurrentPage = 0;
   CabLightIntensity = 0;
   Bogies[1].Direction = 1;
@@ -103,25 +87,6 @@ void SetScene() {
   // Needles off their rests and both pantographs up.
   for (int g = 1; g <= GaugeCount; ++g) Gauges[static_cast<std::size_t>(g)].Needle = g <= 4 ? 5.0 : 1.0;
   Gauges[6].Needle = 400;
-}
-
-void LookAt(double ex, double ey, double ez, double tx, double ty, double tz) {
-  orv::Gl.MatrixMode(0);
-  orv::Gl.LoadIdentity();
-  orv::Gl.LookAt(ex, ey, ez, tx, ty, tz, 0, 0, 1);
-}
-
-// A section as the main program places it: section 1 at the origin, section 2 behind it, each
-// with its own body model, then the unit's part.
-void DrawSection(int section) {
-  const TLocoSection& s = LocoSections[static_cast<std::size_t>(section)];
-  Vx.BeginObj3D();
-  Vx.Position3D(0, section == 1 ? 0.0f : -kSectionLength, 0);
-  Vx.Color3D(0xFFFFFF, 255, 0, 0);
-  Vx.SetTexture(static_cast<TTextureHandle>(s.BodyTexture));
-  if (s.BodyModel != 0) Vx.DrawModel(static_cast<TModelHandle>(s.BodyModel), 0, 1);
-  Chs7DrawSection(section);
-  Vx.EndObj3D();
 }
 
 void Draw() {
@@ -150,8 +115,8 @@ void Draw() {
     CameraMode = 1;
     LookAt(26.0, -9.0, 6.0, 0, -8.0, 2.4);
     Chs7DrawCab();
-    DrawSection(1);
-    if (shot != kOutsideWithoutSection2) DrawSection(2);
+    orvtest::DrawPlacedSection(1, kSectionLength, &Chs7DrawSection);
+    if (shot != kOutsideWithoutSection2) orvtest::DrawPlacedSection(2, kSectionLength, &Chs7DrawSection);
   }
   models[3] = cabShell;
   models[4] = desk;
@@ -163,16 +128,6 @@ void Draw() {
   for (int i = kPantographFirst; i <= kPantographLast; ++i) CommonModels[static_cast<std::size_t>(i)] = pantograph[i];
   if (capture && shot < kShots) Shots[shot] = orvtest::ReadBackBuffer(kWidth, kHeight);
   if (shot == kShots - 1 && capture) Vx.QuitEngine();
-}
-
-int Differing(const Frame& a, const Frame& b, int x0 = 0, int y0 = 0, int x1 = kWidth, int y1 = kHeight) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const auto p = a.At(x, y), q = b.At(x, y);
-      n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
-    }
-  return n;
 }
 
 TEST(Chs7Gl, DemoFilesLoadThroughTheUnitsOwnLoad) {
@@ -201,15 +156,5 @@ TEST(Chs7Gl, OutsideBothSectionsOnTheirWheelsetsWithPantographs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-  const std::filesystem::path here = std::filesystem::current_path();
-  if (!orvtest::RunEngineWindow(kWidth, kHeight, 60.0f, 0.05f, &Init, &Draw)) return 1;
-  for (int i = 0; i < kShots; ++i)
-    if (Shots[i].width > 0)
-      std::ofstream(here / kNames[i], std::ios::binary)
-          << orvtest::Bmp24(Shots[i].width, Shots[i].height, Shots[i].rgba.data(), 4, false);
-  const int result = RUN_ALL_TESTS();
-  InstallSoundSink(nullptr);
-  return result;
+  return orvtest::RunGlShots(argc, argv, kWidth, kHeight, &Init, &Draw, Shots, kNames, kShots);
 }

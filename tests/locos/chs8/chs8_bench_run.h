@@ -8,6 +8,7 @@
 #include "sim/core/cab_tables.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/shared_value.h"
+#include "sim/core/sim_state.h"
 #include "sim/locos/chs8/chs8.h"
 #include "tests/locos/bench/unit_bench.h"
 
@@ -39,8 +40,8 @@ inline float Chs8Setpoint(int section) {
   return orv::Shared(LocoSections[static_cast<std::size_t>(section)].ControllerPosition);
 }
 
-// drum1, drum2, set1, set2, kv1, kv2, pant2 (section 2's pantograph), unipuls1, unipuls2 and
-// bogie1 .. bogie4 (the reversers' directions).
+// drum1, drum2, set1, set2, kv1, kv2, pant2 (section 2's pantograph), unipuls1, unipuls2,
+// eptline (the EPT line's voltage) and bogie1 .. bogie4 (the reversers' directions).
 inline void DefineChs8Values(orvbench::UnitBench& bench) {
   bench.DefineValue("drum1", [] { return double(DrumPosition1); });
   bench.DefineValue("drum2", [] { return double(DrumPosition2); });
@@ -51,6 +52,7 @@ inline void DefineChs8Values(orvbench::UnitBench& bench) {
   bench.DefineValue("pant2", [] { return double(orv::Shared(LocoSections[2].PantographSymbols[0].Raised)); });
   bench.DefineValue("unipuls1", [] { return double(UnipulsOn1); });
   bench.DefineValue("unipuls2", [] { return double(UnipulsOn2); });
+  bench.DefineValue("eptline", [] { return orv::Shared(ControlVoltmeterValue); });
   for (int b = 1; b <= 4; ++b)
     bench.DefineValue("bogie" + std::to_string(b),
                       [b] { return double(orv::Shared(Bogies[static_cast<std::size_t>(b)].Direction)); });

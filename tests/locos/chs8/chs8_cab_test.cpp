@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,19 +22,20 @@
 #include "sim/core/resources.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
+#include "sim/core/widgets.h"
 #include "sim/locos/chs8/chs8.h"
+#include "sim/world/cab_instruments.h"
+#include "sim/world/cab_parts.h"
+#include "sim/world/klub_display.h"
 #include "tests/locos/chs8/chs8_load_fixture.h"
+#include "tests/locos/shared/held_keys.h"
 
 namespace orvtest::chs8 {
 namespace {
 
-std::set<int>& HeldKeys() {
-  static std::set<int> keys;
-  return keys;
-}
-std::uint8_t KeyHeld(std::int32_t vk) {
-  return HeldKeys().count(vk) ? 1 : 0;
-}
+using orvtest::HeldKeys;
+using orvtest::KeyHeld;
+
 TScreenPoint& MousePoint() {
   static TScreenPoint p{};
   return p;
@@ -141,6 +143,28 @@ class Chs8Cab : public Chs8LoadTest {
     engine_.ClearCalls();
     Chs8DrawCab();
   }
+  // What `draw` asks of the engine, one text per call (its name and arguments).
+  std::vector<std::string> CallsOf(const std::function<void()>& draw) {
+    engine_.ClearCalls();
+    draw();
+    std::vector<std::string> texts;
+    for (const auto& c : engine_.Calls()) {
+      std::string t = c.name;
+      for (const std::string& a : c.args) t += " " + a;
+      texts.push_back(t);
+    }
+    return texts;
+  }
+  // The texts written in 3D, in their order.
+  std::vector<std::string> Written3D() const {
+    std::vector<std::string> texts;
+    for (const auto& c : engine_.Calls("Write3D")) texts.push_back(c.args.at(1));
+    return texts;
+  }
+  // Whether `part` stands in `whole` as one unbroken run of calls.
+  static bool Within(const std::vector<std::string>& whole, const std::vector<std::string>& part) {
+    return !part.empty() && std::search(whole.begin(), whole.end(), part.begin(), part.end()) != whole.end();
+  }
 
   TModelHandle nextModel_ = 101;
   TTextureHandle nextTexture_ = 201;
@@ -224,6 +248,18 @@ TEST_F(Chs8Cab, ReverserOnlyWithTheControllerAtZeroAndItsLatchLive) {
   EXPECT_EQ(Pos(34031), 1);
   Tick(4);
   EXPECT_EQ(Pos(34031), 0);
+}
+
+// A control that moved asks for the switch click once.
+TEST_F(Chs8Cab, SwitchClickOncePerRequest) {
+  const int before = sound_.Slots[22].Plays;
+  MouseOverControl = 1;
+  Tick();
+  EXPECT_EQ(MouseOverControl, 0);
+  EXPECT_EQ(sound_.Slots[22].Plays, before + 1);
+  EXPECT_FLOAT_EQ(sound_.Slots[22].Gain, 1.0f);
+  Tick(3);
+  EXPECT_EQ(sound_.Slots[22].Plays, before + 1);
 }
 
 TEST_F(Chs8Cab, SpringReturnsAndTheThreePositionControl) {
@@ -355,6 +391,54 @@ TEST_F(Chs8Cab, DeskDecodesTheControllerAndItsSwitches) {
   EXPECT_EQ(Pos(3471), 2);
 }
 
+// Each desk switch follows its own bit and no other.
+TEST_F(Chs8Cab, DeskSwitchesFollowTheirBits) {
+  PanelScanEnabled = 1;
+  struct Bit {
+    std::uint32_t control;
+    int input, row, closed;
+  };
+  static constexpr Bit kBits[] = {{3691, 0, 1, 1}, {3681, 0, 5, 1}, {4571, 1, 0, 1}, {5361, 1, 2, 1},
+                                  {8192, 1, 6, 1}, {3961, 2, 2, 1}, {1505, 2, 4, 1}, {4561, 3, 0, 3},
+                                  {3971, 3, 4, 1}, {5401, 4, 3, 1}, {8321, 4, 5, 1}};
+  const auto clear = [] {
+    for (auto& row : PanelInputs)
+      for (auto& bit : row) bit = 0;
+  };
+  for (const Bit& b : kBits) {
+    clear();
+    PanelInputs[b.input][b.row] = 1;
+    Chs8HandleInput();
+    for (const Bit& other : kBits)
+      EXPECT_EQ(Pos(other.control), &other == &b ? other.closed : 0)
+          << "bit [" << b.input << "][" << b.row << "], control " << other.control;
+  }
+  // 6081: [3][2] sets 1, [3][1] sets 2 over it; neither leaves it.
+  struct Case {
+    bool one, two;
+    int start, expect;
+  };
+  for (const Case c : {Case{true, false, 0, 1}, Case{false, true, 0, 2}, Case{true, true, 0, 2},
+                       Case{false, false, 2, 2}, Case{false, false, 1, 1}}) {
+    clear();
+    PanelInputs[3][2] = c.one ? 1 : 0;
+    PanelInputs[3][1] = c.two ? 1 : 0;
+    Set(6081, c.start);
+    Chs8HandleInput();
+    EXPECT_EQ(Pos(6081), c.expect) << c.one << " " << c.two << " from " << c.start;
+  }
+  // The three-position switches: 4191 on [3][3] and [3][5]; 3471 at 1 with neither of its bits.
+  clear();
+  PanelInputs[3][3] = 1;
+  Chs8HandleInput();
+  EXPECT_EQ(Pos(4191), 1);
+  EXPECT_EQ(Pos(3471), 1);
+  EXPECT_EQ(Pos(4181), 0);
+  PanelInputs[3][5] = 1;
+  Chs8HandleInput();
+  EXPECT_EQ(Pos(4191), 2);
+}
+
 // ---- The cab ----
 
 TEST_F(Chs8Cab, DrawnValuesFollowTheFrameRateAndTheSettledCircuits) {
@@ -392,6 +476,151 @@ TEST_F(Chs8Cab, DrawnValuesFollowTheFrameRateAndTheSettledCircuits) {
   EXPECT_EQ(EptPower, 0);
 }
 
+// Every drawn value aims where its state says; the circuit's elements are cleared first, so
+// each case shows the one state it sets.
+TEST_F(Chs8Cab, EveryDrawnValueTakesItsTarget) {
+  static constexpr std::uint32_t kLampElements[21] = {88301, 833, 832, 894, 895,   285,   284, 567, 568, 547, 546,
+                                                      596,   595, 597, 594, 86201, 86301, 845, 846, 750, 751};
+  static constexpr std::uint32_t kStates[] = {308, 307, 306, 309, 460, 459, 458, 457, 558, 560, 8963, 11201, 63601};
+  const auto clear = [] {
+    for (std::uint32_t id : kLampElements) E(id).Flow = 0;
+    for (std::uint32_t id : kStates) E(id).Potential = E(id).Flow = 0;
+    EptCommand = 0;
+    CabAnimValues = {};
+  };
+  for (std::size_t k = 1; k <= 21; ++k) {
+    clear();
+    E(kLampElements[k - 1]).Flow = 1;
+    Frame();
+    for (std::size_t j = 1; j <= 21; ++j)
+      EXPECT_DOUBLE_EQ(CabAnimValues[j], j == k ? 255 : 0) << "lamp " << j << " with element " << kLampElements[k - 1];
+  }
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    std::size_t value;
+    double target;
+  };
+  const std::vector<Case> cases = {
+      {"308", [] { E(308).Potential = 1; }, 22, 255},
+      {"307", [] { E(307).Potential = 1; }, 23, 255},
+      {"306", [] { E(306).Potential = 1; }, 24, 255},
+      {"309", [] { E(309).Potential = 1; }, 25, 255},
+      {"460", [] { E(460).Potential = 1; }, 26, 45},
+      {"460 over 459", [] { E(460).Potential = E(459).Potential = 1; }, 26, 45},
+      {"459", [] { E(459).Potential = 1; }, 26, -45},
+      {"458", [] { E(458).Potential = 1; }, 27, 45},
+      {"457", [] { E(457).Potential = 1; }, 27, -45},
+      {"558", [] { E(558).Potential = 1; }, 28, 45},
+      {"560", [] { E(560).Potential = 1; }, 29, 45},
+      {"8963", [] { E(8963).Potential = 1; }, 30, 255},
+      {"8963 lap", [] { E(8963).Potential = 1, EptCommand = 1; }, 31, 255},
+      {"8963 brake", [] { E(8963).Potential = 1, EptCommand = 2; }, 32, 255},
+      {"lap without 8963", [] { EptCommand = 1; }, 31, 0},
+      {"brake at lap", [] { E(8963).Potential = 1, EptCommand = 1; }, 32, 0},
+      {"handle 3", [] { Set(340211, 3); }, 33, 45},
+      {"handle 7", [] { Set(340211, 7); }, 33, 30},
+      {"handle -1", [] { Set(340211, -1); }, 33, -15},
+      {"11201", [] { E(11201).Potential = 1; }, 34, 200},
+      {"63601", [] { E(63601).Flow = 1; }, 35, 56},
+  };
+  for (const Case& c : cases) {
+    clear();
+    Set(340211, 0);
+    c.set();
+    Frame();
+    EXPECT_DOUBLE_EQ(CabAnimValues[c.value], c.target) << c.what;
+  }
+  Set(340211, 0);
+
+  // The two slow needles move at rate 2 whatever the frame rate: a twentieth of the way a frame.
+  clear();
+  LocoSections[1].ChargeRate = 40;
+  LocoSections[1].BatteryVoltage = 50;
+  E(87101).Potential = 1;
+  Frame();
+  EXPECT_DOUBLE_EQ(CabAnimValues[36], 2);
+  EXPECT_DOUBLE_EQ(CabAnimValues[37], 2.5);
+  E(87101).Potential = 0;
+}
+
+// At FrameScale 10 nothing jumps but the knob 26 on its way back to 0 (3 x 10 is above 25).
+TEST_F(Chs8Cab, DrawnValuesMoveAtTheirRates) {
+  FrameScale = 10;
+  E(568).Flow = 1;
+  E(460).Potential = E(458).Potential = E(558).Potential = E(11201).Potential = 1;
+  Set(340211, 2);
+  Frame();
+  EXPECT_DOUBLE_EQ(CabAnimValues[9], 255 * 10 / 40.0);
+  EXPECT_DOUBLE_EQ(CabAnimValues[26], 45 * 20 / 40.0);
+  EXPECT_DOUBLE_EQ(CabAnimValues[27], 45 * 20 / 40.0);
+  EXPECT_DOUBLE_EQ(CabAnimValues[28], 45 * 10 / 40.0);
+  EXPECT_DOUBLE_EQ(CabAnimValues[33], 30 * 10 / 40.0);
+  EXPECT_DOUBLE_EQ(CabAnimValues[34], 200 * 10 / 40.0);
+  CabAnimValues[26] = CabAnimValues[27] = 45;
+  E(460).Potential = E(458).Potential = 0;
+  Frame();
+  EXPECT_DOUBLE_EQ(CabAnimValues[26], 0) << "back to 0 at three times the frame scale";
+  EXPECT_DOUBLE_EQ(CabAnimValues[27], 45 - 45 * 20 / 40.0);
+  // The handle is no circuit state: it moves in an unsettled frame too.
+  SchemeSettled.store(0);
+  const double handle = CabAnimValues[33], lamp = CabAnimValues[9];
+  Frame();
+  EXPECT_GT(CabAnimValues[33], handle);
+  EXPECT_DOUBLE_EQ(CabAnimValues[9], lamp);
+  Set(340211, 0);
+}
+
+// The EPT line's voltmeter shows the voltage the process tick keeps on the line.
+TEST_F(Chs8Cab, EptLineVoltmeterFollowsTheLineVoltage) {
+  for (const auto& [volts, angle] : {std::pair{0.0, 115.0f}, {50.0, -2.0f}, {57.5, -19.55f}}) {
+    ControlVoltmeterValue = volts;
+    Frame();
+    const Placement p = PlacementOf(18, 0);
+    ASSERT_TRUE(p.found);
+    EXPECT_FLOAT_EQ(p.position.at(0), 0.589f);
+    EXPECT_NEAR(p.rotate.at(1), angle, 1e-3) << volts << " V";
+  }
+  ControlVoltmeterValue = 0;
+}
+
+// Without the integrated device: the recorder, the lamp box and its cab-signal lamps, no
+// display; with it: the mounting, the unit, its signal lamps and display, figures led by "0".
+TEST_F(Chs8Cab, BothSafetyDeviceFitsDrawTheirOwnParts) {
+  LocoSections[1].ControllerPosition = 3.25f;
+  LocoSections[2].ControllerPosition = 3.25f;
+  CabSignalLamp = 1;
+  const auto recorder = CallsOf([] { DrawSpeedRecorder(true, 1.157f, 7.069f, 3.535f, 44, -5); });
+  const auto lampBox = CallsOf([] { DrawCabSignalLamps(1, 0.005f, 7.664f, 3.55f, 0, 31); });
+  const auto unit = CallsOf([] { DrawKlubUnit(1.175f, 7.09f, 3.36f, 45); });
+  const auto klubLamps = CallsOf([] { DrawKlubSignalLamps(1, 0.002f, 7.467f, 3.572f, 0, 32); });
+  // The display takes the device's switch, its supply element, the reverser (forward 1) and the
+  // equalising reservoir.
+  Set(1505, 1);
+  E(150156).Potential = 1;
+  Set(34031, 0);
+  Volume(9091).Pressure = 5.0f;
+  const auto display = CallsOf([] { DrawKlubDisplay(1, 1, 1, 1.175f, 7.09f, 3.36f, 45, 5.0f); });
+  struct Fit {
+    int klub;
+    const char* figure;
+  };
+  for (const Fit f : {Fit{0, "  3"}, Fit{1, "03"}}) {
+    KlubInstalled = static_cast<std::uint8_t>(f.klub);
+    const auto frame = CallsOf([] { Chs8DrawCab(); });
+    EXPECT_EQ(Within(frame, recorder), f.klub == 0) << "klub " << f.klub;
+    EXPECT_EQ(Within(frame, lampBox), f.klub == 0) << "klub " << f.klub;
+    EXPECT_EQ(Within(frame, unit), f.klub == 1) << "klub " << f.klub;
+    EXPECT_EQ(Within(frame, klubLamps), f.klub == 1) << "klub " << f.klub;
+    EXPECT_EQ(Within(frame, display), f.klub == 1) << "klub " << f.klub;
+    // The figures are the last texts written (the display writes its own before them).
+    const std::vector<std::string> texts = Written3D();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(texts.end() - 2, texts.end()), (std::vector<std::string>{f.figure, f.figure}));
+  }
+  CabSignalLamp = 0;
+}
+
 TEST_F(Chs8Cab, ControllerFigures) {
   struct Case {
     double setpoint;
@@ -407,9 +636,7 @@ TEST_F(Chs8Cab, ControllerFigures) {
   LocoSections[1].ControllerPosition = 3.25f;
   LocoSections[2].ControllerPosition = 12.7f;
   Frame();
-  std::vector<std::string> texts;
-  for (const auto& c : engine_.Calls("Write3D")) texts.push_back(c.args.at(1));
-  EXPECT_EQ(texts, (std::vector<std::string>{"  3", "13"}));
+  EXPECT_EQ(Written3D(), (std::vector<std::string>{"  3", "13"}));
 }
 
 TEST_F(Chs8Cab, LeversTurnWithTheirControls) {
@@ -515,6 +742,15 @@ TEST_F(Chs8Cab, OverlayDrawsOnItsPagesOnly) {
     const int drawn = static_cast<int>(engine_.Calls().size());
     EXPECT_EQ(drawn > 0, pages.count(page) == 1) << "page " << page;
   }
+  // The plan's two widgets move with its origin.
+  CabPages[1].OriginX = 5;
+  CabPages[1].OriginY = 7;
+  CurrentPage = 1;
+  EXPECT_EQ(CallsOf([] { Chs8DrawOverlay(); }), CallsOf([] {
+              DrawClickSpot(998, 727, 1.0f);
+              DrawChangeCabButton(485, 367);
+            }));
+  CabPages[1].OriginX = CabPages[1].OriginY = 0;
   CurrentPage = 0;
 }
 
@@ -577,28 +813,49 @@ TEST_F(Chs8Cab, DeskKnobBars) {
     EXPECT_EQ(b.X2, c.bar.X2) << c.angle;
     EXPECT_EQ(b.Y2, c.bar.Y2) << c.angle;
   }
+  // On the desk page, which scrolls: the discs, then the left knob's bar (value 27), then the
+  // right one's (value 26), about centres that move with the page's origin.
+  CabPages[27].OriginX = 10;
+  CabPages[27].OriginY = -20;
+  CabAnimValues[27] = 0;
+  CabAnimValues[26] = 45;
+  CurrentPage = 27;
+  EXPECT_EQ(CallsOf([] { Chs8DrawOverlay(); }), CallsOf([] {
+              Vx.DrawCircle2D_Fill(568, 84, 17, 0xCCCCCC, 255);
+              Vx.DrawCircle2D_Fill(633, 84, 17, 0xCCCCCC, 255);
+              Vx.DrawLine2D(556, 72, 580, 96, 0, 255, 8.0, 0);
+              Vx.DrawLine2D(633, 67, 633, 101, 0, 255, 8.0, 0);
+            }));
+  CurrentPage = 0;
+  CabPages[27].OriginX = CabPages[27].OriginY = 0;
 }
 
 TEST_F(Chs8Cab, SectionsDrawTheirRunningGear) {
-  const auto ys = [this] {
-    std::vector<float> y;
-    for (const auto& c : engine_.Calls("Position3D")) y.push_back(c.Value<float>(1));
-    return y;
-  };
-  engine_.ClearCalls();
-  Chs8DrawSection(1);
-  EXPECT_EQ(Drawn(39), 0);
-  std::vector<float> first = ys();
-  for (float y : {5.421f, 2.441f, -2.549f, -5.529f})
-    EXPECT_NE(std::find(first.begin(), first.end(), y), first.end()) << y;
+  // Section 1: its four wheelsets and nothing else (its body and pantograph are the cab's).
+  EXPECT_EQ(CallsOf([] { Chs8DrawSection(1); }), CallsOf([] {
+              DrawWheelset(1, 0, 5.421f, 0.925f, 0);
+              DrawWheelset(2, 0, 2.441f, 0.925f, 0);
+              DrawWheelset(3, 0, -2.549f, 0.925f, 0);
+              DrawWheelset(4, 0, -5.529f, 0.925f, 0);
+            }));
 
-  LocoSections[2].PantographSymbols[0].Raised = 0.7;
-  engine_.ClearCalls();
-  Chs8DrawSection(2);
-  EXPECT_EQ(Drawn(39), 1);
-  std::vector<float> second = ys();
-  for (float y : {5.423f, 2.443f, -2.547f, -5.527f, -2.4f})
-    EXPECT_NE(std::find(second.begin(), second.end(), y), second.end()) << y;
+  // Section 2: its body, its pantograph at 0.92 of the raise, wheelsets 5 to 8 0.002 further
+  // toward +y; any further section number draws the same.
+  for (const auto& [raise, drawn] : {std::pair{0.0f, 0.0f}, {0.7f, 0.644f}}) {
+    LocoSections[2].PantographSymbols[0].Raised = raise;
+    const auto expected = CallsOf([drawn] {
+      Vx.SetTexture(static_cast<TTextureHandle>(LocoTextures[6]));
+      Vx.DrawModel(static_cast<TModelHandle>(LocoModels[39]), 0, 1);
+      DrawPantograph(0, -2.4f, 5.0f, 0, drawn, 1.0f);
+      DrawWheelset(5, 0, 5.423f, 0.925f, 0);
+      DrawWheelset(6, 0, 2.443f, 0.925f, 0);
+      DrawWheelset(7, 0, -2.547f, 0.925f, 0);
+      DrawWheelset(8, 0, -5.527f, 0.925f, 0);
+    });
+    EXPECT_EQ(CallsOf([] { Chs8DrawSection(2); }), expected) << "raise " << raise;
+    EXPECT_EQ(CallsOf([] { Chs8DrawSection(3); }), expected);
+  }
+  LocoSections[2].PantographSymbols[0].Raised = 0;
 }
 
 }  // namespace

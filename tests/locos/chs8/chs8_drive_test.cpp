@@ -37,8 +37,16 @@ using orvtest::chs8::DefineChs8Values;
 
 orvbench::BenchOptions Chs8Drive(const std::string& number) {
   orvbench::BenchOptions o = Chs8BenchRun(number, 10);
+  auto closedOnce = std::make_shared<bool>(false);
   o.Invariants.Custom.insert(o.Invariants.Custom.end(),
                              {
+                                 {"main switches stay closed", 60001,
+                                  [closedOnce] {
+                                    const bool closed = orv::Shared(ElementById(60001).Contact) == 1 &&
+                                                        orv::Shared(ElementById(60002).Contact) == 1;
+                                    if (closed) *closedOnce = true;
+                                    return *closedOnce && !closed ? std::string("a main switch opened") : std::string();
+                                  }},
                                  {"no thermal element overheated", 0,
                                   [] {
                                     for (int i = 1; i <= ThermalElementCount; ++i)
@@ -59,11 +67,22 @@ orvbench::BenchOptions Chs8Drive(const std::string& number) {
   return o;
 }
 
-// Q held until both set points reach `target`; they come to rest equal.
+// Q held until both set points reach `target`; they come to rest equal. From the first notch
+// on (a second for the contactors to close after it) the motors pull.
 void NotchTo(UnitBench& bench, float target) {
   bench.KeyDown('Q');
-  const bool reached = bench.RunUntil([target] { return Chs8Setpoint(1) >= target && Chs8Setpoint(2) >= target; }, 60);
+  double firstNotch = -1;
+  std::string slack;
+  const bool reached = bench.RunUntil(
+      [&] {
+        if (firstNotch < 0 && Chs8Setpoint(1) > 0 && Chs8Setpoint(2) > 0) firstNotch = bench.Time();
+        if (slack.empty() && firstNotch >= 0 && bench.Time() - firstNotch > 1.0 && !(TotalTractionForce > 0))
+          slack = "no force " + bench.When() + ", set points " + std::to_string(Chs8Setpoint(1));
+        return Chs8Setpoint(1) >= target && Chs8Setpoint(2) >= target;
+      },
+      60);
   bench.KeyUp('Q');
+  EXPECT_TRUE(slack.empty()) << slack;
   ASSERT_TRUE(reached) << "set points " << Chs8Setpoint(1) << ", " << Chs8Setpoint(2) << " at " << bench.When();
   bench.RunFor(1.0);
   EXPECT_EQ(Chs8Setpoint(1), Chs8Setpoint(2)) << bench.When();
@@ -259,15 +278,15 @@ std::string DriveWithoutHints() {
 
 // A cold run: the locomotive as found, no hints; the driver readies it by hand and drives it as
 // the novice does. The run's rules hold up to the stop: there the electric brake may load a
-// motor past its section's overload setting (drawn at the load) and latch the protection, and a
-// professional's run may lose a breaker at random.
+// motor past its section's overload setting (drawn at the load) and latch the protection, which
+// opens the main switches, and a professional's run may lose a breaker at random.
 TEST(Chs8Drive, ProfessionalReadiesTheColdLocomotiveByHandAndDrives) {
   orvbench::BenchOptions options = Chs8Drive("001");
   options.Novice = false;
   options.Seed = 3;
   auto stopping = std::make_shared<bool>(false);
   for (orvbench::UnitInvariants::Check& check : options.Invariants.Custom)
-    if (check.Name == "no breaker trips")
+    if (check.Name == "no breaker trips" || check.Name == "main switches stay closed")
       check.Breach = [stopping, breach = check.Breach] { return *stopping ? std::string() : breach(); };
   UnitBench bench(options);
   ASSERT_TRUE(bench.Start()) << bench.Error();

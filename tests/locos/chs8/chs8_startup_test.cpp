@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "sim/core/Pneumatic.h"
 #include "sim/core/cab_tables.h"
@@ -33,18 +34,22 @@ Drums Now() {
           orv::Shared(LocoSections[2].ControllerPosition)};
 }
 
+// The drums come round to their rest and the set points to 0 at once after the start.
+std::vector<orvbench::DriveLine> DrumsAtRest() {
+  return {
+      {0.0, "expect drum1 = 10 within 0.2"},
+      {0.0, "expect drum2 = 10 within 0.2"},
+      {0.0, "expect set1 = 0 within 0.2"},
+      {0.0, "expect set2 = 0 within 0.2"},
+  };
+}
+
 TEST(Chs8StartUp, FromTheReadyStateToAMovingTrainAndBack) {
   UnitBench bench(Chs8BenchRun("001", 0));
   ASSERT_TRUE(bench.Start()) << bench.Error();
   DefineChs8Values(bench);
 
-  // The drums come round to their rest and the set points to 0.
-  EXPECT_TRUE(bench.Drive({
-      {0.0, "expect drum1 = 10 within 0.2"},
-      {0.0, "expect drum2 = 10 within 0.2"},
-      {0.0, "expect set1 = 0 within 0.2"},
-      {0.0, "expect set2 = 0 within 0.2"},
-  }));
+  EXPECT_TRUE(bench.Drive(DrumsAtRest()));
 
   // The control circuits and the main switches' button: both main switches close with no line
   // and stay on their holding coils.
@@ -165,11 +170,8 @@ TEST(Chs8StartUp, ASecondRunInOneProcessStartsClean) {
     UnitBench bench(Chs8BenchRun("001", 0));
     ASSERT_TRUE(bench.Start()) << bench.Error();
     DefineChs8Values(bench);
+    EXPECT_TRUE(bench.Drive(DrumsAtRest()));
     EXPECT_TRUE(bench.Drive({
-        {0.0, "expect drum1 = 10 within 0.2"},
-        {0.0, "expect drum2 = 10 within 0.2"},
-        {0.0, "expect set1 = 0 within 0.2"},
-        {0.0, "expect set2 = 0 within 0.2"},
         {0.0, "control 3681 1"},
         {0.0, "key hold K 1"},
         {0.0, "expect element 60001 closed within 2"},

@@ -332,13 +332,13 @@ TEST_F(Ep1mDrawing, TheOverlayEnlargesTheDisplayInTheCornerAndDrawsThePlanOnPage
 }
 
 TEST_F(Ep1mDrawing, TheManometersRedNeedleStopsAtPointThreeAndTheBlackOneTrembles) {
-  Gauges[4].Needle = 0.2;
-  Ep1mDrawCab();
-  EXPECT_FLOAT_EQ(TurnYOf(kModel + 11, 0), 131.93f);
-  Gauges[4].Needle = 2.0;
-  engine_.ClearCalls();
-  Ep1mDrawCab();
-  EXPECT_FLOAT_EQ(TurnYOf(kModel + 11, 0), 137 - 16.9f * 2);
+  // At or below 0.3 the red needle rests where 0.3 puts it.
+  for (const double g4 : {0.0, 0.2, 0.3, 0.31, 2.0}) {
+    Gauges[4].Needle = g4;
+    engine_.ClearCalls();
+    Ep1mDrawCab();
+    EXPECT_NEAR(TurnYOf(kModel + 11, 0), g4 > 0.3 ? 137 - 16.9 * g4 : 131.93, 1e-4) << g4;
+  }
 
   BlinkPhase = 1.0f;
   Gauges[3].Needle = 5.0;
@@ -421,6 +421,23 @@ TEST_F(Ep1mDrawing, EptLampsFadeAndTheIndicatorLamps) {
   for (int m = 45; m <= 50; ++m) EXPECT_EQ(TimesDrawn(kModel + m), 1) << "traction motor lamp " << m;
   EXPECT_EQ(TimesDrawn(kModel + 21), 1) << "no line voltage";
   EXPECT_EQ(TimesDrawn(kModel + 20), 0) << "a lamp that is never drawn";
+}
+
+TEST_F(Ep1mDrawing, TheMirrorOnlyWithItsTexture) {
+  // The shared models: slot n is 700 + n; 43 the mirror, 44 its housing.
+  CommonModels.Resize(1);
+  for (int i = 1; i <= SharedModelSlotCount; ++i) CommonModels.Append() = static_cast<std::uint16_t>(700 + i);
+  CommonModelCount = SharedModelSlotCount;
+  const auto mirrorParts = [this] { return TimesDrawn(743) + TimesDrawn(744); };
+  for (const std::uint32_t texture : {0u, 55u}) {
+    MirrorTexture = texture;
+    engine_.ClearCalls();
+    Ep1mDrawCab();
+    EXPECT_EQ(mirrorParts(), texture != 0 ? 2 : 0) << texture;
+  }
+  MirrorTexture = 0;
+  CommonModels.Resize(1);
+  CommonModelCount = 0;
 }
 
 TEST_F(Ep1mDrawing, TheExteriorOnlyFromOutsideAndTheGlow) {

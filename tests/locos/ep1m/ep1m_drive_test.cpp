@@ -34,7 +34,9 @@ orvbench::BenchOptions Ep1mRun(bool novice) {
   o.Train = {.Cars = 5};
   o.CabSignalCode = 3;
   o.PressZWhenAsked = true;
-  o.Seed = novice ? 1 : 2;
+  // Seed 113 draws the vent cock open at the cold start (one start in twenty), and no random event
+  // of the professional run meets the drive.
+  o.Seed = novice ? 1 : 113;
   o.Settings = {{"LocNum", "001"}, {"Route", "1"}, {"StartMeter", "8"}};
   o.Invariants.Custom = {
       {"the main switch holds while driving", 0,
@@ -48,8 +50,9 @@ orvbench::BenchOptions Ep1mRun(bool novice) {
          return std::string();
        }},
       {"the automatic control holds the speed", 0, [] {
-         // Past the setting the control asks for no current; the current's lag (a pass of 0.1 s
-         // moves it by the per-tick share of its rate) lets the train run on a little.
+         // Past the setting the control asks for no current, but the current lags (each pass of
+         // 0.1 s moves it by the per-tick share of its rate, a fortieth of 100 / (10 + speed)), so
+         // five cars run on to about 61 km/h before it has died away.
          return Driving && SpeedKmh > 62 ? "the speed reached " + std::to_string(SpeedKmh) + " km/h" : std::string();
        }}};
   return o;
@@ -181,10 +184,8 @@ TEST(Ep1mDrive, NoviceFollowsTheHintsDrivesAndStops) {
 TEST(Ep1mDrive, ColdStartClosesTheVentCockOpensTheEndCockReleasesTheHandbrakeAndDrives) {
   orvbench::UnitBench bench(Ep1mRun(false));
   ASSERT_TRUE(bench.Start()) << bench.Error();
-  // The drive is about the open vent cock and the applied handbrake; the seed's draws belong to
-  // the generator (the load reseeds it), so a draw that left them alone is made good here.
-  TAirCock& vent = AirCocks[static_cast<std::size_t>(AirCockIndexOf(2))];
-  if (vent.Open == 0) vent.Open = 1;
+  // The seed opened the vent cock; the handbrake is set after the load (which reseeds).
+  ASSERT_EQ(AirCockOpen(2), 1) << "the seed no longer opens the vent cock";
   Handbrakes[1].Applied = 1;
   Press(bench, "'");
   EXPECT_EQ(AirCockOpen(3), 0) << "a professional opens the end cock himself";

@@ -144,7 +144,7 @@ void Draw() {
     CameraMode = 0;
     CabViewX = 0;
     if (shot == kDisplayDark || shot == kDisplayPage1 || shot == kDisplayPicture)
-      LookAt(0.1, 9.85, 3.5, -0.1, 10.35, 3.27);  // the display (lifted with the cab by 0.3) in the middle
+      LookAt(0.24, 9.85, 3.5, 0.04, 10.35, 3.27);  // the display (lifted with the cab by 0.3) in the middle
     else
       LookAt(DriverEyeX, DriverEyeY, DriverEyeZ + 0.3, 0.5, 10.3, 2.9);
     if (shot != kCabHidden) Ep1mDrawCab();

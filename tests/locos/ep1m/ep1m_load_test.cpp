@@ -236,6 +236,11 @@ TEST(Ep1mUnit, RegisteredForItsTypeCode) {
   EXPECT_EQ(unit->StepPneumatics, &Ep1mStepPneumatics);
   EXPECT_EQ(unit->StepEverySecond, &Ep1mStepEverySecond);
   EXPECT_EQ(unit->StepOutputs, &Ep1mStepOutputs);
+  EXPECT_EQ(unit->RenderDisplay[0], &Ep1mRenderDisplay);
+  EXPECT_EQ(unit->RenderDisplay[1], nullptr);
+  EXPECT_EQ(unit->DrawCab, &Ep1mDrawCab);
+  EXPECT_EQ(unit->DrawOverlay, &Ep1mDrawOverlay);
+  EXPECT_EQ(unit->DrawSection, nullptr) << "the cab drawing draws the body from outside";
 }
 
 }  // namespace

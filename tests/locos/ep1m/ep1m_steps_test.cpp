@@ -26,8 +26,17 @@ TEST_F(Ep1mSteps, TheMainSwitchClosesWithKAndOpensWithItsControl) {
     bool closes;
   };
   const Case cases[] = {
-      {1, 0, 1, 1, 0, true},  {0, 1, 1, 1, 0, true},  {0, 0, 1, 1, 0, false},  {1, 1, 0, 1, 0, false},
-      {1, 1, 1, 0, 0, false}, {1, 1, 1, 1, 5, false}, {1, 1, 1, 1, -5, false},
+      {1, 0, 1, 1, 0, true},
+      {0, 1, 1, 1, 0, true},
+      {0, 0, 1, 1, 0, false},
+      {1, 1, 0, 1, 0, false},
+      {1, 1, 1, 0, 0, false},
+      {1, 1, 1, 1, 5, false},
+      {1, 1, 1, 1, -5, false},
+      // The handle must stand at 0 itself, not merely in the neutral zone.
+      {1, 1, 1, 1, 4, false},
+      {1, 1, 1, 1, -4, false},
+      {1, 1, 1, 1, 36, false},
   };
   for (const Case& c : cases) {
     Ep1mMainSwitch = 0;

@@ -8,56 +8,17 @@
 #include <filesystem>
 #include <string>
 
-#include "common/bytes.h"
-#include "sim/core/sound_sink.h"
-#include "tests/support/e2e.h"
-#include "tests/support/tempdir.h"
+#include "tests/locos/shared/unit_demo_files.h"
 #include "tools/demoworld/demoworld.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class M62DemoFiles : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    dir_ = new orvtest::TempDir();
-    demoworld::Out out(dir_->Path());
-    ran_ = demoworld::RunSteps(out, {"UnitM62"});
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
-  static fs::path File(const std::string& rel) { return dir_->Path() / rel; }
-
-  struct Bmp {
-    int width = 0, height = 0;
-    std::string bytes;
-    // 0xRRGGBB at (x, y) from the top left of a 24-bit bottom-up picture.
-    std::uint32_t At(int x, int y) const {
-      const std::size_t row = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
-      const std::size_t at = orv::LoadLe32(bytes, 10) + row * static_cast<std::size_t>(height - 1 - y) + 3 * x;
-      return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
-             static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
-             static_cast<unsigned char>(bytes[at]);
-    }
-  };
-  static Bmp ReadBmp(const std::string& rel) {
-    Bmp b;
-    b.bytes = orvtest::ReadFileBytes(File(rel));
-    if (b.bytes.size() < 54 || b.bytes.substr(0, 2) != "BM") return b;
-    b.width = static_cast<int>(orv::LoadLe32(b.bytes, 18));
-    b.height = static_cast<int>(orv::LoadLe32(b.bytes, 22));
-    return b;
-  }
-
-  static orvtest::TempDir* dir_;
-  static bool ran_;
+class M62DemoFiles : public orvtest::UnitDemoFiles<M62DemoFiles> {
+ public:
+  static constexpr const char* kStep = "UnitM62";
 };
-
-orvtest::TempDir* M62DemoFiles::dir_ = nullptr;
-bool M62DemoFiles::ran_ = false;
 
 TEST_F(M62DemoFiles, EveryFileTheLoadNames) {
   ASSERT_TRUE(ran_);
@@ -74,14 +35,8 @@ TEST_F(M62DemoFiles, EveryFileTheLoadNames) {
 
 TEST_F(M62DemoFiles, SoundsAreWavesTheSlotsTake) {
   ASSERT_TRUE(ran_);
-  for (const char* rel :
-       {"ezda", "perestuk", "m62/brake_scr", "m62/diesel0", "m62/diesel1", "m62/diesel2", "m62/diesel3",
-        "m62/compressor", "m62/topl_nasos", "m62/diesel_beg", "m62/diesel_end", "m62/svistok", "m62/tifon"}) {
-    const std::string bytes = orvtest::ReadFileBytes(File(std::string("data/sound/") + rel + ".wav"));
-    PcmSound pcm;
-    EXPECT_EQ(DecodeWav(bytes, pcm), "") << rel;
-    EXPECT_GT(pcm.Data.size(), 1000u) << rel;
-  }
+  ExpectSounds({"ezda", "perestuk", "m62/brake_scr", "m62/diesel0", "m62/diesel1", "m62/diesel2", "m62/diesel3",
+                "m62/compressor", "m62/topl_nasos", "m62/diesel_beg", "m62/diesel_end", "m62/svistok", "m62/tifon"});
 }
 
 TEST_F(M62DemoFiles, PlanPageHoldsWhatTheUnitPlacesOnIt) {

@@ -9,6 +9,7 @@
 
 #include "sim/world/shared_resources.h"
 #include "tests/locos/m62/m62_fixture.h"
+#include "tests/support/drawn_models.h"
 
 namespace m62test {
 namespace {
@@ -27,9 +28,7 @@ class M62Drawing : public M62 {
  protected:
   void SetUp() override {
     M62::SetUp();
-    CommonModels.Resize(1);
-    for (int i = 1; i <= SharedModelSlotCount; ++i) CommonModels.Append() = static_cast<std::uint16_t>(kCommon + i);
-    CommonModelCount = SharedModelSlotCount;
+    orvtest::NumberSharedModels(kCommon);
     LocoSections[1].DrawX = 100;
     LocoSections[1].DrawY = 200;
     LocoSections[1].Z = 3;
@@ -66,7 +65,7 @@ class M62Drawing : public M62 {
     }
     return p;
   }
-  int Balance() const { return engine_.Count("BeginObj3D") - engine_.Count("EndObj3D"); }
+  int Balance() const { return orvtest::BlockBalance(engine_); }
 };
 
 TEST_F(M62Drawing, CabPartsInOrder) {

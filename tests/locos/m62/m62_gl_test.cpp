@@ -7,8 +7,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -26,6 +24,7 @@
 #include "sim/locos/m62/m62.h"
 #include "sim/world/shared_resources.h"
 #include "sim/world/world_drawing.h"
+#include "tests/locos/shared/unit_gl_shots.h"
 #include "tests/sound/fake_sound_sink.h"
 #include "tests/support/engine_window.h"
 #include "tests/support/screenshot.h"
@@ -36,8 +35,12 @@ constexpr int kWidth = 400, kHeight = 300;
 constexpr int kWheelSlot = 26;  // the shared wheelset model
 
 using Frame = orvtest::GlFrame;
+using orvtest::Count;
+using orvtest::Differing;
+using orvtest::LookAt;
 
 enum Shot { kCab, kCabWithoutShell, kOutside, kOutsideWithoutWheels, kShots };
+const char* const kNames[kShots] = {"m62_cab.bmp", "m62_cab_without_shell.bmp", "m62_outside.bmp", "m62_no_wheels.bmp"};
 Frame Shots[kShots];
 int FrameNumber = 0;
 bool Loaded = false;
@@ -46,41 +49,19 @@ orvtest::FakeSoundSink Sound;
 void Init() {
   orvtest::KeepLoadedLibraries();
   InstallSoundSink(&Sound);  // the sounds load without a device
-  SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", "001", 1, 1.0}, TSettingsItem{"WagsName", "green", 0, 0}};
-  SettingsItemCount = 2;
-  LocomotiveType = M62TypeCode;
-  RoutePath = "demo";
-  LocoFolder = "m62\\001";
+  orvtest::SelectDemoUnit(M62TypeCode, "001", "m62\\001");
   ResetResourceLists();
   LoadSharedCabResources();
   M62Load();
   M62MakeReady();
   Loaded = LocoModelCount == 9 && LocoTextureCount == 2 && SharedModel(kWheelSlot) != 0;
-  for (int i = 1; i <= LocoModelCount; ++i) Loaded = Loaded && LocoModels[static_cast<std::size_t>(i)] != 0;
-  for (int i = 1; i <= LocoTextureCount; ++i) Loaded = Loaded && LocoTextures[static_cast<std::size_t>(i)] != 0;
+  Loaded = Loaded && orvtest::LocoFilesAllLoaded();
 }
 
 void SetScene() {
-  SimClock = 12 * 3600;
-  Hour = 12;
-  Minute = 0;
-  SunriseHour = 5;
-  SunsetHour = 22;
-  Lighting = 1;
-  IsNight = 0;
-  LocoSections[1].DrawX = LocoSections[1].DrawY = LocoSections[1].Z = 0;
-  ViewHeading = 90;  // the cab frame's y along the world's y
-  ViewPitch = 0;
-  TrainSpeedAbs = 0;
-  FrameScale = 100;
+  orvtest::SetNoonScene();
   LocoSections[1].ControllerPosition = 4;
   Bogies[1].Direction = 1;
-}
-
-void LookAt(double ex, double ey, double ez, double tx, double ty, double tz) {
-  orv::Gl.MatrixMode(0);
-  orv::Gl.LoadIdentity();
-  orv::Gl.LookAt(ex, ey, ez, tx, ty, tz, 0, 0, 1);
 }
 
 void Draw() {
@@ -104,19 +85,6 @@ void Draw() {
   CommonModels[kWheelSlot] = wheel;
   if (capture && shot < kShots) Shots[shot] = orvtest::ReadBackBuffer(kWidth, kHeight);
   if (shot == kShots - 1 && capture) Vx.QuitEngine();
-}
-
-int Count(const Frame& f, const std::function<bool(Frame::Rgb)>& pred) {
-  return f.Count(0, 0, f.width, f.height, pred);
-}
-int Differing(const Frame& a, const Frame& b, int y0 = 0) {
-  int n = 0;
-  for (int y = y0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x) {
-      const auto p = a.At(x, y), q = b.At(x, y);
-      n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
-    }
-  return n;
 }
 
 TEST(M62Gl, DemoFilesLoadThroughTheUnitsOwnLoad) {
@@ -145,22 +113,11 @@ TEST(M62Gl, OutsideTheBodyStandsOnItsWheelsets) {
   const int paint = Count(Shots[kOutside], [](Frame::Rgb c) { return c.g > c.r + 15 && c.g > c.b + 10 && c.g > 50; });
   EXPECT_GT(paint, kWidth * kHeight / 15);
   // The wheelsets under it: taking their model away changes the lower part of the picture.
-  EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideWithoutWheels], kHeight / 2), 300);
+  EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideWithoutWheels], 0, kHeight / 2), 300);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-  const std::filesystem::path here = std::filesystem::current_path();
-  if (!orvtest::RunEngineWindow(kWidth, kHeight, 60.0f, 0.05f, &Init, &Draw)) return 1;
-  const char* names[kShots] = {"m62_cab.bmp", "m62_cab_without_shell.bmp", "m62_outside.bmp", "m62_no_wheels.bmp"};
-  for (int i = 0; i < kShots; ++i)
-    if (Shots[i].width > 0)
-      std::ofstream(here / names[i], std::ios::binary)
-          << orvtest::Bmp24(Shots[i].width, Shots[i].height, Shots[i].rgba.data(), 4, false);
-  const int result = RUN_ALL_TESTS();
-  InstallSoundSink(nullptr);
-  return result;
+  return orvtest::RunGlShots(argc, argv, kWidth, kHeight, &Init, &Draw, Shots, kNames, kShots);
 }

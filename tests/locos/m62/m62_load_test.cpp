@@ -7,6 +7,7 @@
 
 #include "sim/core/loco_units.h"
 #include "tests/locos/m62/m62_fixture.h"
+#include "tests/locos/shared/unit_row.h"
 
 namespace m62test {
 namespace {
@@ -203,19 +204,18 @@ TEST_F(M62, AsFoundDrawsAndTheReadyState) {
 }
 
 TEST_F(M62, RegisteredForType1462) {
-  const TLocoUnit* unit = FindLocoUnit(1462);
-  ASSERT_NE(unit, nullptr);
-  EXPECT_EQ(unit->Load, &M62Load);
-  EXPECT_EQ(unit->MakeReady, &M62MakeReady);
-  EXPECT_EQ(unit->Free, &M62Free);
-  EXPECT_EQ(unit->HandleInput, &M62HandleInput);
-  EXPECT_EQ(unit->StepEquipment, &M62StepEquipment);
-  EXPECT_EQ(unit->StepPneumatics, &M62StepPneumatics);
-  EXPECT_EQ(unit->StepEverySecond, &M62StepEverySecond);
-  EXPECT_EQ(unit->StepOutputs, &M62StepOutputs);
-  EXPECT_EQ(unit->DrawCab, &M62DrawCab);
-  EXPECT_EQ(unit->DrawOverlay, &M62DrawOverlay);
-  EXPECT_EQ(unit->DrawSection, nullptr);
+  orvtest::ExpectUnitRow(1462, {
+                                   .Load = &M62Load,
+                                   .Free = &M62Free,
+                                   .MakeReady = &M62MakeReady,
+                                   .HandleInput = &M62HandleInput,
+                                   .StepEverySecond = &M62StepEverySecond,
+                                   .StepEquipment = &M62StepEquipment,
+                                   .StepPneumatics = &M62StepPneumatics,
+                                   .StepOutputs = &M62StepOutputs,
+                                   .DrawCab = &M62DrawCab,
+                                   .DrawOverlay = &M62DrawOverlay,
+                               });
 }
 
 }  // namespace

@@ -26,18 +26,14 @@
 #include "sim/core/widgets.h"
 #include "sim/locos/shared/diesel_unit.h"
 #include "sim/world/world_drawing.h"
+#include "tests/locos/shared/held_keys.h"
 #include "tests/sound/fake_sound_sink.h"
 #include "tests/support/fake_engine.h"
 
 namespace dieseltest {
 
-inline std::set<int>& HeldKeys() {
-  static std::set<int> keys;
-  return keys;
-}
-inline std::uint8_t KeyHeld(std::int32_t vk) {
-  return HeldKeys().count(vk) ? 1 : 0;
-}
+using orvtest::HeldKeys;
+using orvtest::KeyHeld;
 
 // Every global the unit reads, as a fresh process has it; `resetVariables` the unit's own.
 inline void ResetUnitWorld(void (*resetVariables)()) {

@@ -28,18 +28,14 @@
 #include "sim/core/widgets.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/world/world_drawing.h"
+#include "tests/locos/shared/held_keys.h"
 #include "tests/sound/fake_sound_sink.h"
 #include "tests/support/fake_engine.h"
 
 namespace electrictest {
 
-inline std::set<int>& HeldKeys() {
-  static std::set<int> keys;
-  return keys;
-}
-inline std::uint8_t KeyHeld(std::int32_t vk) {
-  return HeldKeys().count(vk) ? 1 : 0;
-}
+using orvtest::HeldKeys;
+using orvtest::KeyHeld;
 
 // Every global the unit reads, as a fresh process has it; `resetVariables` the unit's own.
 inline void ResetUnitWorld(void (*resetVariables)()) {
@@ -62,6 +58,7 @@ inline void ResetUnitWorld(void (*resetVariables)()) {
   KlubInstalled = 1;
   SchemeSettled.store(1);
   KeyRepeatDelay = 0;
+  ControlRepeatDelay = 0;
   MouseOverControl = 0;
   CabSignalCode = 3;
   CabSignalLamp = 0;
@@ -93,9 +90,10 @@ inline void ResetUnitWorld(void (*resetVariables)()) {
   for (int i = 1; i <= LangTextMax; ++i) LangText[static_cast<std::size_t>(i)] = "E" + std::to_string(i);
 }
 
-// One tick of the input as the program runs it: the repeat delay counts down first.
+// One tick of the input as the program runs it: the repeat delays count down first.
 inline void InputTick(void (*handleInput)()) {
   if (KeyRepeatDelay > 0) --KeyRepeatDelay;
+  if (ControlRepeatDelay > 0) --ControlRepeatDelay;
   handleInput();
 }
 

@@ -23,6 +23,8 @@
 #include "sim/core/sound.h"
 #include "sim/locos/te10u/te10u.h"
 #include "sim/main/receiver_link.h"
+#include "tests/locos/shared/recorded_load_fixture.h"
+#include "tests/locos/shared/unit_service.h"
 #include "tests/sound/fake_sound_sink.h"
 #include "tests/support/fake_engine.h"
 #include "tests/support/tempdir.h"
@@ -35,22 +37,12 @@ inline std::filesystem::path DistFolder() {
 }
 
 inline void SetLocNum(const std::string& value) {
-  SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", value, StrToIntVal(value), 0.0}};
-  SettingsItemCount = 1;
+  orvtest::SetLocNumSetting(value);
 }
 
 // Every global the load reads or fills, as a fresh process has it.
 inline void ResetUnitWorld() {
-  ResetCircuitTables();
-  ResetCabTables();
-  ResetRunningGear();
-  ResetPneumatics();
-  ResetResourceLists();
-  ResetSafetyDevices();
-  ResetCabState();
-  Handbrakes = {};
-  HandbrakeIndex = {};
-  HandbrakeCount = 0;
+  orvtest::ResetUnitTables();
   Professional = false;
   WeakComputer = false;
   NoAir = 0;
@@ -69,52 +61,28 @@ inline void ResetUnitWorld() {
 // Whether the fake window list holds the receiver's window.
 inline bool ReceiverWindowShown = false;
 
-class Te10u : public ::testing::Test {
- public:
-  orvtest::FakeSoundSink& Sound() { return *sound_; }
-
+class Te10u : public orvtest::RecordedLoadTest {
  protected:
   void SetUp() override {
-    cwd_ = std::make_unique<orvtest::ScopedCwd>(DistFolder());
+    EnterFolder(DistFolder());
     ResetUnitWorld();
     ReceiverWindowShown = false;
     ReceiverPlatform.FindReceiverWindow = [] { return ReceiverWindowShown; };
-    engine_.SetResult("LoadModel", TModelHandle{101});
-    engine_.OnCall("LoadModel", [this] { engine_.SetResult("LoadModel", TModelHandle{++nextModel_}); });
-    engine_.SetResult("LoadTextureFromFile", TTextureHandle{201});
-    engine_.OnCall("LoadTextureFromFile",
-                   [this] { engine_.SetResult("LoadTextureFromFile", TTextureHandle{++nextTexture_}); });
-    engine_.SetResult("LoadTGATexture", std::uint8_t{1});
-    engine_.OnCall("LoadTGATexture",
-                   [this](const orvtest::EngineCall& c) { *c.Value<TTextureHandle*>(1) = ++nextTga_; });
+    HandOutHandles();
   }
   void TearDown() override {
     ResetUnitWorld();
     ReceiverPlatform = SystemReceiverPlatform();
-    cwd_.reset();
+    LeaveFolder();
   }
 
   // A fresh load of the locomotive with this number.
   void Load(const std::string& locNum = "001") {
     ResetUnitWorld();
     SetLocNum(locNum);
-    RegisterCircuitElement(100, 100, 0, 1, 0, 0, 0, 0);
-    RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
+    orvtest::RegisterMainProgramElements();
     Te10uLoad();
   }
-
-  static TAirVolume& Air(std::int32_t id) { return AirVolumes[static_cast<std::size_t>(AirVolumeIndexOf(id))]; }
-  static TAirCock& Cock(std::uint32_t id) { return AirCocks[static_cast<std::size_t>(AirCockIndexOf(id))]; }
-  static TCabControl& Control(std::uint32_t id) { return CabControls[static_cast<std::size_t>(ControlIndexOf(id))]; }
-  static TCircuitElement& E(std::uint32_t id) { return ElementById(id); }
-  static bool Declared(std::uint32_t id) { return ElementIndexOf(id) != 0; }
-
-  std::unique_ptr<orvtest::ScopedCwd> cwd_;
-  orvtest::ScopedFakeSoundSink sound_;
-  orvtest::FakeEngine engine_;
-  TModelHandle nextModel_ = 101;
-  TTextureHandle nextTexture_ = 201;
-  TTextureHandle nextTga_ = 900;
 };
 
 }  // namespace te10utest

@@ -8,8 +8,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -27,6 +25,7 @@
 #include "sim/locos/te10u/te10u.h"
 #include "sim/world/shared_resources.h"
 #include "sim/world/world_drawing.h"
+#include "tests/locos/shared/unit_gl_shots.h"
 #include "tests/sound/fake_sound_sink.h"
 #include "tests/support/engine_window.h"
 #include "tests/support/screenshot.h"
@@ -38,9 +37,14 @@ constexpr int kWheelSlot = 26;         // the shared wheelset model
 constexpr float kSectionSpacing = 17;  // section 2's place behind section 1, metres
 
 using Frame = orvtest::GlFrame;
+using orvtest::Count;
+using orvtest::Differing;
+using orvtest::LookAt;
 
 // The outside shots without smoke come first, before either diesel has run.
 enum Shot { kCab, kCabWithoutShell, kOutsideStopped, kOutside, kOutsideWithoutWheels, kShots };
+const char* const kNames[kShots] = {"te10u_cab.bmp", "te10u_cab_without_shell.bmp", "te10u_outside_stopped.bmp",
+                                    "te10u_outside.bmp", "te10u_no_wheels.bmp"};
 Frame Shots[kShots];
 int FrameNumber = 0;
 bool Loaded = false;
@@ -49,11 +53,7 @@ orvtest::FakeSoundSink Sound;
 void Init() {
   orvtest::KeepLoadedLibraries();
   InstallSoundSink(&Sound);  // the sounds load without a device
-  SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", "001", 1, 1.0}, TSettingsItem{"WagsName", "green", 0, 0}};
-  SettingsItemCount = 2;
-  LocomotiveType = Te10uTypeCode;
-  RoutePath = "demo";
-  LocoFolder = "2te10u\\001";
+  orvtest::SelectDemoUnit(Te10uTypeCode, "001", "2te10u\\001");
   ResetResourceLists();
   LoadSharedCabResources();
   RegisterCircuitElement(100, 100, 0, 1, 0, 0, 0, 0);
@@ -62,30 +62,12 @@ void Init() {
   Te10uMakeReady();
   Loaded = LocoModelCount == 20 && LocoTextureCount == 4 && SharedModel(kWheelSlot) != 0 &&
            LocoSections[2].BodyModel > 0 && CircuitElementCount > 800;
-  for (int i = 1; i <= LocoModelCount; ++i) Loaded = Loaded && LocoModels[static_cast<std::size_t>(i)] != 0;
-  for (int i = 1; i <= LocoTextureCount; ++i) Loaded = Loaded && LocoTextures[static_cast<std::size_t>(i)] != 0;
+  Loaded = Loaded && orvtest::LocoFilesAllLoaded();
 }
 
 void SetScene() {
-  SimClock = 12 * 3600;
-  Hour = 12;
-  Minute = 0;
-  SunriseHour = 5;
-  SunsetHour = 22;
-  Lighting = 1;
-  IsNight = 0;
-  LocoSections[1].DrawX = LocoSections[1].DrawY = LocoSections[1].Z = 0;
-  ViewHeading = 90;  // the cab frame's y along the world's y
-  ViewPitch = 0;
-  TrainSpeedAbs = 0;
-  FrameScale = 100;
+  orvtest::SetNoonScene();
   Te10uControllerNotch = 4;
-}
-
-void LookAt(double ex, double ey, double ez, double tx, double ty, double tz) {
-  orv::Gl.MatrixMode(0);
-  orv::Gl.LoadIdentity();
-  orv::Gl.LookAt(ex, ey, ez, tx, ty, tz, 0, 0, 1);
 }
 
 // Section 2 behind section 1, turned round, as the frame's sections and the consist drawing
@@ -137,19 +119,6 @@ void Draw() {
   if (shot == kShots - 1 && capture) Vx.QuitEngine();
 }
 
-int Count(const Frame& f, const std::function<bool(Frame::Rgb)>& pred, int x0 = 0, int x1 = kWidth) {
-  return f.Count(x0, 0, x1, f.height, pred);
-}
-int Differing(const Frame& a, const Frame& b, int x0, int x1, int y0, int y1) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const auto p = a.At(x, y), q = b.At(x, y);
-      n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
-    }
-  return n;
-}
-
 bool BodyGreen(Frame::Rgb c) {
   return c.g > c.r + 15 && c.g > c.b + 10 && c.g > 50;
 }
@@ -171,7 +140,7 @@ TEST(Te10uGl, CabViewShowsTheDeskAndItsDials) {
       Count(Shots[kCab], [](Frame::Rgb c) { return c.b > c.r + 8 && c.g > c.r + 5 && c.r > 40 && c.r < 200; });
   EXPECT_GT(desk, kWidth * kHeight / 4);
   // The shell around it: without it the view changes at its edges.
-  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutShell], 0, kWidth, 0, kHeight), kWidth * kHeight / 30);
+  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutShell], 0, 0, kWidth, kHeight), kWidth * kHeight / 30);
 }
 
 TEST(Te10uGl, OutsideBothSectionsStandOnTheirWheelsetsAndSmoke) {
@@ -183,10 +152,10 @@ TEST(Te10uGl, OutsideBothSectionsStandOnTheirWheelsetsAndSmoke) {
   EXPECT_GT(Count(f, BodyGreen, 0, kWidth / 2), kWidth * kHeight / 60) << "section 2's body";
   EXPECT_GT(Count(f, BodyGreen, kWidth / 2, kWidth), kWidth * kHeight / 60) << "section 1's body";
   // The wheelsets under both: taking their model away changes the lower part of each half.
-  EXPECT_GT(Differing(f, Shots[kOutsideWithoutWheels], 0, kWidth / 2, kHeight / 2, kHeight), 150) << "section 2";
-  EXPECT_GT(Differing(f, Shots[kOutsideWithoutWheels], kWidth / 2, kWidth, kHeight / 2, kHeight), 150) << "section 1";
+  EXPECT_GT(Differing(f, Shots[kOutsideWithoutWheels], 0, kHeight / 2, kWidth / 2, kHeight), 150) << "section 2";
+  EXPECT_GT(Differing(f, Shots[kOutsideWithoutWheels], kWidth / 2, kHeight / 2, kWidth, kHeight), 150) << "section 1";
   // The exhaust above each roof: pale smoke where the stopped diesels showed sky.
-  const auto smoke = [&](int x0, int x1) { return Differing(f, Shots[kOutsideStopped], x0, x1, 0, kHeight / 2) > 100; };
+  const auto smoke = [&](int x0, int x1) { return Differing(f, Shots[kOutsideStopped], x0, 0, x1, kHeight / 2) > 100; };
   EXPECT_TRUE(smoke(0, kWidth / 2)) << "section 2's exhaust";
   EXPECT_TRUE(smoke(kWidth / 2, kWidth)) << "section 1's exhaust";
 }
@@ -194,17 +163,5 @@ TEST(Te10uGl, OutsideBothSectionsStandOnTheirWheelsetsAndSmoke) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-  const std::filesystem::path here = std::filesystem::current_path();
-  if (!orvtest::RunEngineWindow(kWidth, kHeight, 60.0f, 0.05f, &Init, &Draw)) return 1;
-  const char* names[kShots] = {"te10u_cab.bmp", "te10u_cab_without_shell.bmp", "te10u_outside_stopped.bmp",
-                               "te10u_outside.bmp", "te10u_no_wheels.bmp"};
-  for (int i = 0; i < kShots; ++i)
-    if (Shots[i].width > 0)
-      std::ofstream(here / names[i], std::ios::binary)
-          << orvtest::Bmp24(Shots[i].width, Shots[i].height, Shots[i].rgba.data(), 4, false);
-  const int result = RUN_ALL_TESTS();
-  InstallSoundSink(nullptr);
-  return result;
+  return orvtest::RunGlShots(argc, argv, kWidth, kHeight, &Init, &Draw, Shots, kNames, kShots);
 }

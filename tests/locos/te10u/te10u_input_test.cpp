@@ -8,6 +8,7 @@
 #include "sim/core/Pneumatic.h"
 #include "sim/core/engine_binding.h"
 #include "sim/core/sim_state.h"
+#include "tests/locos/shared/held_keys.h"
 #include "tests/locos/te10u/te10u_fixture.h"
 
 namespace te10utest {
@@ -15,24 +16,22 @@ namespace {
 
 constexpr int kShift = 16, kCtrl = 17, kA = 65, kD = 68, kE = 69, kH = 72, kQ = 81, kS = 83, kV = 86, kW = 87, kX = 88;
 
-std::set<int> held;
-std::uint8_t KeyHeld(std::int32_t vk) {
-  return held.count(vk) ? 1 : 0;
-}
+using orvtest::HeldKeys;
+using orvtest::KeyHeld;
 
 class Te10uInput : public Te10u {
  protected:
   void SetUp() override {
     Te10u::SetUp();
     Load("001");
-    held.clear();
+    HeldKeys().clear();
     Vx.IsKeyPressed = &KeyHeld;
     KeyRepeatDelay = 0;
     MouseOverControl = 0;
     SchemeSettled = 1;
   }
   void TearDown() override {
-    held.clear();
+    HeldKeys().clear();
     KeyRepeatDelay = 0;
     MouseOverControl = 0;
     EptPower = 0;
@@ -41,12 +40,12 @@ class Te10uInput : public Te10u {
   }
   // The keys held for some ticks of the main program's input (which counts the delay down).
   static void Hold(std::initializer_list<int> keys, int ticks) {
-    held = keys;
+    HeldKeys() = keys;
     for (int i = 0; i < ticks; ++i) {
       if (KeyRepeatDelay > 0) --KeyRepeatDelay;
       Te10uHandleInput();
     }
-    held.clear();
+    HeldKeys().clear();
   }
   static int Notch() { return Te10uControllerNotch.load(); }
   static int Reverser() { return Control(Te10uReverserHandleId).Position; }

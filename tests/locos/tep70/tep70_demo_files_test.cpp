@@ -8,48 +8,17 @@
 #include <filesystem>
 #include <string>
 
-#include "common/bytes.h"
-#include "sim/core/sound_sink.h"
-#include "tests/support/e2e.h"
-#include "tests/support/tempdir.h"
+#include "tests/locos/shared/unit_demo_files.h"
 #include "tools/demoworld/demoworld.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Tep70DemoFiles : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    dir_ = new orvtest::TempDir();
-    demoworld::Out out(dir_->Path());
-    ran_ = demoworld::RunSteps(out, {"UnitTep70"});
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
-  static fs::path File(const std::string& rel) { return dir_->Path() / rel; }
-
-  struct Bmp {
-    int width = 0, height = 0;
-    std::string bytes;
-  };
-  static Bmp ReadBmp(const std::string& rel) {
-    Bmp b;
-    b.bytes = orvtest::ReadFileBytes(File(rel));
-    if (b.bytes.size() < 54 || b.bytes.substr(0, 2) != "BM") return b;
-    b.width = static_cast<int>(orv::LoadLe32(b.bytes, 18));
-    b.height = static_cast<int>(orv::LoadLe32(b.bytes, 22));
-    return b;
-  }
-
-  static orvtest::TempDir* dir_;
-  static bool ran_;
+class Tep70DemoFiles : public orvtest::UnitDemoFiles<Tep70DemoFiles> {
+ public:
+  static constexpr const char* kStep = "UnitTep70";
 };
-
-orvtest::TempDir* Tep70DemoFiles::dir_ = nullptr;
-bool Tep70DemoFiles::ran_ = false;
 
 TEST_F(Tep70DemoFiles, EveryFileTheLoadNamesForEveryNumber) {
   ASSERT_TRUE(ran_);
@@ -71,14 +40,9 @@ TEST_F(Tep70DemoFiles, EveryFileTheLoadNamesForEveryNumber) {
 
 TEST_F(Tep70DemoFiles, SoundsAreWavesTheSlotsTake) {
   ASSERT_TRUE(ran_);
-  for (const char* rel : {"tep70/ezda", "perestuk", "brake_scr", "tep70/diesel_4", "m62/diesel2", "tep70/compressor",
-                          "tep70/prokachka", "tep70/diesel_start", "tep70/diesel_end", "tep70/diesel_turbo",
-                          "tep70/svistok", "tep70/tifon", "tep70/diesel0", "tep70/tumbler", "tep70/ventil"}) {
-    const std::string bytes = orvtest::ReadFileBytes(File(std::string("data/sound/") + rel + ".wav"));
-    PcmSound pcm;
-    EXPECT_EQ(DecodeWav(bytes, pcm), "") << rel;
-    EXPECT_GT(pcm.Data.size(), 1000u) << rel;
-  }
+  ExpectSounds({"tep70/ezda", "perestuk", "brake_scr", "tep70/diesel_4", "m62/diesel2", "tep70/compressor",
+                "tep70/prokachka", "tep70/diesel_start", "tep70/diesel_end", "tep70/diesel_turbo", "tep70/svistok",
+                "tep70/tifon", "tep70/diesel0", "tep70/tumbler", "tep70/ventil"});
 }
 
 TEST_F(Tep70DemoFiles, PlanPageHoldsWhatTheUnitPlacesOnIt) {

@@ -9,6 +9,7 @@
 
 #include "sim/world/shared_resources.h"
 #include "tests/locos/tep70/tep70_fixture.h"
+#include "tests/support/drawn_models.h"
 
 namespace tep70test {
 namespace {
@@ -34,9 +35,7 @@ class Tep70Drawing : public Tep70 {
  protected:
   void SetUp() override {
     Tep70::SetUp();
-    CommonModels.Resize(1);
-    for (int i = 1; i <= SharedModelSlotCount; ++i) CommonModels.Append() = static_cast<std::uint16_t>(kCommon + i);
-    CommonModelCount = SharedModelSlotCount;
+    orvtest::NumberSharedModels(kCommon);
     engine_.ClearCalls();
   }
 
@@ -67,7 +66,7 @@ class Tep70Drawing : public Tep70 {
     }
     return p;
   }
-  int Balance() const { return engine_.Count("BeginObj3D") - engine_.Count("EndObj3D"); }
+  int Balance() const { return orvtest::BlockBalance(engine_); }
   void Draw() {
     engine_.ClearCalls();
     Tep70DrawCab();

@@ -8,8 +8,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -29,6 +27,7 @@
 #include "sim/locos/tep70/tep70.h"
 #include "sim/world/shared_resources.h"
 #include "sim/world/world_drawing.h"
+#include "tests/locos/shared/unit_gl_shots.h"
 #include "tests/sound/fake_sound_sink.h"
 #include "tests/support/engine_window.h"
 #include "tests/support/screenshot.h"
@@ -40,8 +39,14 @@ constexpr int kWheelSlot = 26;   // the shared wheelset model
 constexpr int kHousingSlot = 2;  // the safety device's housing (the recorder's dial without it)
 
 using Frame = orvtest::GlFrame;
+using orvtest::Count;
+using orvtest::Differing;
+using orvtest::LookAt;
 
 enum Shot { kCab, kCabWithoutShell, kOutside, kOutsideWithoutWheels, kKlubCab, kKlubCabWithoutHousing, kShots };
+const char* const kNames[kShots] = {"tep70_cab.bmp",     "tep70_cab_without_shell.bmp",
+                                    "tep70_outside.bmp", "tep70_no_wheels.bmp",
+                                    "tep70_cab_034.bmp", "tep70_cab_034_without_housing.bmp"};
 Frame Shots[kShots];
 int FrameNumber = 0;
 bool Loaded = false, KlubLoaded = false;
@@ -51,9 +56,7 @@ orvtest::FakeSoundSink Sound;
 
 bool UnitFilesLoaded() {
   bool loaded = LocoModelCount == 23 && LocoTextureCount == 4 && SharedModel(kWheelSlot) != 0;
-  for (int i = 1; i <= LocoModelCount; ++i) loaded = loaded && LocoModels[static_cast<std::size_t>(i)] != 0;
-  for (int i = 1; i <= LocoTextureCount; ++i) loaded = loaded && LocoTextures[static_cast<std::size_t>(i)] != 0;
-  return loaded;
+  return loaded && orvtest::LocoFilesAllLoaded();
 }
 
 // The unit from its number's folder, as the program's start-up loads it.
@@ -66,11 +69,7 @@ void LoadNumber(const char* number, std::uint8_t klub) {
   Handbrakes = {};
   HandbrakeIndex = {};
   HandbrakeCount = 0;
-  SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", number, 1, 1.0}, TSettingsItem{"WagsName", "green", 0, 0}};
-  SettingsItemCount = 2;
-  LocomotiveType = Tep70TypeCode;
-  RoutePath = "demo";
-  LocoFolder = std::string("tep70\\") + number;
+  orvtest::SelectDemoUnit(Tep70TypeCode, number, std::string("tep70\\") + number);
   KlubInstalled = klub;
   LoadSharedCabResources();
   Tep70Load();
@@ -86,26 +85,9 @@ void Init() {
 }
 
 void SetScene() {
-  SimClock = 12 * 3600;
-  Hour = 12;
-  Minute = 0;
-  SunriseHour = 5;
-  SunsetHour = 22;
-  Lighting = 1;
-  IsNight = 0;
-  LocoSections[1].DrawX = LocoSections[1].DrawY = LocoSections[1].Z = 0;
-  ViewHeading = 90;  // the cab frame's y along the world's y
-  ViewPitch = 0;
-  TrainSpeedAbs = 0;
-  FrameScale = 100;
+  orvtest::SetNoonScene();
   LocoSections[1].ControllerPosition = 4;
   Bogies[1].Direction = 1;
-}
-
-void LookAt(double ex, double ey, double ez, double tx, double ty, double tz) {
-  orv::Gl.MatrixMode(0);
-  orv::Gl.LoadIdentity();
-  orv::Gl.LookAt(ex, ey, ez, tx, ty, tz, 0, 0, 1);
 }
 
 void Draw() {
@@ -140,19 +122,6 @@ void Draw() {
   CommonModels[kHousingSlot] = housing;
   if (capture && shot < kShots) Shots[shot] = orvtest::ReadBackBuffer(kWidth, kHeight);
   if (shot == kShots - 1 && capture) Vx.QuitEngine();
-}
-
-int Count(const Frame& f, const std::function<bool(Frame::Rgb)>& pred) {
-  return f.Count(0, 0, f.width, f.height, pred);
-}
-int Differing(const Frame& a, const Frame& b, int y0 = 0) {
-  int n = 0;
-  for (int y = y0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x) {
-      const auto p = a.At(x, y), q = b.At(x, y);
-      n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
-    }
-  return n;
 }
 
 TEST(Tep70Gl, DemoFilesLoadThroughTheUnitsOwnLoad) {
@@ -194,24 +163,11 @@ TEST(Tep70Gl, OutsideTheBodyStandsOnItsWheelsets) {
   // The red body paint.
   const int paint = Count(Shots[kOutside], [](Frame::Rgb c) { return c.r > c.g + 30 && c.r > c.b + 30 && c.r > 60; });
   EXPECT_GT(paint, kWidth * kHeight / 15);
-  EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideWithoutWheels], kHeight / 2), 300);
+  EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideWithoutWheels], 0, kHeight / 2), 300);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-  const std::filesystem::path here = std::filesystem::current_path();
-  if (!orvtest::RunEngineWindow(kWidth, kHeight, 60.0f, 0.05f, &Init, &Draw)) return 1;
-  const char* names[kShots] = {"tep70_cab.bmp",     "tep70_cab_without_shell.bmp",
-                               "tep70_outside.bmp", "tep70_no_wheels.bmp",
-                               "tep70_cab_034.bmp", "tep70_cab_034_without_housing.bmp"};
-  for (int i = 0; i < kShots; ++i)
-    if (Shots[i].width > 0)
-      std::ofstream(here / names[i], std::ios::binary)
-          << orvtest::Bmp24(Shots[i].width, Shots[i].height, Shots[i].rgba.data(), 4, false);
-  const int result = RUN_ALL_TESTS();
-  InstallSoundSink(nullptr);
-  return result;
+  return orvtest::RunGlShots(argc, argv, kWidth, kHeight, &Init, &Draw, Shots, kNames, kShots);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sim/core/loco_units.h"
+#include "tests/locos/shared/unit_row.h"
 #include "tests/locos/tep70/tep70_fixture.h"
 
 namespace tep70test {
@@ -177,19 +178,18 @@ TEST_F(Tep70, AsFoundDrawsAndTheReadyState) {
 }
 
 TEST_F(Tep70, RegisteredForType2070) {
-  const TLocoUnit* unit = FindLocoUnit(2070);
-  ASSERT_NE(unit, nullptr);
-  EXPECT_EQ(unit->Load, &Tep70Load);
-  EXPECT_EQ(unit->MakeReady, &Tep70MakeReady);
-  EXPECT_EQ(unit->Free, &Tep70Free);
-  EXPECT_EQ(unit->HandleInput, &Tep70HandleInput);
-  EXPECT_EQ(unit->StepEquipment, &Tep70StepEquipment);
-  EXPECT_EQ(unit->StepPneumatics, &Tep70StepPneumatics);
-  EXPECT_EQ(unit->StepEverySecond, &Tep70StepEverySecond);
-  EXPECT_EQ(unit->StepOutputs, &Tep70StepOutputs);
-  EXPECT_EQ(unit->DrawCab, &Tep70DrawCab);
-  EXPECT_EQ(unit->DrawOverlay, &Tep70DrawOverlay);
-  EXPECT_EQ(unit->DrawSection, nullptr);
+  orvtest::ExpectUnitRow(2070, {
+                                   .Load = &Tep70Load,
+                                   .Free = &Tep70Free,
+                                   .MakeReady = &Tep70MakeReady,
+                                   .HandleInput = &Tep70HandleInput,
+                                   .StepEverySecond = &Tep70StepEverySecond,
+                                   .StepEquipment = &Tep70StepEquipment,
+                                   .StepPneumatics = &Tep70StepPneumatics,
+                                   .StepOutputs = &Tep70StepOutputs,
+                                   .DrawCab = &Tep70DrawCab,
+                                   .DrawOverlay = &Tep70DrawOverlay,
+                               });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sim/core/loco_units.h"
+#include "tests/locos/shared/unit_row.h"
 #include "tests/locos/vl11m/vl11m_fixture.h"
 
 namespace vl11mtest {
@@ -219,19 +220,19 @@ TEST_F(Vl11mUnloaded, EachHandbrakeAppliedOnADrawOfZeroAndTheReadyStateReleasesT
 }
 
 TEST(Vl11mUnit, RegisteredForItsTypeCode) {
-  const TLocoUnit* unit = FindLocoUnit(811);
-  ASSERT_NE(unit, nullptr);
-  EXPECT_EQ(unit->Load, &Vl11mLoad);
-  EXPECT_EQ(unit->Free, &Vl11mFree);
-  EXPECT_EQ(unit->MakeReady, &Vl11mMakeReady);
-  EXPECT_EQ(unit->HandleInput, &Vl11mHandleInput);
-  EXPECT_EQ(unit->StepEquipment, &Vl11mStepEquipment);
-  EXPECT_EQ(unit->StepPneumatics, &Vl11mStepPneumatics);
-  EXPECT_EQ(unit->StepOutputs, &Vl11mStepOutputs);
-  EXPECT_EQ(unit->StepEverySecond, &Vl11mStepEverySecond);
-  EXPECT_EQ(unit->DrawCab, &Vl11mDrawCab);
-  EXPECT_EQ(unit->DrawSection, &Vl11mDrawSection);
-  EXPECT_EQ(unit->DrawOverlay, &Vl11mDrawOverlay);
+  orvtest::ExpectUnitRow(811, {
+                                  .Load = &Vl11mLoad,
+                                  .Free = &Vl11mFree,
+                                  .MakeReady = &Vl11mMakeReady,
+                                  .HandleInput = &Vl11mHandleInput,
+                                  .StepEverySecond = &Vl11mStepEverySecond,
+                                  .StepEquipment = &Vl11mStepEquipment,
+                                  .StepPneumatics = &Vl11mStepPneumatics,
+                                  .StepOutputs = &Vl11mStepOutputs,
+                                  .DrawSection = &Vl11mDrawSection,
+                                  .DrawCab = &Vl11mDrawCab,
+                                  .DrawOverlay = &Vl11mDrawOverlay,
+                              });
 }
 
 }  // namespace

@@ -16,21 +16,13 @@
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/locos/vl80t/vl80t.h"
+#include "tests/locos/shared/unit_service.h"
 
 namespace vl80ttest {
 
 // Every global the load and the air step read, as a fresh process has it.
 inline void ResetUnitWorld() {
-  ResetCircuitTables();
-  ResetCabTables();
-  ResetRunningGear();
-  ResetPneumatics();
-  ResetResourceLists();
-  ResetSafetyDevices();
-  ResetCabState();
-  Handbrakes = {};
-  HandbrakeIndex = {};
-  HandbrakeCount = 0;
+  orvtest::ResetUnitTables();
   EquipmentVariant = 0;
   Vl80tVoltmeterValue = 0;
   EptCommand = 0;
@@ -64,11 +56,7 @@ inline void SetLocNum(const std::string& value, bool present = true) {
   SettingsItemCount = 1;
 }
 
-// The main program's part of the start-up before it calls the unit's Load.
-inline void RegisterMainProgramElements() {
-  RegisterCircuitElement(100, 100, 0, 1, 0, 0, 0, 0);
-  RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
-}
+using orvtest::RegisterMainProgramElements;
 
 // A level line under AC catenary of the given voltage (kV).
 inline void PutOnLine(double kv = 25.0) {

@@ -22,6 +22,8 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/locos/vl82/vl82.h"
+#include "tests/locos/shared/recorded_load_fixture.h"
+#include "tests/locos/shared/unit_service.h"
 #include "tests/locos/vl82/vl82_service.h"
 #include "tests/sound/fake_sound_sink.h"
 #include "tests/support/fake_engine.h"
@@ -37,16 +39,7 @@ inline std::filesystem::path DistFolder() {
 
 // Every global the load and the air step read, as a fresh process has it.
 inline void ResetUnitWorld() {
-  ResetCircuitTables();
-  ResetCabTables();
-  ResetRunningGear();
-  ResetPneumatics();
-  ResetResourceLists();
-  ResetSafetyDevices();
-  ResetCabState();
-  Handbrakes = {};
-  HandbrakeIndex = {};
-  HandbrakeCount = 0;
+  orvtest::ResetUnitTables();
   EptEquipped = 0;
   EptCommand = 0;
   EptPower = 0;
@@ -68,26 +61,16 @@ inline void ResetUnitWorld() {
   SettingsItemCount = 0;
 }
 
-class Vl82 : public ::testing::Test {
- public:
-  orvtest::FakeSoundSink& Sound() { return *sound_; }
-
+class Vl82 : public orvtest::RecordedLoadTest {
  protected:
   void SetUp() override {
-    cwd_ = std::make_unique<orvtest::ScopedCwd>(DistFolder());
+    EnterFolder(DistFolder());
     ResetUnitWorld();
-    engine_.SetResult("LoadModel", TModelHandle{101});
-    engine_.OnCall("LoadModel", [this] { engine_.SetResult("LoadModel", TModelHandle{++nextModel_}); });
-    engine_.SetResult("LoadTextureFromFile", TTextureHandle{201});
-    engine_.OnCall("LoadTextureFromFile",
-                   [this] { engine_.SetResult("LoadTextureFromFile", TTextureHandle{++nextTexture_}); });
-    engine_.SetResult("LoadTGATexture", std::uint8_t{1});
-    engine_.OnCall("LoadTGATexture",
-                   [this](const orvtest::EngineCall& c) { *c.Value<TTextureHandle*>(1) = ++nextTga_; });
+    HandOutHandles();
   }
   void TearDown() override {
     ResetUnitWorld();
-    cwd_.reset();
+    LeaveFolder();
   }
 
   // A fresh load of the locomotive with this number.
@@ -97,19 +80,6 @@ class Vl82 : public ::testing::Test {
     RegisterMainProgramElements();
     Vl82Load();
   }
-
-  static TAirVolume& Air(std::int32_t id) { return AirVolumes[static_cast<std::size_t>(AirVolumeIndexOf(id))]; }
-  static TAirCock& Cock(std::uint32_t id) { return AirCocks[static_cast<std::size_t>(AirCockIndexOf(id))]; }
-  static TCabControl& Control(std::uint32_t id) { return CabControls[static_cast<std::size_t>(ControlIndexOf(id))]; }
-  static TCircuitElement& E(std::uint32_t id) { return ElementById(id); }
-  static bool Declared(std::uint32_t id) { return ElementIndexOf(id) != 0; }
-
-  std::unique_ptr<orvtest::ScopedCwd> cwd_;
-  orvtest::ScopedFakeSoundSink sound_;
-  orvtest::FakeEngine engine_;
-  TModelHandle nextModel_ = 101;
-  TTextureHandle nextTexture_ = 201;
-  TTextureHandle nextTga_ = 900;  // TGA pictures count apart, so picture n is handle 200 + n
 };
 
 }  // namespace vl82test

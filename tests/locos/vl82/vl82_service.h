@@ -13,19 +13,15 @@
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
+#include "tests/locos/shared/unit_service.h"
 
 namespace vl82test {
 
 inline void SetLocNum(const std::string& value) {
-  SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", value, StrToIntVal(value), 0.0}};
-  SettingsItemCount = 1;
+  orvtest::SetLocNumSetting(value);
 }
 
-// The main program's part of the start-up before it calls the unit's Load.
-inline void RegisterMainProgramElements() {
-  RegisterCircuitElement(100, 100, 0, 1, 0, 0, 0, 0);
-  RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
-}
+using orvtest::RegisterMainProgramElements;
 
 // A level line under catenary of the given voltage (kV): AC above 10 kV, DC below.
 inline void PutOnLine(double kv = 27.5) {

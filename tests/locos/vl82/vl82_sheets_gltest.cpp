@@ -21,6 +21,7 @@
 #include "sim/main/equipment_step.h"
 #include "sim/main/input.h"
 #include "sim/main/panels_2d.h"
+#include "tests/locos/shared/unit_sheets_gl.h"
 #include "tests/locos/vl82/vl82_service.h"
 #include "tests/support/e2e.h"
 #include "tests/support/screenshot.h"
@@ -34,13 +35,7 @@ std::vector<std::uint8_t> g_frames[5];  // RGBA, bottom row first, per sheet
 bool g_loaded = false;
 
 void Init() {
-  ScreenWidth = kW;
-  ScreenHeight = kH;
-  InfoOverlay = 1;
-  CurrentPage = 0;
-  ResetCircuitTables();
-  ResetCabTables();
-  ResetRunningGear();
+  orvtest::ResetForSheets(kW, kH);
   vl82test::SetLocNum("001");
   vl82test::RegisterMainProgramElements();
   Vl82Load();
@@ -50,10 +45,7 @@ void Init() {
   for (std::uint32_t id : {11u, 12u, 51521u, 51522u}) ElementById(id).Contact = 1;
   for (std::uint32_t id : {21u, 22u, 1512u, 17181u, 17182u, 22314u, 22312u, 22310u, 22418u})
     CabControls[static_cast<std::size_t>(ControlIndexOf(id))].Position = 1;
-  for (int k = 0; k < 6; ++k) RunEquipmentStep();
-  SchemeSettled.store(1);
-  g_loaded = SchemeSheetCount == 4;
-  for (int s = 1; s <= SchemeSheetCount; ++s) g_loaded = g_loaded && SchemeSheets[static_cast<std::size_t>(s)].Texture;
+  g_loaded = orvtest::SettleFourSheets();
 }
 
 void Draw() {
@@ -75,18 +67,6 @@ TEST(Vl82SheetsGl, FourSheetsOpenWithTheLiveColoursOnThePrint) {
   ASSERT_TRUE(control.Load(dist / "data/vl82/sch_cu.bmp"));
   ASSERT_EQ(ElementById(31).Potential, 1);
   ASSERT_EQ(ElementById(3177).Potential, 1);
-  for (int sheet = 1; sheet <= 4; ++sheet) {
-    const orvtest::BmpPicture& pic = sheet <= 2 ? power : control;
-    ASSERT_EQ(g_frames[sheet].size(), static_cast<std::size_t>(kW * kH * 4));
-    std::ofstream("screenshots/vl82_sheet" + std::to_string(sheet) + ".bmp", std::ios::binary)
-        << orvtest::Bmp24(kW, kH, g_frames[sheet].data(), 4, false);
-    EXPECT_EQ(SchemeSheets[static_cast<std::size_t>(sheet)].Width, pic.w);
-    EXPECT_EQ(SchemeSheets[static_cast<std::size_t>(sheet)].Height, pic.h);
-    const orvtest::SheetWireWalk wires = orvtest::WalkSheetWires(sheet, g_frames[sheet], kW, kH, pic);
-    ASSERT_EQ(wires.offPrint, "");
-    EXPECT_GT(wires.checked, 200) << "sheet " << sheet;
-    EXPECT_GT(wires.matching, wires.checked * 95 / 100) << "sheet " << sheet << ": wire pixels in their owner's colour";
-    EXPECT_GT(wires.live, 50) << "sheet " << sheet << ": the buses and the battery feeds are lit";
-  }
+  ASSERT_NO_FATAL_FAILURE(orvtest::ExpectSheetsOnThePrint(g_frames, kW, kH, power, control, "vl82"));
   FreeEngineLibrary(false);
 }

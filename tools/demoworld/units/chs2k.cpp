@@ -1,9 +1,11 @@
 // The ChS2K's demo files: the cab with its moving parts where the unit's drawing places them, the
 // lamps, buttons, monitors and night desk built in place, the body, the sounds, the machine-room
 // plan with its four small pages and the monitors' backgrounds.
+#include <cmath>
 #include <string>
 
 #include "tools/demoworld/demoworld.h"
+#include "tools/demoworld/picture_text.h"
 #include "tools/demoworld/unit_kit.h"
 
 namespace kit = demoworld::kit;
@@ -14,15 +16,17 @@ kit::Place At(float x, float y, float z, float ax = 0, float ay = 0, float az = 
   return kit::Place(kit::Pose{{x, y, z}, ax, ay, az});
 }
 
+// The windscreen leans back by about 27 degrees (the wipers' X angle), its top just in front of
+// the wipers' pivots at y 8.345, z 3.48.
 const kit::CabRoom kCabRoom{.Left = -1.45f,
                             .Right = 1.45f,
                             .Back = 6.2f,
-                            .Front = 8.75f,
+                            .Front = 8.72f,
                             .Floor = 1.7f,
                             .Ceiling = 3.95f,
                             .Sill = 2.85f,
-                            .ScreenTop = 3.7f,
-                            .ScreenLean = 0.25f,
+                            .ScreenTop = 3.55f,
+                            .ScreenLean = -0.36f,
                             .SideFrom = 6.8f,
                             .SideTo = 8.0f,
                             .SideSill = 2.9f,
@@ -31,17 +35,27 @@ const kit::CabRoom kCabRoom{.Left = -1.45f,
 // The desk's instrument board leans back by 39 degrees (the needles' X angle).
 constexpr float kBoardTilt = 39.0f;
 
+// A shift by d behind the board's face (away from the driver, into the board).
+kit::Place BehindBoard(float d) {
+  const float a = kBoardTilt * 3.14159265f / 180.0f;
+  return At(0, d * std::cos(a), -d * std::sin(a));
+}
+
 void WriteCab(kit::UnitFiles& files, kit::Texture& texture) {
   kit::Cab cab(texture, kCabRoom);
+  // The desk top, then the instrument board rising at the needles' lean from y 8.28 to 8.44; the
+  // left end lower, under the second cab-signal lamp row.
   cab.Desk({{7.85f, 1.7f},
             {7.85f, 2.5f},
-            {8.05f, 2.56f},
-            {8.15f, 2.59f},
-            {8.26f, 2.62f},
-            {8.42f, 2.75f},
-            {8.75f, 2.76f},
-            {8.75f, 1.7f}},
-           -1.2f, 1.42f);
+            {8.05f, 2.545f},
+            {8.27f, 2.56f},
+            {8.28f, 2.57f},
+            {8.44f, 2.767f},
+            {8.72f, 2.77f},
+            {8.72f, 1.7f}},
+           -0.9f, 1.42f);
+  cab.Desk({{7.85f, 1.7f}, {7.85f, 2.35f}, {8.22f, 2.38f}, {8.45f, 2.67f}, {8.72f, 2.68f}, {8.72f, 1.7f}}, -1.2f,
+           -0.9f);
   cab.Seat(0.6f, 7.2f);
 
   // Handles: the controller and the reverser turning about Z at their shafts.
@@ -52,7 +66,10 @@ void WriteCab(kit::UnitFiles& files, kit::Texture& texture) {
 
   // The speedometer and the two double manometers: a black and a red needle on each.
   const kit::Needle speedNeedle{.Length = 0.055f, .Tail = 0.012f, .NeedlePaint = kit::Paint::White};
-  files.Model("strelka_skor.dmd", cab.Gauge(At(0.346f, 8.371f, 2.696f, kBoardTilt), 0.07f,
+  // The speedometer's face lies a little behind its needle and behind the plane of the safety
+  // device's dots and texts, centred between the needle's pivot and the dots' centre.
+  kit::Place speedFace = At(0.3435f, 8.371f, 2.696f) * BehindBoard(0.005f) * At(0, 0, 0, kBoardTilt);
+  files.Model("strelka_skor.dmd", cab.Gauge(speedFace, 0.07f,
                                             {.Min = 0,
                                              .Max = 160,
                                              .Major = 20,
@@ -127,29 +144,100 @@ void WriteCab(kit::UnitFiles& files, kit::Texture& texture) {
   kit::Shape podsvetka;
   podsvetka.Plate(At(0.6f, 8.37f, 2.74f, kBoardTilt), 0.8f, 0.14f, kit::Paint::LampYellow);
   files.Model("podsvetka.dmd", podsvetka);
+  // The night desk: the board lit blue, just in front of the board and behind the dial faces.
   kit::Shape night;
-  night.Plate(At(0.6f, 8.36f, 2.70f, kBoardTilt), 1.0f, 0.2f, kit::Paint::LampBlue);
+  night.Plate(At(0.55f, 8.371f, 2.696f) * BehindBoard(0.005f) * At(0, 0, 0, kBoardTilt), 1.3f, 0.2f,
+              kit::Paint::LampBlue);
   files.Model("pult_night.dmd", night);
   files.Model("lights.dmd", kit::GlowModel({{0.0f, 8.9f, 3.8f}, {-1.1f, 8.9f, 1.2f}, {1.1f, 8.9f, 1.2f}}, 1.0f));
 
-  // The desk shell with a board behind the meters.
+  // The desk shell: the board's face behind the meters and the type plate.
   kit::Shape desk;
-  desk.Plate(At(0.5f, 8.41f, 2.70f, kBoardTilt), 1.4f, 0.18f, kit::Paint::Panel);
+  desk.Plate(At(0.55f, 8.371f, 2.696f) * BehindBoard(0.006f) * At(0, 0, 0, kBoardTilt), 1.3f, 0.2f, kit::Paint::Panel);
   files.Model("pult.dmd", desk);
-  cab.Label(At(-0.5f, 8.41f, 2.72f, kBoardTilt), 0.2f, "ЧС2К");
+  cab.Label(At(1.1f, 8.392f, 2.724f, kBoardTilt), 0.2f, "ЧС2К");
   files.Model("cab.dmd", cab.ShellShape());
   files.Model("okna.dmd", cab.Glass());
 }
 
-// The two monitors: screens on the desk's left, textured with the whole picture.
+// The two monitors set into the board left of the instruments, each screen showing the whole
+// picture the right way up (a render target's rows run from the bottom).
 void WriteMonitors(kit::UnitFiles& series) {
-  const float xs[2] = {-0.75f, -0.3f};
+  const float xs[2] = {-0.7f, -0.33f};
   for (int k = 0; k < 2; ++k) {
+    const kit::Place screenAt = At(xs[k], 8.392f, 2.724f, kBoardTilt);
     kit::Shape screen;
-    screen.Box({xs[k] - 0.13f, 8.44f, 2.62f}, {xs[k] + 0.13f, 8.5f, 2.84f}, kit::Paint::DarkSteel);
-    screen.Plate(At(xs[k], 8.435f, 2.73f, 0), 0.24f, 0.18f, demoworld::Uv{0, 0, 1, 1});
+    screen.Plate(At(xs[k], 8.392f, 2.724f) * BehindBoard(0.004f) * At(0, 0, 0, kBoardTilt), 0.3f, 0.23f,
+                 kit::Paint::DarkSteel);
+    screen.Plate(screenAt, 0.26f, 0.195f, demoworld::Uv{0, 1, 1, 0});
     series.Model(k == 0 ? "monitor1.dmd" : "monitor2.dmd", screen);
   }
+}
+
+// Monitor 1 in its 512 x 384 grid: the clock, the safety device's fields (the permitted speed is
+// written in black on a light field), the direction, position and field-step boxes, the mode
+// letter, and the three current bars and the setpoint bar on a scale up to 800 A.
+demoworld::Picture Monitor1Picture() {
+  constexpr std::uint32_t kLine = 0x3c6a58, kLabel = 0x8fc0aa;
+  demoworld::Picture p(512, 384, 0x0a1a12);
+  p.Frame(2, 2, 508, 380, kLine, 2);
+  const auto box = [&p](int x, int y, int w, int h, const char* label) {
+    p.Frame(x, y, w, h, kLine, 1);
+    if (label[0] != 0) demoworld::DrawText(p, x + 2, y - 11, label, 9, kLabel);
+  };
+  box(40, 22, 98, 42, "");
+  box(142, 50, 150, 30, "Станция");
+  box(450, 50, 54, 30, "Частота");
+  p.Fill(56, 100, 64, 30, 0xe8e0a0);
+  demoworld::DrawText(p, 58, 89, "Vдоп", 9, kLabel);
+  box(152, 100, 80, 30, "S, м");
+  box(246, 100, 64, 30, "Vцел");
+  box(220, 138, 284, 26, "");
+  box(54, 168, 120, 28, "км");
+  box(244, 167, 120, 28, "");
+  box(124, 204, 150, 26, "Направление");
+  box(328, 203, 64, 30, "");
+  demoworld::DrawText(p, 284, 212, "Поз.", 10, kLabel);
+  box(328, 234, 64, 28, "");
+  demoworld::DrawText(p, 296, 242, "ОП", 10, kLabel);
+  box(458, 202, 42, 30, "");
+  // Scale: a mark every 100 A, numbered every 200 A, above and below the bars.
+  for (int amps = 0; amps <= 800; amps += 100) {
+    const int x = 63 + static_cast<int>(std::lround(0.485 * amps));
+    p.Line(x, 266, x, amps % 200 == 0 ? 271 : 269, kLabel, 1);
+    p.Line(x, 354, x, amps % 200 == 0 ? 359 : 357, kLabel, 1);
+    if (amps % 200 == 0) demoworld::DrawText(p, x - 8, 254, std::to_string(amps), 9, kLabel);
+  }
+  struct Bar {
+    int y;
+    const char* label;
+  };
+  for (const Bar b : {Bar{275, "I1"}, {298, "I2"}, {320, "I3"}, {342, "Iуст"}}) {
+    p.Frame(62, b.y - 1, 390, 11, kLine, 1);
+    demoworld::DrawText(p, 10, b.y - 2, b.label, 10, kLabel);
+    p.Frame(460, b.y - 3, 48, 19, kLine, 1);
+  }
+  demoworld::DrawText(p, 470, 362, "А", 10, kLabel);
+  return p;
+}
+
+// Monitor 2: three boxes at grid y 317 for the brake-pipe and equalising-reservoir pressures and
+// the line voltage, with their labels and units.
+demoworld::Picture Monitor2Picture() {
+  constexpr std::uint32_t kLine = 0x3c6a58, kLabel = 0x8fc0aa;
+  demoworld::Picture p(512, 384, 0x0a1a12);
+  p.Frame(2, 2, 508, 380, kLine, 2);
+  demoworld::DrawText(p, 20, 20, "Давление и напряжение", 14, kLabel);
+  struct Field {
+    int x;
+    const char *label, *unit;
+  };
+  for (const Field f : {Field{235, "ТМ", "кгс/см²"}, {341, "УР", "кгс/см²"}, {440, "КС", "кВ"}}) {
+    p.Frame(f.x - 6, 309, 68, 36, kLine, 1);
+    demoworld::DrawText(p, f.x, 292, f.label, 11, kLabel);
+    demoworld::DrawText(p, f.x, 350, f.unit, 9, kLabel);
+  }
+  return p;
 }
 
 void WritePictures(kit::UnitFiles& files) {
@@ -177,8 +265,8 @@ void WritePictures(kit::UnitFiles& files) {
     page.Text(60, 24, s.title, 20, 0x101010);
     files.Picture(s.file, page.Canvas());
   }
-  for (const char* monitor : {"monitor1.bmp", "monitor2.bmp"})
-    files.Picture(monitor, demoworld::Picture(512, 384, 0x0a1a12));
+  files.Picture("monitor1.bmp", Monitor1Picture());
+  files.Picture("monitor2.bmp", Monitor2Picture());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // needles of two double manometers and four meters), the lamps, cab lighting, display and glow
 // built in place, the body, the sounds, the machine-room plan and the display's page pictures.
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "tools/demoworld/demoworld.h"
@@ -148,12 +149,12 @@ void WriteLamps(kit::UnitFiles& files, kit::Cab& cab) {
   row(kRow3, 10.42f, 3.05f);
 }
 
-// The display on the desk's left: a screen showing the whole render target the right way up (its
-// rows run from the bottom).
+// The display on the desk left of the meters, where the driver sees it: a screen showing the whole render target the
+// right way up (its rows run from the bottom).
 void WriteDisplay(kit::UnitFiles& series) {
   kit::Shape screen;
-  screen.Box({-0.33f, 10.36f, 2.78f}, {0.13f, 10.42f, 3.16f}, kit::Paint::DarkSteel);
-  screen.Plate(At(-0.1f, 10.35f, 2.97f, 0), 0.42f, 0.315f, demoworld::Uv{0, 1, 1, 0});
+  screen.Box({-0.19f, 10.36f, 2.78f}, {0.27f, 10.42f, 3.16f}, kit::Paint::DarkSteel);
+  screen.Plate(At(0.04f, 10.35f, 2.97f, 0), 0.42f, 0.315f, demoworld::Uv{0, 1, 1, 0});
   series.Model("msud.dmd", screen);
 }
 
@@ -192,26 +193,97 @@ void WriteCab(kit::UnitFiles& files, kit::UnitFiles& series, kit::Texture& textu
   files.Model("windows.dmd", cab.Glass());
 }
 
-// A display page in the 518 x 384 grid: a dark screen with the page's title.
+// A display page in the 518 x 384 grid: a dark screen with the page's title and the clock's box.
+constexpr std::uint32_t kScreen = 0x101820, kRule = 0x5a6a7a, kCaption = 0x8898a8, kScale = 0xd0d8e0;
+
 demoworld::Picture DisplayPage(const char* title) {
-  demoworld::Picture p(518, 384, 0x101820);
-  p.Frame(2, 2, 514, 380, 0x5a6a7a, 2);
-  demoworld::DrawText(p, 16, 6, title, 14, 0xc0d0e0);
+  demoworld::Picture p(518, 384, kScreen);
+  p.Frame(2, 2, 514, 380, kRule, 2);
+  demoworld::DrawText(p, 16, 5, title, 12, 0xc0d0e0);
+  p.Frame(428, 359, 84, 20, kRule);
   return p;
 }
 
-// A dial of page 1 around (cx, cy), marks from radius 144 to 152 every `step` of the value, at the
-// needle's angle value x k + 0.84 (0 up and to the left, turning clockwise across the top).
-void DialScale(demoworld::Picture& p, int cx, int cy, double k, double top, double step) {
-  for (double v = 0; v <= top + 1e-9; v += step) {
-    const double a = v * k + 0.84;
-    const int x0 = static_cast<int>(std::lround(cx - std::cos(a) * 146)),
-              y0 = static_cast<int>(std::lround(cy - std::sin(a) * 146));
-    const int x1 = static_cast<int>(std::lround(cx - std::cos(a) * 156)),
-              y1 = static_cast<int>(std::lround(cy - std::sin(a) * 156));
-    p.Line(x0, y0, x1, y1, 0xd0d8e0, 2);
+void Caption(demoworld::Picture& p, int x, int y, const char* text, int pixels = 10) {
+  demoworld::DrawText(p, x, y, text, pixels, kCaption);
+}
+
+// A dial of page 1 around (cx, cy): the needle's band between radius 80 and 144 bounded by two
+// arcs, a mark every `minor` of the value (longer every `major`, with its number outside the
+// band), each at the needle's angle value x k + 0.84: 0 up and to the left, turning clockwise
+// across the top to `top`.
+void DialScale(demoworld::Picture& p, int cx, int cy, double k, int top, int minor, int major, const char* unit) {
+  constexpr double kInner = 80, kOuter = 144, kZero = 0.84;
+  const auto at = [&](double a, double r, int& x, int& y) {
+    x = static_cast<int>(std::lround(cx - std::cos(a) * r));
+    y = static_cast<int>(std::lround(cy - std::sin(a) * r));
+  };
+  for (double a = kZero; a <= kZero + top * k + 1e-9; a += 0.004)
+    for (const double r : {kInner, kOuter}) {
+      int x = 0, y = 0;
+      at(a, r, x, y);
+      p.Fill(x, y, 2, 2, kRule);
+    }
+  for (int v = 0; v <= top; v += minor) {
+    const double a = v * k + kZero;
+    const bool big = v % major == 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    at(a, kOuter - (big ? 18 : 9), x0, y0);
+    at(a, kOuter, x1, y1);
+    p.Line(x0, y0, x1, y1, kScale, big ? 2 : 1);
+    if (!big) continue;
+    const std::string number = std::to_string(v);
+    int x = 0, y = 0;
+    at(a, kOuter + 12, x, y);
+    demoworld::DrawText(p, x - demoworld::TextWidth(number, 10) / 2, y - 5, number, 10, kScale);
   }
-  p.Ring(cx, cy, 80, 2, 0x5a6a7a);
+  Caption(p, cx - demoworld::TextWidth(unit, 11) / 2, cy - 112, unit, 11);
+}
+
+// Page 1: the status words' boxes, the handle and excitation bars, the speed and current dials
+// with the boxes of their set and actual values, the field-weakening steps and the EPT and
+// battery bars, each where the unit draws into it.
+demoworld::Picture DisplayPageOne() {
+  demoworld::Picture p = DisplayPage("МСУД");
+  struct Rect {
+    int x, y, w, h;
+  };
+  // The words of the two status rows, the bars with their numbers, the field-weakening steps.
+  static constexpr Rect kFrames[] = {{28, 22, 144, 21},  {184, 22, 30, 21},  {216, 22, 30, 21},   {420, 22, 30, 21},
+                                     {455, 22, 56, 21},  {52, 70, 110, 21},  {195, 70, 135, 21},  {378, 70, 120, 21},
+                                     {14, 114, 169, 17}, {198, 113, 52, 19}, {269, 114, 169, 17}, {450, 113, 62, 19},
+                                     {73, 314, 28, 20},  {108, 314, 28, 20}, {143, 314, 28, 20},  {280, 285, 170, 17},
+                                     {280, 328, 170, 17}};
+  for (const Rect& r : kFrames) p.Frame(r.x, r.y, r.w, r.h, kRule);
+  struct Label {
+    int x, y;
+    const char* text;
+  };
+  static constexpr Label kLabels[] = {
+      {30, 48, "РЕЖИМ"},          {54, 96, "РЕВЕРСОР"},         {197, 96, "ВИД РАБОТЫ"}, {380, 96, "СХЕМА"},
+      {14, 134, "ПОЗИЦИЯ КМ, %"}, {269, 134, "ВОЗБУЖДЕНИЕ, А"}, {62, 270, "ЗАДАНО"},     {158, 270, "ФАКТ"},
+      {308, 270, "ЗАДАНО"},       {409, 270, "ФАКТ"},           {30, 319, "ОП"},         {238, 288, "ЭПТ, А"},
+      {244, 331, "АБ, А"}};
+  for (const Label& l : kLabels) Caption(p, l.x, l.y, l.text);
+  DialScale(p, 129, 325, 0.0092, 160, 10, 40, "км/ч");
+  DialScale(p, 384, 325, 0.00092, 1600, 100, 400, "А");
+  return p;
+}
+
+// Page 4: the set values and the six wheelsets' speeds and currents in two columns of bars.
+demoworld::Picture DisplayPageFour() {
+  demoworld::Picture p = DisplayPage("Скорость и ток");
+  Caption(p, 20, 48, "СКОРОСТЬ, км/ч");
+  Caption(p, 295, 48, "ТОК, А");
+  for (int i = 0; i < 8; ++i) {
+    const int y = i == 0 ? 65 : (i == 1 ? 97 : 33 * (i - 1) + 118);
+    p.Frame(20, y, 159, 20, kRule);
+    p.Frame(295, y, 149, 20, kRule);
+    const std::string row = i == 0 ? "З" : (i == 1 ? "Ф" : std::to_string(i - 1));
+    Caption(p, 6, y + 5, row.c_str());
+    Caption(p, 281, y + 5, row.c_str());
+  }
+  return p;
 }
 
 void WritePictures(kit::UnitFiles& files) {
@@ -227,25 +299,13 @@ void WritePictures(kit::UnitFiles& files) {
   files.Picture("handbrake1_0.bmp", kit::HandbrakePicture(false));
   files.Picture("handbrake1_1.bmp", kit::HandbrakePicture(true));
 
-  demoworld::Picture page1 = DisplayPage("МСУД");
-  DialScale(page1, 129, 325, 0.0092, 200, 20);
-  DialScale(page1, 384, 325, 0.00092, 2000, 200);
-  page1.Frame(14, 114, 169, 17, 0x5a6a7a);
-  page1.Frame(269, 114, 169, 17, 0x5a6a7a);
-  page1.Frame(280, 285, 170, 17, 0x5a6a7a);
-  page1.Frame(280, 328, 170, 17, 0x5a6a7a);
+  const demoworld::Picture page1 = DisplayPageOne();
   files.Picture("msud1.bmp", page1);
+  // Page 1's variant: the same screen in a yellow border.
   demoworld::Picture page1b = page1;
   page1b.Frame(0, 0, 518, 384, 0xa0a020, 1);
   files.Picture("msud1_1.bmp", page1b);
-
-  demoworld::Picture page4 = DisplayPage("Скорость и ток");
-  for (int i = 0; i < 8; ++i) {
-    const int y = i == 0 ? 65 : (i == 1 ? 97 : 33 * (i - 1) + 118);
-    page4.Frame(20, y, 159, 20, 0x5a6a7a);
-    page4.Frame(295, y, 149, 20, 0x5a6a7a);
-  }
-  files.Picture("msud4.bmp", page4);
+  files.Picture("msud4.bmp", DisplayPageFour());
   struct Page {
     const char* file;
     const char* title;

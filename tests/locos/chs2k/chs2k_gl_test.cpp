@@ -1,0 +1,234 @@
+// The ChS2K loaded by its own Load from the demo world's files and drawn by its own cab drawing and
+// monitors through the real engine library: from the driver's seat the cab, its desk and handles;
+// the two monitors rendered into their textures against the fixed pictures a weak computer shows;
+// from outside (CameraMode 1) the body with both pantographs and six wheelsets. Each part is found
+// by what goes missing when it is taken away. The frames are written beside the test for a look
+// (chs2k_cab.bmp, chs2k_outside.bmp, ...).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "sim/core/Pneumatic.h"
+#include "sim/core/Pneumatic_safety.h"
+#include "sim/core/Track.h"
+#include "sim/core/cab_state.h"
+#include "sim/core/cab_tables.h"
+#include "sim/core/direct_gl.h"
+#include "sim/core/engine_binding.h"
+#include "sim/core/resources.h"
+#include "sim/core/running_gear.h"
+#include "sim/core/settings.h"
+#include "sim/core/sim_state.h"
+#include "sim/core/sound.h"
+#include "sim/locos/chs2k/chs2k.h"
+#include "sim/world/klub_state.h"
+#include "sim/world/shared_resources.h"
+#include "sim/world/world_drawing.h"
+#include "tests/sound/fake_sound_sink.h"
+#include "tests/support/engine_window.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+
+constexpr int kWidth = 400, kHeight = 300;
+constexpr int kWheelSlot = 26;                                // the shared wheelset model
+constexpr int kPantographParts[] = {20, 21, 22, 23, 24, 25};  // the shared diamond pantograph's parts
+
+using Frame = orvtest::GlFrame;
+
+enum Shot {
+  kCab,
+  kCabHidden,
+  kCabWithoutDesk,
+  kCabWithoutHandles,
+  kMonitorsRendered,
+  kMonitorsWeak,
+  kOutside,
+  kOutsideWithoutWheels,
+  kOutsideWithoutPantographs,
+  kOutsideWithoutBody,
+  kShots
+};
+const char* const kNames[kShots] = {"chs2k_cab.bmp",
+                                    "chs2k_cab_hidden.bmp",
+                                    "chs2k_cab_no_desk.bmp",
+                                    "chs2k_cab_no_handles.bmp",
+                                    "chs2k_monitors.bmp",
+                                    "chs2k_monitors_weak.bmp",
+                                    "chs2k_outside.bmp",
+                                    "chs2k_outside_no_wheels.bmp",
+                                    "chs2k_outside_no_pantographs.bmp",
+                                    "chs2k_outside_no_body.bmp"};
+Frame Shots[kShots];
+int FrameNumber = 0;
+bool Loaded = false;
+orvtest::FakeSoundSink Sound;
+
+void Init() {
+  orvtest::KeepLoadedLibraries();
+  InstallSoundSink(&Sound);
+  SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", "001", 1, 1.0}, TSettingsItem{"WagsName", "green", 0, 0}};
+  SettingsItemCount = 2;
+  LocomotiveType = Chs2kTypeCode;
+  RoutePath = "demo";
+  LocoFolder = "chs2k\\001";
+  KlubInstalled = 1;
+  ResetResourceLists();
+  LoadSharedCabResources();
+  Chs2kLoad();
+  Chs2kMakeReady();
+  Loaded = LocoModelCount == 34 && LocoTextureCount == 8 && SharedModel(kWheelSlot) != 0 && Chs2kMonitor1Texture != 0 &&
+           Chs2kMonitor2Texture != 0;
+  for (int i = 1; i <= LocoModelCount; ++i) Loaded = Loaded && LocoModels[static_cast<std::size_t>(i)] != 0;
+  for (int i = 1; i <= LocoTextureCount; ++i) Loaded = Loaded && LocoTextures[static_cast<std::size_t>(i)] != 0;
+}
+
+void SetScene(int shot) {
+  SimClock = 12 * 3600;
+  Hour = 12;
+  Minute = 0;
+  HourText = "12";
+  MinuteText = "00";
+  SunriseHour = 5;
+  SunsetHour = 22;
+  Lighting = 1;
+  IsNight = 0;
+  LocoSections[1].DrawX = LocoSections[1].DrawY = LocoSections[1].Z = 0;
+  ViewHeading = 90;
+  ViewPitch = 0;
+  TrainSpeedAbs = 0;
+  FrameScale = 100;
+  CurrentPage = 0;
+  CabLightIntensity = 0;
+  Bogies[1].Direction = 1;
+  LocoSections[1].ControllerPosition = 34.25f;
+  LocoSections[1].LineVoltage = 3.3f;
+  Wheelsets[1].MotorCurrent = 500;
+  Wheelsets[1].WheelSpeedKmh = 62;
+  Chs2kCurrentSetpoint = 600;
+  KlubPermittedSpeed = 80;
+  KlubTargetSpeed = 40;
+  KlubTrackDataValid = 1;  // the map mode: the monitor shows the safety device's fields
+  CabControls[static_cast<std::size_t>(ControlIndexOf(Chs2kEpkKeyId))].Position = 1;
+  ScreenWidth = kWidth;
+  ScreenHeight = kHeight;
+  WeakComputer = shot == kMonitorsWeak;  // the fixed pictures instead of the renders
+  for (int g = 1; g <= GaugeCount; ++g) Gauges[static_cast<std::size_t>(g)].Needle = g <= 4 ? 5.0 : 3.3;
+  Gauges[10].Needle = Gauges[11].Needle = 1.0;  // both pantographs up
+}
+
+void LookAt(double ex, double ey, double ez, double tx, double ty, double tz) {
+  orv::Gl.MatrixMode(0);
+  orv::Gl.LoadIdentity();
+  orv::Gl.LookAt(ex, ey, ez, tx, ty, tz, 0, 0, 1);
+}
+
+void Draw() {
+  ++FrameNumber;
+  const int shot = (FrameNumber - 1) / 2;
+  const bool capture = FrameNumber % 2 == 0;
+  SetScene(shot);
+  // The monitors render first in their frame, as the program's frame does, and never on a weak
+  // computer.
+  if (shot < kShots && !WeakComputer) {
+    Chs2kRenderDisplay1();
+    Chs2kRenderDisplay2();
+  }
+  auto& models = LocoModels;
+  const std::uint16_t body = models[1], desk = models[3], controller = models[4], reverser = models[5],
+                      wheel = CommonModels[kWheelSlot];
+  std::uint16_t pantograph[std::size(kPantographParts)] = {};
+  for (std::size_t i = 0; i < std::size(kPantographParts); ++i)
+    pantograph[i] = CommonModels[static_cast<std::size_t>(kPantographParts[i])];
+  if (shot == kCabWithoutDesk) models[3] = 0;
+  if (shot == kCabWithoutHandles) models[4] = models[5] = 0;
+  if (shot == kOutsideWithoutBody) models[1] = 0;
+  if (shot == kOutsideWithoutWheels) CommonModels[kWheelSlot] = 0;
+  if (shot == kOutsideWithoutPantographs)
+    for (const int part : kPantographParts) CommonModels[static_cast<std::size_t>(part)] = 0;
+  if (shot < kOutside) {
+    CameraMode = 0;
+    CabViewX = 0;
+    if (shot == kMonitorsRendered || shot == kMonitorsWeak)
+      LookAt(-0.515, 7.92, 3.32, -0.515, 8.39, 3.02);  // the two monitors (lifted with the cab by 0.3)
+    else
+      LookAt(DriverEyeX, DriverEyeY, DriverEyeZ + 0.3, 0.4, 8.4, 2.95);
+    if (shot != kCabHidden) Chs2kDrawCab();
+  } else {
+    CameraMode = 1;
+    LookAt(20.0, -4.0, 4.0, 0, 0, 2.2);
+    Chs2kDrawCab();
+  }
+  models[1] = body;
+  models[3] = desk;
+  models[4] = controller;
+  models[5] = reverser;
+  CommonModels[kWheelSlot] = wheel;
+  for (std::size_t i = 0; i < std::size(kPantographParts); ++i)
+    CommonModels[static_cast<std::size_t>(kPantographParts[i])] = pantograph[i];
+  if (capture && shot < kShots) Shots[shot] = orvtest::ReadBackBuffer(kWidth, kHeight);
+  if (shot == kShots - 1 && capture) Vx.QuitEngine();
+}
+
+int Differing(const Frame& a, const Frame& b, int x0 = 0, int y0 = 0, int x1 = kWidth, int y1 = kHeight) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const auto p = a.At(x, y), q = b.At(x, y);
+      n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
+    }
+  return n;
+}
+
+TEST(Chs2kGl, DemoFilesLoadThroughTheUnitsOwnLoad) {
+  EXPECT_TRUE(Loaded) << "a model or texture of the ChS2K did not load from the demo world";
+  std::string missing;
+  for (int i = 1; i <= MissingFileCount; ++i) missing += MissingFiles[static_cast<std::size_t>(i)] + "\n";
+  EXPECT_EQ(MissingFileCount, 0) << missing;
+}
+
+TEST(Chs2kGl, CabViewShowsShellDeskAndHandles) {
+  for (int s = kCab; s < kMonitorsRendered; ++s) ASSERT_EQ(Shots[s].width, kWidth) << kNames[s];
+  EXPECT_GT(Differing(Shots[kCab], Shots[kCabHidden]), kWidth * kHeight / 3) << "the cab";
+  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutDesk]), 200) << "the desk";
+  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutHandles]), 30) << "the handles";
+}
+
+TEST(Chs2kGl, TheMonitorsShowTheirRendersNotTheFixedPictures) {
+  ASSERT_EQ(Shots[kMonitorsRendered].width, kWidth);
+  ASSERT_EQ(Shots[kMonitorsWeak].width, kWidth);
+  // The monitors fill the middle of these views: the rendered clock, numbers and bars differ from
+  // the bare pictures a weak computer shows.
+  EXPECT_GT(Differing(Shots[kMonitorsRendered], Shots[kMonitorsWeak], kWidth / 8, kHeight / 4, 7 * kWidth / 8,
+                      3 * kHeight / 4),
+            kWidth * kHeight / 50);
+}
+
+TEST(Chs2kGl, OutsideTheBodyOnSixWheelsetsWithBothPantographs) {
+  for (int s = kOutside; s < kShots; ++s) ASSERT_EQ(Shots[s].width, kWidth) << kNames[s];
+  EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideWithoutBody]), kWidth * kHeight / 20) << "the body";
+  EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideWithoutWheels], 0, kHeight / 2), 300) << "the wheelsets";
+  EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideWithoutPantographs], 0, 0, kWidth, kHeight / 2), 40)
+      << "the pantographs";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  const std::filesystem::path here = std::filesystem::current_path();
+  if (!orvtest::RunEngineWindow(kWidth, kHeight, 60.0f, 0.05f, &Init, &Draw)) return 1;
+  for (int i = 0; i < kShots; ++i)
+    if (Shots[i].width > 0)
+      std::ofstream(here / kNames[i], std::ios::binary)
+          << orvtest::Bmp24(Shots[i].width, Shots[i].height, Shots[i].rgba.data(), 4, false);
+  const int result = RUN_ALL_TESTS();
+  InstallSoundSink(nullptr);
+  return result;
+}

@@ -1,0 +1,217 @@
+// The ChS4 KVR loaded by its own Load from the demo world's files and drawn by its own cab drawing
+// and page overlay through the real engine library: from the driver's seat the shell, the desk,
+// the handles and switches and the needles (each found by what goes missing when it is taken
+// away), the body only from outside, and page 9's drum picture at (50, 578). The frames are
+// written beside the test for a look (chs4kvr_cab.bmp, chs4kvr_outside.bmp, chs4kvr_page9.bmp, ...).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sim/core/Pneumatic.h"
+#include "sim/core/cab_state.h"
+#include "sim/core/cab_tables.h"
+#include "sim/core/circuits.h"
+#include "sim/core/direct_gl.h"
+#include "sim/core/engine_binding.h"
+#include "sim/core/resources.h"
+#include "sim/core/running_gear.h"
+#include "sim/core/settings.h"
+#include "sim/core/sim_state.h"
+#include "sim/core/sound.h"
+#include "sim/locos/chs4kvr/chs4kvr.h"
+#include "sim/locos/chs4kvr/chs4kvr_cab.h"
+#include "sim/world/shared_resources.h"
+#include "sim/world/world_drawing.h"
+#include "tests/sound/fake_sound_sink.h"
+#include "tests/support/e2e.h"
+#include "tests/support/engine_window.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768;
+
+using Frame = orvtest::GlFrame;
+
+enum Shot {
+  kCab,
+  kCabWithoutShell,
+  kCabWithoutDesk,
+  kCabWithoutHandles,
+  kCabWithoutNeedles,
+  kPage9,
+  kOutside,
+  kOutsideWithoutBody,
+  kShots
+};
+const char* const kNames[kShots] = {"chs4kvr_cab.bmp",
+                                    "chs4kvr_cab_no_shell.bmp",
+                                    "chs4kvr_cab_no_desk.bmp",
+                                    "chs4kvr_cab_no_handles.bmp",
+                                    "chs4kvr_cab_no_needles.bmp",
+                                    "chs4kvr_page9.bmp",
+                                    "chs4kvr_outside.bmp",
+                                    "chs4kvr_outside_no_body.bmp"};
+Frame Shots[kShots];
+int FrameNumber = 0;
+bool Loaded = false;
+orvtest::FakeSoundSink Sound;
+
+void Init() {
+  orvtest::KeepLoadedLibraries();
+  InstallSoundSink(&Sound);
+  SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", "001", 1, 1.0}, TSettingsItem{"WagsName", "green", 0, 0}};
+  SettingsItemCount = 2;
+  LocomotiveType = Chs4kvrTypeCode;
+  RoutePath = "demo";
+  ResetResourceLists();
+  LoadSharedCabResources();
+  Font2D = Vx.LoadFontFromFile("data/font.dft");
+  RegisterCircuitElement(100, 100, 0, 1, 0, 0, 0, 0);
+  RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
+  Chs4kvrLoad();
+  Chs4kvrMakeReady();
+  Loaded = Font2D != 0 && LocoModelCount == Chs4kvrModelCount && LocoTextureCount == 13;
+  for (int i = 1; i <= Chs4kvrModelCount; ++i) Loaded = Loaded && LocoModels[static_cast<std::size_t>(i)] != 0;
+  for (int i = 1; i <= 13; ++i) Loaded = Loaded && LocoTextures[static_cast<std::size_t>(i)] != 0;
+}
+
+void SetScene(bool raised) {
+  SimClock = 12 * 3600;
+  Hour = 12;
+  Minute = 0;
+  SunriseHour = 5;
+  SunsetHour = 22;
+  Lighting = 1;
+  IsNight = 0;
+  LocoSections[1].DrawX = LocoSections[1].DrawY = LocoSections[1].Z = 0;
+  ViewHeading = 90;
+  ViewPitch = 0;
+  TrainSpeedAbs = 0;
+  FrameScale = 100;
+  CurrentPage = 0;
+  CabLightIntensity = 0;
+  for (int k = 0; k < 2; ++k) LocoSections[1].PantographSymbols[static_cast<std::size_t>(k)].Raised = raised ? 1 : 0;
+  for (int g = 1; g <= GaugeCount; ++g) Gauges[static_cast<std::size_t>(g)].Needle = g <= 4 ? 5.0 : 300;
+  Chs4kvrDrumPhase = 10;
+}
+
+void LookAt(double ex, double ey, double ez, double tx, double ty, double tz) {
+  orv::Gl.MatrixMode(0);
+  orv::Gl.LoadIdentity();
+  orv::Gl.LookAt(ex, ey, ez, tx, ty, tz, 0, 0, 1);
+}
+
+// Takes the given models away for one frame.
+struct Without {
+  explicit Without(const std::vector<int>& models) {
+    for (int m : models) {
+      kept.push_back({m, LocoModels[static_cast<std::size_t>(m)]});
+      LocoModels[static_cast<std::size_t>(m)] = 0;
+    }
+  }
+  ~Without() {
+    for (const auto& [m, handle] : kept) LocoModels[static_cast<std::size_t>(m)] = handle;
+  }
+  std::vector<std::pair<int, std::uint16_t>> kept;
+};
+
+void Draw() {
+  ++FrameNumber;
+  const int shot = (FrameNumber - 1) / 2;
+  const bool capture = FrameNumber % 2 == 0;
+  SetScene(true);
+  std::vector<int> away;
+  if (shot == kCabWithoutShell) away = {kKvrShell};
+  if (shot == kCabWithoutDesk) away = {kKvrDesk};
+  if (shot == kCabWithoutHandles) away = {kKvrController, kKvrReverser, kKvrPacketSwitch};
+  if (shot == kCabWithoutNeedles) away = {kKvrManometerNeedle, kKvrNeedle1, kKvrNeedle2, kKvrPositionNeedle};
+  if (shot == kOutsideWithoutBody) away = {kKvrBody};
+  const Without without(away);
+  if (shot < kOutside) {
+    CameraMode = 0;
+    CabViewX = 0;
+    // The eye in the cab frame (lifted 0.3 above the section's), looking down at the desk.
+    LookAt(DriverEyeX, DriverEyeY, DriverEyeZ, DriverEyeX - 0.4, DriverEyeY + 1.0, DriverEyeZ - 0.55);
+  } else {
+    CameraMode = 1;
+    LookAt(22.0, 4.0, 6.0, 0, 2.0, 2.5);
+  }
+  if (shot == kPage9) {
+    CurrentPage = 9;
+    Vx.Begin2D();
+    Chs4kvrDrawOverlay();
+    Vx.End2D();
+  } else {
+    Chs4kvrDrawCab();
+  }
+  if (capture && shot < kShots) Shots[shot] = orvtest::ReadBackBuffer(kWidth, kHeight);
+  if (shot == kShots - 1 && capture) Vx.QuitEngine();
+}
+
+int Differing(const Frame& a, const Frame& b, int x0 = 0, int y0 = 0, int x1 = kWidth, int y1 = kHeight) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const auto p = a.At(x, y), q = b.At(x, y);
+      n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
+    }
+  return n;
+}
+
+TEST(Chs4kvrGl, DemoFilesLoadThroughTheUnitsOwnLoad) {
+  EXPECT_TRUE(Loaded) << "a model, texture or the font of the ChS4 KVR did not load from the demo world";
+  std::string missing;
+  for (int i = 1; i <= MissingFileCount; ++i) missing += MissingFiles[static_cast<std::size_t>(i)] + "\n";
+  EXPECT_EQ(MissingFileCount, 0) << missing;
+}
+
+TEST(Chs4kvrGl, CabViewShowsShellDeskHandlesAndNeedles) {
+  for (int s = kCab; s <= kCabWithoutNeedles; ++s) ASSERT_EQ(Shots[s].width, kWidth) << kNames[s];
+  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutShell]), kWidth * kHeight / 20) << "the shell and desk";
+  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutDesk]), 500) << "the desk's boards";
+  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutHandles]), 200) << "the handles and switches";
+  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutNeedles]), 50) << "the needles";
+}
+
+TEST(Chs4kvrGl, Page9ShowsTheDrumPicture) {
+  ASSERT_EQ(Shots[kPage9].width, kWidth);
+  orvtest::BmpPicture drum;
+  ASSERT_TRUE(drum.Load(orvtest::DistDir() / "data" / "chs4kvr" / "p157_10.bmp"));
+  int same = 0, tried = 0;
+  for (int y = 2; y < drum.h - 2; y += 5)
+    for (int x = 2; x < drum.w - 2; x += 5) {
+      const auto a = drum.At(x, y);
+      const auto b = Shots[kPage9].At(50 + x, 578 + y);
+      ++tried;
+      same += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 40 ? 1 : 0;
+    }
+  EXPECT_GT(same, tried * 9 / 10) << same << " of " << tried;
+}
+
+TEST(Chs4kvrGl, BodyFromOutside) {
+  ASSERT_EQ(Shots[kOutside].width, kWidth);
+  EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideWithoutBody]), kWidth * kHeight / 50) << "the body";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  const std::filesystem::path here = std::filesystem::current_path();
+  if (!orvtest::RunEngineWindow(kWidth, kHeight, 60.0f, 0.05f, &Init, &Draw)) return 1;
+  for (int i = 0; i < kShots; ++i)
+    if (Shots[i].width > 0)
+      std::ofstream(here / kNames[i], std::ios::binary)
+          << orvtest::Bmp24(Shots[i].width, Shots[i].height, Shots[i].rgba.data(), 4, false);
+  const int result = RUN_ALL_TESTS();
+  InstallSoundSink(nullptr);
+  return result;
+}
