@@ -90,7 +90,7 @@ void Init() {
   Unit->Load();
   Unit->MakeReady();
   Loaded = LocoModelCount == Unit->ModelCount && LocoTextureCount == Unit->TextureCount &&
-           SharedModel(kWheelSlot) != 0 && Font2D != 0 && LocoSections[1].BodyModel != 0 &&
+           SharedModel(kWheelSlot) != 0 && Font2D != 0 && (Unit->Section1BodyInCab || LocoSections[1].BodyModel != 0) &&
            LocoSections[2].BodyModel != 0;
   for (int i = 1; i <= LocoModelCount; ++i) Loaded = Loaded && LocoModels[static_cast<std::size_t>(i)] != 0;
   for (int i = 1; i <= LocoTextureCount; ++i) {
@@ -227,7 +227,8 @@ TEST(UnitGl, CabViewShowsShellDeskHandlesNeedlesAndStatusText) {
 TEST(UnitGl, OutsideBothSectionsOnTheirWheelsetsWithPantographs) {
   for (int s = kOutside; s < kShots; ++s) ASSERT_EQ(Shots[s].width, kWidth) << NameOf(s);
   EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideWithoutSection2]), kWidth * kHeight / 20) << "section 2";
-  EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideWithoutWheels], 0, kHeight / 2), 300) << "the wheelsets";
+  EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideWithoutWheels], 0, kHeight / 2), Unit->WheelPixels)
+      << "the wheelsets";
   EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideLowered], 0, 0, kWidth, kHeight / 2), 100) << "the pantographs";
 }
 

@@ -41,6 +41,10 @@ struct UnitGlViews {
   int DeskPixels = 400 * 300 / 20;
   // The lamps' models, lit by Scene; none: no lamp check.
   std::vector<int> Lamps{};
+  // A unit whose cab drawing draws section 1's body itself (no body model in the section record).
+  bool Section1BodyInCab = false;
+  // How many pixels of the outside view's lower half the wheelsets must cover at least.
+  int WheelPixels = 300;
 };
 
 // Runs the views and the tests: the unit's main().

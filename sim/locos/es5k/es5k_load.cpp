@@ -22,6 +22,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/locos/es5k/es5k.h"
+#include "sim/locos/es5k/es5k_logic.h"
 #include "sim/locos/shared/diesel_unit.h"
 
 using orv::SetShared;
@@ -399,6 +400,13 @@ void Es5kMakeReady() {
 void Es5kFree() {}
 
 namespace {
-const LocoUnitRegistrar kEs5k{
-    {.TypeCode = Es5kTypeCode, .Load = &Es5kLoad, .Free = &Es5kFree, .MakeReady = &Es5kMakeReady}};
+const LocoUnitRegistrar kEs5k{{.TypeCode = Es5kTypeCode,
+                               .Load = &Es5kLoad,
+                               .Free = &Es5kFree,
+                               .MakeReady = &Es5kMakeReady,
+                               .HandleInput = &Es5kHandleInput,
+                               .StepEverySecond = &Es5kStepEverySecond,
+                               .StepEquipment = &Es5kStepEquipment,
+                               .StepPneumatics = &Es5kStepPneumatics,
+                               .StepOutputs = &Es5kStepOutputs}};
 }  // namespace

@@ -13,6 +13,8 @@
 
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
+#include "sim/core/loco_units.h"
+#include "sim/locos/es5k/es5k.h"
 #include "tests/locos/bench/unit_bench.h"
 
 namespace {
@@ -63,7 +65,11 @@ void LineContactorsReady(orvbench::UnitBench& bench) {
 }
 
 TEST(Es5kBench, PhasesFromReadyToTheLineContactors) {
+  // The unit without its steps, so the contacts the test sets stay as set.
+  static const TLocoUnit kCircuitsOnly{
+      .TypeCode = 23152, .Load = &Es5kLoad, .Free = &Es5kFree, .MakeReady = &Es5kMakeReady};
   orvbench::UnitBench bench({.TypeCode = 23152,
+                             .Unit = &kCircuitsOnly,
                              .Line = {.Kind = orvbench::LineKind::Level, .Electrification = 25},
                              .Settings = {{"LocNum", "001"}}});
   ASSERT_TRUE(bench.Start()) << bench.Error();
