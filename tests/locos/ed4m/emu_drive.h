@@ -58,10 +58,11 @@ inline void Drive(orvbench::UnitBench& bench, const EmuUnit& u) {
   EXPECT_EQ(Bogies[1].Direction, 0);
   EXPECT_EQ(EmuDoorSwitch1, 0) << "the doors stand open";
 
-  // The safety device's carrier: the start-up takes it from the segment the train stood on
-  // before it was placed (an AC one on the demo route), so on the DC line the driver sets 50 Hz,
-  // as the keypad's frequency key would (the bench has no screen panel to click it on).
+  // The safety device's carrier: the start-up tunes it to the start segment, 50 Hz on the DC
+  // line; the driver sets it all the same, as the keypad's frequency key would (the bench has no
+  // screen panel to click it on).
   if (!u.AlternatingCurrent) {
+    if (!Professional) EXPECT_EQ(AlsnFrequency, 50) << "the start-up tunes the receiver to the DC line";
     AlsnFrequency = 50;
     bench.RunFor(0.2);
   }

@@ -20,6 +20,7 @@
 #include "sim/locos/es5k/es5k.h"
 #include "sim/locos/es5k/es5k_logic.h"
 #include "sim/locos/shared/unit_tables.h"
+#include "sim/world/klub_state.h"
 #include "tests/locos/bench/unit_bench.h"
 
 namespace {
@@ -244,6 +245,11 @@ TEST(Es5kDrive, ProfessionalColdStart) {
                            Es5kSelectorSwitch31, Es5kSelectorSwitch32})
     EXPECT_EQ(CabControlPosition(id), 1) << id;
 
+  // A professional run may find the cab-signal receiver on another carrier than the line's (75 Hz
+  // under this seed): the driver tunes it to the AC line's 25 Hz, as the keypad's frequency key
+  // would (the bench has no screen panel to click it on). Left at 75 Hz the safety device sees
+  // no code, holds the train to 20 km/h and brakes it.
+  AlsnFrequency = 25;
   // The desk, as the table's keys go, the brake valve left at release while the train charges.
   ASSERT_TRUE(bench.Drive({
       {0.5, "key press Shift+8"},
@@ -277,11 +283,19 @@ TEST(Es5kDrive, ProfessionalColdStart) {
       {27.5, "expect limit = 600"},
       {27.5, "key press '"},
   }));
-  // Traction from the stand. (The professional's safety device asks more of the driver than the
-  // bench's Z gives it at speed, so the run ends once the train moves.)
-  EXPECT_TRUE(bench.RunUntil([&] { return bench.SpeedKmh() >= 5; }, 30))
+  // Traction from the stand to 40 km/h, then the table's stop.
+  EXPECT_TRUE(bench.RunUntil([&] { return bench.SpeedKmh() >= 40; }, 90))
       << bench.SpeedKmh() << " km/h, motor " << Shared(Wheelsets[1].MotorCurrent) << " A, pipe "
       << Shared(LocoSections[1].Brake.BrakePipe.Pressure) << ", cylinder " << VolumePressure(17);
+  bench.PressKeys("Ctrl+D");
+  bench.RunFor(0.3);
+  for (int k = 0; k < 4; ++k) {
+    bench.PressKeys("'");
+    bench.RunFor(0.3);
+  }
+  EXPECT_TRUE(bench.RunUntil([&] { return bench.SpeedKmh() < 0.1; }, 120)) << bench.SpeedKmh();
+  EXPECT_EQ(Shared(Es5kMainSwitch1), 1);
+  EXPECT_EQ(Shared(Es5kMainSwitch2), 1);
   for (const orvbench::Breach& b : bench.Breaches()) ADD_FAILURE() << b.Text();
 }
 

@@ -60,10 +60,11 @@ void Press(orvbench::UnitBench& bench, const char* keys, double seconds = 0.1) {
   bench.RunFor(0.5);
 }
 
-// The safety device's carrier for the DC line: the start-up takes it from the segment the train
-// stood on before it was placed (an AC one on the demo route), so the driver sets 50 Hz, as the
-// keypad's frequency key would (the bench has no screen panel to click it on).
+// The safety device's carrier for the DC line: the start-up tunes it to the start segment, but a
+// professional run may start at 75 Hz, so the driver sets 50 Hz, as the keypad's frequency key
+// would (the bench has no screen panel to click it on).
 void SetDcCarrier(orvbench::UnitBench& bench) {
+  if (!Professional) EXPECT_EQ(AlsnFrequency, 50) << "the start-up tunes the receiver to the DC line";
   AlsnFrequency = 50;
   bench.RunFor(0.2);
 }
