@@ -7,9 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -29,6 +26,7 @@
 #include "sim/world/klub_state.h"
 #include "sim/world/shared_resources.h"
 #include "sim/world/world_drawing.h"
+#include "tests/locos/shared/unit_gl_shots.h"
 #include "tests/sound/fake_sound_sink.h"
 #include "tests/support/engine_window.h"
 #include "tests/support/screenshot.h"
@@ -40,6 +38,8 @@ constexpr int kWheelSlot = 26;                                // the shared whee
 constexpr int kPantographParts[] = {20, 21, 22, 23, 24, 25};  // the shared diamond pantograph's parts
 
 using Frame = orvtest::GlFrame;
+using orvtest::Differing;
+using orvtest::LookAt;
 
 enum Shot {
   kCab,
@@ -72,11 +72,7 @@ orvtest::FakeSoundSink Sound;
 void Init() {
   orvtest::KeepLoadedLibraries();
   InstallSoundSink(&Sound);
-  SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", "001", 1, 1.0}, TSettingsItem{"WagsName", "green", 0, 0}};
-  SettingsItemCount = 2;
-  LocomotiveType = Chs2kTypeCode;
-  RoutePath = "demo";
-  LocoFolder = "chs2k\\001";
+  orvtest::SelectDemoUnit(Chs2kTypeCode, "001", "chs2k\\001");
   KlubInstalled = 1;
   ResetResourceLists();
   LoadSharedCabResources();
@@ -84,25 +80,13 @@ void Init() {
   Chs2kMakeReady();
   Loaded = LocoModelCount == 34 && LocoTextureCount == 8 && SharedModel(kWheelSlot) != 0 && Chs2kMonitor1Texture != 0 &&
            Chs2kMonitor2Texture != 0;
-  for (int i = 1; i <= LocoModelCount; ++i) Loaded = Loaded && LocoModels[static_cast<std::size_t>(i)] != 0;
-  for (int i = 1; i <= LocoTextureCount; ++i) Loaded = Loaded && LocoTextures[static_cast<std::size_t>(i)] != 0;
+  Loaded = Loaded && orvtest::LocoFilesAllLoaded();
 }
 
 void SetScene(int shot) {
-  SimClock = 12 * 3600;
-  Hour = 12;
-  Minute = 0;
+  orvtest::SetNoonScene();
   HourText = "12";
   MinuteText = "00";
-  SunriseHour = 5;
-  SunsetHour = 22;
-  Lighting = 1;
-  IsNight = 0;
-  LocoSections[1].DrawX = LocoSections[1].DrawY = LocoSections[1].Z = 0;
-  ViewHeading = 90;
-  ViewPitch = 0;
-  TrainSpeedAbs = 0;
-  FrameScale = 100;
   CurrentPage = 0;
   CabLightIntensity = 0;
   Bogies[1].Direction = 1;
@@ -120,12 +104,6 @@ void SetScene(int shot) {
   WeakComputer = shot == kMonitorsWeak;  // the fixed pictures instead of the renders
   for (int g = 1; g <= GaugeCount; ++g) Gauges[static_cast<std::size_t>(g)].Needle = g <= 4 ? 5.0 : 3.3;
   Gauges[10].Needle = Gauges[11].Needle = 1.0;  // both pantographs up
-}
-
-void LookAt(double ex, double ey, double ez, double tx, double ty, double tz) {
-  orv::Gl.MatrixMode(0);
-  orv::Gl.LoadIdentity();
-  orv::Gl.LookAt(ex, ey, ez, tx, ty, tz, 0, 0, 1);
 }
 
 void Draw() {
@@ -175,16 +153,6 @@ void Draw() {
   if (shot == kShots - 1 && capture) Vx.QuitEngine();
 }
 
-int Differing(const Frame& a, const Frame& b, int x0 = 0, int y0 = 0, int x1 = kWidth, int y1 = kHeight) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const auto p = a.At(x, y), q = b.At(x, y);
-      n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
-    }
-  return n;
-}
-
 TEST(Chs2kGl, DemoFilesLoadThroughTheUnitsOwnLoad) {
   EXPECT_TRUE(Loaded) << "a model or texture of the ChS2K did not load from the demo world";
   std::string missing;
@@ -220,15 +188,5 @@ TEST(Chs2kGl, OutsideTheBodyOnSixWheelsetsWithBothPantographs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-  const std::filesystem::path here = std::filesystem::current_path();
-  if (!orvtest::RunEngineWindow(kWidth, kHeight, 60.0f, 0.05f, &Init, &Draw)) return 1;
-  for (int i = 0; i < kShots; ++i)
-    if (Shots[i].width > 0)
-      std::ofstream(here / kNames[i], std::ios::binary)
-          << orvtest::Bmp24(Shots[i].width, Shots[i].height, Shots[i].rgba.data(), 4, false);
-  const int result = RUN_ALL_TESTS();
-  InstallSoundSink(nullptr);
-  return result;
+  return orvtest::RunGlShots(argc, argv, kWidth, kHeight, &Init, &Draw, Shots, kNames, kShots);
 }

@@ -7,9 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -27,6 +24,7 @@
 #include "sim/locos/ep1m/ep1m.h"
 #include "sim/world/shared_resources.h"
 #include "sim/world/world_drawing.h"
+#include "tests/locos/shared/unit_gl_shots.h"
 #include "tests/sound/fake_sound_sink.h"
 #include "tests/support/engine_window.h"
 #include "tests/support/screenshot.h"
@@ -38,6 +36,8 @@ constexpr int kWheelSlot = 26;                        // the shared wheelset mod
 constexpr int kPantographParts[] = {28, 29, 32, 33};  // the shared single-arm pantograph's parts
 
 using Frame = orvtest::GlFrame;
+using orvtest::Differing;
+using orvtest::LookAt;
 
 enum Shot {
   kCab,
@@ -72,35 +72,19 @@ orvtest::FakeSoundSink Sound;
 void Init() {
   orvtest::KeepLoadedLibraries();
   InstallSoundSink(&Sound);
-  SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", "001", 1, 1.0}, TSettingsItem{"WagsName", "green", 0, 0}};
-  SettingsItemCount = 2;
-  LocomotiveType = Ep1mTypeCode;
-  RoutePath = "demo";
-  LocoFolder = "ep1m\\001";
+  orvtest::SelectDemoUnit(Ep1mTypeCode, "001", "ep1m\\001");
   KlubInstalled = 1;
   ResetResourceLists();
   LoadSharedCabResources();
   Ep1mLoad();
   Ep1mMakeReady();
   Loaded = LocoModelCount == 51 && LocoTextureCount == 11 && SharedModel(kWheelSlot) != 0 && Ep1mDisplayTexture != 0;
-  for (int i = 1; i <= LocoModelCount; ++i) Loaded = Loaded && LocoModels[static_cast<std::size_t>(i)] != 0;
-  for (int i = 1; i <= LocoTextureCount; ++i) Loaded = Loaded && LocoTextures[static_cast<std::size_t>(i)] != 0;
+  Loaded = Loaded && orvtest::LocoFilesAllLoaded();
 }
 
 void SetScene(int shot) {
-  SimClock = 12 * 3600;
-  Hour = 12;
-  Minute = 0;
-  SunriseHour = 5;
-  SunsetHour = 22;
-  Lighting = 1;
-  IsNight = 0;
-  LocoSections[1].DrawX = LocoSections[1].DrawY = LocoSections[1].Z = 0;
+  orvtest::SetNoonScene();
   LocoSections[1].PantographSymbols[0].Raised = LocoSections[1].PantographSymbols[1].Raised = 1.0;
-  ViewHeading = 90;
-  ViewPitch = 0;
-  TrainSpeedAbs = 0;
-  FrameScale = 100;
   CurrentPage = 0;
   CabLightIntensity = 0;
   Ep1mReverser = 1;
@@ -113,12 +97,6 @@ void SetScene(int shot) {
   WeakComputer = shot == kDisplayPicture;  // the fixed picture of the page instead of the render
   for (int g = 1; g <= GaugeCount; ++g) Gauges[static_cast<std::size_t>(g)].Needle = g <= 4 ? 5.0 : 20.0;
   Gauges[6].Needle = 800;
-}
-
-void LookAt(double ex, double ey, double ez, double tx, double ty, double tz) {
-  orv::Gl.MatrixMode(0);
-  orv::Gl.LoadIdentity();
-  orv::Gl.LookAt(ex, ey, ez, tx, ty, tz, 0, 0, 1);
 }
 
 void Draw() {
@@ -164,16 +142,6 @@ void Draw() {
   if (shot == kShots - 1 && capture) Vx.QuitEngine();
 }
 
-int Differing(const Frame& a, const Frame& b, int x0 = 0, int y0 = 0, int x1 = kWidth, int y1 = kHeight) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const auto p = a.At(x, y), q = b.At(x, y);
-      n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
-    }
-  return n;
-}
-
 TEST(Ep1mGl, DemoFilesLoadThroughTheUnitsOwnLoad) {
   EXPECT_TRUE(Loaded) << "a model or texture of the EP1M did not load from the demo world";
   std::string missing;
@@ -209,15 +177,5 @@ TEST(Ep1mGl, OutsideTheBodyOnSixWheelsetsWithBothPantographs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-  const std::filesystem::path here = std::filesystem::current_path();
-  if (!orvtest::RunEngineWindow(kWidth, kHeight, 60.0f, 0.05f, &Init, &Draw)) return 1;
-  for (int i = 0; i < kShots; ++i)
-    if (Shots[i].width > 0)
-      std::ofstream(here / kNames[i], std::ios::binary)
-          << orvtest::Bmp24(Shots[i].width, Shots[i].height, Shots[i].rgba.data(), 4, false);
-  const int result = RUN_ALL_TESTS();
-  InstallSoundSink(nullptr);
-  return result;
+  return orvtest::RunGlShots(argc, argv, kWidth, kHeight, &Init, &Draw, Shots, kNames, kShots);
 }
