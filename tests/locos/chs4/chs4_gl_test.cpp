@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "sim/core/Pneumatic.h"
@@ -25,6 +24,7 @@
 #include "sim/locos/chs4/chs4.h"
 #include "sim/world/shared_resources.h"
 #include "sim/world/world_drawing.h"
+#include "tests/locos/shared/unit_gl_shots.h"
 #include "tests/sound/fake_sound_sink.h"
 #include "tests/support/e2e.h"
 #include "tests/support/engine_window.h"
@@ -35,6 +35,8 @@ namespace {
 constexpr int kWidth = 1024, kHeight = 768;
 
 using Frame = orvtest::GlFrame;
+using orvtest::Differing;
+using orvtest::LookAt;
 
 enum Shot {
   kCab,
@@ -85,29 +87,12 @@ void Init() {
 }
 
 void SetScene(bool raised) {
-  SimClock = 12 * 3600;
-  Hour = 12;
-  Minute = 0;
-  SunriseHour = 5;
-  SunsetHour = 22;
-  Lighting = 1;
-  IsNight = 0;
-  LocoSections[1].DrawX = LocoSections[1].DrawY = LocoSections[1].Z = 0;
-  ViewHeading = 90;
-  ViewPitch = 0;
-  TrainSpeedAbs = 0;
-  FrameScale = 100;
+  orvtest::SetNoonScene();
   CurrentPage = 0;
   CabLightIntensity = 0;
   for (int k = 0; k < 2; ++k) LocoSections[1].PantographSymbols[static_cast<std::size_t>(k)].Raised = raised ? 1 : 0;
   for (int g = 1; g <= GaugeCount; ++g) Gauges[static_cast<std::size_t>(g)].Needle = g <= 4 ? 5.0 : 300;
   Chs4DrumPosition = 10;
-}
-
-void LookAt(double ex, double ey, double ez, double tx, double ty, double tz) {
-  orv::Gl.MatrixMode(0);
-  orv::Gl.LoadIdentity();
-  orv::Gl.LookAt(ex, ey, ez, tx, ty, tz, 0, 0, 1);
 }
 
 void Draw() {
@@ -150,16 +135,6 @@ void Draw() {
   if (shot == kShots - 1 && capture) Vx.QuitEngine();
 }
 
-int Differing(const Frame& a, const Frame& b, int x0 = 0, int y0 = 0, int x1 = kWidth, int y1 = kHeight) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const auto p = a.At(x, y), q = b.At(x, y);
-      n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
-    }
-  return n;
-}
-
 TEST(Chs4Gl, DemoFilesLoadThroughTheUnitsOwnLoad) {
   EXPECT_TRUE(Loaded) << "a model, texture or the font of the ChS4 did not load from the demo world";
   std::string missing;
@@ -198,15 +173,5 @@ TEST(Chs4Gl, PantographsFromOutside) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-  const std::filesystem::path here = std::filesystem::current_path();
-  if (!orvtest::RunEngineWindow(kWidth, kHeight, 60.0f, 0.05f, &Init, &Draw)) return 1;
-  for (int i = 0; i < kShots; ++i)
-    if (Shots[i].width > 0)
-      std::ofstream(here / kNames[i], std::ios::binary)
-          << orvtest::Bmp24(Shots[i].width, Shots[i].height, Shots[i].rgba.data(), 4, false);
-  const int result = RUN_ALL_TESTS();
-  InstallSoundSink(nullptr);
-  return result;
+  return orvtest::RunGlShots(argc, argv, kWidth, kHeight, &Init, &Draw, Shots, kNames, kShots);
 }
