@@ -9,8 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "sim/core/Track.h"
@@ -26,6 +24,7 @@
 #include "sim/locos/es5k/es5k.h"
 #include "sim/locos/es5k/es5k_logic.h"
 #include "sim/world/shared_resources.h"
+#include "tests/locos/shared/unit_gl_shots.h"
 #include "tests/sound/fake_sound_sink.h"
 #include "tests/support/engine_window.h"
 #include "tests/support/screenshot.h"
@@ -125,15 +124,5 @@ INSTANTIATE_TEST_SUITE_P(RenderPaths, Es5kMsudGl, ::testing::Values(kFbo, kCopy)
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-  const std::filesystem::path here = std::filesystem::current_path();
-  if (!orvtest::RunEngineWindow(kWidth, kHeight, 60.0f, 0.05f, &Init, &Draw)) return 1;
-  for (int i = 0; i < kShots; ++i)
-    if (Shots[i].width > 0)
-      std::ofstream(here / kNames[i], std::ios::binary)
-          << orvtest::Bmp24(Shots[i].width, Shots[i].height, Shots[i].rgba.data(), 4, false);
-  const int result = RUN_ALL_TESTS();
-  InstallSoundSink(nullptr);
-  return result;
+  return orvtest::RunGlShots(argc, argv, kWidth, kHeight, &Init, &Draw, Shots, kNames, kShots);
 }
