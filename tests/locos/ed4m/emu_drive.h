@@ -62,7 +62,9 @@ inline void Drive(orvbench::UnitBench& bench, const EmuUnit& u) {
   // line; the driver sets it all the same, as the keypad's frequency key would (the bench has no
   // screen panel to click it on).
   if (!u.AlternatingCurrent) {
-    if (!Professional) EXPECT_EQ(AlsnFrequency, 50) << "the start-up tunes the receiver to the DC line";
+    if (!Professional) {
+      EXPECT_EQ(AlsnFrequency, 50) << "the start-up tunes the receiver to the DC line";
+    }
     AlsnFrequency = 50;
     bench.RunFor(0.2);
   }

@@ -64,7 +64,9 @@ void Press(orvbench::UnitBench& bench, const char* keys, double seconds = 0.1) {
 // professional run may start at 75 Hz, so the driver sets 50 Hz, as the keypad's frequency key
 // would (the bench has no screen panel to click it on).
 void SetDcCarrier(orvbench::UnitBench& bench) {
-  if (!Professional) EXPECT_EQ(AlsnFrequency, 50) << "the start-up tunes the receiver to the DC line";
+  if (!Professional) {
+    EXPECT_EQ(AlsnFrequency, 50) << "the start-up tunes the receiver to the DC line";
+  }
   AlsnFrequency = 50;
   bench.RunFor(0.2);
 }
