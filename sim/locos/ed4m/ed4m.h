@@ -5,25 +5,16 @@
 // one the tail car. The traction set point (section 1's ControllerPosition) is ramped by the
 // driver's controller; the dynamics step turns it into force with the unit's motor formula.
 //
-// The ED9M (ed9m/) is the same unit on variables of its own with a few differences; both run
-// the procedures below on an EmuUnit that names the variant's variables and differences.
+// The multiple unit's procedures are shared with the ED9M (shared/emu_unit.h).
 //
 // The variables are zero at process start and live for the whole process. The input writes them
 // on the window thread and the steps read them on the simulation thread: relaxed atomics.
-#include <array>
 #include <atomic>
 #include <cstdint>
 
+#include "sim/locos/shared/emu_unit.h"
+
 inline constexpr std::uint16_t Ed4mTypeCode = 3154;
-
-// Cab controls: the EPK key (Shift+N on, N off) and, on the ED4M, the headlight switch (Shift+H
-// up, H down; 0..2).
-inline constexpr std::uint32_t EmuEpkKeyId = 1505;
-inline constexpr std::uint32_t EmuHeadlightSwitchId = 1;
-
-// The make-up a multiple unit can carry: two bogies per motor car in the 20 bogies, four
-// wheelsets in the 60.
-inline constexpr int EmuMaxMotorCars = 10;
 
 inline std::atomic<std::int8_t> Ed4mCompressorOn{0};      // 1 while the governor asks for air
 inline std::atomic<std::int8_t> Ed4mController{0};        // -5..5: traction above 0, electric braking below
@@ -34,45 +25,7 @@ inline std::atomic<std::int16_t> Ed4mLocNumber{0};        // "LocNum"; below 164
 inline std::atomic<double> Ed4mLineVoltage{0.0};          // kV through the raised pantographs
 inline std::atomic<std::int32_t> Ed4mMotorCars{0};        // the motor cars the load built
 
-// One multiple unit: where its variables live and how it differs from the ED4M.
-struct EmuUnit {
-  const char* Series;       // data folder under "data\": "ed4m"
-  std::uint16_t MotorCode;  // the dynamics step's motor formula
-  bool AlternatingCurrent;  // fed above 10 kV (the ED9M) or below (the ED4M)
-  // The ED4M's extras: the switch click, the headlight control, the number's two cab layouts.
-  bool Ed4mCab;
-  std::int8_t ControllerTop;  // 5 or 2
-  // Caps of the set point by controller position 1..5 (position 1 without the force test); a
-  // position with cap 0 does not exist.
-  std::array<float, 6> RampCap;
-  float (*MotorForce)(float setpoint, float speedKmh);
-  std::uint8_t SupplyKind;  // for the common hints: 3 DC, 25 AC
-
-  std::atomic<std::int8_t>& CompressorOn;
-  std::atomic<std::int8_t>& Controller;
-  std::atomic<std::uint8_t>& MainSwitch;
-  std::atomic<std::uint8_t>& PantographUp;
-  std::atomic<std::uint8_t>& InstrumentLight;
-  std::atomic<double>& LineVoltage;
-  std::atomic<std::int32_t>& MotorCars;
-};
-
 const EmuUnit& Ed4mUnit();
-
-// The procedures of a multiple unit, on the variant given.
-void EmuLoad(const EmuUnit& u);
-void EmuBuildPneumatics();
-// WagonsWithCondition within 0..min(10, cars) and the cars within the car table, each value that
-// had to be limited named in errors.log; returns the motor cars.
-std::int32_t EmuLimitMakeUp();
-void EmuHandleInput(const EmuUnit& u);
-void EmuStepEquipment(const EmuUnit& u);
-void EmuStepOutputs(const EmuUnit& u);
-void EmuStepEverySecond(const EmuUnit& u);
-void EmuBuildHintLine(const EmuUnit& u);
-void EmuStepPneumatics(const EmuUnit& u);
-void EmuDrawCab(const EmuUnit& u);
-void EmuDrawCars(const EmuUnit& u);
 
 // Load and free (ed4m_load.cpp); window thread.
 void Ed4mLoad();

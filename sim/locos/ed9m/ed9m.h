@@ -1,12 +1,12 @@
 #pragma once
-// The ED9M (type code 3159), the AC variant of the ED4M multiple unit (ed4m/ed4m.h): the same
+// The ED9M (type code 3159), the AC variant of the ED4M multiple unit (shared/emu_unit.h): the same
 // procedures on variables of its own, fed from 27.5 kV, with the controller's traction positions
 // 1 and 2 only, its own motor formula, no switch click, the headlights by Shift+H / H and one
 // smaller cab (the ED4M's second layout with its own places).
 #include <atomic>
 #include <cstdint>
 
-#include "sim/locos/ed4m/ed4m.h"
+#include "sim/locos/shared/emu_unit.h"
 
 inline constexpr std::uint16_t Ed9mTypeCode = 3159;
 

@@ -4,7 +4,7 @@
 
 void Ed9mDrawCabPart(std::uint32_t model, std::uint32_t texture, std::int32_t frame, double x, double y, double z,
                      double rx, double ry, double rz, double scale, std::uint8_t alpha, std::uint32_t colour) {
-  Ed4mDrawCabPart(model, texture, frame, x, y, z, rx, ry, rz, scale, alpha, colour);
+  EmuDrawCabPart(model, texture, frame, x, y, z, rx, ry, rz, scale, alpha, colour);
 }
 
 void Ed9mDrawCab() {
