@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -202,6 +203,53 @@ std::vector<std::string> TakeKestrunShots(const std::vector<std::pair<std::strin
     kept.push_back((keep / (shot.Name + ".png")).string());
   }
   return kept;
+}
+
+namespace {
+
+// A shot's size from its PNG's header (width and height, big-endian, at bytes 16 and 20) and its
+// pixels from the raw RGBA beside it; false when they do not fit together.
+bool ReadShot(const std::string& png, int& width, int& height, std::string& pixels) {
+  const std::string header = ReadFileBytes(png).substr(0, 24);
+  if (header.size() < 24 || header.compare(12, 4, "IHDR") != 0) return false;
+  const auto field = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t k = 0; k < 4; ++k) v = v << 8 | static_cast<unsigned char>(header[at + k]);
+    return static_cast<int>(std::min<std::uint32_t>(v, 1u << 16));
+  };
+  width = field(16);
+  height = field(20);
+  pixels = ReadFileBytes(fs::path(png).replace_extension(".rgba"));
+  return width > 0 && height > 0 &&
+         pixels.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
+}  // namespace
+
+double ShareNearColour(const std::string& shot, std::uint32_t rgb, double tolerance, double x0, double y0, double x1,
+                       double y1) {
+  int width = 0, height = 0;
+  std::string x;
+  if (!ReadShot(shot, width, height, x)) return -1;
+  const double want[3] = {static_cast<double>(rgb >> 16 & 0xff), static_cast<double>(rgb >> 8 & 0xff),
+                          static_cast<double>(rgb & 0xff)};
+  const double wantSum = want[0] + want[1] + want[2];
+  if (wantSum <= 0) return -1;
+  const auto column = [&](double f) { return std::clamp(static_cast<int>(f * width), 0, width); };
+  const auto row = [&](double f) { return std::clamp(static_cast<int>(f * height), 0, height); };
+  std::size_t near = 0, pixels = 0;
+  for (int r = row(y0); r < row(y1); ++r)
+    for (int col = column(x0); col < column(x1); ++col, ++pixels) {
+      const std::size_t i =
+          (static_cast<std::size_t>(r) * static_cast<std::size_t>(width) + static_cast<std::size_t>(col)) * 4;
+      double have[3], sum = 0;
+      for (std::size_t k = 0; k < 3; ++k) sum += have[k] = static_cast<unsigned char>(x[i + k]);
+      if (sum < 30) continue;  // too dark for its hue to say anything
+      bool match = true;
+      for (std::size_t k = 0; k < 3; ++k) match = match && std::abs(have[k] / sum - want[k] / wantSum) <= tolerance;
+      near += match ? 1 : 0;
+    }
+  return pixels > 0 ? static_cast<double>(near) / static_cast<double>(pixels) : -1;
 }
 
 ScreenshotComparison CompareShots(const std::string& a, const std::string& b, double x0, double y0, double x1,

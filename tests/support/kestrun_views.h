@@ -4,6 +4,7 @@
 // (Num /) and a second screenshot from outside. The check is GoogleTest's: the two views differ
 // over much of the screen (when the display gives frames back at all), and errors.log names none
 // of the given files. Needs xdotool and an X display.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,5 +40,12 @@ struct ScreenshotComparison {
 };
 ScreenshotComparison CompareShots(const std::string& a, const std::string& b, double x0 = 0, double y0 = 0,
                                   double x1 = 1, double y1 = 1);
+
+// The share of pixels of a shot (by its .png path), within the same kind of part of the window,
+// whose colour is that of `rgb` (0xRRGGBB) under any lighting: the shares of red, green and blue
+// in the pixel's sum each within `tolerance` of the colour's, black and near-black left out of
+// the match (-1 when the shot cannot be read).
+double ShareNearColour(const std::string& shot, std::uint32_t rgb, double tolerance = 0.03, double x0 = 0,
+                       double y0 = 0, double x1 = 1, double y1 = 1);
 
 }  // namespace orvtest

@@ -408,5 +408,9 @@ const LocoUnitRegistrar kEs5k{{.TypeCode = Es5kTypeCode,
                                .StepEverySecond = &Es5kStepEverySecond,
                                .StepEquipment = &Es5kStepEquipment,
                                .StepPneumatics = &Es5kStepPneumatics,
-                               .StepOutputs = &Es5kStepOutputs}};
+                               .StepOutputs = &Es5kStepOutputs,
+                               .RenderDisplay = {&Es5kRenderDisplay},
+                               .DrawSection = &Es5kDrawSection,
+                               .DrawCab = &Es5kDrawCab,
+                               .DrawOverlay = &Es5kDrawOverlay}};
 }  // namespace

@@ -9,7 +9,9 @@
 
 #include "sim/core/loco_units.h"
 #include "sim/core/random.h"
+#include "sim/locos/es5k/es5k_logic.h"
 #include "tests/locos/es5k/es5k_fixture.h"
+#include "tests/locos/shared/unit_row.h"
 
 namespace es5ktest {
 namespace {
@@ -271,11 +273,22 @@ TEST_F(Es5k, StartStateOddsOverManyLoads) {
 }
 
 TEST(Es5kUnit, TheRowOfTheUnitTable) {
+  orvtest::ExpectUnitRow(23152, {.Load = &Es5kLoad,
+                                 .Free = &Es5kFree,
+                                 .MakeReady = &Es5kMakeReady,
+                                 .HandleInput = &Es5kHandleInput,
+                                 .StepEverySecond = &Es5kStepEverySecond,
+                                 .StepEquipment = &Es5kStepEquipment,
+                                 .StepPneumatics = &Es5kStepPneumatics,
+                                 .StepOutputs = &Es5kStepOutputs,
+                                 .DrawSection = &Es5kDrawSection,
+                                 .DrawCab = &Es5kDrawCab,
+                                 .DrawOverlay = &Es5kDrawOverlay});
   const TLocoUnit* row = FindLocoUnit(23152);
   ASSERT_NE(row, nullptr);
-  EXPECT_EQ(row->Load, &Es5kLoad);
-  EXPECT_EQ(row->Free, &Es5kFree);
-  EXPECT_EQ(row->MakeReady, &Es5kMakeReady);
+  // The MSUD is the one display rendered into a texture.
+  EXPECT_EQ(row->RenderDisplay[0], &Es5kRenderDisplay);
+  EXPECT_EQ(row->RenderDisplay[1], nullptr);
   EXPECT_STREQ(row->Folder, "es5k");
 }
 
