@@ -12,13 +12,21 @@ void RealAlphaTest(bool on) {
   else
     glDisable(GL_ALPHA_TEST);
 }
-void RealMatrixMode(int mode) { glMatrixMode(mode == 1 ? GL_PROJECTION : GL_MODELVIEW); }
-void RealLoadIdentity() { glLoadIdentity(); }
-void RealPerspective(double fovy, double aspect, double zNear, double zFar) { gluPerspective(fovy, aspect, zNear, zFar); }
+void RealMatrixMode(int mode) {
+  glMatrixMode(mode == 1 ? GL_PROJECTION : GL_MODELVIEW);
+}
+void RealLoadIdentity() {
+  glLoadIdentity();
+}
+void RealPerspective(double fovy, double aspect, double zNear, double zFar) {
+  gluPerspective(fovy, aspect, zNear, zFar);
+}
 void RealLookAt(double ex, double ey, double ez, double ax, double ay, double az, double ux, double uy, double uz) {
   gluLookAt(ex, ey, ez, ax, ay, az, ux, uy, uz);
 }
-void RealAlphaFuncGreater(float ref) { glAlphaFunc(GL_GREATER, ref); }
+void RealAlphaFuncGreater(float ref) {
+  glAlphaFunc(GL_GREATER, ref);
+}
 void RealBlend(bool on) {
   if (on)
     glEnable(GL_BLEND);
@@ -26,13 +34,25 @@ void RealBlend(bool on) {
     glDisable(GL_BLEND);
 }
 
-constexpr DirectGl kReal{RealAlphaTest, RealMatrixMode, RealLoadIdentity, RealPerspective, RealLookAt,
-                         RealAlphaFuncGreater, RealBlend};
+void RealTextureRowsTurned(bool on) {
+  glMatrixMode(GL_TEXTURE);
+  glLoadIdentity();
+  if (on) {
+    glTranslatef(0, 1, 0);
+    glScalef(1, -1, 1);
+  }
+  glMatrixMode(GL_MODELVIEW);
+}
+
+constexpr DirectGl kReal{RealAlphaTest, RealMatrixMode,       RealLoadIdentity, RealPerspective,
+                         RealLookAt,    RealAlphaFuncGreater, RealBlend,        RealTextureRowsTurned};
 
 }  // namespace
 
 DirectGl Gl = kReal;
 
-const DirectGl& RealDirectGl() { return kReal; }
+const DirectGl& RealDirectGl() {
+  return kReal;
+}
 
 }  // namespace orv

@@ -76,8 +76,8 @@ VextrelApi MakeStubTable() {
 }
 
 // The simulator's own OpenGL calls are recorded too, as "gl.<Name>", in the same order list.
-#define FAKE_GL_TAG(name)                            \
-  struct Gl##name##_Tag {                            \
+#define FAKE_GL_TAG(name)                             \
+  struct Gl##name##_Tag {                             \
     static constexpr const char* kName = "gl." #name; \
   };
 FAKE_GL_TAG(AlphaTest)
@@ -87,6 +87,7 @@ FAKE_GL_TAG(Perspective)
 FAKE_GL_TAG(LookAt)
 FAKE_GL_TAG(AlphaFuncGreater)
 FAKE_GL_TAG(Blend)
+FAKE_GL_TAG(TextureRowsTurned)
 #undef FAKE_GL_TAG
 
 orv::DirectGl MakeGlStubTable() {
@@ -98,6 +99,7 @@ orv::DirectGl MakeGlStubTable() {
   gl.LookAt = &Stub<GlLookAt_Tag, decltype(gl.LookAt)>::Call;
   gl.AlphaFuncGreater = &Stub<GlAlphaFuncGreater_Tag, decltype(gl.AlphaFuncGreater)>::Call;
   gl.Blend = &Stub<GlBlend_Tag, decltype(gl.Blend)>::Call;
+  gl.TextureRowsTurned = &Stub<GlTextureRowsTurned_Tag, decltype(gl.TextureRowsTurned)>::Call;
   return gl;
 }
 

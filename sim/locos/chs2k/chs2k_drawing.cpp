@@ -16,6 +16,7 @@
 #include "sim/core/Track.h"
 #include "sim/core/cab_state.h"
 #include "sim/core/cab_tables.h"
+#include "sim/core/direct_gl.h"
 #include "sim/core/engine_binding.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
@@ -215,8 +216,11 @@ void DrawButtons() {
 // The render targets, or with a weak computer the fixed pictures.
 void DrawMonitors() {
   const bool weak = WeakComputer;
-  PartWith(kMonitor1, weak ? UnitTexture(kMonitor1Picture) : Chs2kMonitor1Texture, 0, 0, 0);
-  PartWith(kMonitor2, weak ? UnitTexture(kMonitor2Picture) : Chs2kMonitor2Texture, 0, 0, 0);
+  // The monitors are mapped for the render targets; the fixed pictures have their rows the other way.
+  orv::DrawWithPictureRowsTurned(weak, [weak] {
+    PartWith(kMonitor1, weak ? UnitTexture(kMonitor1Picture) : Chs2kMonitor1Texture, 0, 0, 0);
+    PartWith(kMonitor2, weak ? UnitTexture(kMonitor2Picture) : Chs2kMonitor2Texture, 0, 0, 0);
+  });
 }
 
 std::uint8_t KlubAlpha() {

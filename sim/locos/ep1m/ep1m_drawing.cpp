@@ -11,6 +11,7 @@
 #include "sim/core/Pneumatic.h"
 #include "sim/core/cab_state.h"
 #include "sim/core/cab_tables.h"
+#include "sim/core/direct_gl.h"
 #include "sim/core/engine_binding.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
@@ -217,7 +218,10 @@ void DrawDisplay() {
                                              kDisplayPage4, kDisplayPage5, kDisplayPage6, kDisplayPage7};
     if (page >= 1 && page <= 7 && kPictures[page] != Texture{}) Vx.SetTexture(UnitTexture(kPictures[page]));
   }
-  if (page > 0 && UnitModel(kDisplay) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(kDisplay)), 0, 1);
+  if (page <= 0 || UnitModel(kDisplay) == 0) return;
+  // The screen is mapped for the render target; a page picture has its rows the other way.
+  orv::DrawWithPictureRowsTurned(WeakComputer,
+                                 [] { Vx.DrawModel(static_cast<TModelHandle>(UnitModel(kDisplay)), 0, 1); });
 }
 
 void DrawEptLamps() {

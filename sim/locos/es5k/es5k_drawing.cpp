@@ -15,6 +15,7 @@
 #include "sim/core/cab_state.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
+#include "sim/core/direct_gl.h"
 #include "sim/core/engine_binding.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
@@ -184,7 +185,10 @@ void DrawDisplayScreen() {
     Vx.SetTexture(Es5kDisplayTexture);
   else if (page >= 1 && page <= 7 && kPagePictures[page] != 0)
     Vx.SetTexture(UnitTexture(kPagePictures[page]));
-  if (page > 0 && UnitModel(kDisplay) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(kDisplay)), 0, 1);
+  if (page <= 0 || UnitModel(kDisplay) == 0) return;
+  // The screen is mapped for the render target; a page picture has its rows the other way.
+  orv::DrawWithPictureRowsTurned(WeakComputer,
+                                 [] { Vx.DrawModel(static_cast<TModelHandle>(UnitModel(kDisplay)), 0, 1); });
 }
 
 void DrawIndicatorLamps() {

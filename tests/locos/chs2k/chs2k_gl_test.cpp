@@ -48,6 +48,7 @@ enum Shot {
   kCabWithoutHandles,
   kMonitorsRendered,
   kMonitorsWeak,
+  kMonitorsWeakUnturned,
   kOutside,
   kOutsideWithoutWheels,
   kOutsideWithoutPantographs,
@@ -60,6 +61,7 @@ const char* const kNames[kShots] = {"chs2k_cab.bmp",
                                     "chs2k_cab_no_handles.bmp",
                                     "chs2k_monitors.bmp",
                                     "chs2k_monitors_weak.bmp",
+                                    "chs2k_monitors_weak_unturned.bmp",
                                     "chs2k_outside.bmp",
                                     "chs2k_outside_no_wheels.bmp",
                                     "chs2k_outside_no_pantographs.bmp",
@@ -101,7 +103,8 @@ void SetScene(int shot) {
   CabControls[static_cast<std::size_t>(ControlIndexOf(Chs2kEpkKeyId))].Position = 1;
   ScreenWidth = kWidth;
   ScreenHeight = kHeight;
-  WeakComputer = shot == kMonitorsWeak;  // the fixed pictures instead of the renders
+  // The fixed pictures instead of the renders.
+  WeakComputer = shot == kMonitorsWeak || shot == kMonitorsWeakUnturned;
   for (int g = 1; g <= GaugeCount; ++g) Gauges[static_cast<std::size_t>(g)].Needle = g <= 4 ? 5.0 : 3.3;
   Gauges[10].Needle = Gauges[11].Needle = 1.0;  // both pantographs up
 }
@@ -132,11 +135,16 @@ void Draw() {
   if (shot < kOutside) {
     CameraMode = 0;
     CabViewX = 0;
-    if (shot == kMonitorsRendered || shot == kMonitorsWeak)
+    if (shot == kMonitorsRendered || shot == kMonitorsWeak || shot == kMonitorsWeakUnturned)
       LookAt(-0.515, 7.92, 3.32, -0.515, 8.39, 3.02);  // the two monitors (lifted with the cab by 0.3)
     else
       LookAt(DriverEyeX, DriverEyeY, DriverEyeZ + 0.3, 0.4, 8.4, 2.95);
-    if (shot != kCabHidden) Chs2kDrawCab();
+    if (shot == kMonitorsWeakUnturned) {
+      const orvtest::PictureRowsAsLoaded unturned;
+      Chs2kDrawCab();
+    } else if (shot != kCabHidden) {
+      Chs2kDrawCab();
+    }
   } else {
     CameraMode = 1;
     LookAt(20.0, -4.0, 4.0, 0, 0, 2.2);
@@ -167,14 +175,19 @@ TEST(Chs2kGl, CabViewShowsShellDeskAndHandles) {
   EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutHandles]), 30) << "the handles";
 }
 
-TEST(Chs2kGl, TheMonitorsShowTheirRendersNotTheFixedPictures) {
+TEST(Chs2kGl, TheMonitorsShowTheirRendersAndTheFixedPicturesUpright) {
   ASSERT_EQ(Shots[kMonitorsRendered].width, kWidth);
   ASSERT_EQ(Shots[kMonitorsWeak].width, kWidth);
+  ASSERT_EQ(Shots[kMonitorsWeakUnturned].width, kWidth);
   // The monitors fill the middle of these views: the rendered clock, numbers and bars differ from
-  // the bare pictures a weak computer shows.
-  EXPECT_GT(Differing(Shots[kMonitorsRendered], Shots[kMonitorsWeak], kWidth / 8, kHeight / 4, 7 * kWidth / 8,
-                      3 * kHeight / 4),
-            kWidth * kHeight / 50);
+  // the bare pictures a weak computer shows; those pictures are the renders' backgrounds and
+  // stand as the renders do, far closer to them than the same pictures upside down.
+  const auto middle = [](const Frame& a, const Frame& b) {
+    return Differing(a, b, kWidth / 8, kHeight / 4, 7 * kWidth / 8, 3 * kHeight / 4);
+  };
+  const int weak = middle(Shots[kMonitorsRendered], Shots[kMonitorsWeak]);
+  EXPECT_GT(weak, kWidth * kHeight / 400) << "the renders";
+  EXPECT_LT(2 * weak, middle(Shots[kMonitorsRendered], Shots[kMonitorsWeakUnturned])) << "the pictures upright";
 }
 
 TEST(Chs2kGl, OutsideTheBodyOnSixWheelsetsWithBothPantographs) {

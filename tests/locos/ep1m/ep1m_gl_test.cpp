@@ -47,6 +47,7 @@ enum Shot {
   kDisplayDark,
   kDisplayPage1,
   kDisplayPicture,
+  kDisplayPictureUnturned,
   kOutside,
   kOutsideWithoutWheels,
   kOutsideWithoutPantographs,
@@ -60,6 +61,7 @@ const char* const kNames[kShots] = {"ep1m_cab.bmp",
                                     "ep1m_display_dark.bmp",
                                     "ep1m_display_page1.bmp",
                                     "ep1m_display_picture.bmp",
+                                    "ep1m_display_picture_unturned.bmp",
                                     "ep1m_outside.bmp",
                                     "ep1m_outside_no_wheels.bmp",
                                     "ep1m_outside_no_pantographs.bmp",
@@ -94,7 +96,8 @@ void SetScene(int shot) {
   ScreenWidth = kWidth;
   ScreenHeight = kHeight;
   Ep1mDisplayPage = static_cast<std::int8_t>(shot == kDisplayDark || shot == kCabHidden ? 0 : 1);
-  WeakComputer = shot == kDisplayPicture;  // the fixed picture of the page instead of the render
+  // The fixed picture of the page instead of the render.
+  WeakComputer = shot == kDisplayPicture || shot == kDisplayPictureUnturned;
   for (int g = 1; g <= GaugeCount; ++g) Gauges[static_cast<std::size_t>(g)].Needle = g <= 4 ? 5.0 : 20.0;
   Gauges[6].Needle = 800;
 }
@@ -121,11 +124,16 @@ void Draw() {
   if (shot < kOutside) {
     CameraMode = 0;
     CabViewX = 0;
-    if (shot == kDisplayDark || shot == kDisplayPage1 || shot == kDisplayPicture)
+    if (shot == kDisplayDark || shot == kDisplayPage1 || shot == kDisplayPicture || shot == kDisplayPictureUnturned)
       LookAt(0.24, 9.85, 3.5, 0.04, 10.35, 3.27);  // the display (lifted with the cab by 0.3) in the middle
     else
       LookAt(DriverEyeX, DriverEyeY, DriverEyeZ + 0.3, 0.5, 10.3, 2.9);
-    if (shot != kCabHidden) Ep1mDrawCab();
+    if (shot == kDisplayPictureUnturned) {
+      const orvtest::PictureRowsAsLoaded unturned;
+      Ep1mDrawCab();
+    } else if (shot != kCabHidden) {
+      Ep1mDrawCab();
+    }
   } else {
     CameraMode = 1;
     LookAt(22.0, -4.0, 4.0, 0, 0, 2.2);
@@ -164,6 +172,19 @@ TEST(Ep1mGl, TheDisplayShowsTheRenderedPageOne) {
   EXPECT_GT(
       Differing(Shots[kDisplayPage1], Shots[kDisplayDark], kWidth / 4, kHeight / 4, 3 * kWidth / 4, 3 * kHeight / 4),
       kWidth * kHeight / 20);
+}
+
+TEST(Ep1mGl, AWeakComputersPagePictureStandsAsTheRenderDoes) {
+  ASSERT_EQ(Shots[kDisplayPage1].width, kWidth);
+  ASSERT_EQ(Shots[kDisplayPicture].width, kWidth);
+  ASSERT_EQ(Shots[kDisplayPictureUnturned].width, kWidth);
+  // The page picture is the render's background: shown in its place it is far closer to the
+  // render than the same picture upside down.
+  const auto middle = [](const Frame& a, const Frame& b) {
+    return Differing(a, b, kWidth / 4, kHeight / 4, 3 * kWidth / 4, 3 * kHeight / 4);
+  };
+  EXPECT_LT(2 * middle(Shots[kDisplayPage1], Shots[kDisplayPicture]),
+            middle(Shots[kDisplayPage1], Shots[kDisplayPictureUnturned]));
 }
 
 TEST(Ep1mGl, OutsideTheBodyOnSixWheelsetsWithBothPantographs) {

@@ -3,7 +3,8 @@
 // copy, then drawn over the window as the magnifier draws it (mirrored vertically) and read
 // back: the page's orientation mark stands at the top left, the red set-point needle, the yellow
 // numbers and the pale-yellow clock lie where the page puts them (frames es5k_msud_fbo.bmp,
-// es5k_msud_copy.bmp).
+// es5k_msud_copy.bmp). Then the cab's screen seen from in front of it: the render, and a weak
+// computer's page picture standing as the render does (es5k_screen*.bmp).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,8 +35,9 @@ namespace {
 constexpr int kWidth = 518, kHeight = 389;  // one display unit a pixel
 
 using Frame = orvtest::GlFrame;
-enum Shot { kFbo, kCopy, kShots };
-const char* const kNames[kShots] = {"es5k_msud_fbo.bmp", "es5k_msud_copy.bmp"};
+enum Shot { kFbo, kCopy, kScreenRendered, kScreenWeak, kScreenWeakUnturned, kShots };
+const char* const kNames[kShots] = {"es5k_msud_fbo.bmp", "es5k_msud_copy.bmp", "es5k_screen.bmp",
+                                    "es5k_screen_weak.bmp", "es5k_screen_weak_unturned.bmp"};
 Frame Shots[kShots];
 int FrameNumber = 0;
 bool Loaded = false;
@@ -77,10 +79,25 @@ void Draw() {
   Hour = 12;
   Minute = 34;
   ClockSecond = 56;
-  Es5kRenderDisplay();
-  Vx.Begin2D();
-  Vx.DrawTexture2D_Simple(Es5kDisplayTexture, 0, 0, kWidth, kHeight, 0, 1);
-  Vx.End2D();
+  WeakComputer = shot == kScreenWeak || shot == kScreenWeakUnturned;
+  if (!WeakComputer) Es5kRenderDisplay();
+  if (shot <= kCopy) {
+    Vx.Begin2D();
+    Vx.DrawTexture2D_Simple(Es5kDisplayTexture, 0, 0, kWidth, kHeight, 0, 1);
+    Vx.End2D();
+  } else {
+    // The screen (0.42 m by 0.315 m at x 0.71, y 7.895, z 3.40 of the cab) filling the view.
+    orvtest::SetNoonScene();
+    CameraMode = 0;
+    CabViewX = 0;
+    orvtest::LookAt(0.71, 7.45, 3.40, 0.71, 7.895, 3.40);
+    if (shot == kScreenWeakUnturned) {
+      const orvtest::PictureRowsAsLoaded unturned;
+      Es5kDrawCab();
+    } else {
+      Es5kDrawCab();
+    }
+  }
   if (capture) Shots[shot] = orvtest::ReadBackBuffer(kWidth, kHeight);
   if (shot == kShots - 1 && capture) {
     if (Vx.UseFBO) Vx.UseFBO(1);
@@ -116,6 +133,22 @@ TEST_P(Es5kMsudGl, PageOneStandsUprightWithItsNeedleNumbersAndClock) {
   const auto pale = [](Frame::Rgb p) { return p.r > 200 && p.g > 200 && p.b > 60 && p.b < 140; };
   EXPECT_GT(f.Count(435, 369, kWidth, kHeight, pale), 10) << "no clock at the bottom right";
   EXPECT_EQ(f.Count(435, 0, kWidth, 20, pale), 0) << "the clock at the top";
+}
+
+TEST(Es5kScreenGl, AWeakComputersPagePictureStandsAsTheRenderDoes) {
+  ASSERT_TRUE(Loaded) << LoadState;
+  for (int s = kScreenRendered; s < kShots; ++s) ASSERT_EQ(Shots[s].width, kWidth) << kNames[s];
+  // The page picture is the render's background: in its place on the screen it is far closer to
+  // the render than the same picture upside down, and its mark lies in the screen's upper half.
+  const auto middle = [](const Frame& a, const Frame& b) {
+    return orvtest::Differing(a, b, kWidth / 8, kHeight / 8, 7 * kWidth / 8, 7 * kHeight / 8);
+  };
+  EXPECT_LT(2 * middle(Shots[kScreenRendered], Shots[kScreenWeak]),
+            middle(Shots[kScreenRendered], Shots[kScreenWeakUnturned]));
+  const auto mark = [](Frame::Rgb p) { return Near(p, 0xe0, 0xc0, 0x40, 60); };
+  const Frame& weak = Shots[kScreenWeak];
+  EXPECT_GT(weak.Count(0, 0, kWidth / 2, kHeight / 2, mark), weak.Count(0, kHeight / 2, kWidth / 2, kHeight, mark))
+      << "the page picture lies upside down";
 }
 
 INSTANTIATE_TEST_SUITE_P(RenderPaths, Es5kMsudGl, ::testing::Values(kFbo, kCopy),

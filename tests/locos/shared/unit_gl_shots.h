@@ -67,6 +67,21 @@ inline void LookAt(double ex, double ey, double ez, double tx, double ty, double
   orv::Gl.LookAt(ex, ey, ez, tx, ty, tz, 0, 0, 1);
 }
 
+// While one lives, the pictures a weak computer shows keep the rows they were loaded with (the
+// cab's turning of them does nothing): the frame shows what an unturned picture would look like.
+class PictureRowsAsLoaded {
+ public:
+  PictureRowsAsLoaded() : saved_(orv::Gl.TextureRowsTurned) {
+    orv::Gl.TextureRowsTurned = [](bool) {};
+  }
+  ~PictureRowsAsLoaded() { orv::Gl.TextureRowsTurned = saved_; }
+  PictureRowsAsLoaded(const PictureRowsAsLoaded&) = delete;
+  PictureRowsAsLoaded& operator=(const PictureRowsAsLoaded&) = delete;
+
+ private:
+  void (*saved_)(bool);
+};
+
 // A section as the main program places it: section 1 at the origin, section 2 `length` behind
 // it, each with its own body model (none: not drawn) and texture, then the unit's section drawing.
 inline void DrawPlacedSection(int section, float length, void (*drawSection)(std::int32_t)) {
