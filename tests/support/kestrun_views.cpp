@@ -226,6 +226,23 @@ bool ReadShot(const std::string& png, int& width, int& height, std::string& pixe
 
 }  // namespace
 
+namespace {
+
+// Calls at(i) with the byte offset of each pixel of a width x height picture (four bytes a pixel)
+// within the part given in fractions of its width and height from the top left; returns how many.
+template <class At>
+std::size_t ForEachPixelIn(int width, int height, double x0, double y0, double x1, double y1, At&& at) {
+  const auto column = [&](double f) { return std::clamp(static_cast<int>(f * width), 0, width); };
+  const auto row = [&](double f) { return std::clamp(static_cast<int>(f * height), 0, height); };
+  std::size_t pixels = 0;
+  for (int r = row(y0); r < row(y1); ++r)
+    for (int col = column(x0); col < column(x1); ++col, ++pixels)
+      at((static_cast<std::size_t>(r) * static_cast<std::size_t>(width) + static_cast<std::size_t>(col)) * 4);
+  return pixels;
+}
+
+}  // namespace
+
 double ShareNearColour(const std::string& shot, std::uint32_t rgb, double tolerance, double x0, double y0, double x1,
                        double y1) {
   int width = 0, height = 0;
@@ -235,51 +252,32 @@ double ShareNearColour(const std::string& shot, std::uint32_t rgb, double tolera
                           static_cast<double>(rgb & 0xff)};
   const double wantSum = want[0] + want[1] + want[2];
   if (wantSum <= 0) return -1;
-  const auto column = [&](double f) { return std::clamp(static_cast<int>(f * width), 0, width); };
-  const auto row = [&](double f) { return std::clamp(static_cast<int>(f * height), 0, height); };
-  std::size_t near = 0, pixels = 0;
-  for (int r = row(y0); r < row(y1); ++r)
-    for (int col = column(x0); col < column(x1); ++col, ++pixels) {
-      const std::size_t i =
-          (static_cast<std::size_t>(r) * static_cast<std::size_t>(width) + static_cast<std::size_t>(col)) * 4;
-      double have[3], sum = 0;
-      for (std::size_t k = 0; k < 3; ++k) sum += have[k] = static_cast<unsigned char>(x[i + k]);
-      if (sum < 30) continue;  // too dark for its hue to say anything
-      bool match = true;
-      for (std::size_t k = 0; k < 3; ++k) match = match && std::abs(have[k] / sum - want[k] / wantSum) <= tolerance;
-      near += match ? 1 : 0;
-    }
+  std::size_t near = 0;
+  const std::size_t pixels = ForEachPixelIn(width, height, x0, y0, x1, y1, [&](std::size_t i) {
+    double have[3], sum = 0;
+    for (std::size_t k = 0; k < 3; ++k) sum += have[k] = static_cast<unsigned char>(x[i + k]);
+    if (sum < 30) return;  // too dark for its hue to say anything
+    bool match = true;
+    for (std::size_t k = 0; k < 3; ++k) match = match && std::abs(have[k] / sum - want[k] / wantSum) <= tolerance;
+    near += match ? 1 : 0;
+  });
   return pixels > 0 ? static_cast<double>(near) / static_cast<double>(pixels) : -1;
 }
 
 ScreenshotComparison CompareShots(const std::string& a, const std::string& b, double x0, double y0, double x1,
                                   double y1) {
   ScreenshotComparison c;
-  // The size from the PNG's header (width and height, big-endian, at bytes 16 and 20), the
-  // pixels from the raw RGBA beside it.
-  const std::string header = ReadFileBytes(a).substr(0, 24);
-  if (header.size() < 24 || header.compare(12, 4, "IHDR") != 0) return c;
-  const auto field = [&](std::size_t at) {
-    std::uint32_t v = 0;
-    for (std::size_t k = 0; k < 4; ++k) v = v << 8 | static_cast<unsigned char>(header[at + k]);
-    return static_cast<int>(std::min<std::uint32_t>(v, 1u << 16));
-  };
-  const int width = field(16), height = field(20);
-  const auto raw = [](const std::string& png) { return fs::path(png).replace_extension(".rgba"); };
-  const std::string x = ReadFileBytes(raw(a)), y = ReadFileBytes(raw(b));
-  const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-  if (width == 0 || height == 0 || x.size() != size || y.size() != size) return c;
-  const auto column = [&](double f) { return std::clamp(static_cast<int>(f * width), 0, width); };
-  const auto row = [&](double f) { return std::clamp(static_cast<int>(f * height), 0, height); };
-  std::size_t differing = 0, pixels = 0;
-  for (int r = row(y0); r < row(y1); ++r)
-    for (int col = column(x0); col < column(x1); ++col, ++pixels) {
-      const std::size_t i =
-          (static_cast<std::size_t>(r) * static_cast<std::size_t>(width) + static_cast<std::size_t>(col)) * 4;
-      bool drawn = false;
-      differing += PixelDiffers(x, y, i, drawn) ? 1 : 0;
-      c.Drawn = c.Drawn || drawn;
-    }
+  int width = 0, height = 0;
+  std::string x;
+  if (!ReadShot(a, width, height, x)) return c;
+  const std::string y = ReadFileBytes(fs::path(b).replace_extension(".rgba"));
+  if (y.size() != x.size()) return c;
+  std::size_t differing = 0;
+  const std::size_t pixels = ForEachPixelIn(width, height, x0, y0, x1, y1, [&](std::size_t i) {
+    bool drawn = false;
+    differing += PixelDiffers(x, y, i, drawn) ? 1 : 0;
+    c.Drawn = c.Drawn || drawn;
+  });
   if (pixels > 0) c.Share = static_cast<double>(differing) / static_cast<double>(pixels);
   return c;
 }

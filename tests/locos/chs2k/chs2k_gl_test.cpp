@@ -182,12 +182,10 @@ TEST(Chs2kGl, TheMonitorsShowTheirRendersAndTheFixedPicturesUpright) {
   // The monitors fill the middle of these views: the rendered clock, numbers and bars differ from
   // the bare pictures a weak computer shows; those pictures are the renders' backgrounds and
   // stand as the renders do, far closer to them than the same pictures upside down.
-  const auto middle = [](const Frame& a, const Frame& b) {
-    return Differing(a, b, kWidth / 8, kHeight / 4, 7 * kWidth / 8, 3 * kHeight / 4);
-  };
-  const int weak = middle(Shots[kMonitorsRendered], Shots[kMonitorsWeak]);
+  const int weak = orvtest::ExpectPictureStandsAsTheRender(Shots[kMonitorsRendered], Shots[kMonitorsWeak],
+                                                           Shots[kMonitorsWeakUnturned], kWidth / 8, kHeight / 4,
+                                                           7 * kWidth / 8, 3 * kHeight / 4);
   EXPECT_GT(weak, kWidth * kHeight / 400) << "the renders";
-  EXPECT_LT(2 * weak, middle(Shots[kMonitorsRendered], Shots[kMonitorsWeakUnturned])) << "the pictures upright";
 }
 
 TEST(Chs2kGl, OutsideTheBodyOnSixWheelsetsWithBothPantographs) {

@@ -180,11 +180,8 @@ TEST(Ep1mGl, AWeakComputersPagePictureStandsAsTheRenderDoes) {
   ASSERT_EQ(Shots[kDisplayPictureUnturned].width, kWidth);
   // The page picture is the render's background: shown in its place it is far closer to the
   // render than the same picture upside down.
-  const auto middle = [](const Frame& a, const Frame& b) {
-    return Differing(a, b, kWidth / 4, kHeight / 4, 3 * kWidth / 4, 3 * kHeight / 4);
-  };
-  EXPECT_LT(2 * middle(Shots[kDisplayPage1], Shots[kDisplayPicture]),
-            middle(Shots[kDisplayPage1], Shots[kDisplayPictureUnturned]));
+  orvtest::ExpectPictureStandsAsTheRender(Shots[kDisplayPage1], Shots[kDisplayPicture], Shots[kDisplayPictureUnturned],
+                                          kWidth / 4, kHeight / 4, 3 * kWidth / 4, 3 * kHeight / 4);
 }
 
 TEST(Ep1mGl, OutsideTheBodyOnSixWheelsetsWithBothPantographs) {

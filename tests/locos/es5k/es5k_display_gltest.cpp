@@ -140,11 +140,8 @@ TEST(Es5kScreenGl, AWeakComputersPagePictureStandsAsTheRenderDoes) {
   for (int s = kScreenRendered; s < kShots; ++s) ASSERT_EQ(Shots[s].width, kWidth) << kNames[s];
   // The page picture is the render's background: in its place on the screen it is far closer to
   // the render than the same picture upside down, and its mark lies in the screen's upper half.
-  const auto middle = [](const Frame& a, const Frame& b) {
-    return orvtest::Differing(a, b, kWidth / 8, kHeight / 8, 7 * kWidth / 8, 7 * kHeight / 8);
-  };
-  EXPECT_LT(2 * middle(Shots[kScreenRendered], Shots[kScreenWeak]),
-            middle(Shots[kScreenRendered], Shots[kScreenWeakUnturned]));
+  orvtest::ExpectPictureStandsAsTheRender(Shots[kScreenRendered], Shots[kScreenWeak], Shots[kScreenWeakUnturned],
+                                          kWidth / 8, kHeight / 8, 7 * kWidth / 8, 7 * kHeight / 8);
   const auto mark = [](Frame::Rgb p) { return Near(p, 0xe0, 0xc0, 0x40, 60); };
   const Frame& weak = Shots[kScreenWeak];
   EXPECT_GT(weak.Count(0, 0, kWidth / 2, kHeight / 2, mark), weak.Count(0, kHeight / 2, kWidth / 2, kHeight, mark))

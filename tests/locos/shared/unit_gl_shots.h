@@ -109,6 +109,17 @@ inline int Differing(const GlFrame& a, const GlFrame& b, int x0 = 0, int y0 = 0,
   return n;
 }
 
+// A weak computer's fixed picture where the render would be: the picture is the render's
+// background, so within the box it stands as the render does, far closer to it than the same
+// picture with its rows as loaded (PictureRowsAsLoaded). Returns the pixels that differ from the
+// render (what the render draws over its background).
+inline int ExpectPictureStandsAsTheRender(const GlFrame& render, const GlFrame& picture, const GlFrame& unturned,
+                                          int x0, int y0, int x1, int y1) {
+  const int upright = Differing(render, picture, x0, y0, x1, y1);
+  EXPECT_LT(2 * upright, Differing(render, unturned, x0, y0, x1, y1)) << "the picture lies upside down";
+  return upright;
+}
+
 // The pixels of the columns x0 ≤ x < x1 (x1 below 0: the frame's width) the predicate holds for.
 inline int Count(const GlFrame& f, const std::function<bool(GlFrame::Rgb)>& pred, int x0 = 0, int x1 = -1) {
   return f.Count(x0, 0, x1 < 0 ? f.width : x1, f.height, pred);
