@@ -60,6 +60,11 @@ class Place {
   Vec3 shift_;
 };
 
+// The units' short form of a placement: at (x, y, z), turned by ax, ay, az about X, Y and Z.
+inline Place At(float x, float y, float z, float ax = 0, float ay = 0, float az = 0) {
+  return Place(Pose{{x, y, z}, ax, ay, az});
+}
+
 // ---- Paints: the fixed swatches of the kit texture ----
 
 enum class Paint : std::uint8_t {

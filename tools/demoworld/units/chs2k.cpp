@@ -12,9 +12,7 @@ namespace kit = demoworld::kit;
 
 namespace {
 
-kit::Place At(float x, float y, float z, float ax = 0, float ay = 0, float az = 0) {
-  return kit::Place(kit::Pose{{x, y, z}, ax, ay, az});
-}
+using kit::At;
 
 // The windscreen leans back by about 27 degrees (the wipers' X angle), its top just in front of
 // the wipers' pivots at y 8.345, z 3.48.

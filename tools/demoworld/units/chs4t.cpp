@@ -25,9 +25,7 @@ namespace {
 constexpr std::uint32_t kKeyBlue = 0x0000FF;  // the engine's colour key 0xff0000
 constexpr std::uint32_t kInk = 0x101010;
 
-kit::Place At(float x, float y, float z, float ax = 0, float ay = 0, float az = 0) {
-  return kit::Place(kit::Pose{{x, y, z}, ax, ay, az});
-}
+using kit::At;
 
 // ---- Small pictures of controls and switches ----
 

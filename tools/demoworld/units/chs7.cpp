@@ -12,9 +12,7 @@ namespace kit = demoworld::kit;
 
 namespace {
 
-kit::Place At(float x, float y, float z, float ax = 0, float ay = 0, float az = 0) {
-  return kit::Place(kit::Pose{{x, y, z}, ax, ay, az});
-}
+using kit::At;
 
 // The cab's drawing frame stands 0.3 above the section's: the parts below are placed in it, and
 // section 1's body and roof (drawn in it) are built 0.3 lower than section 2's.

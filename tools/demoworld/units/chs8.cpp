@@ -67,9 +67,7 @@ demoworld::Picture PictureOf(std::string_view file) {
 
 // ---- The cab and the bodies ----
 
-kit::Place At(float x, float y, float z, float ax = 0, float ay = 0, float az = 0) {
-  return kit::Place(kit::Pose{{x, y, z}, ax, ay, az});
-}
+using kit::At;
 
 // The cab room in the cab's frame (0.3 m above the section's).
 const kit::CabRoom kCabRoom{.Left = -1.45f,

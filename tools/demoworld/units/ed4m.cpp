@@ -16,10 +16,6 @@ namespace kit = demoworld::kit;
 
 namespace demoworld::emu {
 
-kit::Place At(float x, float y, float z, float ax, float ay, float az) {
-  return kit::Place(kit::Pose{{x, y, z}, ax, ay, az});
-}
-
 const kit::CabRoom kCabRoom{.Left = -1.72f,
                             .Right = 1.72f,
                             .Back = 8.1f,

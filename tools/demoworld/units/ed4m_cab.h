@@ -6,7 +6,7 @@
 
 namespace demoworld::emu {
 
-kit::Place At(float x, float y, float z, float ax = 0, float ay = 0, float az = 0);
+using kit::At;
 // `second`: the desk of the second layout, recessed round its safety device.
 kit::Cab MakeCab(kit::Texture& texture, bool second);
 // `second`: the second layout; `ed9m`: the ED9M's places within it.

@@ -14,9 +14,7 @@ namespace kit = demoworld::kit;
 
 namespace {
 
-kit::Place At(float x, float y, float z, float ax = 0, float ay = 0, float az = 0) {
-  return kit::Place(kit::Pose{{x, y, z}, ax, ay, az});
-}
+using kit::At;
 
 const kit::CabRoom kCabRoom{.Left = -1.45f,
                             .Right = 1.45f,

@@ -17,9 +17,7 @@ namespace {
 
 using demoworld::Picture;
 
-kit::Place At(float x, float y, float z, float ax = 0, float ay = 0, float az = 0) {
-  return kit::Place(kit::Pose{{x, y, z}, ax, ay, az});
-}
+using kit::At;
 
 const kit::CabRoom kCabRoom{.Left = -1.5f,
                             .Right = 1.5f,

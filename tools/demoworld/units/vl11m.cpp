@@ -11,9 +11,7 @@ namespace kit = demoworld::kit;
 
 namespace {
 
-kit::Place At(float x, float y, float z, float ax = 0, float ay = 0, float az = 0) {
-  return kit::Place(kit::Pose{{x, y, z}, ax, ay, az});
-}
+using kit::At;
 
 // The cab's drawing frame and the sections' (the unit lifts both by 0.3) are one frame here: the
 // rails lie at z 0, the wheelsets turn at z 0.625.

@@ -16,9 +16,7 @@ using demoworld::Picture;
 
 constexpr std::uint32_t kKeyBlue = 0x0000FF;  // the engine's colour key 0xff0000
 
-kit::Place At(float x, float y, float z, float ax = 0, float ay = 0, float az = 0) {
-  return kit::Place(kit::Pose{{x, y, z}, ax, ay, az});
-}
+using kit::At;
 
 // A picture set on the keyed blue with a margin round it (a switch the unit loads with the key).
 Picture OnKeyedBlue(const Picture& part, int margin) {

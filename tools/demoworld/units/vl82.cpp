@@ -15,9 +15,7 @@ namespace {
 
 using demoworld::Picture;
 
-kit::Place At(float x, float y, float z, float ax = 0, float ay = 0, float az = 0) {
-  return kit::Place(kit::Pose{{x, y, z}, ax, ay, az});
-}
+using kit::At;
 
 // A toggle seen from the front, lever up (on) or down (off).
 Picture TogglePicture(bool on) {
