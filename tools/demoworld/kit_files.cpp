@@ -115,6 +115,12 @@ void WriteGovernorPictures(UnitFiles& files) {
   }
 }
 
+void WriteIndicatorLampPictures(UnitFiles& files, std::string_view stem, std::uint32_t lit, int size) {
+  const std::array<demoworld::Picture, 3> pictures = IndicatorLampPictures(lit, size);
+  for (std::size_t k = 0; k < pictures.size(); ++k)
+    files.Picture(std::string(stem) + std::to_string(k + 1) + ".bmp", pictures[k]);
+}
+
 std::string DataRelative(std::string_view loadName) {
   std::string s(loadName);
   std::replace(s.begin(), s.end(), '\\', '/');

@@ -539,6 +539,10 @@ void WriteChs4tHandbrakePictures(UnitFiles& files);
 // this.
 void WriteGovernorPictures(UnitFiles& files);
 
+// An indicator lamp's three pictures in the series folder: "<stem>1.bmp", "2", "3" (see
+// IndicatorLampPictures).
+void WriteIndicatorLampPictures(UnitFiles& files, std::string_view stem, std::uint32_t lit, int size = 32);
+
 // The picture in the file kind its name asks for (.bmp, .tga, .jpg).
 std::string Encoded(std::string_view name, const demoworld::Picture& picture);
 

@@ -316,16 +316,9 @@ DEMOWORLD_STEP(583, UnitVl80t) {
   files.Picture("koleso.bmp", kit::WheelPicture());
   kit::WriteVl82HandbrakePictures(files);
   kit::WriteGovernorPictures(files);
-  const auto fans = kit::IndicatorLampPictures(0x40d040);
-  const auto compressors = kit::IndicatorLampPictures(0xe0c040);
-  const auto splitter = kit::IndicatorLampPictures(0x40a0e0, 40);
-  for (int k = 0; k < 3; ++k) {
-    const auto i = static_cast<std::size_t>(k);
-    const std::string n = std::to_string(k + 1);
-    files.Picture("vent" + n + ".bmp", fans[i]);
-    files.Picture("compr" + n + ".bmp", compressors[i]);
-    files.Picture("fr" + n + ".bmp", splitter[i]);
-  }
+  kit::WriteIndicatorLampPictures(files, "vent", 0x40d040);
+  kit::WriteIndicatorLampPictures(files, "compr", 0xe0c040);
+  kit::WriteIndicatorLampPictures(files, "fr", 0x40a0e0, 40);
   files.Picture("blok_shtor0.bmp", kit::KnifeSwitchPicture(false, 40, 60, 0x6a6a7a));
   files.Picture("blok_shtor1.bmp", kit::KnifeSwitchPicture(true, 40, 60, 0x6a6a7a));
   files.Picture("tumb0.bmp", kit::TumblerPicture(false, false));

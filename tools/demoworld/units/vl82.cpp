@@ -292,12 +292,8 @@ DEMOWORLD_STEP(582, UnitVl82) {
   files.Picture("bogie.bmp", kit::BogiePicture(360, 90, 2));
   files.DataPicture("chs8/koleso.bmp", kit::WheelPicture());
   kit::WriteVl82HandbrakePictures(files);  // the M62 and the TEP70 load them too
-  const auto fans = kit::IndicatorLampPictures(0x40d040);
-  const auto compressors = kit::IndicatorLampPictures(0xe0c040);
-  for (int k = 0; k < 3; ++k) {
-    files.Picture("vent" + std::to_string(k + 1) + ".bmp", fans[static_cast<std::size_t>(k)]);
-    files.Picture("compr" + std::to_string(k + 1) + ".bmp", compressors[static_cast<std::size_t>(k)]);
-  }
+  kit::WriteIndicatorLampPictures(files, "vent", 0x40d040);
+  kit::WriteIndicatorLampPictures(files, "compr", 0xe0c040);
   files.Picture("tumb0.bmp", TogglePicture(false));
   files.Picture("tumb1.bmp", TogglePicture(true));
   files.Picture("pr_otkl.bmp", kit::KnifeSwitchPicture(false, 60, 90, 0x6a5a4a));
