@@ -4,10 +4,10 @@
 // propagation of the circuits alone, and the whole equipment step with the unit's own logic.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "bench/circuits/unit_pass_bench.h"
 #include "sim/core/circuits.h"
 #include "sim/locos/chs8/chs8.h"
 #include "sim/main/circuit_eval.h"
@@ -23,12 +23,8 @@ std::unique_ptr<orvbench::UnitBench> RunningChs8(std::string& error) {
   o.Train = {.Cars = 0};  // the light locomotive: no train to draw the main reservoir down
   o.PressZWhenAsked = true;
   o.Settings = {{"LocNum", "001"}};
-  o.OnFailure = [&error](const std::string& text) { error += text + "\n"; };
-  auto bench = std::make_unique<orvbench::UnitBench>(o);
-  if (!bench->Start()) {
-    error = bench->Error();
-    return nullptr;
-  }
+  auto bench = orvbench::StartedBench(o, error);
+  if (!bench) return nullptr;
   bench->RunFor(0.5);  // the drums come to rest
   bench->SetControl(3681, 1);
   bench->KeyDown('K');  // the main switches' push button
@@ -50,40 +46,22 @@ std::unique_ptr<orvbench::UnitBench> RunningChs8(std::string& error) {
   return bench;
 }
 
-// One run for the whole program (the benchmark library calls each benchmark several times, and
-// a run lives in the program's globals): the first call starts it.
-orvbench::UnitBench* SharedRun(std::string& error) {
-  static std::string startError;
-  static const std::unique_ptr<orvbench::UnitBench> run = RunningChs8(startError);
-  error = startError;
-  return run.get();
-}
-
-void Report(benchmark::State& state, const std::string& error) {
-  std::fprintf(stderr, "%s\n", error.c_str());
-  state.SkipWithError("the ChS8 did not start on the bench");
-}
+constexpr const char* kNotStarted = "the ChS8 did not start on the bench";
 
 void BM_Chs8CircuitPropagation(benchmark::State& state) {
-  std::string error;
-  orvbench::UnitBench* bench = SharedRun(error);
-  if (!bench) return Report(state, error);
-  for (auto _ : state) {
+  orvbench::MeasurePasses<RunningChs8>(state, kNotStarted, [] {
     SeedCircuitStates();
     RunCircuitPropagation();
     benchmark::DoNotOptimize(ElementById(60001).Potential);
-  }
+  });
 }
 BENCHMARK(BM_Chs8CircuitPropagation)->Unit(benchmark::kMicrosecond);
 
 void BM_Chs8EquipmentStep(benchmark::State& state) {
-  std::string error;
-  orvbench::UnitBench* bench = SharedRun(error);
-  if (!bench) return Report(state, error);
-  for (auto _ : state) {
+  orvbench::MeasurePasses<RunningChs8>(state, kNotStarted, [] {
     RunEquipmentStep();
     benchmark::DoNotOptimize(ElementById(60001).Potential);
-  }
+  });
 }
 BENCHMARK(BM_Chs8EquipmentStep)->Unit(benchmark::kMicrosecond);
 

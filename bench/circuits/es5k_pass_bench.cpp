@@ -5,10 +5,10 @@
 // whole equipment step.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "bench/circuits/unit_pass_bench.h"
 #include "sim/core/circuits.h"
 #include "sim/locos/es5k/es5k.h"
 #include "sim/main/circuit_eval.h"
@@ -23,12 +23,8 @@ std::unique_ptr<orvbench::UnitBench> RunningEs5k(std::string& error) {
   o.Line = {.Kind = orvbench::LineKind::Level, .Electrification = 25};
   o.Train = {.Cars = 0};
   o.Settings = {{"LocNum", "001"}};
-  o.OnFailure = [&error](const std::string& text) { error += text + "\n"; };
-  auto bench = std::make_unique<orvbench::UnitBench>(o);
-  if (!bench->Start()) {
-    error = bench->Error();
-    return nullptr;
-  }
+  auto bench = orvbench::StartedBench(o, error);
+  if (!bench) return nullptr;
   for (std::uint32_t id : {Es5kSwitch8, Es5kSwitchY, Es5kSwitchJ, Es5kSwitchO, Es5kSwitchI, Es5kSwitchP})
     bench->SetControl(id, 1);
   for (std::uint32_t id : {191112u, 191212u, 1761112u, 1761212u, 1761134u, 1761234u, 19315u, 19311u, 193115u})
@@ -41,40 +37,22 @@ std::unique_ptr<orvbench::UnitBench> RunningEs5k(std::string& error) {
   return bench;
 }
 
-// One run for the whole program (the benchmark library calls each benchmark several times, and
-// a run lives in the program's globals): the first call starts it.
-orvbench::UnitBench* SharedRun(std::string& error) {
-  static std::string startError;
-  static const std::unique_ptr<orvbench::UnitBench> run = RunningEs5k(startError);
-  error = startError;
-  return run.get();
-}
-
-void Report(benchmark::State& state, const std::string& error) {
-  std::fprintf(stderr, "%s\n", error.c_str());
-  state.SkipWithError("the 2ES5K did not start on the bench");
-}
+constexpr const char* kNotStarted = "the 2ES5K did not start on the bench";
 
 void BM_Es5kCircuitPropagation(benchmark::State& state) {
-  std::string error;
-  orvbench::UnitBench* bench = SharedRun(error);
-  if (!bench) return Report(state, error);
-  for (auto _ : state) {
+  orvbench::MeasurePasses<RunningEs5k>(state, kNotStarted, [] {
     SeedCircuitStates();
     RunCircuitPropagation();
     benchmark::DoNotOptimize(ElementById(1761101).Flow);
-  }
+  });
 }
 BENCHMARK(BM_Es5kCircuitPropagation)->Unit(benchmark::kMicrosecond);
 
 void BM_Es5kEquipmentStep(benchmark::State& state) {
-  std::string error;
-  orvbench::UnitBench* bench = SharedRun(error);
-  if (!bench) return Report(state, error);
-  for (auto _ : state) {
+  orvbench::MeasurePasses<RunningEs5k>(state, kNotStarted, [] {
     RunEquipmentStep();
     benchmark::DoNotOptimize(ElementById(1761101).Flow);
-  }
+  });
 }
 BENCHMARK(BM_Es5kEquipmentStep)->Unit(benchmark::kMicrosecond);
 
