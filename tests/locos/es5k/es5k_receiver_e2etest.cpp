@@ -3,18 +3,12 @@
 // 39-value status text, whose display-power value comes on once the circuits follow the desk.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/locos/shared/receiver_e2e_run.h"
 #include "tests/support/e2e.h"
-#include "tests/support/receiver_process.h"
 #include "tests/support/tempdir.h"
-
-using namespace std::chrono_literals;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -30,42 +24,15 @@ std::string K2(const std::vector<std::pair<int, std::string>>& fields) {
   return t;
 }
 
-std::vector<std::string> Fields(const std::string& reply) {
-  std::vector<std::string> out;
-  std::size_t start = 3;  // after "zs="
-  for (std::size_t end; (end = reply.find('_', start)) != std::string::npos; start = end + 1)
-    out.push_back(reply.substr(start, end - start));
-  out.push_back(reply.substr(start));
-  return out;
-}
-
 TEST(Es5kReceiverE2E, K2TextMovesTheCabAndIsAnswered) {
   orvtest::TempDir dir;
   orvtest::LinkDemoWorld(dir.Path(), {{"LocomotiveType", "23152"}, {"LocNum", "001"}, {"MultiPlayer", "0"}});
-  const fs::path log = dir.Path() / "Vextrel_Log.txt";
 
   // Switch 8, the display supply and the selectors' circuits on; the brake handle at train.
   std::vector<std::string> messages;
   for (int k = 0; k < 40; ++k) messages.push_back(K2({{1, "1"}, {19, "1"}, {24, "1"}, {23, "1"}, {25, "1"}}));
 
-  std::unique_ptr<orvtest::ReceiverProcess> receiver;
-  std::vector<std::string> replies;
-  orvtest::RunOptions o;
-  o.program = orvtest::DistDir() / "Kestrun";
-  o.workdir = dir.Path();
-  o.timeout = 150s;
-  o.until = [&] {
-    if (!receiver) {
-      if (orvtest::ReadFileBytes(log).find("Engine created.") == std::string::npos) return false;
-      receiver = std::make_unique<orvtest::ReceiverProcess>(ORVSRECEIVER, messages, 120);
-      return false;
-    }
-    replies.clear();
-    for (const std::string& line : receiver->Lines())
-      if (line.rfind("reply: ", 0) == 0) replies.push_back(line.substr(7));
-    return receiver->Exited();
-  };
-  const auto r = orvtest::RunProgram(o);
+  const auto [r, replies] = orvtest::RunWithReceiver(dir.Path(), ORVSRECEIVER, messages);
   ASSERT_TRUE(r.conditionMet) << "stderr:\n" << r.err;
   ASSERT_EQ(replies.size(), messages.size());
 
@@ -73,7 +40,7 @@ TEST(Es5kReceiverE2E, K2TextMovesTheCabAndIsAnswered) {
   bool displayLit = false;
   for (const std::string& s : replies) {
     if (s.rfind("zs=", 0) != 0) continue;
-    const auto f = Fields(s);
+    const auto f = orvtest::ReplyFields(s);
     if (f.size() != 39) continue;
     ++full;
     if (f[10] == "1") displayLit = true;  // the display's power element

@@ -4,18 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/locos/shared/receiver_e2e_run.h"
 #include "tests/support/e2e.h"
-#include "tests/support/receiver_process.h"
 #include "tests/support/tempdir.h"
-
-using namespace std::chrono_literals;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -29,52 +23,27 @@ std::string Text(const char* mode, std::size_t length, std::initializer_list<std
   return t;
 }
 
-std::vector<std::string> Fields(const std::string& reply) {
-  std::vector<std::string> out;
-  std::size_t start = 3;  // after "zs="
-  for (std::size_t end; (end = reply.find('_', start)) != std::string::npos; start = end + 1)
-    out.push_back(reply.substr(start, end - start));
-  out.push_back(reply.substr(start));
-  return out;
-}
-
 TEST(Vl80tReceiverE2E, KzAndD9Replies) {
   orvtest::TempDir dir;
   orvtest::LinkDemoWorld(dir.Path(), {{"LocomotiveType", "880"}, {"LocNum", "001"}, {"MultiPlayer", "0"}});
-  const fs::path log = dir.Path() / "Vextrel_Log.txt";
 
   // A reply answers the text before the one just taken: the kz text twice, then the drum driven
   // up for a few seconds.
   std::vector<std::string> messages = {Text("kz", 52, {}), Text("kz", 52, {})};
   for (int k = 0; k < 40; ++k) messages.push_back(Text("d9", 50, {{24, '1'}, {26, '1'}, {20, '1'}}));
 
-  std::unique_ptr<orvtest::ReceiverProcess> receiver;
-  std::vector<std::string> replies;
-  orvtest::RunOptions o;
-  o.program = orvtest::DistDir() / "Kestrun";
-  o.workdir = dir.Path();
-  o.timeout = 150s;
-  o.until = [&] {
-    if (!receiver) {
-      if (orvtest::ReadFileBytes(log).find("Engine created.") == std::string::npos) return false;
-      receiver = std::make_unique<orvtest::ReceiverProcess>(ORVSRECEIVER, messages, 120);
-      return false;
-    }
-    replies.clear();
-    for (const std::string& line : receiver->Lines())
-      if (line.rfind("reply: ", 0) == 0) replies.push_back(line.substr(7));
-    return receiver->Exited();
-  };
-  const auto r = orvtest::RunProgram(o);
+  const auto [r, replies] = orvtest::RunWithReceiver(dir.Path(), ORVSRECEIVER, messages);
   ASSERT_TRUE(r.conditionMet) << "stderr:\n" << r.err;
   ASSERT_EQ(replies.size(), messages.size());
 
-  const auto kz = std::find_if(replies.begin(), replies.end(),
-                               [](const std::string& s) { return s.rfind("zs=", 0) == 0 && Fields(s).size() == 19; });
+  const auto kz = std::find_if(replies.begin(), replies.end(), [](const std::string& s) {
+    return s.rfind("zs=", 0) == 0 && orvtest::ReplyFields(s).size() == 19;
+  });
   ASSERT_NE(kz, replies.end()) << "no 19-field reply";
   std::vector<int> drum;
   for (const std::string& s : replies)
-    if (s.rfind("zs=", 0) == 0 && Fields(s).size() == 20) drum.push_back(std::stoi(Fields(s).back()));
+    if (s.rfind("zs=", 0) == 0 && orvtest::ReplyFields(s).size() == 20)
+      drum.push_back(std::stoi(orvtest::ReplyFields(s).back()));
   ASSERT_GE(drum.size(), 30u);
   EXPECT_TRUE(std::is_sorted(drum.begin(), drum.end()));
   EXPECT_GT(drum.back(), drum.front()) << "the drum does not climb";
