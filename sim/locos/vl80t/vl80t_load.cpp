@@ -23,6 +23,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/locos/shared/panel_load.h"
+#include "sim/locos/shared/section_load.h"
 #include "sim/locos/shared/sound_slots.h"
 #include "sim/locos/vl80t/vl80t.h"
 
@@ -64,28 +65,9 @@ void LoadVl80tCabModels(const std::string& folder) {
 // ---- Sections and running gear ----
 
 void RegisterVl80tSections(const std::string& folder) {
-  struct Section {
-    std::uint32_t battery, charger;
-    const char* body;
-    std::uint32_t pantograph, cylinder;
-    std::int16_t iconX, iconY;
-  };
-  static constexpr Section kSections[] = {{151131, 181111, "\\vl80t_a.dmd", 11, 24501, 167, 138},
-                                          {151132, 181112, "\\vl80t_b.dmd", 12, 24502, 1734, 138}};
-  for (const Section& k : kSections) {
-    AddLocoSection(2, k.battery, k.charger, 5760000, 0, 0);
-    TLocoSection& s = LocoSections[static_cast<std::size_t>(LocoSectionCount)];
-    s.BodyModel = static_cast<std::int32_t>(EngineLoadModel(folder + k.body));
-    // Section 2 wears the texture of section 1 (the same handle, even a failed one).
-    s.BodyTexture = LocoSectionCount == 1
-                        ? static_cast<std::int32_t>(LoadTextureByExt(folder + "\\kuzov.tga", 0, NoColorKey))
-                        : LocoSections[1].BodyTexture;
-    s.SectionParam5 = k.pantograph;
-    s.PantographVolumeId = k.cylinder;
-    s.PantographSymbols[0].X = k.iconX;
-    s.PantographSymbols[0].Y = k.iconY;
-    s.PantographSymbols[0].Scale = 1.4f;
-  }
+  static constexpr UnitSectionRow kSections[] = {{151131, 181111, "\\vl80t_a.dmd", 11, 24501, 167, 138},
+                                                 {151132, 181112, "\\vl80t_b.dmd", 12, 24502, 1734, 138}};
+  RegisterUnitSections(kSections, folder, "\\kuzov.tga", 1.4f);
 }
 
 void RegisterVl80tRunningGear() {

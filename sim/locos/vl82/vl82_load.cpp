@@ -22,6 +22,7 @@
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
+#include "sim/locos/shared/section_load.h"
 #include "sim/locos/shared/sound_slots.h"
 #include "sim/locos/vl82/vl82.h"
 
@@ -61,28 +62,9 @@ void LoadVl82CabModels(const std::string& folder) {
 // ---- Sections and running gear ----
 
 void RegisterVl82Sections(const std::string& folder) {
-  struct Section {
-    std::uint32_t battery, charger;
-    const char* body;
-    std::uint32_t pantograph, cylinder;
-    std::int16_t iconX, iconY;
-  };
-  static constexpr Section kSections[] = {{15011, 142101, "vl82a.dmd", 11, 24501, 237, 99},
-                                          {15012, 142102, "vl82b.dmd", 12, 24502, 716, 483}};
-  for (const Section& k : kSections) {
-    AddLocoSection(2, k.battery, k.charger, 5760000, 0, 0);
-    TLocoSection& s = LocoSections[static_cast<std::size_t>(LocoSectionCount)];
-    s.BodyModel = static_cast<std::int32_t>(EngineLoadModel(folder + k.body));
-    // Section 2 wears the texture of section 1.
-    s.BodyTexture = LocoSectionCount == 1
-                        ? static_cast<std::int32_t>(LoadTextureByExt(folder + "kuzov.tga", 0, NoColorKey))
-                        : LocoSections[1].BodyTexture;
-    s.SectionParam5 = k.pantograph;
-    s.PantographVolumeId = k.cylinder;
-    s.PantographSymbols[0].X = k.iconX;
-    s.PantographSymbols[0].Y = k.iconY;
-    s.PantographSymbols[0].Scale = 1.75f;
-  }
+  static constexpr UnitSectionRow kSections[] = {{15011, 142101, "vl82a.dmd", 11, 24501, 237, 99},
+                                                 {15012, 142102, "vl82b.dmd", 12, 24502, 716, 483}};
+  RegisterUnitSections(kSections, folder, "kuzov.tga", 1.75f);
   // The equipment step recomputes it from the starting resistance.
   LocoSections[1].ControllerPosition = 20.0f;
   LocoSections[2].ControllerPosition = 20.0f;
