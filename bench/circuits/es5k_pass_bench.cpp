@@ -1,7 +1,6 @@
 // One pass of step B's equipment part over the loaded 2ES5K: the unit started on the unit bench
-// (its real load and ready state, the demo world of dist/), the control circuits on, both main
-// switches' coils fed and the line contactors' coils of both sections picked up (the contacts the
-// unit's logic writes are set here). Measured: the propagation of the circuits alone, and the
+// (its real load and ready state, the demo world of dist/) by the novice's keys up to the line
+// contactors of both sections picked up. Measured: the propagation of the circuits alone, and the
 // whole equipment step.
 #include <benchmark/benchmark.h>
 
@@ -23,12 +22,36 @@ std::unique_ptr<orvbench::UnitBench> RunningEs5k(std::string& error) {
   o.Line = {.Kind = orvbench::LineKind::Level, .Electrification = 25};
   o.Train = {.Cars = 0};
   o.Settings = {{"LocNum", "001"}};
+  o.PressZWhenAsked = true;
   auto bench = orvbench::StartedBench(o, error);
   if (!bench) return nullptr;
-  for (std::uint32_t id : {Es5kSwitch8, Es5kSwitchY, Es5kSwitchJ, Es5kSwitchO, Es5kSwitchI, Es5kSwitchP})
-    bench->SetControl(id, 1);
-  for (std::uint32_t id : {191112u, 191212u, 1761112u, 1761212u, 1761134u, 1761234u, 19315u, 19311u, 193115u})
-    ElementById(id).Contact = 1;
+  // The novice's start as the hint line leads it: control circuits, display, J, pantograph 2,
+  // the main switches, compressors and fans, the safety device, the reverser, the independent
+  // brake released, then the line contactors.
+  bench->PressKeys("'");
+  for (const char* keys : {"Shift+8", "Shift+Y", "Shift+J", "Shift+O"}) {
+    bench->RunFor(0.5);
+    bench->PressKeys(keys);
+  }
+  bench->RunFor(4.5);
+  bench->PressKeys("Shift+P");
+  bench->RunFor(0.5);
+  bench->PressKeys("K", 1.0);
+  bench->RunFor(5.0);
+  for (const char* keys : {"Shift+C", "Shift+F", "Shift+R", "Shift+N"}) {
+    bench->PressKeys(keys);
+    bench->RunFor(0.5);
+  }
+  bench->RunFor(3.5);
+  bench->PressKeys("W");
+  for (int k = 0; k < 4; ++k) {
+    bench->RunFor(0.3);
+    bench->PressKeys("[");
+  }
+  bench->RunFor(1.0);
+  bench->PressKeys("Shift+Q", 0.75);
+  bench->RunFor(0.5);
+  bench->PressKeys("K", 1.0);
   bench->RunFor(1.0);
   if (ElementById(1761101).Flow != 1 || ElementById(1761102).Flow != 1) {
     error += "the 2ES5K's line contactors did not pick up on the bench";
