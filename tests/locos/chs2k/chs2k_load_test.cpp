@@ -7,24 +7,13 @@
 
 #include "sim/core/loco_units.h"
 #include "tests/locos/chs2k/chs2k_fixture.h"
+#include "tests/locos/shared/unit_load_checks.h"
 
 namespace chs2ktest {
 namespace {
 
-std::vector<std::string> CallFiles(const orvtest::FakeEngine& engine, const char* function) {
-  std::vector<std::string> files;
-  for (const auto& c : engine.Calls(function)) {
-    std::string f = c.args.at(0);
-    for (char& ch : f)
-      if (ch == '\\') ch = '/';
-    files.push_back(f);
-  }
-  return files;
-}
-
-bool EndsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
+using orvtest::CallFiles;
+using orvtest::EndsWith;
 
 TEST_F(Chs2k, ThirtyFourModelsInOrderTheMonitorsFromTheSeriesFolder) {
   const std::vector<std::string> files = CallFiles(engine_, "LoadModel");
@@ -204,22 +193,17 @@ TEST_F(Chs2k, SectionRunningGearPagesAndControls) {
 }
 
 TEST_F(Chs2k, SoundSlots) {
-  struct Slot {
-    int slot;
-    bool loop;
-  };
-  for (const Slot& s : {Slot{7, true},
-                        {10, false},
-                        {13, true},
-                        {19, true},
-                        {20, false},
-                        {21, false},
-                        {22, true},
-                        {23, true},
-                        {24, true},
-                        {25, true},
-                        {26, false}})
-    EXPECT_EQ(sound_.Slots[static_cast<std::size_t>(s.slot)].Looping, s.loop) << s.slot;
+  orvtest::ExpectSlotLoops(sound_, {{7, true},
+                                    {10, false},
+                                    {13, true},
+                                    {19, true},
+                                    {20, false},
+                                    {21, false},
+                                    {22, true},
+                                    {23, true},
+                                    {24, true},
+                                    {25, true},
+                                    {26, false}});
 }
 
 TEST(Chs2kUnit, RegisteredForItsTypeCode) {
