@@ -23,25 +23,17 @@
 
 namespace {
 
-using electrictest::DemoLineRun;
 using electrictest::ExpectHint;
-using electrictest::ExpectStartDone;
-using electrictest::KeyCockSafetyAndReverser;
-using electrictest::NotchingChecks;
 using electrictest::Press;
-using electrictest::ReleaseIndependentBrake;
-using electrictest::ServiceStop;
-using electrictest::SetDcCarrier;
-using electrictest::TrainPositionFirst;
 
 // Set while the train is taken up: the breaker stays closed and wheelset 1 below 900 A.
 bool Notching = false;
 
 orvbench::BenchOptions Chs2kRun(bool novice) {
-  orvbench::BenchOptions o = DemoLineRun(Chs2kTypeCode, novice);
+  orvbench::BenchOptions o = electrictest::DemoLineRun(Chs2kTypeCode, novice);
   o.Seed = novice ? 1 : 2;
   o.Settings = {{"LocNum", "001"}, {"Route", "1"}, {"StartMeter", "335"}};
-  o.Invariants.Custom = NotchingChecks(Notching, Chs2kMainBreakerOn);
+  o.Invariants.Custom = electrictest::NotchingChecks(Notching, Chs2kMainBreakerOn);
   return o;
 }
 
@@ -72,10 +64,10 @@ void PrepareToDrive(orvbench::UnitBench& bench, bool novice) {
   Press(bench, "Shift+C");
   hint(171, " Shift+F");
   Press(bench, "Shift+F");
-  KeyCockSafetyAndReverser(bench, novice, Chs2kEpkKeyId);
+  electrictest::KeyCockSafetyAndReverser(bench, novice, Chs2kEpkKeyId);
   EXPECT_EQ(Bogies[1].Direction, 1);
-  ReleaseIndependentBrake(bench, novice);
-  ExpectStartDone(bench, novice);
+  electrictest::ReleaseIndependentBrake(bench, novice);
+  electrictest::ExpectStartDone(bench, novice);
 
   EXPECT_TRUE(bench.RunUntil([] { return LocoSections[1].LineVoltage > 3.0f; }, 10)) << "line voltage";
   EXPECT_EQ(Chs2kMainBreakerOn, 1);
@@ -106,15 +98,15 @@ void DriveAndStop(orvbench::UnitBench& bench) {
   bench.KeyDown(e);
   EXPECT_TRUE(bench.RunUntil([] { return P() == 0.0f; }, 20)) << "E held runs down to 0";
   bench.KeyUp(e);
-  ServiceStop(bench);
+  electrictest::ServiceStop(bench);
   EXPECT_TRUE(bench.RunUntil([&] { return bench.Pressure(17) > 1.0; }, 10)) << "the locomotive's brake cylinder";
 }
 
 TEST(Chs2kDrive, NoviceFollowsTheHintsDrivesAndStops) {
   orvbench::UnitBench bench(Chs2kRun(true));
   ASSERT_TRUE(bench.Start()) << bench.Error();
-  SetDcCarrier(bench);
-  TrainPositionFirst(bench);
+  electrictest::SetDcCarrier(bench);
+  electrictest::TrainPositionFirst(bench);
   PrepareToDrive(bench, true);
   if (testing::Test::HasFatalFailure()) return;
   DriveAndStop(bench);
@@ -129,7 +121,7 @@ TEST(Chs2kDrive, ColdStartClosesTheVentCockOpensTheEndCockAndChargesTheReservoir
   TAirCock& vent = AirCocks[static_cast<std::size_t>(AirCockIndexOf(2))];
   if (vent.Open == 0) vent.Open = 1;
   EXPECT_NEAR(bench.Pressure(8), 7.0, 0.05);
-  SetDcCarrier(bench);
+  electrictest::SetDcCarrier(bench);
   Press(bench, "'");
   EXPECT_EQ(AirCockOpen(3), 0) << "a professional opens the end cock himself";
   bench.Click(orvbench::PageObject::Cock, 2);

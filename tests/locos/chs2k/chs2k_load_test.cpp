@@ -193,17 +193,7 @@ TEST_F(Chs2k, SectionRunningGearPagesAndControls) {
 }
 
 TEST_F(Chs2k, SoundSlots) {
-  orvtest::ExpectSlotLoops(sound_, {{7, true},
-                                    {10, false},
-                                    {13, true},
-                                    {19, true},
-                                    {20, false},
-                                    {21, false},
-                                    {22, true},
-                                    {23, true},
-                                    {24, true},
-                                    {25, true},
-                                    {26, false}});
+  orvtest::ExpectSlotLoops(sound_, {7, 13, 19, 22, 23, 24, 25}, {10, 20, 21, 26});
 }
 
 TEST(Chs2kUnit, RegisteredForItsTypeCode) {

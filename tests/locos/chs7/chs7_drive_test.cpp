@@ -24,25 +24,17 @@
 
 namespace {
 
-using electrictest::DemoLineRun;
 using electrictest::ExpectHint;
-using electrictest::ExpectStartDone;
-using electrictest::KeyCockSafetyAndReverser;
-using electrictest::NotchingChecks;
 using electrictest::Press;
-using electrictest::ReleaseHandbrakesAndOpenTheEndCock;
-using electrictest::ReleaseIndependentBrake;
-using electrictest::SetDcCarrier;
-using electrictest::TrainPositionFirst;
 
 // Set while the train is taken up: the breaker stays closed and wheelset 1 below 900 A.
 bool Notching = false;
 
 orvbench::BenchOptions Chs7Run(bool novice) {
-  orvbench::BenchOptions o = DemoLineRun(Chs7TypeCode, novice);
+  orvbench::BenchOptions o = electrictest::DemoLineRun(Chs7TypeCode, novice);
   o.Seed = novice ? 1 : 2;  // 2: the professional run finds handbrake 1 applied
   o.Settings = {{"LocNum", "001"}, {"Route", "1"}, {"StartMeter", "335"}};
-  o.Invariants.Custom = NotchingChecks(Notching, Chs7BreakerClosed);
+  o.Invariants.Custom = electrictest::NotchingChecks(Notching, Chs7BreakerClosed);
   return o;
 }
 
@@ -77,10 +69,10 @@ void PrepareToDrive(orvbench::UnitBench& bench, bool novice) {
   Press(bench, "Shift+C");
   hint(171, " Shift+F");
   Press(bench, "Shift+F");
-  KeyCockSafetyAndReverser(bench, novice, Chs7EpkKeyId);
+  electrictest::KeyCockSafetyAndReverser(bench, novice, Chs7EpkKeyId);
   EXPECT_EQ(Bogies[1].Direction, 1);
-  ReleaseIndependentBrake(bench, novice);
-  ExpectStartDone(bench, novice);
+  electrictest::ReleaseIndependentBrake(bench, novice);
+  electrictest::ExpectStartDone(bench, novice);
 
   EXPECT_TRUE(bench.RunUntil([] { return LocoSections[1].LineVoltage > 3.0f; }, 10)) << "line voltage";
   EXPECT_EQ(Chs7BreakerClosed, 1);
@@ -125,8 +117,8 @@ void DriveAndStop(orvbench::UnitBench& bench) {
 TEST(Chs7Drive, NoviceFollowsTheHintsDrivesAndStops) {
   orvbench::UnitBench bench(Chs7Run(true));
   ASSERT_TRUE(bench.Start()) << bench.Error();
-  SetDcCarrier(bench);
-  TrainPositionFirst(bench);
+  electrictest::SetDcCarrier(bench);
+  electrictest::TrainPositionFirst(bench);
   PrepareToDrive(bench, true);
   if (testing::Test::HasFatalFailure()) return;
   DriveAndStop(bench);
@@ -136,7 +128,7 @@ TEST(Chs7Drive, NoviceFollowsTheHintsDrivesAndStops) {
 TEST(Chs7Drive, ColdStartReleasesTheHandbrakeOpensTheEndCockAndChargesTheReservoir) {
   orvbench::UnitBench bench(Chs7Run(false));
   ASSERT_TRUE(bench.Start()) << bench.Error();
-  ReleaseHandbrakesAndOpenTheEndCock(bench);
+  electrictest::ReleaseHandbrakesAndOpenTheEndCock(bench);
   if (testing::Test::HasFatalFailure()) return;
 
   Press(bench, "'");

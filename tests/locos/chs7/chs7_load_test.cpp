@@ -139,18 +139,7 @@ TEST_F(Chs7, SectionsBogiesAndWheelsets) {
 }
 
 TEST_F(Chs7, SoundSlots) {
-  orvtest::ExpectSlotLoops(sound_, {{7, true},
-                                    {10, false},
-                                    {13, true},
-                                    {19, true},
-                                    {20, false},
-                                    {21, false},
-                                    {22, true},
-                                    {23, true},
-                                    {24, true},
-                                    {25, true},
-                                    {26, false},
-                                    {27, false}});
+  orvtest::ExpectSlotLoops(sound_, {7, 13, 19, 22, 23, 24, 25}, {10, 20, 21, 26, 27});
 }
 
 class Chs7Handbrakes : public Chs7 {

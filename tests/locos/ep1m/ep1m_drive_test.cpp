@@ -23,21 +23,15 @@
 
 namespace {
 
-using electrictest::DemoLineRun;
 using electrictest::ExpectHint;
-using electrictest::ExpectStartDone;
-using electrictest::KeyCockSafetyAndReverser;
 using electrictest::Press;
-using electrictest::ReleaseIndependentBrake;
-using electrictest::ServiceStop;
-using electrictest::TrainPositionFirst;
 
 // Set while the train is taken up: the main switch stays closed, no motor above 1500 A, and the
 // speed stays near the setting of 50.
 bool Driving = false;
 
 orvbench::BenchOptions Ep1mRun(bool novice) {
-  orvbench::BenchOptions o = DemoLineRun(Ep1mTypeCode, novice);
+  orvbench::BenchOptions o = electrictest::DemoLineRun(Ep1mTypeCode, novice);
   // Seed 113 draws the vent cock open at the cold start (one start in twenty), and no random event
   // of the professional run meets the drive.
   o.Seed = novice ? 1 : 113;
@@ -88,16 +82,16 @@ void PrepareToDrive(orvbench::UnitBench& bench, bool novice) {
   Press(bench, "Shift+R");
   hint(171, " Shift+U");
   Press(bench, "Shift+U");
-  KeyCockSafetyAndReverser(bench, novice, Ep1mSafetySwitchId);
+  electrictest::KeyCockSafetyAndReverser(bench, novice, Ep1mSafetySwitchId);
   EXPECT_EQ(Ep1mReverser, 1);
-  ReleaseIndependentBrake(bench, novice);
+  electrictest::ReleaseIndependentBrake(bench, novice);
   hint(187, " Q");
   for (int i = 0; i < 40 && Ep1mSpeedSetting < 50; ++i) {
     bench.PressKeys("Q", 0.025);
     bench.RunFor(0.1);
   }
   EXPECT_EQ(Ep1mSpeedSetting, 50);
-  ExpectStartDone(bench, novice);
+  electrictest::ExpectStartDone(bench, novice);
   EXPECT_EQ(Bogies[1].TractionEnabled, 1);
   EXPECT_TRUE(bench.RunUntil([] { return LocoSections[1].Brake.BrakePipe.Pressure >= 4.8f; }, 60))
       << "the brake pipe charges";
@@ -142,14 +136,14 @@ void DriveAndStop(orvbench::UnitBench& bench) {
   bench.PressKeys("Ctrl+D");
   bench.RunFor(0.3);
   EXPECT_EQ(Ep1mControllerPos, 0.0f);
-  ServiceStop(bench);
+  electrictest::ServiceStop(bench);
   EXPECT_EQ(Ep1mMainSwitch, 1);
 }
 
 TEST(Ep1mDrive, NoviceFollowsTheHintsDrivesAndStops) {
   orvbench::UnitBench bench(Ep1mRun(true));
   ASSERT_TRUE(bench.Start()) << bench.Error();
-  TrainPositionFirst(bench);
+  electrictest::TrainPositionFirst(bench);
   PrepareToDrive(bench, true);
   if (testing::Test::HasFatalFailure()) return;
   DriveAndStop(bench);

@@ -46,14 +46,11 @@ inline std::vector<std::int32_t> LoadWithDraws(void (*load)(), const std::vector
   return ranges;
 }
 
-struct SlotLoop {
-  int slot;
-  bool loop;
-};
-
-// Each listed sound slot loops or plays once as listed.
-inline void ExpectSlotLoops(const FakeSoundSink& sound, std::initializer_list<SlotLoop> slots) {
-  for (const SlotLoop& s : slots) EXPECT_EQ(sound.Slots[static_cast<std::size_t>(s.slot)].Looping, s.loop) << s.slot;
+// The sound slots `looping` loop and the slots `once` play once.
+inline void ExpectSlotLoops(const FakeSoundSink& sound, std::initializer_list<int> looping,
+                            std::initializer_list<int> once) {
+  for (int slot : looping) EXPECT_TRUE(sound.Slots[static_cast<std::size_t>(slot)].Looping) << slot;
+  for (int slot : once) EXPECT_FALSE(sound.Slots[static_cast<std::size_t>(slot)].Looping) << slot;
 }
 
 struct SlotFile {

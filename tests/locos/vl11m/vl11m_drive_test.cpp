@@ -23,22 +23,14 @@
 
 namespace {
 
-using electrictest::DemoLineRun;
 using electrictest::ExpectHint;
-using electrictest::ExpectStartDone;
-using electrictest::KeyCockSafetyAndReverser;
 using electrictest::Press;
-using electrictest::ReleaseHandbrakesAndOpenTheEndCock;
-using electrictest::ReleaseIndependentBrake;
-using electrictest::ServiceStop;
-using electrictest::SetDcCarrier;
-using electrictest::TrainPositionFirst;
 
 // Set while the train is taken up: the breaker stays closed and wheelset 1 at 900 A or below.
 bool Notching = false;
 
 orvbench::BenchOptions Vl11mRun(bool novice) {
-  orvbench::BenchOptions o = DemoLineRun(Vl11mTypeCode, novice);
+  orvbench::BenchOptions o = electrictest::DemoLineRun(Vl11mTypeCode, novice);
   o.Seed = novice ? 1 : 3;  // 3: the professional run finds handbrake 1 applied
   o.Settings = {{"LocNum", "001"}, {"Route", "1"}, {"StartMeter", "335"}, {"WagonsAmount", "5"}, {"Freight", "0"}};
   o.Invariants.Custom = {
@@ -68,11 +60,11 @@ void PrepareToDrive(orvbench::UnitBench& bench, bool novice) {
   Press(bench, "Shift+C");
   hint(171, " Shift+F");
   Press(bench, "Shift+F");
-  KeyCockSafetyAndReverser(bench, novice, Vl11mSafetySwitchId);
+  electrictest::KeyCockSafetyAndReverser(bench, novice, Vl11mSafetySwitchId);
   EXPECT_EQ(Vl11mReverser, 1);
   EXPECT_EQ(Bogies[1].Direction, 1);
-  ReleaseIndependentBrake(bench, novice);
-  ExpectStartDone(bench, novice);
+  electrictest::ReleaseIndependentBrake(bench, novice);
+  electrictest::ExpectStartDone(bench, novice);
 
   EXPECT_GT(LocoSections[1].LineVoltage, 3.0f) << "line voltage";
   EXPECT_EQ(Vl11mMainBreaker, 1);
@@ -101,16 +93,16 @@ void DriveAndStop(orvbench::UnitBench& bench) {
   bench.KeyDown(d);
   EXPECT_TRUE(bench.RunUntil([] { return Vl11mControllerPos == 0; }, 15)) << "notch " << int(Vl11mControllerPos);
   bench.KeyUp(d);
-  ServiceStop(bench);
+  electrictest::ServiceStop(bench);
   EXPECT_TRUE(bench.RunUntil([&] { return bench.Pressure(17) > 1.0; }, 10)) << "the locomotive's brake cylinders";
 }
 
 TEST(Vl11mDrive, NoviceFollowsTheHintsDrivesAndStops) {
   orvbench::UnitBench bench(Vl11mRun(true));
   ASSERT_TRUE(bench.Start()) << bench.Error();
-  SetDcCarrier(bench);
+  electrictest::SetDcCarrier(bench);
   EXPECT_NEAR(bench.Pressure(8), 9.0, 0.05) << "the ready state charges the main reservoir";
-  TrainPositionFirst(bench);
+  electrictest::TrainPositionFirst(bench);
   PrepareToDrive(bench, true);
   if (testing::Test::HasFatalFailure()) return;
   DriveAndStop(bench);
@@ -120,7 +112,7 @@ TEST(Vl11mDrive, NoviceFollowsTheHintsDrivesAndStops) {
 TEST(Vl11mDrive, ColdStartReleasesTheHandbrakeOpensTheEndCockAndChargesTheReservoir) {
   orvbench::UnitBench bench(Vl11mRun(false));
   ASSERT_TRUE(bench.Start()) << bench.Error();
-  ReleaseHandbrakesAndOpenTheEndCock(bench);
+  electrictest::ReleaseHandbrakesAndOpenTheEndCock(bench);
   if (testing::Test::HasFatalFailure()) return;
 
   bench.RunFor(1.0);  // the clicks' key pause runs out
