@@ -55,11 +55,7 @@ class Chs2kUnloaded : public Chs2k {
 
 TEST_F(Chs2kUnloaded, AMissingModelLeavesZeroInItsPlace) {
   // The k-th load answers 100 + k; the 18th (the first monitor) fails.
-  int calls = 0;
-  engine_.OnCall("LoadModel", [this, &calls] {
-    const int next = ++calls + 1;
-    engine_.SetResult("LoadModel", TModelHandle(next == 18 ? 0 : 100 + next));
-  });
+  orvtest::FailModelLoad(engine_, 18);
   LoadWithDraw(0);
   ASSERT_EQ(LocoModelCount, 34);
   EXPECT_EQ(LocoModels[17], 117);

@@ -41,11 +41,7 @@ TEST_F(Chs7MissingModel, AMissingFileLeavesZeroInItsPlace) {
   // The fifth unit model (the windows) fails to load: the numbering does not shift.
   // The recorder answers each call with the result set after the call before: the k-th call
   // gives 100 + k, the sixth (unit model 5) nothing.
-  int calls = 0;
-  engine_.OnCall("LoadModel", [this, &calls] {
-    const int next = ++calls + 1;
-    engine_.SetResult("LoadModel", TModelHandle(next == 6 ? 0 : 100 + next));
-  });
+  orvtest::FailModelLoad(engine_, 6);
   Chs7Load();
   ASSERT_EQ(LocoModelCount, 28);
   EXPECT_EQ(LocoModels[4], 105);

@@ -61,11 +61,7 @@ class Ep1mUnloaded : public Ep1m {
 };
 
 TEST_F(Ep1mUnloaded, AMissingModelLeavesZeroInItsPlace) {
-  int calls = 0;
-  engine_.OnCall("LoadModel", [this, &calls] {
-    const int next = ++calls + 1;
-    engine_.SetResult("LoadModel", TModelHandle(next == 19 ? 0 : 100 + next));
-  });
+  orvtest::FailModelLoad(engine_, 19);
   LoadWithDraw(0);
   ASSERT_EQ(LocoModelCount, 51);
   EXPECT_EQ(LocoModels[18], 118);

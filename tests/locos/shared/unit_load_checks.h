@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "sim/core/engine_binding.h"
 #include "sim/core/random.h"
 #include "sim/core/resources.h"
 #include "tests/sound/fake_sound_sink.h"
@@ -31,6 +33,16 @@ inline std::vector<std::string> CallFiles(const FakeEngine& engine, const char* 
 
 inline bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// From now on the k-th model load answers 100 + k, but the `failing`-th 0, as a missing file does
+// (the engine answers each call with the result set after the call before).
+inline void FailModelLoad(FakeEngine& engine, int failing) {
+  auto calls = std::make_shared<int>(0);
+  engine.OnCall("LoadModel", [&engine, calls, failing] {
+    const int next = ++*calls + 1;
+    engine.SetResult("LoadModel", TModelHandle(next == failing ? 0 : 100 + next));
+  });
 }
 
 // `load` run with the random draws answering `draws` in turn (0 past them): the ranges drawn in.

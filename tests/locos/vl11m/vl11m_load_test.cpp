@@ -43,11 +43,7 @@ class Vl11mUnloaded : public Vl11m {
 
 TEST_F(Vl11mUnloaded, AMissingModelLeavesZeroInItsPlace) {
   // The k-th call answers 100 + k, except the fifth (the cab windows), which finds no file.
-  int calls = 0;
-  engine_.OnCall("LoadModel", [this, &calls] {
-    const int next = ++calls + 1;
-    engine_.SetResult("LoadModel", TModelHandle(next == 5 ? 0 : 100 + next));
-  });
+  orvtest::FailModelLoad(engine_, 5);
   Vl11mLoad();
   ASSERT_EQ(LocoModelCount, 41);
   EXPECT_EQ(LocoModels[4], 104);
