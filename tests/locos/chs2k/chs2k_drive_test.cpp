@@ -58,21 +58,7 @@ void PrepareToDrive(orvbench::UnitBench& bench, bool novice) {
   Press(bench, "Shift+P");
   EXPECT_TRUE(bench.RunUntil([] { return Chs2kMainBreakerOn == 1; }, 1)) << "the breaker closes";
   EXPECT_TRUE(bench.RunUntil([] { return Chs2kMainBreakerSwitch == 1; }, 2)) << "the switch springs back";
-  hint(168, " Shift+R");
-  Press(bench, "Shift+R");
-  hint(168, " Shift+C");
-  Press(bench, "Shift+C");
-  hint(171, " Shift+F");
-  Press(bench, "Shift+F");
-  electrictest::KeyCockSafetyAndReverser(bench, novice, Chs2kEpkKeyId);
-  EXPECT_EQ(Bogies[1].Direction, 1);
-  electrictest::ReleaseIndependentBrake(bench, novice);
-  electrictest::ExpectStartDone(bench, novice);
-
-  EXPECT_TRUE(bench.RunUntil([] { return LocoSections[1].LineVoltage > 3.0f; }, 10)) << "line voltage";
-  EXPECT_EQ(Chs2kMainBreakerOn, 1);
-  EXPECT_TRUE(bench.RunUntil([] { return LocoSections[1].Brake.BrakePipe.Pressure >= 4.8f; }, 60))
-      << "the brake pipe charges";
+  electrictest::ChsAuxiliariesToBrakePipe(bench, novice, Chs2kEpkKeyId, Chs2kMainBreakerOn);
 }
 
 // One press of Q: the controller runs to the series notch by itself; then E held to 0 and a

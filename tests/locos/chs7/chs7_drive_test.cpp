@@ -63,21 +63,7 @@ void PrepareToDrive(orvbench::UnitBench& bench, bool novice) {
   Press(bench, "Shift+P");
   Press(bench, "Shift+P");
   EXPECT_TRUE(bench.RunUntil([] { return Chs7BreakerClosed == 1; }, 1)) << "the breaker closes";
-  hint(168, " Shift+R");
-  Press(bench, "Shift+R");
-  hint(168, " Shift+C");
-  Press(bench, "Shift+C");
-  hint(171, " Shift+F");
-  Press(bench, "Shift+F");
-  electrictest::KeyCockSafetyAndReverser(bench, novice, Chs7EpkKeyId);
-  EXPECT_EQ(Bogies[1].Direction, 1);
-  electrictest::ReleaseIndependentBrake(bench, novice);
-  electrictest::ExpectStartDone(bench, novice);
-
-  EXPECT_TRUE(bench.RunUntil([] { return LocoSections[1].LineVoltage > 3.0f; }, 10)) << "line voltage";
-  EXPECT_EQ(Chs7BreakerClosed, 1);
-  EXPECT_TRUE(bench.RunUntil([] { return LocoSections[1].Brake.BrakePipe.Pressure >= 4.8f; }, 60))
-      << "the brake pipe charges";
+  electrictest::ChsAuxiliariesToBrakePipe(bench, novice, Chs7EpkKeyId, Chs7BreakerClosed);
 }
 
 // A's taps up to the series-parallel running position; then E and a service application.

@@ -107,6 +107,32 @@ inline void ExpectStartDone(orvbench::UnitBench& bench, bool novice) {
   }
 }
 
+// The ChS units' start once the breaker (1 closed) is in: the compressors and fans, the valve's
+// cock, the EPK key `epkKeyId`, the reverser and the brakes as the hint line asks for them
+// (asserted for a novice); then the line live, the breaker still in and the brake pipe charged.
+template <typename Flag>
+void ChsAuxiliariesToBrakePipe(orvbench::UnitBench& bench, bool novice, std::uint32_t epkKeyId,
+                               const std::atomic<Flag>& breaker) {
+  const auto hint = [&](int entry, const std::string& keys) {
+    if (novice) ExpectHint(bench, entry, keys);
+  };
+  hint(168, " Shift+R");
+  Press(bench, "Shift+R");
+  hint(168, " Shift+C");
+  Press(bench, "Shift+C");
+  hint(171, " Shift+F");
+  Press(bench, "Shift+F");
+  KeyCockSafetyAndReverser(bench, novice, epkKeyId);
+  EXPECT_EQ(Bogies[1].Direction, 1);
+  ReleaseIndependentBrake(bench, novice);
+  ExpectStartDone(bench, novice);
+
+  EXPECT_TRUE(bench.RunUntil([] { return LocoSections[1].LineVoltage > 3.0f; }, 10)) << "line voltage";
+  EXPECT_EQ(breaker, 1);
+  EXPECT_TRUE(bench.RunUntil([] { return LocoSections[1].Brake.BrakePipe.Pressure >= 4.8f; }, 60))
+      << "the brake pipe charges";
+}
+
 // A cold start with handbrake 1 applied (and maybe 2) and the end cock closed: both released and
 // the end cock opened on the plan page (the reservoir still at 6.0).
 inline void ReleaseHandbrakesAndOpenTheEndCock(orvbench::UnitBench& bench) {
