@@ -19,59 +19,26 @@
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/world/klub_state.h"
 #include "tests/locos/bench/unit_bench.h"
+#include "tests/locos/shared/electric_drive.h"
 
 namespace {
+
+using electrictest::ExpectHint;
+using electrictest::Press;
 
 // Set while the train is taken up: the breaker stays closed and wheelset 1 below 900 A.
 bool Notching = false;
 
 orvbench::BenchOptions Chs2kRun(bool novice) {
-  orvbench::BenchOptions o;
-  o.TypeCode = Chs2kTypeCode;
-  o.Novice = novice;
-  o.Line = {.Kind = orvbench::LineKind::Demo};
-  o.Train = {.Cars = 5};
-  o.CabSignalCode = 3;
-  o.PressZWhenAsked = true;
+  orvbench::BenchOptions o = electrictest::DemoLineRun(Chs2kTypeCode, novice);
   o.Seed = novice ? 1 : 2;
   o.Settings = {{"LocNum", "001"}, {"Route", "1"}, {"StartMeter", "335"}};
-  o.Invariants.Custom = {
-      {"the breaker holds while notching", 0,
-       [] { return Notching && Chs2kMainBreakerOn == 0 ? std::string("the main breaker opened") : std::string(); }},
-      {"wheelset 1 below 900 A", 0, [] {
-         const float i1 = Wheelsets[1].MotorCurrent;
-         return Notching && i1 >= 900 ? "wheelset 1 draws " + std::to_string(i1) + " A" : std::string();
-       }}};
+  o.Invariants.Custom = electrictest::NotchingChecks(Notching, Chs2kMainBreakerOn);
   return o;
 }
 
 float P() {
   return LocoSections[1].ControllerPosition;
-}
-
-bool HintIs(int entry, const std::string& keys) {
-  return HintLine.Get() == LangText[static_cast<std::size_t>(entry)] + keys;
-}
-
-void ExpectHint(orvbench::UnitBench& bench, int entry, const std::string& keys) {
-  EXPECT_TRUE(bench.RunUntil([&] { return HintIs(entry, keys); }, 5))
-      << "hint " << entry << keys << " expected " << bench.When() << "; the line shows \"" << HintLine.Get() << "\"";
-}
-
-void Press(orvbench::UnitBench& bench, const char* keys) {
-  bench.PressKeys(keys);
-  bench.RunFor(0.5);
-}
-
-// The safety device's carrier for the DC line: the start-up tunes it to the start segment, but a
-// professional run may start at 75 Hz, so the driver sets 50 Hz, as the keypad's frequency key
-// would (the bench has no screen panel to click it on).
-void SetDcCarrier(orvbench::UnitBench& bench) {
-  if (!Professional) {
-    EXPECT_EQ(AlsnFrequency, 50) << "the start-up tunes the receiver to the DC line";
-  }
-  AlsnFrequency = 50;
-  bench.RunFor(0.2);
 }
 
 // The keys of the start in the order the hint line asks for them (asserted for a novice).
@@ -91,33 +58,7 @@ void PrepareToDrive(orvbench::UnitBench& bench, bool novice) {
   Press(bench, "Shift+P");
   EXPECT_TRUE(bench.RunUntil([] { return Chs2kMainBreakerOn == 1; }, 1)) << "the breaker closes";
   EXPECT_TRUE(bench.RunUntil([] { return Chs2kMainBreakerSwitch == 1; }, 2)) << "the switch springs back";
-  hint(168, " Shift+R");
-  Press(bench, "Shift+R");
-  hint(168, " Shift+C");
-  Press(bench, "Shift+C");
-  hint(171, " Shift+F");
-  Press(bench, "Shift+F");
-  hint(167, " Shift+L");
-  Press(bench, "Shift+L");
-  EXPECT_EQ(AirCockOpen(1), 1);
-  hint(164, " Shift+N");
-  Press(bench, "Shift+N");
-  EXPECT_EQ(CabControlPosition(Chs2kEpkKeyId), 1);
-  hint(162, " W");
-  Press(bench, "W");
-  EXPECT_EQ(Bogies[1].Direction, 1);
-  hint(161, "");
-  for (int i = 0; i < 12 && IndependentValvePosition > 0; ++i) Press(bench, "[");
-  EXPECT_LE(IndependentValvePosition, 0.0f);
-  hint(160, "");
-  if (!novice) {
-    EXPECT_EQ(bench.Hint(), "") << "a professional run shows no hints";
-  }
-
-  EXPECT_TRUE(bench.RunUntil([] { return LocoSections[1].LineVoltage > 3.0f; }, 10)) << "line voltage";
-  EXPECT_EQ(Chs2kMainBreakerOn, 1);
-  EXPECT_TRUE(bench.RunUntil([] { return LocoSections[1].Brake.BrakePipe.Pressure >= 4.8f; }, 60))
-      << "the brake pipe charges";
+  electrictest::ChsAuxiliariesToBrakePipe(bench, novice, Chs2kEpkKeyId, Chs2kMainBreakerOn);
 }
 
 // One press of Q: the controller runs to the series notch by itself; then E held to 0 and a
@@ -143,18 +84,15 @@ void DriveAndStop(orvbench::UnitBench& bench) {
   bench.KeyDown(e);
   EXPECT_TRUE(bench.RunUntil([] { return P() == 0.0f; }, 20)) << "E held runs down to 0";
   bench.KeyUp(e);
-  for (int i = 0; i < 4; ++i) Press(bench, "'");
-  EXPECT_TRUE(bench.RunUntil([&] { return bench.SpeedKmh() < 0.5; }, 60)) << "a stand within 60 s";
+  electrictest::ServiceStop(bench);
   EXPECT_TRUE(bench.RunUntil([&] { return bench.Pressure(17) > 1.0; }, 10)) << "the locomotive's brake cylinder";
 }
 
 TEST(Chs2kDrive, NoviceFollowsTheHintsDrivesAndStops) {
   orvbench::UnitBench bench(Chs2kRun(true));
   ASSERT_TRUE(bench.Start()) << bench.Error();
-  SetDcCarrier(bench);
-  ExpectHint(bench, 166, "");  // the driver's valve stands in release: train position first
-  Press(bench, "'");
-  EXPECT_EQ(BrakeValvePosition, 1);
+  electrictest::SetDcCarrier(bench);
+  electrictest::TrainPositionFirst(bench);
   PrepareToDrive(bench, true);
   if (testing::Test::HasFatalFailure()) return;
   DriveAndStop(bench);
@@ -169,7 +107,7 @@ TEST(Chs2kDrive, ColdStartClosesTheVentCockOpensTheEndCockAndChargesTheReservoir
   TAirCock& vent = AirCocks[static_cast<std::size_t>(AirCockIndexOf(2))];
   if (vent.Open == 0) vent.Open = 1;
   EXPECT_NEAR(bench.Pressure(8), 7.0, 0.05);
-  SetDcCarrier(bench);
+  electrictest::SetDcCarrier(bench);
   Press(bench, "'");
   EXPECT_EQ(AirCockOpen(3), 0) << "a professional opens the end cock himself";
   bench.Click(orvbench::PageObject::Cock, 2);

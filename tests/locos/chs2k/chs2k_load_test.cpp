@@ -7,24 +7,13 @@
 
 #include "sim/core/loco_units.h"
 #include "tests/locos/chs2k/chs2k_fixture.h"
+#include "tests/locos/shared/unit_load_checks.h"
 
 namespace chs2ktest {
 namespace {
 
-std::vector<std::string> CallFiles(const orvtest::FakeEngine& engine, const char* function) {
-  std::vector<std::string> files;
-  for (const auto& c : engine.Calls(function)) {
-    std::string f = c.args.at(0);
-    for (char& ch : f)
-      if (ch == '\\') ch = '/';
-    files.push_back(f);
-  }
-  return files;
-}
-
-bool EndsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
+using orvtest::CallFiles;
+using orvtest::EndsWith;
 
 TEST_F(Chs2k, ThirtyFourModelsInOrderTheMonitorsFromTheSeriesFolder) {
   const std::vector<std::string> files = CallFiles(engine_, "LoadModel");
@@ -66,11 +55,7 @@ class Chs2kUnloaded : public Chs2k {
 
 TEST_F(Chs2kUnloaded, AMissingModelLeavesZeroInItsPlace) {
   // The k-th load answers 100 + k; the 18th (the first monitor) fails.
-  int calls = 0;
-  engine_.OnCall("LoadModel", [this, &calls] {
-    const int next = ++calls + 1;
-    engine_.SetResult("LoadModel", TModelHandle(next == 18 ? 0 : 100 + next));
-  });
+  orvtest::FailModelLoad(engine_, 18);
   LoadWithDraw(0);
   ASSERT_EQ(LocoModelCount, 34);
   EXPECT_EQ(LocoModels[17], 117);
@@ -204,22 +189,7 @@ TEST_F(Chs2k, SectionRunningGearPagesAndControls) {
 }
 
 TEST_F(Chs2k, SoundSlots) {
-  struct Slot {
-    int slot;
-    bool loop;
-  };
-  for (const Slot& s : {Slot{7, true},
-                        {10, false},
-                        {13, true},
-                        {19, true},
-                        {20, false},
-                        {21, false},
-                        {22, true},
-                        {23, true},
-                        {24, true},
-                        {25, true},
-                        {26, false}})
-    EXPECT_EQ(sound_.Slots[static_cast<std::size_t>(s.slot)].Looping, s.loop) << s.slot;
+  orvtest::ExpectSlotLoops(sound_, {7, 13, 19, 22, 23, 24, 25}, {10, 20, 21, 26});
 }
 
 TEST(Chs2kUnit, RegisteredForItsTypeCode) {

@@ -7,23 +7,13 @@
 
 #include "sim/core/loco_units.h"
 #include "tests/locos/chs7/chs7_fixture.h"
+#include "tests/locos/shared/unit_load_checks.h"
 
 namespace chs7test {
 namespace {
 
-std::vector<std::string> LoadedModelFiles(const orvtest::FakeEngine& engine) {
-  std::vector<std::string> files;
-  for (const auto& c : engine.Calls("LoadModel")) {
-    std::string f = c.args.at(0);
-    for (char& ch : f)
-      if (ch == '\\') ch = '/';
-    files.push_back(f);
-  }
-  return files;
-}
-
 TEST_F(Chs7, TheWiperModelAndTwentyEightModelsInOrder) {
-  const std::vector<std::string> files = LoadedModelFiles(engine_);
+  const std::vector<std::string> files = orvtest::CallFiles(engine_, "LoadModel");
   const char* expected[] = {"dvornik",    "kuzov",          "roof",        "cab",          "pult",
                             "okna",       "kontroller",     "reversivka",  "bil-pom_krep", "paketnik",
                             "limb",       "strelka_amp",    "strelka_man", "lamp_ept_s",   "lamp_ept_p",
@@ -51,11 +41,7 @@ TEST_F(Chs7MissingModel, AMissingFileLeavesZeroInItsPlace) {
   // The fifth unit model (the windows) fails to load: the numbering does not shift.
   // The recorder answers each call with the result set after the call before: the k-th call
   // gives 100 + k, the sixth (unit model 5) nothing.
-  int calls = 0;
-  engine_.OnCall("LoadModel", [this, &calls] {
-    const int next = ++calls + 1;
-    engine_.SetResult("LoadModel", TModelHandle(next == 6 ? 0 : 100 + next));
-  });
+  orvtest::FailModelLoad(engine_, 6);
   Chs7Load();
   ASSERT_EQ(LocoModelCount, 28);
   EXPECT_EQ(LocoModels[4], 105);
@@ -149,23 +135,7 @@ TEST_F(Chs7, SectionsBogiesAndWheelsets) {
 }
 
 TEST_F(Chs7, SoundSlots) {
-  struct Slot {
-    int slot;
-    bool loop;
-  };
-  for (const Slot& s : {Slot{7, true},
-                        {10, false},
-                        {13, true},
-                        {19, true},
-                        {20, false},
-                        {21, false},
-                        {22, true},
-                        {23, true},
-                        {24, true},
-                        {25, true},
-                        {26, false},
-                        {27, false}})
-    EXPECT_EQ(sound_.Slots[static_cast<std::size_t>(s.slot)].Looping, s.loop) << s.slot;
+  orvtest::ExpectSlotLoops(sound_, {7, 13, 19, 22, 23, 24, 25}, {10, 20, 21, 26, 27});
 }
 
 class Chs7Handbrakes : public Chs7 {
@@ -174,16 +144,7 @@ class Chs7Handbrakes : public Chs7 {
 };
 
 TEST_F(Chs7Handbrakes, EachAppliedOnADrawOfZeroAndTheReadyStateReleasesThemOnly) {
-  std::vector<std::int32_t> ranges;
-  const std::int32_t draws[] = {0, 2};
-  SetRandomStub({[&](std::int32_t n) {
-                   ranges.push_back(n);
-                   return ranges.size() <= 2 ? draws[ranges.size() - 1] : 0;
-                 },
-                 {}});
-  Chs7Load();
-  SetRandomStub({{}, {}});
-  EXPECT_EQ(ranges, (std::vector<std::int32_t>{3, 3}));
+  EXPECT_EQ(orvtest::LoadWithDraws(&Chs7Load, {0, 2}), (std::vector<std::int32_t>{3, 3}));
   ASSERT_EQ(HandbrakeCount, 2);
   EXPECT_EQ(Handbrakes[1].Applied, 1);
   EXPECT_EQ(Handbrakes[2].Applied, 0);

@@ -19,21 +19,19 @@
 #include "sim/locos/ep1m/ep1m.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "tests/locos/bench/unit_bench.h"
+#include "tests/locos/shared/electric_drive.h"
 
 namespace {
+
+using electrictest::ExpectHint;
+using electrictest::Press;
 
 // Set while the train is taken up: the main switch stays closed, no motor above 1500 A, and the
 // speed stays near the setting of 50.
 bool Driving = false;
 
 orvbench::BenchOptions Ep1mRun(bool novice) {
-  orvbench::BenchOptions o;
-  o.TypeCode = Ep1mTypeCode;
-  o.Novice = novice;
-  o.Line = {.Kind = orvbench::LineKind::Demo};
-  o.Train = {.Cars = 5};
-  o.CabSignalCode = 3;
-  o.PressZWhenAsked = true;
+  orvbench::BenchOptions o = electrictest::DemoLineRun(Ep1mTypeCode, novice);
   // Seed 113 draws the vent cock open at the cold start (one start in twenty), and no random event
   // of the professional run meets the drive.
   o.Seed = novice ? 1 : 113;
@@ -56,20 +54,6 @@ orvbench::BenchOptions Ep1mRun(bool novice) {
          return Driving && SpeedKmh > 62 ? "the speed reached " + std::to_string(SpeedKmh) + " km/h" : std::string();
        }}};
   return o;
-}
-
-bool HintIs(int entry, const std::string& keys) {
-  return HintLine.Get() == LangText[static_cast<std::size_t>(entry)] + keys;
-}
-
-void ExpectHint(orvbench::UnitBench& bench, int entry, const std::string& keys) {
-  EXPECT_TRUE(bench.RunUntil([&] { return HintIs(entry, keys); }, 5))
-      << "hint " << entry << keys << " expected " << bench.When() << "; the line shows \"" << HintLine.Get() << "\"";
-}
-
-void Press(orvbench::UnitBench& bench, const char* keys, double seconds = 0.1) {
-  bench.PressKeys(keys, seconds);
-  bench.RunFor(0.5);
 }
 
 // The keys of the start in the order the hint line asks for them (asserted for a novice).
@@ -98,28 +82,16 @@ void PrepareToDrive(orvbench::UnitBench& bench, bool novice) {
   Press(bench, "Shift+R");
   hint(171, " Shift+U");
   Press(bench, "Shift+U");
-  hint(167, " Shift+L");
-  Press(bench, "Shift+L");
-  EXPECT_EQ(AirCockOpen(1), 1);
-  hint(164, " Shift+N");
-  Press(bench, "Shift+N");
-  EXPECT_EQ(CabControlPosition(Ep1mSafetySwitchId), 1);
-  hint(162, " W");
-  Press(bench, "W");
+  electrictest::KeyCockSafetyAndReverser(bench, novice, Ep1mSafetySwitchId);
   EXPECT_EQ(Ep1mReverser, 1);
-  hint(161, "");
-  for (int i = 0; i < 12 && IndependentValvePosition > 0; ++i) Press(bench, "[");
-  EXPECT_LE(IndependentValvePosition, 0.0f);
+  electrictest::ReleaseIndependentBrake(bench, novice);
   hint(187, " Q");
   for (int i = 0; i < 40 && Ep1mSpeedSetting < 50; ++i) {
     bench.PressKeys("Q", 0.025);
     bench.RunFor(0.1);
   }
   EXPECT_EQ(Ep1mSpeedSetting, 50);
-  hint(160, "");
-  if (!novice) {
-    EXPECT_EQ(bench.Hint(), "") << "a professional run shows no hints";
-  }
+  electrictest::ExpectStartDone(bench, novice);
   EXPECT_EQ(Bogies[1].TractionEnabled, 1);
   EXPECT_TRUE(bench.RunUntil([] { return LocoSections[1].Brake.BrakePipe.Pressure >= 4.8f; }, 60))
       << "the brake pipe charges";
@@ -164,17 +136,14 @@ void DriveAndStop(orvbench::UnitBench& bench) {
   bench.PressKeys("Ctrl+D");
   bench.RunFor(0.3);
   EXPECT_EQ(Ep1mControllerPos, 0.0f);
-  for (int i = 0; i < 4; ++i) Press(bench, "'");
-  EXPECT_TRUE(bench.RunUntil([&] { return bench.SpeedKmh() < 0.5; }, 60)) << "a stand within 60 s";
+  electrictest::ServiceStop(bench);
   EXPECT_EQ(Ep1mMainSwitch, 1);
 }
 
 TEST(Ep1mDrive, NoviceFollowsTheHintsDrivesAndStops) {
   orvbench::UnitBench bench(Ep1mRun(true));
   ASSERT_TRUE(bench.Start()) << bench.Error();
-  ExpectHint(bench, 166, "");  // the driver's valve stands in release: train position first
-  Press(bench, "'");
-  EXPECT_EQ(BrakeValvePosition, 1);
+  electrictest::TrainPositionFirst(bench);
   PrepareToDrive(bench, true);
   if (testing::Test::HasFatalFailure()) return;
   DriveAndStop(bench);

@@ -7,24 +7,13 @@
 
 #include "sim/core/loco_units.h"
 #include "tests/locos/ep1m/ep1m_fixture.h"
+#include "tests/locos/shared/unit_load_checks.h"
 
 namespace ep1mtest {
 namespace {
 
-std::vector<std::string> CallFiles(const orvtest::FakeEngine& engine, const char* function) {
-  std::vector<std::string> files;
-  for (const auto& c : engine.Calls(function)) {
-    std::string f = c.args.at(0);
-    for (char& ch : f)
-      if (ch == '\\') ch = '/';
-    files.push_back(f);
-  }
-  return files;
-}
-
-bool EndsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
+using orvtest::CallFiles;
+using orvtest::EndsWith;
 
 TEST_F(Ep1m, FiftyOneModelsInOrderTheDisplayFromTheSeriesFolder) {
   const std::vector<std::string> files = CallFiles(engine_, "LoadModel");
@@ -72,11 +61,7 @@ class Ep1mUnloaded : public Ep1m {
 };
 
 TEST_F(Ep1mUnloaded, AMissingModelLeavesZeroInItsPlace) {
-  int calls = 0;
-  engine_.OnCall("LoadModel", [this, &calls] {
-    const int next = ++calls + 1;
-    engine_.SetResult("LoadModel", TModelHandle(next == 19 ? 0 : 100 + next));
-  });
+  orvtest::FailModelLoad(engine_, 19);
   LoadWithDraw(0);
   ASSERT_EQ(LocoModelCount, 51);
   EXPECT_EQ(LocoModels[18], 118);

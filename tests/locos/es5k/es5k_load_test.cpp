@@ -11,25 +11,14 @@
 #include "sim/core/random.h"
 #include "sim/locos/es5k/es5k_logic.h"
 #include "tests/locos/es5k/es5k_fixture.h"
+#include "tests/locos/shared/unit_load_checks.h"
 #include "tests/locos/shared/unit_row.h"
 
 namespace es5ktest {
 namespace {
 
-std::vector<std::string> CallFiles(const orvtest::FakeEngine& engine, const char* function) {
-  std::vector<std::string> files;
-  for (const auto& c : engine.Calls(function)) {
-    std::string f = c.args.at(0);
-    for (char& ch : f)
-      if (ch == '\\') ch = '/';
-    files.push_back(f);
-  }
-  return files;
-}
-
-bool EndsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
+using orvtest::CallFiles;
+using orvtest::EndsWith;
 
 TEST_F(Es5k, TwentyModelsElevenTexturesByTheSafetyDevice) {
   for (bool klub : {true, false}) {

@@ -58,11 +58,7 @@ TEST(M62Drive, NoviceStartsDrivesAndStops) {
   ASSERT_TRUE(bench.Drive(switchOn));
 
   // Ten notches: the train takes up speed without a slip.
-  std::vector<orvbench::DriveLine> notches;
-  for (int n = 0; n < 10; ++n) {
-    notches.emplace_back(0.5 * n, "key press A");
-    if (n == 0) notches.emplace_back(0.0, "expect force > 0 within 1");
-  }
+  std::vector<orvbench::DriveLine> notches = dieseltest::TenNotchesDrive();
   notches.emplace_back(5.0, "expect control 6 = 1");
   notches.emplace_back(5.0, "expect rpm = 625 within 0.5");
   notches.emplace_back(5.0, "expect speed >= 20 within 35");
@@ -70,25 +66,14 @@ TEST(M62Drive, NoviceStartsDrivesAndStops) {
   EXPECT_EQ(LocoSections[1].ControllerPosition, 10.0f);
 
   // Back to 0, the driver's valve to service until the pipe is 1.5 bar below its charge.
-  std::vector<orvbench::DriveLine> release;
-  for (int n = 0; n < 10; ++n) release.emplace_back(0.5 * n, "key press D");
   // The motor currents die away with their lag once the generator is off.
-  release.emplace_back(5.5, "expect force < 1 within 20");
-  for (int n = 0; n < 4; ++n) release.emplace_back(6.0 + 0.5 * n, "key press '");
-  release.emplace_back(8.0, "expect valve = 5");
-  ASSERT_TRUE(bench.Drive(release, "service"));
-  const double charge = ChargingPressure;
-  ASSERT_TRUE(bench.RunUntil([charge] { return LocoSections[1].Brake.BrakePipe.Pressure <= charge - 1.5; }, 30))
-      << "the brake pipe does not fall";
+  ASSERT_TRUE(bench.Drive(dieseltest::ServiceDrive("20"), "service"));
+  ASSERT_TRUE(dieseltest::BrakePipeFallsBelowCharge(bench)) << "the brake pipe does not fall";
 
   // Lap, and the train comes to a stand with the locomotive braked; then the diesel stops.
-  ASSERT_TRUE(bench.Drive({
-      {0.0, "key press ;"},
-      {0.5, "key press ;"},
-      {1.0, "key press ;"},
-      {1.5, "expect valve = 2"},
-      {1.5, "expect speed = 0 within 60"},
-  }));
+  std::vector<orvbench::DriveLine> lap = dieseltest::LapDrive();
+  lap.emplace_back(1.5, "expect speed = 0 within 60");
+  ASSERT_TRUE(bench.Drive(lap));
   ASSERT_TRUE(bench.Drive({
       {0.0, "expect cylinder > 1.0"},
       {0.0, "expect pressure 17 > 1.0 within 20"},

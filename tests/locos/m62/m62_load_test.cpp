@@ -7,6 +7,7 @@
 
 #include "sim/core/loco_units.h"
 #include "tests/locos/m62/m62_fixture.h"
+#include "tests/locos/shared/unit_load_checks.h"
 #include "tests/locos/shared/unit_row.h"
 
 namespace m62test {
@@ -122,32 +123,20 @@ TEST_F(M62, WithoutANumberTheFolderIsEmpty) {
 }
 
 TEST_F(M62, SoundSlotsWithTheirFilesAndLooping) {
-  struct Slot {
-    int slot;
-    const char* file;
-    bool loop;
-  };
-  const Slot slots[] = {{7, "Data\\sound\\ezda.wav", true},
-                        {10, "Data\\sound\\perestuk.wav", false},
-                        {13, "Data\\sound\\m62\\brake_scr.wav", true},
-                        {18, "Data\\sound\\m62\\diesel1.wav", true},
-                        {19, "Data\\sound\\m62\\diesel2.wav", true},
-                        {20, "Data\\sound\\m62\\compressor.wav", true},
-                        {21, "Data\\sound\\m62\\topl_nasos.wav", true},
-                        {22, "Data\\sound\\m62\\diesel_beg.wav", false},
-                        {23, "Data\\sound\\m62\\diesel_end.wav", false},
-                        {24, "Data\\sound\\m62\\diesel3.wav", true},
-                        {25, "Data\\sound\\m62\\svistok.wav", true},
-                        {26, "Data\\sound\\m62\\tifon.wav", true},
-                        {27, "Data\\sound\\m62\\diesel0.wav", true}};
-  std::vector<std::string> missing(MissingFiles.begin() + 1, MissingFiles.begin() + 1 + MissingFileCount);
-  for (const Slot& s : slots) {
-    EXPECT_EQ(sound_.Slots[static_cast<std::size_t>(s.slot)].Looping, s.loop) << s.slot;
-    // No file exists here, so every name the unit asked for is on the missing list.
-    bool named = false;
-    for (const std::string& m : missing) named = named || m.find(s.file) != std::string::npos;
-    EXPECT_TRUE(named) << s.file;
-  }
+  // No file exists here, so every name the unit asked for is on the missing list.
+  orvtest::ExpectSlotFilesMissing(sound_, {{7, "Data\\sound\\ezda.wav", true},
+                                           {10, "Data\\sound\\perestuk.wav", false},
+                                           {13, "Data\\sound\\m62\\brake_scr.wav", true},
+                                           {18, "Data\\sound\\m62\\diesel1.wav", true},
+                                           {19, "Data\\sound\\m62\\diesel2.wav", true},
+                                           {20, "Data\\sound\\m62\\compressor.wav", true},
+                                           {21, "Data\\sound\\m62\\topl_nasos.wav", true},
+                                           {22, "Data\\sound\\m62\\diesel_beg.wav", false},
+                                           {23, "Data\\sound\\m62\\diesel_end.wav", false},
+                                           {24, "Data\\sound\\m62\\diesel3.wav", true},
+                                           {25, "Data\\sound\\m62\\svistok.wav", true},
+                                           {26, "Data\\sound\\m62\\tifon.wav", true},
+                                           {27, "Data\\sound\\m62\\diesel0.wav", true}});
 }
 
 TEST_F(M62, RunningGearAndPlanPage) {

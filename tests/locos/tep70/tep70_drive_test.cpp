@@ -53,11 +53,7 @@ TEST(Tep70Drive, NoviceStartsDrivesAndStops) {
 
   // Ten notches: force at once, the generator's 1671 kW at notch 10, the train takes up speed.
   const double fuelBefore = LocoSections[1].EnergyMeter;
-  std::vector<orvbench::DriveLine> notches;
-  for (int n = 0; n < 10; ++n) {
-    notches.emplace_back(0.5 * n, "key press A");
-    if (n == 0) notches.emplace_back(0.0, "expect force > 0 within 1");
-  }
+  std::vector<orvbench::DriveLine> notches = dieseltest::TenNotchesDrive();
   notches.emplace_back(5.0, "expect power > 1670 within 0.5");
   notches.emplace_back(5.5, "expect power < 1672");
   notches.emplace_back(5.5, "expect speed >= 30 within 55");
@@ -66,24 +62,12 @@ TEST(Tep70Drive, NoviceStartsDrivesAndStops) {
   EXPECT_GT(LocoSections[1].EnergyMeter, fuelBefore) << "the diesel burns fuel under load";
 
   // Back to 0, the driver's valve to service until the pipe is 1.5 bar below its charge.
-  std::vector<orvbench::DriveLine> release;
-  for (int n = 0; n < 10; ++n) release.emplace_back(0.5 * n, "key press D");
-  release.emplace_back(5.5, "expect force < 1 within 2");
-  for (int n = 0; n < 4; ++n) release.emplace_back(6.0 + 0.5 * n, "key press '");
-  release.emplace_back(8.0, "expect valve = 5");
-  ASSERT_TRUE(bench.Drive(release, "service"));
+  ASSERT_TRUE(bench.Drive(dieseltest::ServiceDrive("2"), "service"));
   const double service = bench.Time() - 2.0;
-  const double charge = ChargingPressure;
-  ASSERT_TRUE(bench.RunUntil([charge] { return LocoSections[1].Brake.BrakePipe.Pressure <= charge - 1.5; }, 30))
-      << "the brake pipe does not fall";
+  ASSERT_TRUE(dieseltest::BrakePipeFallsBelowCharge(bench)) << "the brake pipe does not fall";
 
   // Lap, and the train comes to a stand within a minute of the service application.
-  ASSERT_TRUE(bench.Drive({
-      {0.0, "key press ;"},
-      {0.5, "key press ;"},
-      {1.0, "key press ;"},
-      {1.5, "expect valve = 2"},
-  }));
+  ASSERT_TRUE(bench.Drive(dieseltest::LapDrive()));
   ASSERT_TRUE(bench.RunUntil([&bench] { return bench.SpeedKmh() == 0; }, 60));
   EXPECT_LE(bench.Time() - service, 60.0) << "a stand within 60 s of the service application";
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sim/core/loco_units.h"
+#include "tests/locos/shared/unit_load_checks.h"
 #include "tests/locos/shared/unit_row.h"
 #include "tests/locos/tep70/tep70_fixture.h"
 
@@ -106,27 +107,21 @@ TEST_F(Tep70, TheNumberNamesOneFolderOfTheSeries) {
 }
 
 TEST_F(Tep70, SoundSlotsWithTheirFilesAndLooping) {
-  struct Slot {
-    int slot;
-    const char* file;
-    bool loop;
-  };
-  const Slot slots[] = {
-      {7, "Data\\sound\\tep70\\ezda.wav", true},         {10, "Data\\sound\\perestuk.wav", false},
-      {13, "Data\\sound\\brake_scr.wav", true},          {18, "Data\\sound\\tep70\\diesel_4.wav", true},
-      {19, "Data\\sound\\m62\\diesel2.wav", true},       {20, "Data\\sound\\tep70\\compressor.wav", true},
-      {21, "Data\\sound\\tep70\\prokachka.wav", false},  {22, "Data\\sound\\tep70\\diesel_start.wav", false},
-      {23, "Data\\sound\\tep70\\diesel_end.wav", false}, {24, "Data\\sound\\tep70\\diesel_turbo.wav", true},
-      {25, "Data\\sound\\tep70\\svistok.wav", true},     {26, "Data\\sound\\tep70\\tifon.wav", true},
-      {27, "Data\\sound\\tep70\\diesel0.wav", true},     {28, "Data\\sound\\tep70\\tumbler.wav", false},
-      {29, "Data\\sound\\tep70\\ventil.wav", false}};
-  std::vector<std::string> missing(MissingFiles.begin() + 1, MissingFiles.begin() + 1 + MissingFileCount);
-  for (const Slot& s : slots) {
-    EXPECT_EQ(sound_.Slots[static_cast<std::size_t>(s.slot)].Looping, s.loop) << s.slot;
-    bool named = false;
-    for (const std::string& m : missing) named = named || m.find(s.file) != std::string::npos;
-    EXPECT_TRUE(named) << s.file;
-  }
+  orvtest::ExpectSlotFilesMissing(sound_, {{7, "Data\\sound\\tep70\\ezda.wav", true},
+                                           {10, "Data\\sound\\perestuk.wav", false},
+                                           {13, "Data\\sound\\brake_scr.wav", true},
+                                           {18, "Data\\sound\\tep70\\diesel_4.wav", true},
+                                           {19, "Data\\sound\\m62\\diesel2.wav", true},
+                                           {20, "Data\\sound\\tep70\\compressor.wav", true},
+                                           {21, "Data\\sound\\tep70\\prokachka.wav", false},
+                                           {22, "Data\\sound\\tep70\\diesel_start.wav", false},
+                                           {23, "Data\\sound\\tep70\\diesel_end.wav", false},
+                                           {24, "Data\\sound\\tep70\\diesel_turbo.wav", true},
+                                           {25, "Data\\sound\\tep70\\svistok.wav", true},
+                                           {26, "Data\\sound\\tep70\\tifon.wav", true},
+                                           {27, "Data\\sound\\tep70\\diesel0.wav", true},
+                                           {28, "Data\\sound\\tep70\\tumbler.wav", false},
+                                           {29, "Data\\sound\\tep70\\ventil.wav", false}});
 }
 
 TEST_F(Tep70, RunningGearAndPlanPage) {

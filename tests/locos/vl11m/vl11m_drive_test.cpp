@@ -19,20 +19,18 @@
 #include "sim/locos/vl11m/vl11m.h"
 #include "sim/world/klub_state.h"
 #include "tests/locos/bench/unit_bench.h"
+#include "tests/locos/shared/electric_drive.h"
 
 namespace {
+
+using electrictest::ExpectHint;
+using electrictest::Press;
 
 // Set while the train is taken up: the breaker stays closed and wheelset 1 at 900 A or below.
 bool Notching = false;
 
 orvbench::BenchOptions Vl11mRun(bool novice) {
-  orvbench::BenchOptions o;
-  o.TypeCode = Vl11mTypeCode;
-  o.Novice = novice;
-  o.Line = {.Kind = orvbench::LineKind::Demo};
-  o.Train = {.Cars = 5};
-  o.CabSignalCode = 3;
-  o.PressZWhenAsked = true;
+  orvbench::BenchOptions o = electrictest::DemoLineRun(Vl11mTypeCode, novice);
   o.Seed = novice ? 1 : 3;  // 3: the professional run finds handbrake 1 applied
   o.Settings = {{"LocNum", "001"}, {"Route", "1"}, {"StartMeter", "335"}, {"WagonsAmount", "5"}, {"Freight", "0"}};
   o.Invariants.Custom = {
@@ -43,32 +41,6 @@ orvbench::BenchOptions Vl11mRun(bool novice) {
          return i1 > 900 ? "wheelset 1 draws " + std::to_string(i1) + " A" : std::string();
        }}};
   return o;
-}
-
-bool HintIs(int entry, const std::string& keys) {
-  return HintLine.Get() == LangText[static_cast<std::size_t>(entry)] + keys;
-}
-
-// The hint line shows the entry with its key text (within a few seconds).
-void ExpectHint(orvbench::UnitBench& bench, int entry, const std::string& keys) {
-  EXPECT_TRUE(bench.RunUntil([&] { return HintIs(entry, keys); }, 5))
-      << "hint " << entry << keys << " expected " << bench.When() << "; the line shows \"" << HintLine.Get() << "\"";
-}
-
-void Press(orvbench::UnitBench& bench, const char* keys, double seconds = 0.1) {
-  bench.PressKeys(keys, seconds);
-  bench.RunFor(0.5);
-}
-
-// The safety device's carrier for the DC line: the start-up tunes it to the start segment, but a
-// professional run may start at 75 Hz, so the driver sets 50 Hz, as the keypad's frequency key
-// would (the bench has no screen panel to click it on).
-void SetDcCarrier(orvbench::UnitBench& bench) {
-  if (!Professional) {
-    EXPECT_EQ(AlsnFrequency, 50) << "the start-up tunes the receiver to the DC line";
-  }
-  AlsnFrequency = 50;
-  bench.RunFor(0.2);
 }
 
 // The keys of the start in the order the hint line asks for them (asserted for a novice).
@@ -88,23 +60,11 @@ void PrepareToDrive(orvbench::UnitBench& bench, bool novice) {
   Press(bench, "Shift+C");
   hint(171, " Shift+F");
   Press(bench, "Shift+F");
-  hint(167, " Shift+L");
-  Press(bench, "Shift+L");
-  EXPECT_EQ(AirCockOpen(1), 1);
-  hint(164, " Shift+N");
-  Press(bench, "Shift+N");
-  EXPECT_EQ(CabControlPosition(Vl11mSafetySwitchId), 1);
-  hint(162, " W");
-  Press(bench, "W");
+  electrictest::KeyCockSafetyAndReverser(bench, novice, Vl11mSafetySwitchId);
   EXPECT_EQ(Vl11mReverser, 1);
   EXPECT_EQ(Bogies[1].Direction, 1);
-  hint(161, "");
-  for (int i = 0; i < 12 && IndependentValvePosition > 0; ++i) Press(bench, "[");
-  EXPECT_LE(IndependentValvePosition, 0.0f);
-  hint(160, "");
-  if (!novice) {
-    EXPECT_EQ(bench.Hint(), "") << "a professional run shows no hints";
-  }
+  electrictest::ReleaseIndependentBrake(bench, novice);
+  electrictest::ExpectStartDone(bench, novice);
 
   EXPECT_GT(LocoSections[1].LineVoltage, 3.0f) << "line voltage";
   EXPECT_EQ(Vl11mMainBreaker, 1);
@@ -133,19 +93,16 @@ void DriveAndStop(orvbench::UnitBench& bench) {
   bench.KeyDown(d);
   EXPECT_TRUE(bench.RunUntil([] { return Vl11mControllerPos == 0; }, 15)) << "notch " << int(Vl11mControllerPos);
   bench.KeyUp(d);
-  for (int i = 0; i < 4; ++i) Press(bench, "'");
-  EXPECT_TRUE(bench.RunUntil([&] { return bench.SpeedKmh() < 0.5; }, 60)) << "a stand within 60 s";
+  electrictest::ServiceStop(bench);
   EXPECT_TRUE(bench.RunUntil([&] { return bench.Pressure(17) > 1.0; }, 10)) << "the locomotive's brake cylinders";
 }
 
 TEST(Vl11mDrive, NoviceFollowsTheHintsDrivesAndStops) {
   orvbench::UnitBench bench(Vl11mRun(true));
   ASSERT_TRUE(bench.Start()) << bench.Error();
-  SetDcCarrier(bench);
+  electrictest::SetDcCarrier(bench);
   EXPECT_NEAR(bench.Pressure(8), 9.0, 0.05) << "the ready state charges the main reservoir";
-  ExpectHint(bench, 166, "");  // the driver's valve stands in release: train position first
-  Press(bench, "'");
-  EXPECT_EQ(BrakeValvePosition, 1);
+  electrictest::TrainPositionFirst(bench);
   PrepareToDrive(bench, true);
   if (testing::Test::HasFatalFailure()) return;
   DriveAndStop(bench);
@@ -155,17 +112,8 @@ TEST(Vl11mDrive, NoviceFollowsTheHintsDrivesAndStops) {
 TEST(Vl11mDrive, ColdStartReleasesTheHandbrakeOpensTheEndCockAndChargesTheReservoir) {
   orvbench::UnitBench bench(Vl11mRun(false));
   ASSERT_TRUE(bench.Start()) << bench.Error();
-  // The drive is about the applied handbrake; should the generator's draws change, a draw that
-  // left it released is made good here.
-  if (Handbrakes[1].Applied == 0) Handbrakes[1].Applied = 1;
-  EXPECT_NEAR(bench.Pressure(8), 6.0, 0.01);
-  SetDcCarrier(bench);
-  EXPECT_EQ(AirCockOpen(3), 0) << "a professional opens the end cock himself";
-  bench.Click(orvbench::PageObject::Handbrake, 1);
-  if (Handbrakes[2].Applied == 1) bench.Click(orvbench::PageObject::Handbrake, 8);
-  bench.Click(orvbench::PageObject::Cock, 3);
-  ASSERT_TRUE(bench.RunUntil(
-      [] { return Handbrakes[1].Applied == 0 && Handbrakes[2].Applied == 0 && AirCockOpen(3) == 1; }, 5));
+  electrictest::ReleaseHandbrakesAndOpenTheEndCock(bench);
+  if (testing::Test::HasFatalFailure()) return;
 
   bench.RunFor(1.0);  // the clicks' key pause runs out
   Press(bench, "'");

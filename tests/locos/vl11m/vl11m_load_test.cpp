@@ -6,22 +6,14 @@
 #include <vector>
 
 #include "sim/core/loco_units.h"
+#include "tests/locos/shared/unit_load_checks.h"
 #include "tests/locos/shared/unit_row.h"
 #include "tests/locos/vl11m/vl11m_fixture.h"
 
 namespace vl11mtest {
 namespace {
 
-std::vector<std::string> Slashed(const orvtest::FakeEngine& engine, const char* call) {
-  std::vector<std::string> files;
-  for (const auto& c : engine.Calls(call)) {
-    std::string f = c.args.at(0);
-    for (char& ch : f)
-      if (ch == '\\') ch = '/';
-    files.push_back(f);
-  }
-  return files;
-}
+using orvtest::CallFiles;
 
 const char* const kModels[] = {
     "kuzov_a",         "mash_a",   "cab",         "pult",        "okna_a",      "kontroller", "reversivka",
@@ -32,14 +24,14 @@ const char* const kModels[] = {
     "lamp_psr",        "lamp_bv",  "lamp_tm",     "lamp_rb",     "lamp_rp",     "lamp_kt"};
 
 TEST_F(Vl11m, FortyOneModelsAndSixTexturesInOrderFromTheNumberedFolder) {
-  const std::vector<std::string> files = Slashed(engine_, "LoadModel");
+  const std::vector<std::string> files = CallFiles(engine_, "LoadModel");
   ASSERT_EQ(files.size(), std::size(kModels));
   for (std::size_t i = 0; i < files.size(); ++i)
     EXPECT_NE(files[i].find(std::string("vl11m/001/") + kModels[i] + ".dmd"), std::string::npos) << files[i];
   ASSERT_EQ(LocoModelCount, 41);
   for (int n = 1; n <= 41; ++n) EXPECT_EQ(LocoModels[static_cast<std::size_t>(n)], 100 + n) << n;
   ASSERT_EQ(LocoTextureCount, 6);
-  const std::vector<std::string> tga = Slashed(engine_, "LoadTGATexture");
+  const std::vector<std::string> tga = CallFiles(engine_, "LoadTGATexture");
   ASSERT_FALSE(tga.empty());
   EXPECT_NE(tga.back().find("vl11m/001/okna.tga"), std::string::npos) << tga.back();
 }
@@ -51,11 +43,7 @@ class Vl11mUnloaded : public Vl11m {
 
 TEST_F(Vl11mUnloaded, AMissingModelLeavesZeroInItsPlace) {
   // The k-th call answers 100 + k, except the fifth (the cab windows), which finds no file.
-  int calls = 0;
-  engine_.OnCall("LoadModel", [this, &calls] {
-    const int next = ++calls + 1;
-    engine_.SetResult("LoadModel", TModelHandle(next == 5 ? 0 : 100 + next));
-  });
+  orvtest::FailModelLoad(engine_, 5);
   Vl11mLoad();
   ASSERT_EQ(LocoModelCount, 41);
   EXPECT_EQ(LocoModels[4], 104);
@@ -68,7 +56,7 @@ TEST_F(Vl11mUnloaded, WithoutANumberTheFilesAreLookedForInTheSeriesFolder) {
   SettingsItems = {TSettingsItem{}};
   SettingsItemCount = 0;
   Vl11mLoad();
-  const std::vector<std::string> files = Slashed(engine_, "LoadModel");
+  const std::vector<std::string> files = CallFiles(engine_, "LoadModel");
   ASSERT_FALSE(files.empty());
   EXPECT_NE(files[0].find("vl11m//kuzov_a.dmd"), std::string::npos) << files[0];
   EXPECT_EQ(LocoModelCount, 41);
@@ -171,34 +159,11 @@ TEST_F(Vl11m, SectionsBogiesAndWheelsets) {
 }
 
 TEST_F(Vl11m, SoundSlots) {
-  struct Slot {
-    int slot;
-    bool loop;
-  };
-  for (const Slot& s : {Slot{7, true},
-                        {10, false},
-                        {13, true},
-                        {19, true},
-                        {20, false},
-                        {21, false},
-                        {22, true},
-                        {23, true},
-                        {24, true},
-                        {25, true}})
-    EXPECT_EQ(sound_.Slots[static_cast<std::size_t>(s.slot)].Looping, s.loop) << s.slot;
+  orvtest::ExpectSlotLoops(sound_, {7, 13, 19, 22, 23, 24, 25}, {10, 20, 21});
 }
 
 TEST_F(Vl11mUnloaded, EachHandbrakeAppliedOnADrawOfZeroAndTheReadyStateReleasesThemOnly) {
-  std::vector<std::int32_t> ranges;
-  const std::int32_t draws[] = {2, 0};
-  SetRandomStub({[&](std::int32_t n) {
-                   ranges.push_back(n);
-                   return ranges.size() <= 2 ? draws[ranges.size() - 1] : 0;
-                 },
-                 {}});
-  Vl11mLoad();
-  SetRandomStub({{}, {}});
-  EXPECT_EQ(ranges, (std::vector<std::int32_t>{3, 3}));
+  EXPECT_EQ(orvtest::LoadWithDraws(&Vl11mLoad, {2, 0}), (std::vector<std::int32_t>{3, 3}));
   ASSERT_EQ(HandbrakeCount, 2);
   EXPECT_EQ(Handbrakes[1].Applied, 0);
   EXPECT_EQ(Handbrakes[2].Applied, 1);
