@@ -10,10 +10,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sim/core/direct_gl.h"
 #include "sim/core/engine_binding.h"
+#include "sim/core/reg_table.h"
 #include "sim/core/resources.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
@@ -27,13 +32,30 @@
 namespace orvtest {
 
 // The unit of the given type and number from the demo world, as the program's settings name it;
-// folder is its number's folder below the locomotives' ("chs7\\001").
+// folder is its number's folder below the locomotives' ("chs7\\001"; empty: none).
 inline void SelectDemoUnit(std::uint16_t type, const char* number, const std::string& folder) {
   SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", number, 1, 1.0}, TSettingsItem{"WagsName", "green", 0, 0}};
   SettingsItemCount = 2;
   LocomotiveType = type;
   RoutePath = "demo";
   LocoFolder = folder;
+}
+
+// A gl test's init before the unit's own load (the unit selected): the engine's libraries kept,
+// the sounds loaded into `sound` without a device, the resource lists emptied and the shared cab
+// resources loaded.
+inline void StartUnitLoad(SoundSink& sound) {
+  KeepLoadedLibraries();
+  InstallSoundSink(&sound);
+  ResetResourceLists();
+  LoadSharedCabResources();
+}
+
+// No file the unit's load looked for is missing (those missing are listed).
+inline void ExpectNoMissingFiles() {
+  std::string missing;
+  for (int i = 1; i <= MissingFileCount; ++i) missing += MissingFiles[static_cast<std::size_t>(i)] + "\n";
+  EXPECT_EQ(MissingFileCount, 0) << missing;
 }
 
 // Every model and texture place the unit's load counted is filled.
@@ -82,6 +104,34 @@ class PictureRowsAsLoaded {
   void (*saved_)(bool);
 };
 
+// Models taken away for one shot: each handle taken is kept and zeroed, and all are put back
+// when this goes.
+class ModelsAway {
+ public:
+  ModelsAway() = default;
+  ~ModelsAway() {
+    for (auto it = putBack_.rbegin(); it != putBack_.rend(); ++it) (*it)();
+  }
+  ModelsAway(const ModelsAway&) = delete;
+  ModelsAway& operator=(const ModelsAway&) = delete;
+
+  template <typename Handle>
+  void Take(Handle& handle) {
+    putBack_.emplace_back([&handle, kept = handle] { handle = kept; });
+    handle = 0;
+  }
+  // The models of the given numbers in a table (LocoModels, CommonModels).
+  void Take(RegTable<std::uint16_t>& models, std::span<const int> numbers) {
+    for (const int m : numbers) Take(models[static_cast<std::size_t>(m)]);
+  }
+  void Take(RegTable<std::uint16_t>& models, std::initializer_list<int> numbers) {
+    Take(models, std::span<const int>(numbers.begin(), numbers.size()));
+  }
+
+ private:
+  std::vector<std::function<void()>> putBack_;
+};
+
 // A section as the main program places it: section 1 at the origin, section 2 `length` behind
 // it, each with its own body model (none: not drawn) and texture, then the unit's section drawing.
 inline void DrawPlacedSection(int section, float length, void (*drawSection)(std::int32_t)) {
@@ -120,6 +170,36 @@ inline int ExpectPictureStandsAsTheRender(const GlFrame& render, const GlFrame& 
   return upright;
 }
 
+// The cab view's parts, each found by what goes missing without it: the cab as a whole (over a
+// third of the view), its desk and its handles.
+inline void ExpectCabDeskAndHandles(const GlFrame& cab, const GlFrame& hidden, const GlFrame& withoutDesk,
+                                    const GlFrame& withoutHandles) {
+  EXPECT_GT(Differing(cab, hidden), cab.width * cab.height / 3) << "the cab";
+  EXPECT_GT(Differing(cab, withoutDesk), 200) << "the desk";
+  EXPECT_GT(Differing(cab, withoutHandles), 30) << "the handles";
+}
+
+// The outside view's parts, each found by what goes missing without it: the body (over a
+// twentieth of the view; named `body`), the wheelsets in the lower half, the pantographs in the
+// upper half.
+inline void ExpectOutsideBodyWheelsAndPantographs(const GlFrame& outside, const GlFrame& withoutBody, const char* body,
+                                                  const GlFrame& withoutWheels, const GlFrame& withoutPantographs,
+                                                  int pantographPixels) {
+  const int w = outside.width, h = outside.height;
+  EXPECT_GT(Differing(outside, withoutBody), w * h / 20) << body;
+  EXPECT_GT(Differing(outside, withoutWheels, 0, h / 2), 300) << "the wheelsets";
+  EXPECT_GT(Differing(outside, withoutPantographs, 0, 0, w, h / 2), pantographPixels) << "the pantographs";
+}
+
+// Every shot first ≤ s < last was read back at the given width.
+inline ::testing::AssertionResult ShotsTaken(const GlFrame* shots, const char* const* names, int first, int last,
+                                             int width) {
+  for (int s = first; s < last; ++s)
+    if (shots[s].width != width)
+      return ::testing::AssertionFailure() << names[s] << " is " << shots[s].width << " wide, not " << width;
+  return ::testing::AssertionSuccess();
+}
+
 // The pixels of the columns x0 ≤ x < x1 (x1 below 0: the frame's width) the predicate holds for.
 inline int Count(const GlFrame& f, const std::function<bool(GlFrame::Rgb)>& pred, int x0 = 0, int x1 = -1) {
   return f.Count(x0, 0, x1 < 0 ? f.width : x1, f.height, pred);
@@ -141,6 +221,35 @@ inline int RunGlShots(int argc, char** argv, int width, int height, void (*init)
   const int result = RUN_ALL_TESTS();
   InstallSoundSink(nullptr);
   return result;
+}
+
+// The draw procedure behind RunGlShots(..., drawShot, ...): each shot drawn in two frames, the
+// second read back; the window quits after the last.
+namespace shot_frames {
+inline void (*DrawShot)(int shot) = nullptr;
+inline GlFrame* Shots = nullptr;
+inline int Count = 0, Width = 0, Height = 0, FrameNumber = 0;
+
+inline void Draw() {
+  ++FrameNumber;
+  const int shot = (FrameNumber - 1) / 2;
+  const bool capture = FrameNumber % 2 == 0;
+  DrawShot(shot);
+  if (capture && shot < Count) Shots[shot] = ReadBackBuffer(Width, Height);
+  if (shot == Count - 1 && capture) Vx.QuitEngine();
+}
+}  // namespace shot_frames
+
+// RunGlShots for a test that draws each shot in two frames: drawShot draws a frame of the shot
+// it is given; the second frame of each is read back into shots.
+inline int RunGlShots(int argc, char** argv, int width, int height, void (*init)(), void (*drawShot)(int shot),
+                      GlFrame* shots, const char* const* names, int count) {
+  shot_frames::DrawShot = drawShot;
+  shot_frames::Shots = shots;
+  shot_frames::Count = count;
+  shot_frames::Width = width;
+  shot_frames::Height = height;
+  return RunGlShots(argc, argv, width, height, init, &shot_frames::Draw, shots, names, count);
 }
 
 }  // namespace orvtest
