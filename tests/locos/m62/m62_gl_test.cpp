@@ -42,16 +42,12 @@ using orvtest::LookAt;
 enum Shot { kCab, kCabWithoutShell, kOutside, kOutsideWithoutWheels, kShots };
 const char* const kNames[kShots] = {"m62_cab.bmp", "m62_cab_without_shell.bmp", "m62_outside.bmp", "m62_no_wheels.bmp"};
 Frame Shots[kShots];
-int FrameNumber = 0;
 bool Loaded = false;
 orvtest::FakeSoundSink Sound;
 
 void Init() {
-  orvtest::KeepLoadedLibraries();
-  InstallSoundSink(&Sound);  // the sounds load without a device
   orvtest::SelectDemoUnit(M62TypeCode, "001", "m62\\001");
-  ResetResourceLists();
-  LoadSharedCabResources();
+  orvtest::StartUnitLoad(Sound);
   M62Load();
   M62MakeReady();
   Loaded = LocoModelCount == 9 && LocoTextureCount == 2 && SharedModel(kWheelSlot) != 0;
@@ -64,15 +60,11 @@ void SetScene() {
   Bogies[1].Direction = 1;
 }
 
-void Draw() {
-  ++FrameNumber;
+void Draw(int shot) {
   SetScene();
-  // Two frames per shot: the second is read back.
-  const int shot = (FrameNumber - 1) / 2;
-  const bool capture = FrameNumber % 2 == 0;
-  const std::uint16_t shell = LocoModels[1], wheel = CommonModels[kWheelSlot];
-  if (shot == kCabWithoutShell) LocoModels[1] = 0;
-  if (shot == kOutsideWithoutWheels) CommonModels[kWheelSlot] = 0;
+  orvtest::ModelsAway away;
+  if (shot == kCabWithoutShell) away.Take(LocoModels[1]);
+  if (shot == kOutsideWithoutWheels) away.Take(CommonModels[kWheelSlot]);
   if (shot <= kCabWithoutShell) {
     CameraMode = 0;
     LookAt(DriverEyeX, DriverEyeY, DriverEyeZ, 0.72, 7.75, 2.78);
@@ -81,10 +73,6 @@ void Draw() {
     LookAt(9.0, 7.0, 2.2, 0, 2.5, 1.4);
   }
   M62DrawCab();
-  LocoModels[1] = shell;
-  CommonModels[kWheelSlot] = wheel;
-  if (capture && shot < kShots) Shots[shot] = orvtest::ReadBackBuffer(kWidth, kHeight);
-  if (shot == kShots - 1 && capture) Vx.QuitEngine();
 }
 
 TEST(M62Gl, DemoFilesLoadThroughTheUnitsOwnLoad) {

@@ -109,9 +109,7 @@ class PictureRowsAsLoaded {
 class ModelsAway {
  public:
   ModelsAway() = default;
-  ~ModelsAway() {
-    for (auto it = putBack_.rbegin(); it != putBack_.rend(); ++it) (*it)();
-  }
+  ~ModelsAway() { PutBack(); }
   ModelsAway(const ModelsAway&) = delete;
   ModelsAway& operator=(const ModelsAway&) = delete;
 
@@ -126,6 +124,11 @@ class ModelsAway {
   }
   void Take(RegTable<std::uint16_t>& models, std::initializer_list<int> numbers) {
     Take(models, std::span<const int>(numbers.begin(), numbers.size()));
+  }
+  // Every model taken so far put back now.
+  void PutBack() {
+    for (auto it = putBack_.rbegin(); it != putBack_.rend(); ++it) (*it)();
+    putBack_.clear();
   }
 
  private:

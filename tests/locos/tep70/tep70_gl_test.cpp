@@ -104,11 +104,10 @@ void Draw() {
     CabControls[static_cast<std::size_t>(ControlIndexOf(1505))].Position = 1;
   }
   SetScene();
-  const std::uint16_t shell = LocoModels.size() > 2 ? LocoModels[2] : 0, wheel = CommonModels[kWheelSlot],
-                      housing = CommonModels[kHousingSlot];
-  if (shot == kCabWithoutShell) LocoModels[2] = 0;
-  if (shot == kOutsideWithoutWheels) CommonModels[kWheelSlot] = 0;
-  if (shot == kKlubCabWithoutHousing) CommonModels[kHousingSlot] = 0;
+  orvtest::ModelsAway away;
+  if (shot == kCabWithoutShell) away.Take(LocoModels[2]);
+  if (shot == kOutsideWithoutWheels) away.Take(CommonModels[kWheelSlot]);
+  if (shot == kKlubCabWithoutHousing) away.Take(CommonModels[kHousingSlot]);
   if (shot == kOutside || shot == kOutsideWithoutWheels) {
     CameraMode = 1;
     LookAt(13.0, 9.0, 2.6, 0, 3.0, 1.6);
@@ -117,9 +116,7 @@ void Draw() {
     LookAt(DriverEyeX, DriverEyeY, DriverEyeZ, 0.75, 10.1, 3.05);
   }
   Tep70DrawCab();
-  if (LocoModels.size() > 2) LocoModels[2] = shell;
-  CommonModels[kWheelSlot] = wheel;
-  CommonModels[kHousingSlot] = housing;
+  away.PutBack();
   if (capture && shot < kShots) Shots[shot] = orvtest::ReadBackBuffer(kWidth, kHeight);
   if (shot == kShots - 1 && capture) Vx.QuitEngine();
 }
