@@ -83,15 +83,7 @@ TEST(M62Gl, DemoFilesLoadThroughTheUnitsOwnLoad) {
 TEST(M62Gl, CabViewShowsTheDesk) {
   ASSERT_EQ(Shots[kCab].width, kWidth);
   ASSERT_EQ(Shots[kCabWithoutShell].width, kWidth);
-  // The desk's grey-green fills a good part of the view below the windscreen.
-  const int desk = Count(Shots[kCab], [](Frame::Rgb c) { return c.g > c.r + 5 && c.b > c.r && c.r > 25 && c.r < 150; });
-  EXPECT_GT(desk, kWidth * kHeight / 12);
-  // The dials' pale faces.
-  const int faces =
-      Count(Shots[kCab], [](Frame::Rgb c) { return c.r > 170 && c.g > 170 && c.b > 150 && std::abs(c.r - c.b) < 50; });
-  EXPECT_GT(faces, 150);
-  // The shell is most of the picture: without it the view changes over a third of the frame.
-  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutShell]), kWidth * kHeight / 3);
+  orvtest::ExpectDeskDialsAndShell(Shots[kCab], Shots[kCabWithoutShell]);
 }
 
 TEST(M62Gl, OutsideTheBodyStandsOnItsWheelsets) {

@@ -208,6 +208,26 @@ inline int Count(const GlFrame& f, const std::function<bool(GlFrame::Rgb)>& pred
   return f.Count(x0, 0, x1 < 0 ? f.width : x1, f.height, pred);
 }
 
+// The grey-green of a diesel cab's desk.
+inline bool DeskGreyGreen(GlFrame::Rgb c) {
+  return c.g > c.r + 5 && c.b > c.r && c.r > 25 && c.r < 150;
+}
+
+// The pale face of a dial.
+inline bool DialFace(GlFrame::Rgb c) {
+  return c.r > 170 && c.g > 170 && c.b > 150 && std::abs(c.r - c.b) < 50;
+}
+
+// A diesel's cab from the driver's seat: its desk's grey-green over a twelfth of the view, over
+// 150 pixels of the dials' pale faces, and the shell most of the picture (without it the view
+// changes over a third of the frame).
+inline void ExpectDeskDialsAndShell(const GlFrame& cab, const GlFrame& withoutShell) {
+  const int w = cab.width, h = cab.height;
+  EXPECT_GT(Count(cab, DeskGreyGreen), w * h / 12) << "the desk";
+  EXPECT_GT(Count(cab, DialFace), 150) << "the dials";
+  EXPECT_GT(Differing(cab, withoutShell), w * h / 3) << "the shell";
+}
+
 // The gl test's main(): the engine window drawn until the draw procedure quits, the frames taken
 // written beside the test under their names, then the tests. The sound sink the init procedure
 // installed is taken away at the end.

@@ -128,8 +128,7 @@ TEST(Te10uGl, CabViewShowsTheDeskAndItsDials) {
   ASSERT_EQ(Shots[kCab].width, kWidth);
   ASSERT_EQ(Shots[kCabWithoutShell].width, kWidth);
   // The dials' pale faces: four thermometers, two oil gauges, meters and manometers.
-  const int faces =
-      Count(Shots[kCab], [](Frame::Rgb c) { return c.r > 170 && c.g > 170 && c.b > 150 && std::abs(c.r - c.b) < 50; });
+  const int faces = Count(Shots[kCab], orvtest::DialFace);
   EXPECT_GT(faces, 300);
   // The desk's blue-grey fills most of the view.
   const int desk =

@@ -131,22 +131,13 @@ TEST(Tep70Gl, DemoFilesLoadThroughTheUnitsOwnLoad) {
 TEST(Tep70Gl, CabViewShowsTheDesk) {
   ASSERT_EQ(Shots[kCab].width, kWidth);
   ASSERT_EQ(Shots[kCabWithoutShell].width, kWidth);
-  // The desk's grey-green fills a good part of the view below the windscreen.
-  const int desk = Count(Shots[kCab], [](Frame::Rgb c) { return c.g > c.r + 5 && c.b > c.r && c.r > 25 && c.r < 150; });
-  EXPECT_GT(desk, kWidth * kHeight / 12);
-  // The dials' pale faces.
-  const int faces =
-      Count(Shots[kCab], [](Frame::Rgb c) { return c.r > 170 && c.g > 170 && c.b > 150 && std::abs(c.r - c.b) < 50; });
-  EXPECT_GT(faces, 150);
-  // The shell is most of the picture: without it the view changes over a third of the frame.
-  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutShell]), kWidth * kHeight / 3);
+  orvtest::ExpectDeskDialsAndShell(Shots[kCab], Shots[kCabWithoutShell]);
 }
 
 TEST(Tep70Gl, NumberWithTheSafetyDeviceShowsItsHousing) {
   ASSERT_EQ(Shots[kKlubCab].width, kWidth);
   ASSERT_EQ(Shots[kKlubCabWithoutHousing].width, kWidth);
-  const int desk =
-      Count(Shots[kKlubCab], [](Frame::Rgb c) { return c.g > c.r + 5 && c.b > c.r && c.r > 25 && c.r < 150; });
+  const int desk = Count(Shots[kKlubCab], orvtest::DeskGreyGreen);
   EXPECT_GT(desk, kWidth * kHeight / 12);
   // The housing stands right of the driver: without its model the picture changes there.
   EXPECT_GT(Differing(Shots[kKlubCab], Shots[kKlubCabWithoutHousing]), 200);
