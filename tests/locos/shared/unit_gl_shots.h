@@ -1,8 +1,9 @@
 #pragma once
-// What the units' own gl tests share: the unit picked from the demo world's files, the noon scene
-// it is drawn in, the eye placed, the frames compared pixel by pixel, and main()'s run of the
+// What the units' own gl tests share: the unit picked from the demo world's files and its load
+// begun, the noon scene it is drawn in, the eye placed, the models taken away for a shot, the
+// frames compared pixel by pixel, the checks several units make alike, and main()'s run of the
 // engine window that writes the frames beside the test for a look before the tests read them.
-// The unit's test file keeps its shots, its drawing of each and its assertions.
+// The unit's test file keeps its shots, its drawing of each and its own assertions.
 #include <gtest/gtest.h>
 
 #include <cstdint>
