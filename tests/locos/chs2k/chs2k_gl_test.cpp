@@ -67,17 +67,13 @@ const char* const kNames[kShots] = {"chs2k_cab.bmp",
                                     "chs2k_outside_no_pantographs.bmp",
                                     "chs2k_outside_no_body.bmp"};
 Frame Shots[kShots];
-int FrameNumber = 0;
 bool Loaded = false;
 orvtest::FakeSoundSink Sound;
 
 void Init() {
-  orvtest::KeepLoadedLibraries();
-  InstallSoundSink(&Sound);
   orvtest::SelectDemoUnit(Chs2kTypeCode, "001", "chs2k\\001");
   KlubInstalled = 1;
-  ResetResourceLists();
-  LoadSharedCabResources();
+  orvtest::StartUnitLoad(Sound);
   Chs2kLoad();
   Chs2kMakeReady();
   Loaded = LocoModelCount == 34 && LocoTextureCount == 8 && SharedModel(kWheelSlot) != 0 && Chs2kMonitor1Texture != 0 &&
@@ -109,10 +105,7 @@ void SetScene(int shot) {
   Gauges[10].Needle = Gauges[11].Needle = 1.0;  // both pantographs up
 }
 
-void Draw() {
-  ++FrameNumber;
-  const int shot = (FrameNumber - 1) / 2;
-  const bool capture = FrameNumber % 2 == 0;
+void Draw(int shot) {
   SetScene(shot);
   // The monitors render first in their frame, as the program's frame does, and never on a weak
   // computer.
@@ -120,18 +113,12 @@ void Draw() {
     Chs2kRenderDisplay1();
     Chs2kRenderDisplay2();
   }
-  auto& models = LocoModels;
-  const std::uint16_t body = models[1], desk = models[3], controller = models[4], reverser = models[5],
-                      wheel = CommonModels[kWheelSlot];
-  std::uint16_t pantograph[std::size(kPantographParts)] = {};
-  for (std::size_t i = 0; i < std::size(kPantographParts); ++i)
-    pantograph[i] = CommonModels[static_cast<std::size_t>(kPantographParts[i])];
-  if (shot == kCabWithoutDesk) models[3] = 0;
-  if (shot == kCabWithoutHandles) models[4] = models[5] = 0;
-  if (shot == kOutsideWithoutBody) models[1] = 0;
-  if (shot == kOutsideWithoutWheels) CommonModels[kWheelSlot] = 0;
-  if (shot == kOutsideWithoutPantographs)
-    for (const int part : kPantographParts) CommonModels[static_cast<std::size_t>(part)] = 0;
+  orvtest::ModelsAway away;
+  if (shot == kCabWithoutDesk) away.Take(LocoModels, {3});
+  if (shot == kCabWithoutHandles) away.Take(LocoModels, {4, 5});
+  if (shot == kOutsideWithoutBody) away.Take(LocoModels, {1});
+  if (shot == kOutsideWithoutWheels) away.Take(CommonModels[kWheelSlot]);
+  if (shot == kOutsideWithoutPantographs) away.Take(CommonModels, kPantographParts);
   if (shot < kOutside) {
     CameraMode = 0;
     CabViewX = 0;
@@ -150,29 +137,16 @@ void Draw() {
     LookAt(20.0, -4.0, 4.0, 0, 0, 2.2);
     Chs2kDrawCab();
   }
-  models[1] = body;
-  models[3] = desk;
-  models[4] = controller;
-  models[5] = reverser;
-  CommonModels[kWheelSlot] = wheel;
-  for (std::size_t i = 0; i < std::size(kPantographParts); ++i)
-    CommonModels[static_cast<std::size_t>(kPantographParts[i])] = pantograph[i];
-  if (capture && shot < kShots) Shots[shot] = orvtest::ReadBackBuffer(kWidth, kHeight);
-  if (shot == kShots - 1 && capture) Vx.QuitEngine();
 }
 
 TEST(Chs2kGl, DemoFilesLoadThroughTheUnitsOwnLoad) {
   EXPECT_TRUE(Loaded) << "a model or texture of the ChS2K did not load from the demo world";
-  std::string missing;
-  for (int i = 1; i <= MissingFileCount; ++i) missing += MissingFiles[static_cast<std::size_t>(i)] + "\n";
-  EXPECT_EQ(MissingFileCount, 0) << missing;
+  orvtest::ExpectNoMissingFiles();
 }
 
 TEST(Chs2kGl, CabViewShowsShellDeskAndHandles) {
-  for (int s = kCab; s < kMonitorsRendered; ++s) ASSERT_EQ(Shots[s].width, kWidth) << kNames[s];
-  EXPECT_GT(Differing(Shots[kCab], Shots[kCabHidden]), kWidth * kHeight / 3) << "the cab";
-  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutDesk]), 200) << "the desk";
-  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutHandles]), 30) << "the handles";
+  ASSERT_TRUE(orvtest::ShotsTaken(Shots, kNames, kCab, kMonitorsRendered, kWidth));
+  orvtest::ExpectCabDeskAndHandles(Shots[kCab], Shots[kCabHidden], Shots[kCabWithoutDesk], Shots[kCabWithoutHandles]);
 }
 
 TEST(Chs2kGl, TheMonitorsShowTheirRendersAndTheFixedPicturesUpright) {
@@ -189,11 +163,9 @@ TEST(Chs2kGl, TheMonitorsShowTheirRendersAndTheFixedPicturesUpright) {
 }
 
 TEST(Chs2kGl, OutsideTheBodyOnSixWheelsetsWithBothPantographs) {
-  for (int s = kOutside; s < kShots; ++s) ASSERT_EQ(Shots[s].width, kWidth) << kNames[s];
-  EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideWithoutBody]), kWidth * kHeight / 20) << "the body";
-  EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideWithoutWheels], 0, kHeight / 2), 300) << "the wheelsets";
-  EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideWithoutPantographs], 0, 0, kWidth, kHeight / 2), 40)
-      << "the pantographs";
+  ASSERT_TRUE(orvtest::ShotsTaken(Shots, kNames, kOutside, kShots, kWidth));
+  orvtest::ExpectOutsideBodyWheelsAndPantographs(Shots[kOutside], Shots[kOutsideWithoutBody], "the body",
+                                                 Shots[kOutsideWithoutWheels], Shots[kOutsideWithoutPantographs], 40);
 }
 
 }  // namespace

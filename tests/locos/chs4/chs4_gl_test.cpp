@@ -58,19 +58,12 @@ const char* const kNames[kShots] = {"chs4_cab.bmp",
                                     "chs4_outside.bmp",
                                     "chs4_outside_lowered.bmp"};
 Frame Shots[kShots];
-int FrameNumber = 0;
 bool Loaded = false;
 orvtest::FakeSoundSink Sound;
 
 void Init() {
-  orvtest::KeepLoadedLibraries();
-  InstallSoundSink(&Sound);
-  SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", "001", 1, 1.0}, TSettingsItem{"WagsName", "green", 0, 0}};
-  SettingsItemCount = 2;
-  LocomotiveType = Chs4TypeCode;
-  RoutePath = "demo";
-  ResetResourceLists();
-  LoadSharedCabResources();
+  orvtest::SelectDemoUnit(Chs4TypeCode, "001", "");
+  orvtest::StartUnitLoad(Sound);
   Font2D = Vx.LoadFontFromFile("data/font.dft");
   RegisterCircuitElement(100, 100, 0, 1, 0, 0, 0, 0);
   RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
@@ -95,18 +88,20 @@ void SetScene(bool raised) {
   Chs4DrumPosition = 10;
 }
 
-void Draw() {
-  ++FrameNumber;
-  const int shot = (FrameNumber - 1) / 2;
-  const bool capture = FrameNumber % 2 == 0;
+void Draw(int shot) {
   SetScene(shot != kOutsideLowered);
-  const std::uint32_t walls = Chs4CabWallsModel, desk = Chs4CabDeskModel, controller = Chs4ControllerModel,
-                      reverser = Chs4ReverserModel, packet = Chs4PacketSwitchModel,
-                      manometer = Chs4ManometerNeedleModel, ammeter = Chs4AmmeterNeedleModel;
-  if (shot == kCabWithoutWalls) Chs4CabWallsModel = 0;
-  if (shot == kCabWithoutDesk) Chs4CabDeskModel = 0;
-  if (shot == kCabWithoutHandles) Chs4ControllerModel = Chs4ReverserModel = Chs4PacketSwitchModel = 0;
-  if (shot == kCabWithoutNeedles) Chs4ManometerNeedleModel = Chs4AmmeterNeedleModel = 0;
+  orvtest::ModelsAway away;
+  if (shot == kCabWithoutWalls) away.Take(Chs4CabWallsModel);
+  if (shot == kCabWithoutDesk) away.Take(Chs4CabDeskModel);
+  if (shot == kCabWithoutHandles) {
+    away.Take(Chs4ControllerModel);
+    away.Take(Chs4ReverserModel);
+    away.Take(Chs4PacketSwitchModel);
+  }
+  if (shot == kCabWithoutNeedles) {
+    away.Take(Chs4ManometerNeedleModel);
+    away.Take(Chs4AmmeterNeedleModel);
+  }
   if (shot < kOutside) {
     CameraMode = 0;
     CabViewX = 0;
@@ -124,26 +119,15 @@ void Draw() {
   } else {
     Chs4DrawCab();
   }
-  Chs4CabWallsModel = walls;
-  Chs4CabDeskModel = desk;
-  Chs4ControllerModel = controller;
-  Chs4ReverserModel = reverser;
-  Chs4PacketSwitchModel = packet;
-  Chs4ManometerNeedleModel = manometer;
-  Chs4AmmeterNeedleModel = ammeter;
-  if (capture && shot < kShots) Shots[shot] = orvtest::ReadBackBuffer(kWidth, kHeight);
-  if (shot == kShots - 1 && capture) Vx.QuitEngine();
 }
 
 TEST(Chs4Gl, DemoFilesLoadThroughTheUnitsOwnLoad) {
   EXPECT_TRUE(Loaded) << "a model, texture or the font of the ChS4 did not load from the demo world";
-  std::string missing;
-  for (int i = 1; i <= MissingFileCount; ++i) missing += MissingFiles[static_cast<std::size_t>(i)] + "\n";
-  EXPECT_EQ(MissingFileCount, 0) << missing;
+  orvtest::ExpectNoMissingFiles();
 }
 
 TEST(Chs4Gl, CabViewShowsWallsDeskHandlesAndNeedles) {
-  for (int s = kCab; s <= kCabWithoutNeedles; ++s) ASSERT_EQ(Shots[s].width, kWidth) << kNames[s];
+  ASSERT_TRUE(orvtest::ShotsTaken(Shots, kNames, kCab, kCabWithoutNeedles + 1, kWidth));
   EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutWalls]), kWidth * kHeight / 20) << "the walls";
   EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutDesk]), kWidth * kHeight / 50) << "the desk";
   EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutHandles]), 200) << "the handles and switches";

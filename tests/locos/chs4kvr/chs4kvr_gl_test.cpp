@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "sim/core/Pneumatic.h"
 #include "sim/core/cab_state.h"
@@ -61,19 +59,12 @@ const char* const kNames[kShots] = {"chs4kvr_cab.bmp",
                                     "chs4kvr_outside.bmp",
                                     "chs4kvr_outside_no_body.bmp"};
 Frame Shots[kShots];
-int FrameNumber = 0;
 bool Loaded = false;
 orvtest::FakeSoundSink Sound;
 
 void Init() {
-  orvtest::KeepLoadedLibraries();
-  InstallSoundSink(&Sound);
-  SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", "001", 1, 1.0}, TSettingsItem{"WagsName", "green", 0, 0}};
-  SettingsItemCount = 2;
-  LocomotiveType = Chs4kvrTypeCode;
-  RoutePath = "demo";
-  ResetResourceLists();
-  LoadSharedCabResources();
+  orvtest::SelectDemoUnit(Chs4kvrTypeCode, "001", "");
+  orvtest::StartUnitLoad(Sound);
   Font2D = Vx.LoadFontFromFile("data/font.dft");
   RegisterCircuitElement(100, 100, 0, 1, 0, 0, 0, 0);
   RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
@@ -93,32 +84,15 @@ void SetScene(bool raised) {
   Chs4kvrDrumPhase = 10;
 }
 
-// Takes the given models away for one frame.
-struct Without {
-  explicit Without(const std::vector<int>& models) {
-    for (int m : models) {
-      kept.push_back({m, LocoModels[static_cast<std::size_t>(m)]});
-      LocoModels[static_cast<std::size_t>(m)] = 0;
-    }
-  }
-  ~Without() {
-    for (const auto& [m, handle] : kept) LocoModels[static_cast<std::size_t>(m)] = handle;
-  }
-  std::vector<std::pair<int, std::uint16_t>> kept;
-};
-
-void Draw() {
-  ++FrameNumber;
-  const int shot = (FrameNumber - 1) / 2;
-  const bool capture = FrameNumber % 2 == 0;
+void Draw(int shot) {
   SetScene(true);
-  std::vector<int> away;
-  if (shot == kCabWithoutShell) away = {kKvrShell};
-  if (shot == kCabWithoutDesk) away = {kKvrDesk};
-  if (shot == kCabWithoutHandles) away = {kKvrController, kKvrReverser, kKvrPacketSwitch};
-  if (shot == kCabWithoutNeedles) away = {kKvrManometerNeedle, kKvrNeedle1, kKvrNeedle2, kKvrPositionNeedle};
-  if (shot == kOutsideWithoutBody) away = {kKvrBody};
-  const Without without(away);
+  orvtest::ModelsAway away;
+  if (shot == kCabWithoutShell) away.Take(LocoModels, {kKvrShell});
+  if (shot == kCabWithoutDesk) away.Take(LocoModels, {kKvrDesk});
+  if (shot == kCabWithoutHandles) away.Take(LocoModels, {kKvrController, kKvrReverser, kKvrPacketSwitch});
+  if (shot == kCabWithoutNeedles)
+    away.Take(LocoModels, {kKvrManometerNeedle, kKvrNeedle1, kKvrNeedle2, kKvrPositionNeedle});
+  if (shot == kOutsideWithoutBody) away.Take(LocoModels, {kKvrBody});
   if (shot < kOutside) {
     CameraMode = 0;
     CabViewX = 0;
@@ -136,19 +110,15 @@ void Draw() {
   } else {
     Chs4kvrDrawCab();
   }
-  if (capture && shot < kShots) Shots[shot] = orvtest::ReadBackBuffer(kWidth, kHeight);
-  if (shot == kShots - 1 && capture) Vx.QuitEngine();
 }
 
 TEST(Chs4kvrGl, DemoFilesLoadThroughTheUnitsOwnLoad) {
   EXPECT_TRUE(Loaded) << "a model, texture or the font of the ChS4 KVR did not load from the demo world";
-  std::string missing;
-  for (int i = 1; i <= MissingFileCount; ++i) missing += MissingFiles[static_cast<std::size_t>(i)] + "\n";
-  EXPECT_EQ(MissingFileCount, 0) << missing;
+  orvtest::ExpectNoMissingFiles();
 }
 
 TEST(Chs4kvrGl, CabViewShowsShellDeskHandlesAndNeedles) {
-  for (int s = kCab; s <= kCabWithoutNeedles; ++s) ASSERT_EQ(Shots[s].width, kWidth) << kNames[s];
+  ASSERT_TRUE(orvtest::ShotsTaken(Shots, kNames, kCab, kCabWithoutNeedles + 1, kWidth));
   EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutShell]), kWidth * kHeight / 20) << "the shell and desk";
   EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutDesk]), 500) << "the desk's boards";
   EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutHandles]), 200) << "the handles and switches";

@@ -30,8 +30,8 @@
 namespace {
 
 constexpr int kWidth = 400, kHeight = 300;
-constexpr int kWheelSlot = 26;                              // the shared wheelset model
-constexpr int kPantographFirst = 20, kPantographLast = 25;  // the shared pantograph's parts
+constexpr int kWheelSlot = 26;                                // the shared wheelset model
+constexpr int kPantographParts[] = {20, 21, 22, 23, 24, 25};  // the shared pantograph's parts
 constexpr float kSectionLength = 16.3f;
 
 using Frame = orvtest::GlFrame;
@@ -60,17 +60,13 @@ const char* const kNames[kShots] = {"chs7_cab.bmp",
                                     "chs7_outside_no_pantographs.bmp",
                                     "chs7_outside_one_section.bmp"};
 Frame Shots[kShots];
-int FrameNumber = 0;
 bool Loaded = false;
 orvtest::FakeSoundSink Sound;
 
 void Init() {
-  orvtest::KeepLoadedLibraries();
-  InstallSoundSink(&Sound);  // the sounds load without a device
   orvtest::SelectDemoUnit(Chs7TypeCode, "001", "chs7\\001");
   KlubInstalled = 1;
-  ResetResourceLists();
-  LoadSharedCabResources();
+  orvtest::StartUnitLoad(Sound);
   Chs7Load();
   Chs7MakeReady();
   Loaded = LocoModelCount == 28 && LocoTextureCount == 7 && SharedModel(kWheelSlot) != 0 &&
@@ -89,23 +85,14 @@ void SetScene() {
   Gauges[6].Needle = 400;
 }
 
-void Draw() {
-  ++FrameNumber;
-  // Two frames per shot: the second is read back.
-  const int shot = (FrameNumber - 1) / 2;
-  const bool capture = FrameNumber % 2 == 0;
+void Draw(int shot) {
   SetScene();
-  auto& models = LocoModels;
-  const std::uint16_t cabShell = models[3], desk = models[4], controller = models[6], reverser = models[7],
-                      amp = models[11], pressure = models[12], wheel = CommonModels[kWheelSlot];
-  std::uint16_t pantograph[kPantographLast + 1] = {};
-  for (int i = kPantographFirst; i <= kPantographLast; ++i) pantograph[i] = CommonModels[static_cast<std::size_t>(i)];
-  if (shot == kCabWithoutDesk) models[4] = 0;
-  if (shot == kCabWithoutHandles) models[6] = models[7] = 0;
-  if (shot == kCabWithoutNeedles) models[11] = models[12] = 0;
-  if (shot == kOutsideWithoutWheels) CommonModels[kWheelSlot] = 0;
-  if (shot == kOutsideWithoutPantographs)
-    for (int i = kPantographFirst; i <= kPantographLast; ++i) CommonModels[static_cast<std::size_t>(i)] = 0;
+  orvtest::ModelsAway away;
+  if (shot == kCabWithoutDesk) away.Take(LocoModels, {4});
+  if (shot == kCabWithoutHandles) away.Take(LocoModels, {6, 7});
+  if (shot == kCabWithoutNeedles) away.Take(LocoModels, {11, 12});
+  if (shot == kOutsideWithoutWheels) away.Take(CommonModels[kWheelSlot]);
+  if (shot == kOutsideWithoutPantographs) away.Take(CommonModels, kPantographParts);
   if (shot < kOutside) {
     CameraMode = 0;
     CabViewX = 0;
@@ -118,39 +105,23 @@ void Draw() {
     orvtest::DrawPlacedSection(1, kSectionLength, &Chs7DrawSection);
     if (shot != kOutsideWithoutSection2) orvtest::DrawPlacedSection(2, kSectionLength, &Chs7DrawSection);
   }
-  models[3] = cabShell;
-  models[4] = desk;
-  models[6] = controller;
-  models[7] = reverser;
-  models[11] = amp;
-  models[12] = pressure;
-  CommonModels[kWheelSlot] = wheel;
-  for (int i = kPantographFirst; i <= kPantographLast; ++i) CommonModels[static_cast<std::size_t>(i)] = pantograph[i];
-  if (capture && shot < kShots) Shots[shot] = orvtest::ReadBackBuffer(kWidth, kHeight);
-  if (shot == kShots - 1 && capture) Vx.QuitEngine();
 }
 
 TEST(Chs7Gl, DemoFilesLoadThroughTheUnitsOwnLoad) {
   EXPECT_TRUE(Loaded) << "a model or texture of the ChS7 did not load from the demo world";
-  std::string missing;
-  for (int i = 1; i <= MissingFileCount; ++i) missing += MissingFiles[static_cast<std::size_t>(i)] + "\n";
-  EXPECT_EQ(MissingFileCount, 0) << missing;
+  orvtest::ExpectNoMissingFiles();
 }
 
 TEST(Chs7Gl, CabViewShowsShellDeskHandlesAndNeedles) {
-  for (int s = kCab; s < kOutside; ++s) ASSERT_EQ(Shots[s].width, kWidth) << kNames[s];
-  EXPECT_GT(Differing(Shots[kCab], Shots[kCabHidden]), kWidth * kHeight / 3) << "the cab";
-  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutDesk]), 200) << "the desk";
-  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutHandles]), 30) << "the handles";
+  ASSERT_TRUE(orvtest::ShotsTaken(Shots, kNames, kCab, kOutside, kWidth));
+  orvtest::ExpectCabDeskAndHandles(Shots[kCab], Shots[kCabHidden], Shots[kCabWithoutDesk], Shots[kCabWithoutHandles]);
   EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutNeedles]), 20) << "the needles";
 }
 
 TEST(Chs7Gl, OutsideBothSectionsOnTheirWheelsetsWithPantographs) {
-  for (int s = kOutside; s < kShots; ++s) ASSERT_EQ(Shots[s].width, kWidth) << kNames[s];
-  EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideWithoutSection2]), kWidth * kHeight / 20) << "section 2";
-  EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideWithoutWheels], 0, kHeight / 2), 300) << "the wheelsets";
-  EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideWithoutPantographs], 0, 0, kWidth, kHeight / 2), 100)
-      << "the pantographs";
+  ASSERT_TRUE(orvtest::ShotsTaken(Shots, kNames, kOutside, kShots, kWidth));
+  orvtest::ExpectOutsideBodyWheelsAndPantographs(Shots[kOutside], Shots[kOutsideWithoutSection2], "section 2",
+                                                 Shots[kOutsideWithoutWheels], Shots[kOutsideWithoutPantographs], 100);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "sim/world/train_drawing.h"
 #include "sim/world/vehicles.h"
 #include "sim/world/world_drawing.h"
+#include "tests/locos/shared/unit_gl_shots.h"
 #include "tests/sound/fake_sound_sink.h"
 #include "tests/support/engine_window.h"
 #include "tests/support/screenshot.h"
@@ -69,6 +70,8 @@ const char* const kNames[kShots] = {"cab",        "cab_hidden",  "outside", "out
                                     "train_none", "train_first", "train",   "train_lowered"};
 
 using Frame = orvtest::GlFrame;
+using orvtest::Differing;
+using orvtest::LookAt;
 inline std::vector<std::vector<Frame>> Shots;  // by number, by shot
 inline std::vector<bool> Loaded;
 inline std::vector<std::string> Missing;
@@ -117,19 +120,8 @@ inline void Init() {
 }
 
 inline void SetScene() {
-  SimClock = 12 * 3600;
-  Hour = 12;
-  Minute = 0;
-  SunriseHour = 5;
-  SunsetHour = 22;
-  Lighting = 1;
-  IsNight = 0;
+  orvtest::SetNoonScene();
   TrainCoupled = 1;
-  LocoSections[1].DrawX = LocoSections[1].DrawY = LocoSections[1].Z = 0;
-  ViewHeading = 90;
-  ViewPitch = 0;
-  TrainSpeedAbs = 0;
-  FrameScale = 100;
   CurrentPage = 0;
   CabLightIntensity = 0;
   ScreenWidth = kWidth;
@@ -141,12 +133,6 @@ inline void SetScene() {
   u.MainSwitch = 1;
   u.LineVoltage = u.AlternatingCurrent ? 25.0 : 3.0;
   for (int g = 1; g <= GaugeCount; ++g) Gauges[static_cast<std::size_t>(g)].Needle = 5.0;
-}
-
-inline void LookAt(double ex, double ey, double ez, double tx, double ty, double tz) {
-  orv::Gl.MatrixMode(0);
-  orv::Gl.LoadIdentity();
-  orv::Gl.LookAt(ex, ey, ez, tx, ty, tz, 0, 0, 1);
 }
 
 inline void Draw() {
@@ -161,7 +147,7 @@ inline void Draw() {
   if (shot == 0 && !capture && number > 0) LoadNumber(Unit().Numbers[static_cast<std::size_t>(number)]);
   SetScene();
   const EmuUnit& u = Unit().Unit();
-  const std::uint16_t body = LocoModels[1];
+  orvtest::ModelsAway away;
   const std::int32_t motorCars = u.MotorCars;
   if (shot < kOutside) {
     CameraMode = 0;
@@ -170,7 +156,7 @@ inline void Draw() {
     if (shot != kCabHidden) Unit().DrawCab();
   } else if (shot < kNoPantographs) {
     CameraMode = 1;
-    if (shot == kOutsideWithoutBody) LocoModels[1] = 0;
+    if (shot == kOutsideWithoutBody) away.Take(LocoModels[1]);
     LookAt(16.0, 16.0, 5.0, 0, 2, 2.0);
     Unit().DrawCab();
   } else {
@@ -183,20 +169,10 @@ inline void Draw() {
     DrawTrainCars();
     Unit().DrawCars();
   }
-  LocoModels[1] = body;
+  away.PutBack();
   u.MotorCars = motorCars;
   if (capture)
     Shots[static_cast<std::size_t>(number)][static_cast<std::size_t>(shot)] = orvtest::ReadBackBuffer(kWidth, kHeight);
-}
-
-inline int Differing(const Frame& a, const Frame& b, int x0 = 0, int y0 = 0, int x1 = kWidth, int y1 = kHeight) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const auto p = a.At(x, y), q = b.At(x, y);
-      n += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60 ? 1 : 0;
-    }
-  return n;
 }
 
 inline int RunAll(int argc, char** argv) {

@@ -67,17 +67,13 @@ const char* const kNames[kShots] = {"ep1m_cab.bmp",
                                     "ep1m_outside_no_pantographs.bmp",
                                     "ep1m_outside_no_body.bmp"};
 Frame Shots[kShots];
-int FrameNumber = 0;
 bool Loaded = false;
 orvtest::FakeSoundSink Sound;
 
 void Init() {
-  orvtest::KeepLoadedLibraries();
-  InstallSoundSink(&Sound);
   orvtest::SelectDemoUnit(Ep1mTypeCode, "001", "ep1m\\001");
   KlubInstalled = 1;
-  ResetResourceLists();
-  LoadSharedCabResources();
+  orvtest::StartUnitLoad(Sound);
   Ep1mLoad();
   Ep1mMakeReady();
   Loaded = LocoModelCount == 51 && LocoTextureCount == 11 && SharedModel(kWheelSlot) != 0 && Ep1mDisplayTexture != 0;
@@ -102,25 +98,16 @@ void SetScene(int shot) {
   Gauges[6].Needle = 800;
 }
 
-void Draw() {
-  ++FrameNumber;
-  const int shot = (FrameNumber - 1) / 2;
-  const bool capture = FrameNumber % 2 == 0;
+void Draw(int shot) {
   SetScene(shot);
   // The display renders first in its frame, as the program's frame does.
   if (shot < kShots) Ep1mRenderDisplay();
-  auto& models = LocoModels;
-  const std::uint16_t body = models[1], desk = models[4], controller = models[5], reverser = models[6],
-                      wheel = CommonModels[kWheelSlot];
-  std::uint16_t pantograph[std::size(kPantographParts)] = {};
-  for (std::size_t i = 0; i < std::size(kPantographParts); ++i)
-    pantograph[i] = CommonModels[static_cast<std::size_t>(kPantographParts[i])];
-  if (shot == kCabWithoutDesk) models[4] = 0;
-  if (shot == kCabWithoutHandles) models[5] = models[6] = 0;
-  if (shot == kOutsideWithoutBody) models[1] = 0;
-  if (shot == kOutsideWithoutWheels) CommonModels[kWheelSlot] = 0;
-  if (shot == kOutsideWithoutPantographs)
-    for (const int part : kPantographParts) CommonModels[static_cast<std::size_t>(part)] = 0;
+  orvtest::ModelsAway away;
+  if (shot == kCabWithoutDesk) away.Take(LocoModels, {4});
+  if (shot == kCabWithoutHandles) away.Take(LocoModels, {5, 6});
+  if (shot == kOutsideWithoutBody) away.Take(LocoModels, {1});
+  if (shot == kOutsideWithoutWheels) away.Take(CommonModels[kWheelSlot]);
+  if (shot == kOutsideWithoutPantographs) away.Take(CommonModels, kPantographParts);
   if (shot < kOutside) {
     CameraMode = 0;
     CabViewX = 0;
@@ -139,29 +126,16 @@ void Draw() {
     LookAt(22.0, -4.0, 4.0, 0, 0, 2.2);
     Ep1mDrawCab();
   }
-  models[1] = body;
-  models[4] = desk;
-  models[5] = controller;
-  models[6] = reverser;
-  CommonModels[kWheelSlot] = wheel;
-  for (std::size_t i = 0; i < std::size(kPantographParts); ++i)
-    CommonModels[static_cast<std::size_t>(kPantographParts[i])] = pantograph[i];
-  if (capture && shot < kShots) Shots[shot] = orvtest::ReadBackBuffer(kWidth, kHeight);
-  if (shot == kShots - 1 && capture) Vx.QuitEngine();
 }
 
 TEST(Ep1mGl, DemoFilesLoadThroughTheUnitsOwnLoad) {
   EXPECT_TRUE(Loaded) << "a model or texture of the EP1M did not load from the demo world";
-  std::string missing;
-  for (int i = 1; i <= MissingFileCount; ++i) missing += MissingFiles[static_cast<std::size_t>(i)] + "\n";
-  EXPECT_EQ(MissingFileCount, 0) << missing;
+  orvtest::ExpectNoMissingFiles();
 }
 
 TEST(Ep1mGl, CabViewShowsShellDeskAndHandles) {
-  for (int s = kCab; s < kDisplayDark; ++s) ASSERT_EQ(Shots[s].width, kWidth) << kNames[s];
-  EXPECT_GT(Differing(Shots[kCab], Shots[kCabHidden]), kWidth * kHeight / 3) << "the cab";
-  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutDesk]), 200) << "the desk";
-  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutHandles]), 30) << "the handles";
+  ASSERT_TRUE(orvtest::ShotsTaken(Shots, kNames, kCab, kDisplayDark, kWidth));
+  orvtest::ExpectCabDeskAndHandles(Shots[kCab], Shots[kCabHidden], Shots[kCabWithoutDesk], Shots[kCabWithoutHandles]);
 }
 
 TEST(Ep1mGl, TheDisplayShowsTheRenderedPageOne) {
@@ -185,11 +159,9 @@ TEST(Ep1mGl, AWeakComputersPagePictureStandsAsTheRenderDoes) {
 }
 
 TEST(Ep1mGl, OutsideTheBodyOnSixWheelsetsWithBothPantographs) {
-  for (int s = kOutside; s < kShots; ++s) ASSERT_EQ(Shots[s].width, kWidth) << kNames[s];
-  EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideWithoutBody]), kWidth * kHeight / 20) << "the body";
-  EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideWithoutWheels], 0, kHeight / 2), 300) << "the wheelsets";
-  EXPECT_GT(Differing(Shots[kOutside], Shots[kOutsideWithoutPantographs], 0, 0, kWidth, kHeight / 2), 40)
-      << "the pantographs";
+  ASSERT_TRUE(orvtest::ShotsTaken(Shots, kNames, kOutside, kShots, kWidth));
+  orvtest::ExpectOutsideBodyWheelsAndPantographs(Shots[kOutside], Shots[kOutsideWithoutBody], "the body",
+                                                 Shots[kOutsideWithoutWheels], Shots[kOutsideWithoutPantographs], 40);
 }
 
 }  // namespace

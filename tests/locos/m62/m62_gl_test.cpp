@@ -42,16 +42,12 @@ using orvtest::LookAt;
 enum Shot { kCab, kCabWithoutShell, kOutside, kOutsideWithoutWheels, kShots };
 const char* const kNames[kShots] = {"m62_cab.bmp", "m62_cab_without_shell.bmp", "m62_outside.bmp", "m62_no_wheels.bmp"};
 Frame Shots[kShots];
-int FrameNumber = 0;
 bool Loaded = false;
 orvtest::FakeSoundSink Sound;
 
 void Init() {
-  orvtest::KeepLoadedLibraries();
-  InstallSoundSink(&Sound);  // the sounds load without a device
   orvtest::SelectDemoUnit(M62TypeCode, "001", "m62\\001");
-  ResetResourceLists();
-  LoadSharedCabResources();
+  orvtest::StartUnitLoad(Sound);
   M62Load();
   M62MakeReady();
   Loaded = LocoModelCount == 9 && LocoTextureCount == 2 && SharedModel(kWheelSlot) != 0;
@@ -64,15 +60,11 @@ void SetScene() {
   Bogies[1].Direction = 1;
 }
 
-void Draw() {
-  ++FrameNumber;
+void Draw(int shot) {
   SetScene();
-  // Two frames per shot: the second is read back.
-  const int shot = (FrameNumber - 1) / 2;
-  const bool capture = FrameNumber % 2 == 0;
-  const std::uint16_t shell = LocoModels[1], wheel = CommonModels[kWheelSlot];
-  if (shot == kCabWithoutShell) LocoModels[1] = 0;
-  if (shot == kOutsideWithoutWheels) CommonModels[kWheelSlot] = 0;
+  orvtest::ModelsAway away;
+  if (shot == kCabWithoutShell) away.Take(LocoModels[1]);
+  if (shot == kOutsideWithoutWheels) away.Take(CommonModels[kWheelSlot]);
   if (shot <= kCabWithoutShell) {
     CameraMode = 0;
     LookAt(DriverEyeX, DriverEyeY, DriverEyeZ, 0.72, 7.75, 2.78);
@@ -81,10 +73,6 @@ void Draw() {
     LookAt(9.0, 7.0, 2.2, 0, 2.5, 1.4);
   }
   M62DrawCab();
-  LocoModels[1] = shell;
-  CommonModels[kWheelSlot] = wheel;
-  if (capture && shot < kShots) Shots[shot] = orvtest::ReadBackBuffer(kWidth, kHeight);
-  if (shot == kShots - 1 && capture) Vx.QuitEngine();
 }
 
 TEST(M62Gl, DemoFilesLoadThroughTheUnitsOwnLoad) {
@@ -95,15 +83,7 @@ TEST(M62Gl, DemoFilesLoadThroughTheUnitsOwnLoad) {
 TEST(M62Gl, CabViewShowsTheDesk) {
   ASSERT_EQ(Shots[kCab].width, kWidth);
   ASSERT_EQ(Shots[kCabWithoutShell].width, kWidth);
-  // The desk's grey-green fills a good part of the view below the windscreen.
-  const int desk = Count(Shots[kCab], [](Frame::Rgb c) { return c.g > c.r + 5 && c.b > c.r && c.r > 25 && c.r < 150; });
-  EXPECT_GT(desk, kWidth * kHeight / 12);
-  // The dials' pale faces.
-  const int faces =
-      Count(Shots[kCab], [](Frame::Rgb c) { return c.r > 170 && c.g > 170 && c.b > 150 && std::abs(c.r - c.b) < 50; });
-  EXPECT_GT(faces, 150);
-  // The shell is most of the picture: without it the view changes over a third of the frame.
-  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutShell]), kWidth * kHeight / 3);
+  orvtest::ExpectDeskDialsAndShell(Shots[kCab], Shots[kCabWithoutShell]);
 }
 
 TEST(M62Gl, OutsideTheBodyStandsOnItsWheelsets) {

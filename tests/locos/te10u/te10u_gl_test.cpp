@@ -51,11 +51,8 @@ bool Loaded = false;
 orvtest::FakeSoundSink Sound;
 
 void Init() {
-  orvtest::KeepLoadedLibraries();
-  InstallSoundSink(&Sound);  // the sounds load without a device
   orvtest::SelectDemoUnit(Te10uTypeCode, "001", "2te10u\\001");
-  ResetResourceLists();
-  LoadSharedCabResources();
+  orvtest::StartUnitLoad(Sound);
   RegisterCircuitElement(100, 100, 0, 1, 0, 0, 0, 0);
   RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
   Te10uLoad();
@@ -101,9 +98,9 @@ void Draw() {
   LocoSections[1].ControllerPosition = LocoSections[2].ControllerPosition = 4 * running;
   Te10uHandleInput();  // the exhaust of the running diesels
 
-  const std::uint16_t shell = LocoModels[1], wheel = CommonModels[kWheelSlot];
-  if (shot == kCabWithoutShell) LocoModels[1] = 0;
-  if (shot == kOutsideWithoutWheels) CommonModels[kWheelSlot] = 0;
+  orvtest::ModelsAway away;
+  if (shot == kCabWithoutShell) away.Take(LocoModels[1]);
+  if (shot == kOutsideWithoutWheels) away.Take(CommonModels[kWheelSlot]);
   if (shot <= kCabWithoutShell) {
     CameraMode = 0;
     LookAt(DriverEyeX, DriverEyeY, DriverEyeZ, 0.6, 7.4, 3.2);
@@ -113,8 +110,7 @@ void Draw() {
   }
   Te10uDrawCab();
   if (shot > kCabWithoutShell) DrawSectionTwo();
-  LocoModels[1] = shell;
-  CommonModels[kWheelSlot] = wheel;
+  away.PutBack();
   if (capture) Shots[shot] = orvtest::ReadBackBuffer(kWidth, kHeight);
   if (shot == kShots - 1 && capture) Vx.QuitEngine();
 }
@@ -132,8 +128,7 @@ TEST(Te10uGl, CabViewShowsTheDeskAndItsDials) {
   ASSERT_EQ(Shots[kCab].width, kWidth);
   ASSERT_EQ(Shots[kCabWithoutShell].width, kWidth);
   // The dials' pale faces: four thermometers, two oil gauges, meters and manometers.
-  const int faces =
-      Count(Shots[kCab], [](Frame::Rgb c) { return c.r > 170 && c.g > 170 && c.b > 150 && std::abs(c.r - c.b) < 50; });
+  const int faces = Count(Shots[kCab], orvtest::DialFace);
   EXPECT_GT(faces, 300);
   // The desk's blue-grey fills most of the view.
   const int desk =

@@ -104,11 +104,10 @@ void Draw() {
     CabControls[static_cast<std::size_t>(ControlIndexOf(1505))].Position = 1;
   }
   SetScene();
-  const std::uint16_t shell = LocoModels.size() > 2 ? LocoModels[2] : 0, wheel = CommonModels[kWheelSlot],
-                      housing = CommonModels[kHousingSlot];
-  if (shot == kCabWithoutShell) LocoModels[2] = 0;
-  if (shot == kOutsideWithoutWheels) CommonModels[kWheelSlot] = 0;
-  if (shot == kKlubCabWithoutHousing) CommonModels[kHousingSlot] = 0;
+  orvtest::ModelsAway away;
+  if (shot == kCabWithoutShell) away.Take(LocoModels[2]);
+  if (shot == kOutsideWithoutWheels) away.Take(CommonModels[kWheelSlot]);
+  if (shot == kKlubCabWithoutHousing) away.Take(CommonModels[kHousingSlot]);
   if (shot == kOutside || shot == kOutsideWithoutWheels) {
     CameraMode = 1;
     LookAt(13.0, 9.0, 2.6, 0, 3.0, 1.6);
@@ -117,9 +116,7 @@ void Draw() {
     LookAt(DriverEyeX, DriverEyeY, DriverEyeZ, 0.75, 10.1, 3.05);
   }
   Tep70DrawCab();
-  if (LocoModels.size() > 2) LocoModels[2] = shell;
-  CommonModels[kWheelSlot] = wheel;
-  CommonModels[kHousingSlot] = housing;
+  away.PutBack();
   if (capture && shot < kShots) Shots[shot] = orvtest::ReadBackBuffer(kWidth, kHeight);
   if (shot == kShots - 1 && capture) Vx.QuitEngine();
 }
@@ -134,22 +131,13 @@ TEST(Tep70Gl, DemoFilesLoadThroughTheUnitsOwnLoad) {
 TEST(Tep70Gl, CabViewShowsTheDesk) {
   ASSERT_EQ(Shots[kCab].width, kWidth);
   ASSERT_EQ(Shots[kCabWithoutShell].width, kWidth);
-  // The desk's grey-green fills a good part of the view below the windscreen.
-  const int desk = Count(Shots[kCab], [](Frame::Rgb c) { return c.g > c.r + 5 && c.b > c.r && c.r > 25 && c.r < 150; });
-  EXPECT_GT(desk, kWidth * kHeight / 12);
-  // The dials' pale faces.
-  const int faces =
-      Count(Shots[kCab], [](Frame::Rgb c) { return c.r > 170 && c.g > 170 && c.b > 150 && std::abs(c.r - c.b) < 50; });
-  EXPECT_GT(faces, 150);
-  // The shell is most of the picture: without it the view changes over a third of the frame.
-  EXPECT_GT(Differing(Shots[kCab], Shots[kCabWithoutShell]), kWidth * kHeight / 3);
+  orvtest::ExpectDeskDialsAndShell(Shots[kCab], Shots[kCabWithoutShell]);
 }
 
 TEST(Tep70Gl, NumberWithTheSafetyDeviceShowsItsHousing) {
   ASSERT_EQ(Shots[kKlubCab].width, kWidth);
   ASSERT_EQ(Shots[kKlubCabWithoutHousing].width, kWidth);
-  const int desk =
-      Count(Shots[kKlubCab], [](Frame::Rgb c) { return c.g > c.r + 5 && c.b > c.r && c.r > 25 && c.r < 150; });
+  const int desk = Count(Shots[kKlubCab], orvtest::DeskGreyGreen);
   EXPECT_GT(desk, kWidth * kHeight / 12);
   // The housing stands right of the driver: without its model the picture changes there.
   EXPECT_GT(Differing(Shots[kKlubCab], Shots[kKlubCabWithoutHousing]), 200);
