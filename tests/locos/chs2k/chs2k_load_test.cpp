@@ -13,7 +13,6 @@ namespace chs2ktest {
 namespace {
 
 using orvtest::CallFiles;
-using orvtest::EndsWith;
 
 TEST_F(Chs2k, ThirtyFourModelsInOrderTheMonitorsFromTheSeriesFolder) {
   const std::vector<std::string> files = CallFiles(engine_, "LoadModel");
@@ -26,7 +25,7 @@ TEST_F(Chs2k, ThirtyFourModelsInOrderTheMonitorsFromTheSeriesFolder) {
       "001/lamp_ps_op",    "001/pult_night",  "001/knopki",     "001/lamp_knopka"};
   ASSERT_EQ(files.size(), std::size(expected));
   for (std::size_t i = 0; i < files.size(); ++i) {
-    EXPECT_TRUE(EndsWith(files[i], std::string(expected[i]) + ".dmd")) << files[i];
+    EXPECT_TRUE(files[i].ends_with(std::string(expected[i]) + ".dmd")) << files[i];
     EXPECT_NE(files[i].find("chs2k/"), std::string::npos) << files[i];
   }
   ASSERT_EQ(LocoModelCount, 34);
@@ -37,7 +36,7 @@ TEST_F(Chs2k, EightTexturesAndTwoMonitorTargets) {
   ASSERT_EQ(LocoTextureCount, 8);
   const std::vector<std::string> tga = CallFiles(engine_, "LoadTGATexture");
   ASSERT_EQ(tga.size(), 1u);
-  EXPECT_TRUE(EndsWith(tga[0], "chs2k/001/okna.tga")) << tga[0];
+  EXPECT_TRUE(tga[0].ends_with("chs2k/001/okna.tga")) << tga[0];
   const auto targets = engine_.Calls("CreateTextureToRenderIn");
   ASSERT_EQ(targets.size(), 2u);
   for (const auto& c : targets) {
@@ -70,8 +69,8 @@ TEST_F(Chs2kUnloaded, WithoutANumberTheFilesStayInsideTheSeriesFolder) {
   const std::vector<std::string> files = CallFiles(engine_, "LoadModel");
   ASSERT_EQ(files.size(), 34u);
   EXPECT_NE(files[0].find("chs2k/"), std::string::npos) << files[0];
-  EXPECT_TRUE(EndsWith(files[0], "kuzov.dmd")) << files[0];
-  EXPECT_TRUE(EndsWith(files[17], "chs2k/monitor1.dmd")) << files[17];
+  EXPECT_TRUE(files[0].ends_with("kuzov.dmd")) << files[0];
+  EXPECT_TRUE(files[17].ends_with("chs2k/monitor1.dmd")) << files[17];
 }
 
 TEST_F(Chs2kUnloaded, TheVentCockStartsOpenExactlyOnADrawOfOne) {
@@ -173,7 +172,7 @@ TEST_F(Chs2k, SectionRunningGearPagesAndControls) {
   for (const char* page :
        {"chs2k/machinnoe.bmp", "chs2k/ks.bmp", "chs2k/azv1.bmp", "chs2k/blok3.bmp", "chs2k/pneumo.bmp"}) {
     bool found = false;
-    for (const std::string& f : pages) found = found || EndsWith(f, page);
+    for (const std::string& f : pages) found = found || f.ends_with(page);
     EXPECT_TRUE(found) << page;
   }
 

@@ -13,7 +13,6 @@ namespace ep1mtest {
 namespace {
 
 using orvtest::CallFiles;
-using orvtest::EndsWith;
 
 TEST_F(Ep1m, FiftyOneModelsInOrderTheDisplayFromTheSeriesFolder) {
   const std::vector<std::string> files = CallFiles(engine_, "LoadModel");
@@ -30,7 +29,7 @@ TEST_F(Ep1m, FiftyOneModelsInOrderTheDisplayFromTheSeriesFolder) {
   ASSERT_EQ(files.size(), std::size(expected));
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::string folder = i == 18 ? "data/ep1m/" : "data/ep1m/001/";
-    EXPECT_TRUE(EndsWith(files[i], folder + expected[i] + ".dmd")) << files[i];
+    EXPECT_TRUE(files[i].ends_with(folder + expected[i] + ".dmd")) << files[i];
   }
   ASSERT_EQ(LocoModelCount, 51);
   for (int n = 1; n <= 51; ++n) EXPECT_EQ(LocoModels[static_cast<std::size_t>(n)], 100 + n) << n;
@@ -40,14 +39,14 @@ TEST_F(Ep1m, ElevenTexturesTheDisplayPagesAndTheRenderTarget) {
   ASSERT_EQ(LocoTextureCount, 11);
   const std::vector<std::string> tga = CallFiles(engine_, "LoadTGATexture");
   ASSERT_EQ(tga.size(), 1u);
-  EXPECT_TRUE(EndsWith(tga[0], "ep1m/001/windows.tga")) << tga[0];
+  EXPECT_TRUE(tga[0].ends_with("ep1m/001/windows.tga")) << tga[0];
   const std::vector<std::string> files = CallFiles(engine_, "LoadTextureFromFile");
   const char* expected[] = {"ep1m/001/kuzov.bmp", "ep1m/001/cab.bmp", "ep1m/001/pult.bmp",     "ep1m/msud1.bmp",
                             "ep1m/msud3.bmp",     "ep1m/msud4.bmp",   "ep1m/msud5.bmp",        "ep1m/msud6.bmp",
                             "ep1m/msud7.bmp",     "ep1m/msud1_1.bmp", "ep1m/handbrake1_0.bmp", "ep1m/handbrake1_1.bmp",
                             "ep1m/machinnoe.bmp"};
   ASSERT_GE(files.size(), std::size(expected));
-  for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_TRUE(EndsWith(files[i], expected[i])) << files[i];
+  for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_TRUE(files[i].ends_with(expected[i])) << files[i];
   const auto targets = engine_.Calls("CreateTextureToRenderIn");
   ASSERT_EQ(targets.size(), 1u);
   EXPECT_EQ(targets[0].args.at(0), "518");
@@ -78,7 +77,7 @@ TEST_F(Ep1mUnloaded, TheNumberedFolderIsCutToSixtyCharactersAndAMissingNumberSta
   ASSERT_EQ(files.size(), 51u);
   const std::string folder = ("data/ep1m/" + longNumber).substr(0, 60);
   EXPECT_EQ(files[0].substr(files[0].size() - folder.size() - 9), folder + "/ep1m.dmd") << files[0];
-  EXPECT_TRUE(EndsWith(files[18], "data/ep1m/msud.dmd")) << files[18];
+  EXPECT_TRUE(files[18].ends_with("data/ep1m/msud.dmd")) << files[18];
 
   ResetUnitWorld();
   engine_.ClearCalls();
@@ -86,7 +85,7 @@ TEST_F(Ep1mUnloaded, TheNumberedFolderIsCutToSixtyCharactersAndAMissingNumberSta
   LoadWithDraw(0);
   files = CallFiles(engine_, "LoadModel");
   ASSERT_EQ(files.size(), 51u);
-  EXPECT_TRUE(EndsWith(files[0], "data/ep1m//ep1m.dmd")) << files[0] << ": the number's place left empty";
+  EXPECT_TRUE(files[0].ends_with("data/ep1m//ep1m.dmd")) << files[0] << ": the number's place left empty";
 }
 
 TEST_F(Ep1mUnloaded, VentCockAndHandbrakeStartsAndTheReadyState) {

@@ -18,7 +18,6 @@ namespace es5ktest {
 namespace {
 
 using orvtest::CallFiles;
-using orvtest::EndsWith;
 
 TEST_F(Es5k, TwentyModelsElevenTexturesByTheSafetyDevice) {
   for (bool klub : {true, false}) {
@@ -50,22 +49,22 @@ TEST_F(Es5k, TwentyModelsElevenTexturesByTheSafetyDevice) {
     ASSERT_EQ(models.size(), std::size(expected));
     const std::string number = klub ? "data/2es5k/001/" : "data/2es5k/060/";
     for (std::size_t i = 0; i < models.size(); ++i)
-      EXPECT_TRUE(EndsWith(models[i], (i == 9 ? std::string("data/2es5k/") : number) + expected[i] + ".dmd"))
+      EXPECT_TRUE(models[i].ends_with((i == 9 ? std::string("data/2es5k/") : number) + expected[i] + ".dmd"))
           << models[i];
     // Section 2's body is no entry of the unit's list.
     EXPECT_EQ(LocoModelCount, 20);
     ASSERT_EQ(LocoTextureCount, 11);
     const std::vector<std::string> tga = CallFiles(engine_, "LoadTGATexture");
     ASSERT_EQ(tga.size(), 2u);
-    EXPECT_TRUE(EndsWith(tga[0], number + "kuzov.tga"));
-    EXPECT_TRUE(EndsWith(tga[1], number + "cab.tga"));
+    EXPECT_TRUE(tga[0].ends_with(number + "kuzov.tga"));
+    EXPECT_TRUE(tga[1].ends_with(number + "cab.tga"));
     const std::vector<std::string> bmp = CallFiles(engine_, "LoadTextureFromFile");
     const std::string t4 = klub ? "saut.bmp" : "alsmu.bmp";
     const std::vector<std::string> first = {number + "pult.bmp", number + t4,       "2es5k/msud1.bmp",
                                             "2es5k/msud3.bmp",   "2es5k/msud4.bmp", "2es5k/msud5.bmp",
                                             "2es5k/msud6.bmp",   "2es5k/msud7.bmp", "2es5k/msud2.bmp"};
     ASSERT_GE(bmp.size(), first.size());
-    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_TRUE(EndsWith(bmp[i], first[i])) << bmp[i];
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_TRUE(bmp[i].ends_with(first[i])) << bmp[i];
     EXPECT_EQ(LocoSections[2].BodyTexture, LocoTextures[2]);
     const auto targets = engine_.Calls("CreateTextureToRenderIn");
     ASSERT_EQ(targets.size(), 1u);

@@ -31,10 +31,6 @@ inline std::vector<std::string> CallFiles(const FakeEngine& engine, const char* 
   return files;
 }
 
-inline bool EndsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 // From now on the k-th model load answers 100 + k, but the `failing`-th 0, as a missing file does
 // (the engine answers each call with the result set after the call before).
 inline void FailModelLoad(FakeEngine& engine, int failing) {
