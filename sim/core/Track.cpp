@@ -1,6 +1,7 @@
 #include "sim/core/Track.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -9,9 +10,10 @@
 #include <tuple>
 
 #include "common/numtext.h"
-#include "common/textlines.h"
 #include "common/paths.h"
+#include "common/textlines.h"
 #include "sim/core/settings.h"
+#include "sim/core/stop_request.h"
 
 std::array<std::vector<TTrackSegment>, 4> TrackSegments;
 std::int32_t TrackSegmentCount = 0;
@@ -19,6 +21,16 @@ std::int32_t CurrentSegment = 1;  // 1 at process start, before the start positi
 std::uint8_t KlubInstalled = 0;
 
 namespace {
+
+// The first walk that was stopped: track in the high half, segment in the low half; 0 while none
+// was. One atomic, so both threads' walks may note it without a lock and without allocating.
+std::atomic<std::uint64_t> FirstWalkStop{0};
+
+void NoteWalkStopped(std::int8_t track, std::int32_t segment) {
+  const std::uint64_t note = (std::uint64_t(std::uint8_t(track)) << 32) | std::uint32_t(segment);
+  std::uint64_t none = 0;
+  FirstWalkStop.compare_exchange_strong(none, note, std::memory_order_relaxed);
+}
 
 constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 constexpr double kDegToRad = std::numbers::pi / 180.0;
@@ -66,8 +78,12 @@ std::string At(std::string_view file, std::size_t line) {
 void ComputeDerived(TTrackSegment& s) {
   const double dx = double(s.X2) - s.X1, dy = double(s.Y2) - s.Y1, dz = double(s.Z2) - s.Z1;
   const double l2 = std::sqrt(dx * dx + dy * dy);
-  s.Length2D = static_cast<float>(l2);
-  s.Length3D = static_cast<float>(std::sqrt(l2 * l2 + dz * dz));
+  // Between coordinates near the ends of the float range a length may exceed it: it is infinite then.
+  const auto length = [](double l) {
+    return l > FLT_MAX ? std::numeric_limits<float>::infinity() : static_cast<float>(l);
+  };
+  s.Length2D = length(l2);
+  s.Length3D = length(std::sqrt(l2 * l2 + dz * dz));
   s.Heading = CalcSegmentHeading(s);
 }
 
@@ -89,6 +105,10 @@ bool ReadTrackFile(const std::string& file, std::vector<TTrackSegment>& segs, st
   segs.reserve(lines.size() + 1);
   static constexpr const char* kCoordName[6] = {"start x", "start y", "start z", "end x", "end y", "end z"};
   for (std::size_t n = 1; n <= lines.size(); ++n) {
+    if (StopRequested()) {
+      error = file + ": the reading was ended by a signal to stop the program.";
+      return false;
+    }
     const std::string_view line = lines[n - 1];
     if (TrimBlanks(line).empty()) {
       error = At(file, n) + "the line is empty; every line must describe one segment.";
@@ -103,8 +123,8 @@ bool ReadTrackFile(const std::string& file, std::vector<TTrackSegment>& segs, st
     for (int i = 0; i < 6; ++i) {
       const auto v = ParseCoordinate(f[i]);
       if (!v) {
-        error = At(file, n) + "field " + std::to_string(i + 1) + " (" + kCoordName[i] + ") is " + orv::QuotedForMessage(f[i]) +
-                ", not a number.";
+        error = At(file, n) + "field " + std::to_string(i + 1) + " (" + kCoordName[i] + ") is " +
+                orv::QuotedForMessage(f[i]) + ", not a number.";
         return false;
       }
       *coords[i] = *v;
@@ -114,7 +134,8 @@ bool ReadTrackFile(const std::string& file, std::vector<TTrackSegment>& segs, st
     const auto electr = ParseInt32(f[9]);
     if (!prev || !next || !electr) {
       const int bad = !prev ? 7 : !next ? 8 : 10;
-      error = At(file, n) + "field " + std::to_string(bad) + " is " + orv::QuotedForMessage(f[bad - 1]) + ", not a whole number.";
+      error = At(file, n) + "field " + std::to_string(bad) + " is " + orv::QuotedForMessage(f[bad - 1]) +
+              ", not a whole number.";
       return false;
     }
     s.PrevLink = *prev;
@@ -280,14 +301,19 @@ bool LoadTrack(std::string_view RouteFolder, std::string& Error) {
   return true;
 }
 
-void MoveAlongTrack(double& X, double& Y, double& Z, double Distance, double& Heading, double& Pitch,
-                    std::int32_t& Segment, std::int8_t Track) {
+TTrackWalk MoveAlongTrack(double& X, double& Y, double& Z, double Distance, double& Heading, double& Pitch,
+                          std::int32_t& Segment, std::int8_t Track) {
+  TTrackWalk walk;
   Heading = 0.0;
   Pitch = 0.0;
-  if (Track < 1 || Track > 3) return;
+  if (Track < 1 || Track > 3) return walk;
   const std::vector<TTrackSegment>& segs = TrackSegments[static_cast<std::size_t>(Track)];
   const auto valid = [&segs](std::int32_t s) { return s >= 1 && static_cast<std::size_t>(s) < segs.size(); };
-  if (!valid(Segment)) return;
+  if (!valid(Segment)) return walk;
+  // Every crossing measures its step in space but the stay-on-segment test looks at the plane, and
+  // a crossing jumps to the next segment's start: with a gap or a steep segment the rest can come
+  // back to the same value round after round. No true walk crosses more joints than this.
+  const std::int64_t maxSteps = 2 * static_cast<std::int64_t>(segs.size() - 1);
 
   std::int32_t seg = Segment;
   double x = X, y = Y, z = Z;
@@ -306,7 +332,16 @@ void MoveAlongTrack(double& X, double& Y, double& Z, double Distance, double& He
       z += rest * dz / s.Length3D;
       break;
     }
-    if (rest > 0.0 && s.NextLink != -2 && valid(s.NextLink)) {
+    const bool forward = rest > 0.0 && s.NextLink != -2 && valid(s.NextLink);
+    const bool backward = !forward && rest < 0.0 && s.PrevLink != -1 && valid(s.PrevLink);
+    if (!forward && !backward) break;  // end of track: this step moves nothing
+    if (walk.SegmentSteps >= maxSteps) {
+      walk.Stopped = true;
+      NoteWalkStopped(Track, seg);
+      break;
+    }
+    ++walk.SegmentSteps;
+    if (forward) {
       const double step = std::sqrt((s.X2 - x) * (s.X2 - x) + (s.Y2 - y) * (s.Y2 - y) + (s.Z2 - z) * (s.Z2 - z));
       seg = s.NextLink;
       const TTrackSegment& n = segs[static_cast<std::size_t>(seg)];
@@ -314,7 +349,7 @@ void MoveAlongTrack(double& X, double& Y, double& Z, double Distance, double& He
       y = n.Y1;
       z = n.Z1;
       rest -= step;
-    } else if (rest < 0.0 && s.PrevLink != -1 && valid(s.PrevLink)) {
+    } else {
       const double step = -std::sqrt((s.X1 - x) * (s.X1 - x) + (s.Y1 - y) * (s.Y1 - y) + (s.Z1 - z) * (s.Z1 - z));
       seg = s.PrevLink;
       const TTrackSegment& p = segs[static_cast<std::size_t>(seg)];
@@ -322,8 +357,6 @@ void MoveAlongTrack(double& X, double& Y, double& Z, double Distance, double& He
       y = p.Y2;
       z = p.Z2;
       rest -= step;
-    } else {
-      break;  // end of track: this step moves nothing
     }
     if (std::fabs(rest) <= kWalkerRestEpsilon) break;
   }
@@ -334,11 +367,25 @@ void MoveAlongTrack(double& X, double& Y, double& Z, double Distance, double& He
 
   const TTrackSegment& e = segs[static_cast<std::size_t>(seg)];
   Heading = e.Heading;
-  Pitch = std::asin(std::clamp((double(e.Z2) - e.Z1) / e.Length3D, -1.0, 1.0));
+  // A segment of infinite length (coordinates at the ends of the float range) has no pitch.
+  const double rise = (double(e.Z2) - e.Z1) / e.Length3D;
+  Pitch = std::isfinite(rise) ? std::asin(std::clamp(rise, -1.0, 1.0)) : 0.0;
   if (Track == 2) {
     Heading += 180.0;
     Pitch = -Pitch;
   }
+  return walk;
+}
+
+std::string TakeWalkStopReport() {
+  const std::uint64_t note = FirstWalkStop.exchange(0, std::memory_order_relaxed);
+  if (note == 0) return {};
+  const auto track = static_cast<int>(note >> 32);
+  const auto segment = static_cast<std::int32_t>(note & 0xFFFFFFFFu);
+  const int file = track == DrivenTrackCopy ? Route : track;
+  return "route" + std::to_string(file) + ".trk, segment " + std::to_string(segment) +
+         ": a walk along the track was stopped there after twice as many joints as the track has segments "
+         "(its links or its coordinates lead round without end)";
 }
 
 void SmoothTrackPosition(std::int32_t Segment, double& OutX, double& OutY, double X, double Y, double& OutHeading) {

@@ -70,13 +70,25 @@ TRouteBounds RouteBounds();
 // Heading of the segment's start-to-end direction in degrees, 0 up to below 360.
 float CalcSegmentHeading(const TTrackSegment& Segment);
 
+// What one walk along the track did.
+struct TTrackWalk {
+  std::int32_t SegmentSteps = 0;  // joints crossed (links followed)
+  bool Stopped = false;           // given up after the bound below, short of its distance
+};
+
 // Moves the point (X, Y, Z) lying on segment Segment of TrackSegments[Track] by Distance metres
 // along the linked segments (positive toward NextLink). Returns the heading (degrees) and pitch
 // (radians) of the segment where the walk ends; on track 2 the heading is turned by 180 and the
-// pitch negated. At a track end the point stays where it is. Allocates nothing; safe to call
-// from both threads.
-void MoveAlongTrack(double& X, double& Y, double& Z, double Distance, double& Heading, double& Pitch,
-                    std::int32_t& Segment, std::int8_t Track);
+// pitch negated. At a track end the point stays where it is. A crossing jumps to the next
+// segment's start (or the previous one's end), whatever gap lies between them. A walk crosses at
+// most twice as many joints as the track has segments: one that would go on (links that lead
+// round, coordinates that bring the rest back) stops on the segment it reached, says so in its
+// result and is noted for TakeWalkStopReport. Allocates nothing; safe to call from both threads.
+TTrackWalk MoveAlongTrack(double& X, double& Y, double& Z, double Distance, double& Heading, double& Pitch,
+                          std::int32_t& Segment, std::int8_t Track);
+// The message for errors.log about the first walk that was stopped since the last call (naming
+// its track file and segment), or empty when none was.
+std::string TakeWalkStopReport();
 
 // A smoothed horizontal position and heading for a point (X, Y) on segment Segment of the driven
 // track, bending across the joint to the neighbouring segment (camera and drawing).

@@ -11,6 +11,7 @@
 #include "sim/core/random.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
+#include "sim/core/stop_request.h"
 #include "sim/main/callbacks.h"
 
 double ViewAngleTarget = 60.0;
@@ -22,6 +23,11 @@ bool StartUpStopped = false;
 namespace {
 
 constexpr int kExitStartFailed = 1;
+
+// A start-up ended by SIGTERM or SIGINT exits as shells report a program ended by that signal.
+int ExitCodeForStopSignal() {
+  return 128 + StopSignal();
+}
 
 // The exports start-up itself calls: a library without them cannot be started at all. A
 // start-up that fails ends the loop with QuitEngine; without it a half-built run would go on.
@@ -49,6 +55,9 @@ void CheckEngineExportsComplete() {
 }  // namespace
 
 int RunStartUp(EngineLibraryLoader loadEngine) {
+  // First: from here on SIGTERM and SIGINT are only noted, and the start-up's steps and the
+  // draw callback end the program on the note (a long start-up could not be ended otherwise).
+  InstallStopSignalHandlers();
   // Floating-point faults never trap: a division by zero gives inf or NaN, as the
   // simulation expects.
   fedisableexcept(FE_ALL_EXCEPT);
@@ -87,6 +96,7 @@ int RunStartUp(EngineLibraryLoader loadEngine) {
                             GetSetting("Vsync").IntValue != 0 ? 1 : 0, /*useIni=*/0, /*log=*/1);
   EngineInitRan = false;
   StartUpStopped = false;
+  if (StopRequested()) return ExitCodeForStopSignal();
   Vx.StartEngine();
   // An engine that returns without having called the init procedure never started; a start-up
   // that stopped half way built no run.
@@ -94,7 +104,8 @@ int RunStartUp(EngineLibraryLoader loadEngine) {
     orv::ShowMessageBox("Kestrun", "The engine ended before the run was started.", orv::MessageKind::Error);
     return kExitStartFailed;
   }
-  return StartUpStopped ? kExitStartFailed : 0;
+  if (!StartUpStopped) return 0;
+  return StopRequested() ? ExitCodeForStopSignal() : kExitStartFailed;
 }
 
 void RunSimulator() {

@@ -15,6 +15,7 @@
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
+#include "sim/core/stop_request.h"
 #include "sim/main/callbacks.h"
 #include "sim/main/camera.h"
 #include "sim/main/circuit_viewer.h"
@@ -110,6 +111,9 @@ void Draw2DLayer() {
 }  // namespace
 
 void EngineDrawProc() {
+  // SIGTERM or SIGINT: the engine's ordinary quit. Looked at here since frames are drawn also
+  // while the engine is paused, when no process tick runs.
+  if (StopRequested() && Vx.QuitEngine != nullptr) Vx.QuitEngine();
   ApplyFog();
   UpdateDrawingPosition();
   LocoRenderDisplays(&CabDisplayDue);

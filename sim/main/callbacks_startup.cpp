@@ -8,6 +8,8 @@
 // after a start-up that never happened or stopped half way).
 #include <algorithm>
 #include <cctype>
+#include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <exception>
 #include <filesystem>
@@ -26,20 +28,21 @@
 #include "sim/core/engine_binding.h"
 #include "sim/core/jumper_wires.h"
 #include "sim/core/net_client.h"
-#include "sim/core/running_gear.h"
-#include "sim/core/sim_state.h"
 #include "sim/core/resources.h"
+#include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
+#include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
+#include "sim/core/stop_request.h"
 #include "sim/main/Kestrun.h"
 #include "sim/main/callbacks.h"
 #include "sim/main/loco_dispatch.h"
 #include "sim/main/saved_run.h"
-#include "sim/main/train_placement.h"
 #include "sim/main/sim_thread.h"
 #include "sim/main/startup_loco.h"
 #include "sim/main/startup_run.h"
 #include "sim/main/tape_file.h"
+#include "sim/main/train_placement.h"
 #include "sim/world/event_table.h"
 #include "sim/world/ref_files.h"
 #include "sim/world/scenario.h"
@@ -67,10 +70,21 @@ void StopStartUp(std::string_view error) {
   if (Vx.QuitEngine != nullptr) Vx.QuitEngine();
 }
 
+// SIGTERM or SIGINT during the start-up: no run is started and nothing is asked of the user; the
+// engine ends its loop before the first frame and the free callback follows (it removes a tape
+// begun before the signal).
+void EndStartUpOnSignal() {
+  StartUpStopped = true;
+  std::fprintf(stderr, "Kestrun: %s during the start-up; the run was not started.\n",
+               StopSignal() == SIGINT ? "SIGINT" : "SIGTERM");
+  if (Vx.QuitEngine != nullptr) Vx.QuitEngine();
+}
+
 bool EndsWithRefCaseless(const std::string& name) {
   if (name.size() < 4) return false;
   std::string tail = name.substr(name.size() - 4);
-  std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(tail.begin(), tail.end(), tail.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return tail == ".ref";
 }
 
@@ -100,7 +114,9 @@ bool LoadTrafficRefFiles(std::string& error) {
   return true;
 }
 
-std::string RouteFolder() { return "routes\\" + RoutePath; }
+std::string RouteFolder() {
+  return "routes\\" + RoutePath;
+}
 
 // The steps of the start-up; false (with error set) stops it.
 bool BuildRun(std::string& error) {
@@ -112,21 +128,22 @@ bool BuildRun(std::string& error) {
   LoadSharedCabResources();
   Made.sharedResources = true;
   FillEventTable();
-  if (!LoadTrafficRefFiles(error)) return false;
-  if (!LoadTrack(RouteFolder(), error)) return false;
+  // A signal to end is looked at between the steps; the long loaders look inside too.
+  if (StopRequested() || !LoadTrafficRefFiles(error)) return false;
+  if (StopRequested() || !LoadTrack(RouteFolder(), error)) return false;
   if (TrackSegmentCount <= 0) {
     error = "No track segments in " + RouteFolder();
     return false;
   }
   if (CurrentSegment > TrackSegmentCount) CurrentSegment = TrackSegmentCount - 1;
-  if (!LoadWorldMap(RouteFolder(), error)) return false;
+  if (StopRequested() || !LoadWorldMap(RouteFolder(), error)) return false;
   SetAlsnFrequency(StartMeter);
   CreateSimConsole();
   AssignTrainCarModels();
   CouplerSlackMax = static_cast<float>((WagonsAmount + 1) * 0.05);
   CouplerSlack = 0;
   CurrentSegment = 1;
-  if (!LoadSignals(RouteFolder(), error)) return false;
+  if (StopRequested() || !LoadSignals(RouteFolder(), error)) return false;
   InitSounds();
   Made.sounds = true;
   LoadSoundSlot("data\\sound\\coupling.wav", 0, false);
@@ -141,6 +158,7 @@ bool BuildRun(std::string& error) {
   RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
   // No unit's Load sets an eye point then: the run looks out of a ChS4's cab.
   if (CurrentLocoUnit().Load == nullptr) SetFixedEyePoint();
+  if (StopRequested()) return false;
   LoadLocoUnit();
   Made.locoUnit = true;
   CheckCircuitElementIds();
@@ -171,6 +189,7 @@ bool BuildRun(std::string& error) {
     MirrorTexture = Vx.CreateTextureToRenderIn(196, 196);
     if (MirrorTexture != 0) RenderMirrorView();
   }
+  if (StopRequested()) return false;
   const bool savedRun = NamesSavedRun(SceneryName);
   if (scenery > 3 && !MultiPlayer && !savedRun) {
     if (!LoadScenario(SceneryName, error)) return false;
@@ -198,6 +217,7 @@ bool BuildRun(std::string& error) {
     }
   }
   AttachPanelDeskFromSettings();
+  if (StopRequested()) return false;
   StartSimulationThread();
   if (MultiPlayer) {
     NetConnect();
@@ -207,6 +227,7 @@ bool BuildRun(std::string& error) {
 }
 
 void WriteErrorsLog() {
+  if (const std::string walk = TakeWalkStopReport(); !walk.empty()) AddMissingFile(walk);
   std::string text;
   const int count = std::clamp<int>(MissingFileCount, 0, MaxMissingFiles);
   for (int i = 1; i <= count; ++i) {
@@ -231,7 +252,7 @@ void EngineInitProc() {
   std::string error;
   bool built = false;
   try {
-    built = BuildRun(error);
+    built = !StopRequested() && BuildRun(error);
   } catch (const std::exception& e) {
     // Nothing may unwind into the engine: a step that throws (file system, memory) stops the
     // start-up like a loader that fails.
@@ -239,7 +260,12 @@ void EngineInitProc() {
   } catch (...) {
     error = "unexpected error";
   }
-  if (!built) StopStartUp(error);
+  if (built) return;
+  if (StopRequested()) {
+    EndStartUpOnSignal();
+  } else {
+    StopStartUp(error);
+  }
 }
 
 void EngineFreeProc() {

@@ -16,6 +16,7 @@
 #include "sim/core/settings.h"
 #include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
+#include "sim/core/stop_request.h"
 #include "sim/world/object_placing.h"
 #include "sim/world/vehicles.h"
 
@@ -32,10 +33,17 @@ constexpr int EventEnterSignal = 57;
 constexpr int EventExitSignal = 58;
 constexpr int EventRoutSignal = 76;
 
-// A walk that has not reached its signal after this many steps runs in a cycle of links (a
-// kilometre of track per segment on average).
-long MaxWalkSteps() {
-  return 1000 + 200L * std::max(TrackSegmentCount, 0);
+// The walk to a file's signals goes in fixed steps and ends at each signal's segment. Whatever the
+// walker gives back, it takes at most twice the steps that walking every segment of the track once
+// would take (links that lead round end there), and never more than a walk of this length, far
+// beyond any line (coordinates that make the track absurdly long would keep the start-up walking).
+constexpr double kMaxSignalWalkMetres = 1.0e9;
+
+std::int64_t SignalWalkBudget(int track, double step) {
+  double steps = 0.0;
+  const std::vector<TTrackSegment>& segs = TrackSegments[static_cast<std::size_t>(track)];
+  for (std::size_t i = 1; i < segs.size(); ++i) steps += segs[i].Length2D / std::fabs(step) + 1.0;
+  return static_cast<std::int64_t>(std::min(2.0 * steps, kMaxSignalWalkMetres / std::fabs(step)));
 }
 
 bool Active(int row) {
@@ -95,6 +103,9 @@ bool ReadSignalFile(const std::string& path, int track, Walker& w, std::string& 
   if (track == 2) w.Segment = TrackSegmentCount;
   std::int32_t lastRecorded = -1;  // none yet in this file
   bool overflowReported = false;
+  const std::int64_t budget = SignalWalkBudget(track, step);
+  std::int64_t steps = 0;
+  bool walkEnded = false;  // stopped for good: the rest of the file stands where it stopped
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const std::string_view line = lines[n];
     if (line.empty() || line[0] == ';') continue;
@@ -115,22 +126,44 @@ bool ReadSignalFile(const std::string& path, int track, Walker& w, std::string& 
     TSvetofor& s = Signals[static_cast<std::size_t>(SignalCount)];
     s = TSvetofor{};
     // Walk to the signal's segment, recording the segments of its approach section.
-    for (long steps = 0;; ++steps) {
+    while (!walkEnded) {
       const bool go =
           track == 1 ? (w.Segment < TrackSegmentCount && w.Segment < segment) : (w.Segment > 0 && w.Segment > segment);
       if (!go) break;
-      if (steps >= MaxWalkSteps()) {
-        AddMissingFile(where + ": the track walk does not reach segment " + std::to_string(segment));
+      // A long walk must not keep a signal to end waiting.
+      if (StopRequested()) {
+        Error = path + ": the signal placement was ended by a signal to stop the program.";
+        return false;
+      }
+      const auto stuck = [&](const char* why) {
+        AddMissingFile(where + ": the track walk does not reach segment " + std::to_string(segment) +
+                       ": it stops at segment " + std::to_string(w.Segment) + why);
+      };
+      if (steps >= budget) {
+        stuck(", having gone farther than the whole track is long");
+        walkEnded = true;
         break;
       }
+      ++steps;
       if (w.Segment != lastRecorded) {
         if (s.ApproachCount < MaxApproachSegments) ++s.ApproachCount;
         s.ApproachSegments[static_cast<std::size_t>(s.ApproachCount)] = w.Segment - 1;
         lastRecorded = w.Segment;
       }
       const Walker before = w;
-      MoveAlongTrack(w.X, w.Y, w.Z, step, w.Heading, w.Pitch, w.Segment, static_cast<std::int8_t>(track));
-      if (w.Segment == before.Segment && w.X == before.X && w.Y == before.Y && w.Z == before.Z) break;  // dead end
+      const TTrackWalk walk =
+          MoveAlongTrack(w.X, w.Y, w.Z, step, w.Heading, w.Pitch, w.Segment, static_cast<std::int8_t>(track));
+      if (walk.Stopped) {
+        stuck(", where the track's links or coordinates lead round without end");
+        walkEnded = true;
+        break;
+      }
+      // Nothing moved: a dead end, the track ends short of the signal; every further step would
+      // be the same.
+      if (w.Segment == before.Segment && w.X == before.X && w.Y == before.Y && w.Z == before.Z) {
+        walkEnded = true;
+        break;
+      }
     }
     const double a = (track == 1 ? 90.0 : -270.0) - w.Heading;
     const double ar = a * std::numbers::pi / 180.0;

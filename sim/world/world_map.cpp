@@ -6,9 +6,10 @@
 
 #include "common/numtext.h"
 #include "common/paths.h"
-#include "sim/core/Track.h"
 #include "common/textlines.h"
+#include "sim/core/Track.h"
 #include "sim/core/settings.h"
+#include "sim/core/stop_request.h"
 #include "sim/world/ref_files.h"
 #include "sim/world/text_lines.h"
 #include "sim/world/world_object.h"
@@ -28,6 +29,10 @@ bool ReadMapObjects(const std::string& file, std::string_view text, std::string&
   WorldObjects.reserve(lines.size() / 2 + 1);
   const TRouteBounds bounds = RouteBounds();
   for (std::size_t n = 0; n < lines.size(); n += 2) {
+    if (StopRequested()) {
+      Error = file + ": the reading was ended by a signal to stop the program.";
+      return false;
+    }
     const std::string_view first = lines[n];
     const std::string_view tag = n + 1 < lines.size() ? lines[n + 1] : std::string_view{};
     std::int32_t index = 1;

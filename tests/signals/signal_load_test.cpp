@@ -105,9 +105,11 @@ TEST_F(Line, WalkInACycleOfLinksIsBounded) {
   TrackSegments[1][4].NextLink = 2;  // 2 -> 3 -> 4 -> 2 ...
   ASSERT_TRUE(Load("9\tab_line\t1\tN\n", ""));
   EXPECT_EQ(SignalCount, 1);
-  // Each change of segment is recorded: the list fills up and the walk is cut off.
-  EXPECT_EQ(Signals[1].ApproachCount, 500);
-  EXPECT_TRUE(sigtest::ErrorListHas("does not reach segment 9"));
+  // The walk is cut off after twice the steps a walk over the whole track takes: 2 x 10 x (10 m /
+  // 5 m + 1) = 60 steps, a change of segment every second one, each recorded.
+  EXPECT_EQ(Signals[1].ApproachCount, 30);
+  EXPECT_TRUE(sigtest::ErrorListHas("does not reach segment 9: it stops at segment "));
+  EXPECT_TRUE(sigtest::ErrorListHas("having gone farther than the whole track is long"));
 }
 
 TEST_F(Line, TableKeepsFiveHundredSignalsAndReportsTheRestOnce) {

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -142,6 +143,40 @@ TEST(KestrunE2E, StartUpThatCannotReadItsScenarioEndsWithAFailureCode) {
   EXPECT_NE(r.exitCode, 0);
   EXPECT_NE(r.err.find("The run cannot start"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("no_such.sc1"), std::string::npos) << r.err;
+}
+
+// A route whose one long segment the signal placement walks in 5 m steps for a long time (900,000
+// km, 180 million steps: far longer than the deadline below on any machine): SIGTERM during that
+// start-up ends the program within seconds, with no run started and no tape left behind.
+TEST(KestrunE2E, SigtermDuringALongStartUpEndsItPromptly) {
+  orvtest::TempDir dir;
+  orvtest::LinkDemoWorld(
+      dir.Path(),
+      {{"RoutePath", "longwalk"}, {"Route", "1"}, {"scenery", "0"}, {"IsWriteStrip", "1"}, {"MultiPlayer", "0"}},
+      /*ownScenarios=*/true);
+  const fs::path route = dir.Path() / "routes" / "longwalk";
+  fs::create_directories(route / "scenaries");
+  // Float coordinates: 9e8 is a multiple of the float spacing there (64), so the joints meet exactly.
+  const std::string track =
+      "0,0,0,900000000,0,0,-1,2,0,25,0,;\r\n"
+      "900000000,0,0,900000064,0,0,1,3,0,25,0,;\r\n"
+      "900000064,0,0,900000128,0,0,2,-2,0,25,0,;\r\n";
+  std::ofstream(route / "route1.trk", std::ios::binary) << track;
+  std::ofstream(route / "route2.trk", std::ios::binary) << track;
+  std::ofstream(route / "route1.map", std::ios::binary) << "";
+  std::ofstream(route / "objects.ref", std::ios::binary) << "";
+  std::ofstream(route / "svetofor1.dat", std::ios::binary) << "3\tab_line\t1\tN\r\n";
+  std::ofstream(route / "svetofor2.dat", std::ios::binary) << "";
+  std::ofstream(route / "start_kilometers.dat", std::ios::binary) << "";
+  // SIGTERM as soon as the window is up and the start-up has begun.
+  const auto r = orvtest::RunKestrunAfterStart(dir.Path(), 500ms);
+  ASSERT_TRUE(r.conditionMet) << r.err;
+  ASSERT_TRUE(r.exited) << "still running a minute after SIGTERM\n" << r.err;
+  EXPECT_LT(r.endedAfterTerm, 15s) << r.err;
+  EXPECT_EQ(r.exitCode, 128 + SIGTERM) << r.err;
+  EXPECT_NE(r.err.find("SIGTERM during the start-up; the run was not started"), std::string::npos) << r.err;
+  EXPECT_NE(orvtest::ReadFileBytes(dir.Path() / "Vextrel_Log.txt").find("Engine Closed."), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(dir.Path() / "strips"));
 }
 
 }  // namespace

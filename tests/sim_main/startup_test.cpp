@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <atomic>
 #include <filesystem>
 #include <future>
@@ -20,6 +21,7 @@
 #include "sim/core/score.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
+#include "sim/core/stop_request.h"
 #include "sim/core/tape.h"
 #include "sim/core/widgets.h"
 #include "sim/main/Kestrun.h"
@@ -76,7 +78,10 @@ class StartUp : public ::testing::Test {
       engine_.Procedure(pkFree)();
     });
   }
-  void TearDown() override { orv::ForgetResolvedFolders(); }
+  void TearDown() override {
+    orv::ForgetResolvedFolders();
+    NoteStopSignal(0);
+  }
 
   int Run(const std::string& settings) {
     WriteTinyRoute(dir_);
@@ -373,6 +378,57 @@ TEST_F(StartUp, StartUpThatStopsAfterItsTapeWasBegunLeavesNoTape) {
   EXPECT_EQ(engine_.Count("QuitEngine"), 1);
   for (const auto& p : TapeFiles(dir_.Path())) EXPECT_NE(p.extension(), ".dat") << p;
   EXPECT_EQ(::TapeFile, nullptr);
+}
+
+// A real signal in the middle of the start-up (the handlers are RunStartUp's): the start-up stops
+// at its next step without a message box, the engine ends its loop, a tape begun is removed, and
+// the exit code says which signal ended it.
+TEST_F(StartUp, SignalDuringTheStartUpStopsItAtTheNextStep) {
+  struct {
+    const char* name;
+    const char* during;  // the engine call in whose course the signal comes
+    int signal;
+  } cases[] = {
+      {"SIGTERM before the signals are placed", "CreateConsole", SIGTERM},
+      {"SIGINT after the tape was begun", "CreateTextureToRenderIn", SIGINT},
+  };
+  std::string during;
+  int signal = 0;
+  for (const char* name : {"CreateConsole", "CreateTextureToRenderIn"}) {
+    engine_.OnCall(name, [&during, &signal, name] {
+      if (during == name) std::raise(signal);
+    });
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    during = c.during;
+    signal = c.signal;
+    engine_.ClearCalls();
+    WriteTinyRoute(dir_);
+    dir_.Write("strips/.keep", "");
+    EXPECT_EQ(Run("Route=1\r\nRoutePath=tiny\r\nIsWriteStrip=1\r\nMirrors=1\r\n"), 128 + c.signal);
+    EXPECT_NE(stderr_.find(c.signal == SIGINT ? "SIGINT during the start-up" : "SIGTERM during the start-up"),
+              std::string::npos)
+        << stderr_;
+    EXPECT_EQ(stderr_.find("The run cannot start"), std::string::npos) << stderr_;
+    EXPECT_EQ(engine_.Count("QuitEngine"), 1);
+    EXPECT_FALSE(SimulationThreadRunning());
+    for (const auto& p : TapeFiles(dir_.Path())) EXPECT_NE(p.extension(), ".dat") << p;
+    EXPECT_EQ(::TapeFile, nullptr);
+    NoteStopSignal(0);
+  }
+}
+
+// Once the loop runs, a signal to end is the engine's ordinary quit, asked for by the next frame.
+TEST_F(StartUp, SignalOnceTheLoopRunsIsTheEnginesQuit) {
+  engine_.OnCall("StartEngine", [this] {
+    engine_.Procedure(pkInit)();
+    NoteStopSignal(SIGTERM);
+    engine_.Procedure(pkDraw)();
+    engine_.Procedure(pkFree)();
+  });
+  EXPECT_EQ(Run(kTinyRun), 0) << stderr_;
+  EXPECT_EQ(engine_.Count("QuitEngine"), 1);
 }
 
 TEST_F(StartUp, TrafficRefFilesWithCyrillicNamesAreReadAndFoldersPassedOver) {

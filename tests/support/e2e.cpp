@@ -107,12 +107,16 @@ RunResult RunProgram(const RunOptions& o) {
     r.screenshotTaken = std::system(cmd.c_str()) == 0 && fs::exists(o.screenshot);
   }
   if (!ended) {
+    const auto termAt = std::chrono::steady_clock::now();
     if (o.terminate) ::kill(pid, SIGTERM);
     // Give the program time to shut down cleanly (a busy machine may need long for a sanitized
     // program's exit), then make sure it is gone.
     auto killAt = std::chrono::steady_clock::now() + (o.terminate ? 60s : o.timeout);
     while (!(ended = Reap(pid, r, false)) && std::chrono::steady_clock::now() < killAt)
       std::this_thread::sleep_for(20ms);
+    if (ended && o.terminate)
+      r.endedAfterTerm =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - termAt);
     if (!ended) {
       ::kill(pid, SIGKILL);
       Reap(pid, r, true);

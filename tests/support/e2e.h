@@ -34,6 +34,7 @@ struct RunResult {
   bool conditionMet = false;
   bool timedOut = false;
   bool screenshotTaken = false;
+  std::chrono::milliseconds endedAfterTerm{-1};  // from the SIGTERM at the end to the program's end; -1 none sent
   std::string out, err;
   std::vector<std::filesystem::path> writtenFiles;  // under workdir, new or changed during the run
 };

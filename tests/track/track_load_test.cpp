@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "sim/core/resources.h"
+#include "sim/world/signals.h"
 #include "tests/track/track_fixture.h"
 
 using TrackLoad = TrackFixture;
@@ -200,4 +202,63 @@ TEST_F(TrackLoad, RouteOutsideOneAndTwoIsRejected) {
   std::string error;
   EXPECT_FALSE(LoadTrack("routes\\t", error));
   EXPECT_NE(error.find("Route"), std::string::npos) << error;
+}
+
+// Files the reader accepts although their geometry is odd: each loads, every walk along it ends,
+// and the signal placement's walk (from the origin in 5 m and 10 m steps) ends with a line in the
+// error list naming the segment where it stopped.
+TEST_F(TrackLoad, OddRoutesLoadAndTheirWalksAndSignalPlacementEnd) {
+  struct {
+    const char* name;
+    std::string route1;
+    const char* message;  // in the error list after the signal placement; empty: none
+  } cases[] = {
+      // The start-up's hang: the demo route with one line changed so that segment 3 starts 1000 m
+      // above the end of segment 2 (the walk swung between segments 3 and 4 for ever).
+      {"segment starting 1000 m above the one it links from",
+       Line(0, 0, 0, 25, 0, 0, -1, 2) + Line(25, 0, 0, 50, 0, 0, 1, 3) + Line(50, 0, 1000, 75, 0, 0, 2, 4) +
+           Line(75, 0, 0, 100, 0, 0, 3, 5) + Line(100, 0, 0, 125, 0, 0, 4, -2),
+       "svetofor1.dat line 1: the track walk does not reach segment 5: it stops at segment "},
+      {"links that lead round",
+       Line(0, 0, 0, 25, 0, 0, -1, 2) + Line(25, 0, 0, 50, 0, 0, 1, 3) + Line(50, 0, 0, 75, 0, 0, 2, 2) +
+           Line(75, 0, 0, 100, 0, 0, 3, 5) + Line(100, 0, 0, 125, 0, 0, 4, -2),
+       "svetofor1.dat line 1: the track walk does not reach segment 5: it stops at segment "},
+      {"segments at the ends of the float range",
+       Line(-3e38, 0, 0, 3e38, 0, 0, -1, 2) + Line(3e38, 0, 0, 3e38, 3e38, -3e38, 1, 3) +
+           Line(3e38, 3e38, -3e38, -3e38, -3e38, 3e38, 2, 4) + Line(-3e38, -3e38, 3e38, 0, 0, 0, 3, 5) +
+           Line(0, 0, 0, 25, 0, 0, 4, -2),
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_.Path() / "routes");
+    Write("route1.trk", c.route1);
+    Write("route2.trk", Straight(5, 25.0, 4.0));
+    Write("svetofor1.dat", "5\tab_line\t1\tN\r\n");
+    Write("svetofor2.dat", "1\tab_line\t2\tN\r\n");
+    Load();
+    for (std::int32_t from = 1; from <= TrackSegmentCount; ++from) {
+      for (const double d : {500.0, -500.0}) {
+        const TTrackSegment& s = TrackSegments[1][static_cast<std::size_t>(from)];
+        double x = s.X1, y = s.Y1, z = s.Z1, heading = 0, pitch = 0;
+        std::int32_t seg = from;
+        EXPECT_LE(MoveAlongTrack(x, y, z, d, heading, pitch, seg, 1).SegmentSteps, 2 * TrackSegmentCount);
+      }
+    }
+    MissingFileCount = 0;
+    std::string error;
+    ASSERT_TRUE(LoadSignals("routes\\t", error)) << error;
+    EXPECT_EQ(SignalCount, 2);
+    std::string listed;
+    for (int i = 1; i <= MissingFileCount; ++i) listed += MissingFiles[static_cast<std::size_t>(i)] + "\n";
+    if (*c.message == '\0') {
+      EXPECT_EQ(MissingFileCount, 0) << listed;
+    } else {
+      EXPECT_NE(listed.find(c.message), std::string::npos) << listed;
+    }
+    (void)TakeWalkStopReport();
+  }
+  MissingFileCount = 0;
+  SignalCount = 0;
+  Track1SignalCount = 0;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <numbers>
 
@@ -195,4 +196,99 @@ TEST_F(TrackSmoothing, EndsOfTheNumberingAreClamped) {
   EXPECT_EQ(oy, 8);
   SmoothTrackPosition(3, ox, oy, 7, 8, h);
   EXPECT_EQ(ox, 7);
+}
+
+namespace {
+
+// A segment as the reader makes it, but built here so that a table may hold what no file may
+// (a segment without horizontal length).
+TTrackSegment Seg(double x1, double y1, double z1, double x2, double y2, double z2, int prev, int next) {
+  TTrackSegment s;
+  s.X1 = float(x1), s.Y1 = float(y1), s.Z1 = float(z1), s.X2 = float(x2), s.Y2 = float(y2), s.Z2 = float(z2);
+  s.PrevLink = prev;
+  s.NextLink = next;
+  const double dx = double(s.X2) - s.X1, dy = double(s.Y2) - s.Y1, dz = double(s.Z2) - s.Z1;
+  const auto length = [](double l) { return l > FLT_MAX ? INFINITY : float(l); };
+  s.Length2D = length(std::sqrt(dx * dx + dy * dy));
+  s.Length3D = length(std::sqrt(dx * dx + dy * dy + dz * dz));
+  s.Heading = CalcSegmentHeading(s);
+  return s;
+}
+
+}  // namespace
+
+// Odd tracks the reader accepts, and one it never would (a point segment): every walk either
+// way, from any point the callers start at, crosses at most twice as many joints as the track
+// has segments and ends on a segment of the track with finite numbers.
+TEST_F(TrackWalker, EveryWalkOverOddTracksEndsWithinBoundedSteps) {
+  const double up = 1000.0, huge = 3.0e38;
+  struct {
+    const char* name;
+    std::vector<TTrackSegment> segs;  // segments 1..n
+    bool stops;                       // some walk is stopped at the bound
+  } cases[] = {
+      // The start-up's hang: segment 2 begins 1000 m above the end of segment 1; measured in
+      // space the crossing's step makes the rest swing back and forth between 2 and 3.
+      {"gap upward between linked segments",
+       {Seg(0, 0, 0, 25, 0, 0, -1, 2), Seg(25, 0, up, 50, 0, 0, 1, 3), Seg(50, 0, 0, 75, 0, 0, 2, 4),
+        Seg(75, 0, 0, 100, 0, 0, 3, -2)},
+       true},
+      {"gap sideways",
+       {Seg(0, 0, 0, 25, 0, 0, -1, 2), Seg(525, 300, 0, 550, 300, 0, 1, 3), Seg(550, 300, 0, 575, 300, 0, 2, -2)},
+       false},
+      {"point segment in the middle",
+       {Seg(0, 0, 0, 25, 0, 0, -1, 2), Seg(25, 0, 0, 25, 0, 0, 1, 3), Seg(25, 0, 0, 50, 0, 0, 2, -2)},
+       false},
+      {"nearly vertical segment",
+       {Seg(0, 0, 0, 25, 0, 0, -1, 2), Seg(25, 0, 0, 25.001, 0, up, 1, 3), Seg(25.001, 0, up, 50, 0, up, 2, -2)},
+       true},
+      {"huge coordinates",
+       {Seg(-huge, -huge, huge, huge, huge, -huge, -1, 2), Seg(huge, huge, -huge, -huge, huge, huge, 1, 3),
+        Seg(-huge, huge, huge, 0, 0, 0, 2, -2)},
+       false},
+      {"huge but finite lengths",
+       {Seg(0, 0, 0, 1e38, 0, 0, -1, 2), Seg(1e38, 0, 0, 1e38, 1e38, 1e38, 1, 3),
+        Seg(1e38, 1e38, 1e38, 2e38, 1e38, 0, 2, -2)},
+       false},
+      {"loop of links forward",
+       {Seg(0, 0, 0, 25, 0, 0, -1, 2), Seg(25, 0, 0, 50, 0, 0, 1, 1), Seg(50, 0, 0, 75, 0, 0, 2, -2)},
+       true},
+      {"segment linked to itself both ways", {Seg(0, 0, 0, 25, 0, 0, 1, 1)}, true},
+  };
+  const double distances[] = {5, -10, 30, -30, 1000, -1000, 1e6, -1e6, 1e30, -1e30};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto count = static_cast<std::int32_t>(c.segs.size());
+    TrackSegmentCount = count;
+    TrackSegments[1].assign(1, TTrackSegment{});
+    TrackSegments[1].insert(TrackSegments[1].end(), c.segs.begin(), c.segs.end());
+    bool anyStopped = false;
+    for (std::int32_t from = 1; from <= count; ++from) {
+      const TTrackSegment& s = TrackSegments[1][static_cast<std::size_t>(from)];
+      // Its start, its end and the origin, where the signal placement starts off the segment.
+      for (const Pos p : {Pos{s.X1, s.Y1, s.Z1, from}, Pos{s.X2, s.Y2, s.Z2, from}, Pos{0, 0, 0, from}}) {
+        for (const double d : distances) {
+          double x = p.x, y = p.y, z = p.z, heading = 0, pitch = 0;
+          std::int32_t seg = p.seg;
+          const TTrackWalk walk = MoveAlongTrack(x, y, z, d, heading, pitch, seg, 1);
+          EXPECT_LE(walk.SegmentSteps, 2 * count) << "from " << from << " by " << d;
+          EXPECT_GE(seg, 1);
+          EXPECT_LE(seg, count);
+          EXPECT_TRUE(std::isfinite(heading) && std::isfinite(pitch)) << "from " << from << " by " << d;
+          anyStopped = anyStopped || walk.Stopped;
+          if (walk.Stopped) {
+            EXPECT_EQ(walk.SegmentSteps, 2 * count);
+          }
+        }
+      }
+    }
+    EXPECT_EQ(anyStopped, c.stops);
+    // The first walk stopped is reported once, naming the track file and the segment.
+    const std::string report = TakeWalkStopReport();
+    EXPECT_EQ(report.empty(), !c.stops) << report;
+    if (c.stops) {
+      EXPECT_NE(report.find("route1.trk, segment "), std::string::npos) << report;
+    }
+    EXPECT_TRUE(TakeWalkStopReport().empty());
+  }
 }
