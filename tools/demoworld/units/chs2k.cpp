@@ -67,14 +67,18 @@ void WriteCab(kit::UnitFiles& files, kit::Texture& texture) {
   // The speedometer's face lies a little behind its needle and behind the plane of the safety
   // device's dots and texts, centred between the needle's pivot and the dots' centre.
   kit::Place speedFace = At(0.3435f, 8.371f, 2.696f) * BehindBoard(0.005f) * At(0, 0, 0, kBoardTilt);
-  files.Model("strelka_skor.dmd", cab.Gauge(speedFace, 0.07f,
+  // A combined dial: the safety device writes the speed, the difference to the permitted speed
+  // and the acceleration in green under the centre, so the face has dark windows there (in
+  // fractions of its 0.105 radius: the speed 1.35 cm left of the centre, 2.2 to 3.7 cm down; the
+  // row of three 5.35 cm left to 6.6 cm right, 4.6 to 6.8 cm down).
+  files.Model("strelka_skor.dmd", cab.Gauge(speedFace, 0.105f,
                                             {.Min = 0,
                                              .Max = 160,
                                              .Major = 20,
                                              .Minor = 10,
                                              .ZeroAngle = 122,
                                              .DegreesPerUnit = -1.53f,
-                                             .Caption = "км/ч"},
+                                             .DarkFields = {{-0.2f, -0.4f, 0.3f, -0.19f}, {-0.56f, -0.66f, 0.68f, -0.43f}}},
                                             speedNeedle));
   const kit::Dial pressure{.Min = 0, .Max = 10, .ZeroAngle = 134.8f, .DegreesPerUnit = -17.15f, .Caption = "кгс/см²"};
   const kit::Needle black{.Length = 0.04f, .Tail = 0.01f, .NeedlePaint = kit::Paint::Black};
@@ -112,16 +116,16 @@ void WriteCab(kit::UnitFiles& files, kit::Texture& texture) {
     kit::Paint paint;
   };
   static constexpr LampFile kRow1[] = {
-      {"lamp_ept_k.dmd", 0.56f, kit::Paint::LampYellow}, {"lamp_ept_o.dmd", 0.585f, kit::Paint::LampWhite},
-      {"lamp_ept_p.dmd", 0.61f, kit::Paint::LampYellow}, {"lamp_ept_t.dmd", 0.635f, kit::Paint::LampRed},
-      {"lamp_bv.dmd", 0.455f, kit::Paint::LampRed},      {"lamp_ks.dmd", 0.48f, kit::Paint::LampRed},
-      {"lamp_vent.dmd", 0.505f, kit::Paint::LampGreen},
+      {"lamp_ept_k.dmd", 0.58f, kit::Paint::LampYellow}, {"lamp_ept_o.dmd", 0.605f, kit::Paint::LampWhite},
+      {"lamp_ept_p.dmd", 0.63f, kit::Paint::LampYellow}, {"lamp_ept_t.dmd", 0.655f, kit::Paint::LampRed},
+      {"lamp_bv.dmd", 0.475f, kit::Paint::LampRed},      {"lamp_ks.dmd", 0.5f, kit::Paint::LampRed},
+      {"lamp_vent.dmd", 0.525f, kit::Paint::LampGreen},
   };
   for (const LampFile& l : kRow1) files.Model(l.name, boardLamp(l.x, 8.405f, 2.745f, l.paint));
   static constexpr LampFile kRow2[] = {
-      {"lamp_ps0.dmd", 0.455f, kit::Paint::LampWhite},    {"lamp_ps_s.dmd", 0.48f, kit::Paint::LampYellow},
-      {"lamp_ps_sp.dmd", 0.505f, kit::Paint::LampYellow}, {"lamp_ps_p.dmd", 0.53f, kit::Paint::LampYellow},
-      {"lamp_hpos.dmd", 0.555f, kit::Paint::LampGreen},   {"lamp_ps_op.dmd", 0.58f, kit::Paint::LampBlue},
+      {"lamp_ps0.dmd", 0.475f, kit::Paint::LampWhite},    {"lamp_ps_s.dmd", 0.5f, kit::Paint::LampYellow},
+      {"lamp_ps_sp.dmd", 0.525f, kit::Paint::LampYellow}, {"lamp_ps_p.dmd", 0.55f, kit::Paint::LampYellow},
+      {"lamp_hpos.dmd", 0.575f, kit::Paint::LampGreen},   {"lamp_ps_op.dmd", 0.6f, kit::Paint::LampBlue},
   };
   for (const LampFile& l : kRow2) files.Model(l.name, boardLamp(l.x, 8.38f, 2.715f, l.paint));
   files.Model("pss.dmd", boardLamp(0.67f, 8.31f, 2.63f, kit::Paint::LampBlue));
@@ -154,6 +158,11 @@ void WriteCab(kit::UnitFiles& files, kit::Texture& texture) {
   desk.Plate(At(0.55f, 8.371f, 2.696f) * BehindBoard(0.006f) * At(0, 0, 0, kBoardTilt), 1.3f, 0.2f, kit::Paint::Panel);
   files.Model("pult.dmd", desk);
   cab.Label(At(1.1f, 8.392f, 2.724f, kBoardTilt), 0.2f, "ЧС2К");
+  // The safety device's own window on the board, where it writes the speed and the permitted
+  // speed (x 0.575 to 0.66, 2 cm digits from z 2.619 up).
+  cab.Shell().Plate(At(0.616f, 8.304f + 0.008f * 0.629f, 2.619f + 0.008f * 0.777f) * BehindBoard(0.003f) *
+                        At(0, 0, 0, kBoardTilt),
+                    0.088f, 0.026f, kit::Paint::Black);
   files.Model("cab.dmd", cab.ShellShape());
   files.Model("okna.dmd", cab.Glass());
 }

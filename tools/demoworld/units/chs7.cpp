@@ -42,24 +42,14 @@ CabModels BuildCab(kit::Texture& texture) {
   kit::Cab cab(texture, kCabRoom);
   // The desk: the switch shelf rising gently toward the instrument panel, which leans back; the
   // right wing under the pressure gauges a little lower and nearer.
-  cab.Desk({{7.0f, 2.1f},
-            {7.0f, 3.0f},
-            {7.15f, 3.052f},
-            {7.40f, 3.098f},
-            {7.44f, 3.12f},
-            {7.56f, 3.30f},
-            {7.9f, 3.32f},
-            {7.9f, 2.1f}},
+  // The desk top carries the handles, dials and rotary switches (sloping by 8 to 9 degrees as
+  // they do); the instrument panel rises from it a centimetre behind the meters' plane (tilted 32
+  // back, through the row at y 7.472, z 3.161), so every dial face stands clear of it. On the
+  // right the desk stops lower: the pressure gauges have a board of their own.
+  cab.Desk({{7.0f, 2.1f}, {7.0f, 3.0f}, {7.15f, 3.052f}, {7.45f, 3.107f}, {7.571f, 3.30f}, {7.9f, 3.32f}, {7.9f, 2.1f}},
            -0.75f, 0.78f);
-  cab.Desk({{6.8f, 2.1f},
-            {6.8f, 2.95f},
-            {7.2f, 3.0f},
-            {7.30f, 3.05f},
-            {7.33f, 3.085f},
-            {7.48f, 3.195f},
-            {7.9f, 3.30f},
-            {7.9f, 2.1f}},
-           0.78f, 1.42f);
+  cab.Desk({{6.8f, 2.1f}, {6.8f, 2.95f}, {7.2f, 3.0f}, {7.30f, 3.03f}, {7.9f, 3.03f}, {7.9f, 2.1f}}, 0.78f, 1.42f);
+  cab.Box({1.26f, 7.25f, 3.0f}, {1.33f, 7.30f, 3.2f}, kit::Paint::Desk);  // the wiper valve's column
   cab.Seat(0.6f, 6.0f);
 
   CabModels c;
@@ -125,11 +115,13 @@ CabModels BuildCab(kit::Texture& texture) {
                                                        {0.871f, 7.42f, 3.096f},
                                                        {1.029f, 7.373f, 3.096f},
                                                        {1.19f, 7.325f, 3.096f}}};
+  std::vector<kit::Place> gaugePlaces;
   for (std::size_t i = 0; i < gauges.size(); ++i) {
     const auto& g = gauges[i];
-    const kit::Place place = At(g[0], g[1], g[2], 0, 0, 15) * At(0, 0, 0, 32.5f);
-    c.pressureNeedle = cab.Gauge(place, 0.042f, i == 2 ? reservoir : pressure, pressureNeedle);
+    gaugePlaces.push_back(At(g[0], g[1], g[2], 0, 0, 15) * At(0, 0, 0, 32.5f));
+    c.pressureNeedle = cab.Gauge(gaugePlaces.back(), 0.042f, i == 2 ? reservoir : pressure, pressureNeedle);
   }
+  cab.PanelBehind(gaugePlaces, 0.06f, 0.25f);
 
   // Lamps drawn at the cab origin carry their place: the EPT lamps beside the EPT ammeter, the
   // controller lamps at the panel's left, the vigilance lamps under the lamp box.
@@ -139,11 +131,12 @@ CabModels BuildCab(kit::Texture& texture) {
   c.eptOn = panelLamp(0.68f, kit::Paint::LampWhite);
   c.eptLap = panelLamp(0.71f, kit::Paint::LampYellow);
   c.eptBrake = panelLamp(0.74f, kit::Paint::LampRed);
-  c.lampZero = panelLamp(-0.44f, kit::Paint::LampWhite);
-  c.lampRunning = panelLamp(-0.41f, kit::Paint::LampGreen);
-  c.lampSeries = panelLamp(-0.38f, kit::Paint::LampYellow);
-  c.lampSeriesParallel = panelLamp(-0.35f, kit::Paint::LampYellow);
-  c.lampParallel = panelLamp(-0.32f, kit::Paint::LampYellow);
+  // The controller's position lamps between the voltmeter and the traction ammeters.
+  c.lampZero = panelLamp(0.03f, kit::Paint::LampWhite);
+  c.lampRunning = panelLamp(0.06f, kit::Paint::LampGreen);
+  c.lampSeries = panelLamp(0.09f, kit::Paint::LampYellow);
+  c.lampSeriesParallel = panelLamp(0.12f, kit::Paint::LampYellow);
+  c.lampParallel = panelLamp(0.15f, kit::Paint::LampYellow);
   // Drawn at (0, 0, 0.04): built 0.04 lower.
   c.vigilanceRepeat = kit::Placed(kit::LampModel({.Radius = 0.012f, .LitPaint = kit::Paint::LampYellow}),
                                   At(-0.12f, 7.60f, 3.30f - 0.04f, 32));
@@ -158,11 +151,16 @@ CabModels BuildCab(kit::Texture& texture) {
   cab.Handle(At(1.294f, 7.273f, 3.116f), {.Height = 0.015f, .Reach = 0.03f, .Knob = 0.008f});
 
   // The safety device's bracket: a post from the right wing up to the unit, drawn at the origin.
-  c.bracket.Box({1.13f, 7.14f, 3.10f}, {1.21f, 7.22f, 3.42f}, kit::Paint::DarkSteel);
+  // The housing hangs from an arm off the right wall: a post under it would stand in front of the
+  // pressure gauges.
+  c.bracket.Box({1.2f, 7.22f, 3.5f}, {1.45f, 7.28f, 3.56f}, kit::Paint::DarkSteel);
+  // The safety device's signal lamps hang in front of the windscreen's middle pillar.
+  cab.Box({-0.008f, 7.57f, 3.667f}, {0.012f, 7.59f, kCabRoom.Ceiling}, kit::Paint::DarkSteel);
 
   // The desk model drawn over the shell: the panel's board behind the meter row.
-  c.desk.Plate(At(0.25f, 7.495f, 3.20f, 32), 1.5f, 0.16f, kit::Paint::Panel);
-  cab.Label(At(0.25f, 7.52f, 3.245f, 32), 0.2f, "ЧС7");
+  // The desk model: a name plate lying on the desk top right of the controller (the panel itself
+  // is the shell's).
+  c.desk.Plate(At(0.66f, 7.30f, 3.082f, 81.2f), 0.16f, 0.04f, texture.AddLabel("ЧС7"));
 
   c.shell = cab.ShellShape();
   c.glass = cab.Glass();
