@@ -288,8 +288,7 @@ Picture KlubFace() {
   p.Frame(3, 2, 122, screenBottom - 4, 0x5a646c, 1);
   // The keypad: three rows of grey keys.
   for (int row = 0; row < 3; ++row)
-    for (int k = 0; k < 8; ++k)
-      p.Bevel(8 + k * 14, screenBottom + 2 + row * 9, 11, 7, k == 7 ? 0x9a4a3a : 0x8a9096);
+    for (int k = 0; k < 8; ++k) p.Bevel(8 + k * 14, screenBottom + 2 + row * 9, 11, 7, k == 7 ? 0x9a4a3a : 0x8a9096);
   p.Fill(140, 96, 8, 8, 0x30D030);  // the vigilance indicator's green
   p.Fill(180, 20, 8, 4, 0xF0F0F0);  // the lit lamps' light patch
   p.Fill(230, 120, 26, 8, 0x1a1e22);

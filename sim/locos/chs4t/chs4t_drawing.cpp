@@ -214,14 +214,10 @@ void DrawIndicatorAndMeters() {
   // The charge ammeter's needle rests against its stop at 121 degrees.
   const double chargeAngle = std::min(2.02 * -Shown(kBatteryCurrent), 121.0);
   const std::array<double, 8> angles = {
-      118 - 0.119 * GaugeNeedle(9),
-      118 - 0.119 * GaugeNeedle(8),
-      117 - 0.237 * GaugeNeedle(7),
-      voltmeter > 7.7 ? 180 - 7.43 * voltmeter : 122.789,
-      117 - 2.35 * GaugeNeedle(12) / 2,
-      chargeAngle,
-      121 - 2.41 * Shown(kBatteryVoltage),
-      120 - 2.4 * Shared(ControlVoltmeterValue),
+      118 - 0.119 * GaugeNeedle(9),        118 - 0.119 * GaugeNeedle(8),
+      117 - 0.237 * GaugeNeedle(7),        voltmeter > 7.7 ? 180 - 7.43 * voltmeter : 122.789,
+      117 - 2.35 * GaugeNeedle(12) / 2,    chargeAngle,
+      121 - 2.41 * Shown(kBatteryVoltage), 120 - 2.4 * Shared(ControlVoltmeterValue),
   };
   for (std::size_t k = 0; k < angles.size(); ++k)
     Part(kMeterNeedle, Chs4tMeterX[k], Chs4tMeterY, Chs4tMeterZ, Chs4tMeterTurnX, angles[k], 0);
@@ -532,11 +528,10 @@ void Chs4tDrawCab() {
   const Chs4CabPlace& lamps = Chs4tKlubSignalLamps;
   DrawKlubSignalLamps(static_cast<std::int8_t>(Shared(CabSignalLamp)), static_cast<float>(lamps.X),
                       static_cast<float>(lamps.Y), static_cast<float>(lamps.Z), 0, 0);
-  DrawKlubDisplay(static_cast<std::uint8_t>(CabControlPosition(1505)),
-                  static_cast<std::uint8_t>(std::trunc(Shown(kKlubSupply))),
-                  static_cast<std::int8_t>(1 - CabControlPosition(3401)), static_cast<float>(klub.X),
-                  static_cast<float>(klub.Y), static_cast<float>(klub.Z), static_cast<float>(klub.RZ),
-                  VolumePressure(9091));
+  DrawKlubDisplay(
+      static_cast<std::uint8_t>(CabControlPosition(1505)), static_cast<std::uint8_t>(std::trunc(Shown(kKlubSupply))),
+      static_cast<std::int8_t>(1 - CabControlPosition(3401)), static_cast<float>(klub.X), static_cast<float>(klub.Y),
+      static_cast<float>(klub.Z), static_cast<float>(klub.RZ), VolumePressure(9091));
   DrawCabLightAndEpt();
   DrawSignalLamps();
   orv::Gl.AlphaTest(false);

@@ -23,8 +23,8 @@ const kit::CabRoom kCabRoom{.Left = -1.45f,
                             .Floor = 1.7f,
                             .Ceiling = 3.95f,
                             .Sill = 2.85f,
-                            .ScreenTop = 3.55f,
-                            .ScreenLean = -0.36f,
+                            .ScreenTop = 3.45f,  // the header shows at the top of the driver's view
+                            .ScreenLean = -0.31f,
                             .SideFrom = 6.8f,
                             .SideTo = 8.0f,
                             .SideSill = 2.9f,
@@ -71,15 +71,16 @@ void WriteCab(kit::UnitFiles& files, kit::Texture& texture) {
   // and the acceleration in green under the centre, so the face has dark windows there (in
   // fractions of its 0.105 radius: the speed 1.35 cm left of the centre, 2.2 to 3.7 cm down; the
   // row of three 5.35 cm left to 6.6 cm right, 4.6 to 6.8 cm down).
-  files.Model("strelka_skor.dmd", cab.Gauge(speedFace, 0.105f,
-                                            {.Min = 0,
-                                             .Max = 160,
-                                             .Major = 20,
-                                             .Minor = 10,
-                                             .ZeroAngle = 122,
-                                             .DegreesPerUnit = -1.53f,
-                                             .DarkFields = {{-0.2f, -0.4f, 0.3f, -0.19f}, {-0.56f, -0.66f, 0.68f, -0.43f}}},
-                                            speedNeedle));
+  files.Model("strelka_skor.dmd",
+              cab.Gauge(speedFace, 0.105f,
+                        {.Min = 0,
+                         .Max = 160,
+                         .Major = 20,
+                         .Minor = 10,
+                         .ZeroAngle = 122,
+                         .DegreesPerUnit = -1.53f,
+                         .DarkFields = {{-0.2f, -0.4f, 0.3f, -0.19f}, {-0.56f, -0.66f, 0.68f, -0.43f}}},
+                        speedNeedle));
   const kit::Dial pressure{.Min = 0, .Max = 10, .ZeroAngle = 134.8f, .DegreesPerUnit = -17.15f, .Caption = "кгс/см²"};
   const kit::Needle black{.Length = 0.04f, .Tail = 0.01f, .NeedlePaint = kit::Paint::Black};
   files.Model("strelka_black.dmd", cab.Gauge(At(0.939f, 8.32f, 2.642f, kBoardTilt), 0.045f, pressure, black));
@@ -160,9 +161,9 @@ void WriteCab(kit::UnitFiles& files, kit::Texture& texture) {
   cab.Label(At(1.1f, 8.392f, 2.724f, kBoardTilt), 0.2f, "ЧС2К");
   // The safety device's own window on the board, where it writes the speed and the permitted
   // speed (x 0.575 to 0.66, 2 cm digits from z 2.619 up).
-  cab.Shell().Plate(At(0.616f, 8.304f + 0.008f * 0.629f, 2.619f + 0.008f * 0.777f) * BehindBoard(0.003f) *
-                        At(0, 0, 0, kBoardTilt),
-                    0.088f, 0.026f, kit::Paint::Black);
+  cab.Shell().Plate(
+      At(0.616f, 8.304f + 0.008f * 0.629f, 2.619f + 0.008f * 0.777f) * BehindBoard(0.003f) * At(0, 0, 0, kBoardTilt),
+      0.088f, 0.026f, kit::Paint::Black);
   files.Model("cab.dmd", cab.ShellShape());
   files.Model("okna.dmd", cab.Glass());
 }

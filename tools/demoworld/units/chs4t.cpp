@@ -327,7 +327,8 @@ DEMOWORLD_STEP(524, UnitChs4t) {
   const kit::Shape eptBrake = cab.LampInPlace(place(Chs4tDeskLampAt(2)), red);
   std::vector<kit::Shape> signalLamps;
   for (int k = 0; k < 12; ++k)
-    signalLamps.push_back(cab.LampInPlace(place(Chs4tDeskLampAt(3 + k)), k == 1 || k == 2 ? yellow : (k == 6 ? green : red)));
+    signalLamps.push_back(
+        cab.LampInPlace(place(Chs4tDeskLampAt(3 + k)), k == 1 || k == 2 ? yellow : (k == 6 ? green : red)));
   // The second vigilance button hangs on a bracket from the windscreen's middle pillar.
   cab.Box({0.0f, 9.25f, 3.60f}, {0.06f, 9.29f, 3.62f}, kit::Paint::DarkSteel);
   const kit::Shape lampSmall = kit::LampModel({.Radius = 0.008f});
@@ -343,11 +344,14 @@ DEMOWORLD_STEP(524, UnitChs4t) {
   // The safety device's pedestal: from the desk top up to the housing's foot.
   const Chs4CabPlace& klub = Chs4tKlubUnit;
   kit::Shape mounting;
-  mounting.Add([&] {
-    kit::Shape s;
-    s.Box({-0.08f, 0.01f, deskTopZ(8.9f) - static_cast<float>(klub.Z)}, {0.08f, 0.08f, 0.0f}, kit::Paint::DarkSteel);
-    return s;
-  }(), place(klub));
+  mounting.Add(
+      [&] {
+        kit::Shape s;
+        s.Box({-0.08f, 0.01f, deskTopZ(8.9f) - static_cast<float>(klub.Z)}, {0.08f, 0.08f, 0.0f},
+              kit::Paint::DarkSteel);
+        return s;
+      }(),
+      place(klub));
   kit::Shape autoDriving;
   autoDriving.Box({-0.95f, 8.9f, 2.2f}, {-0.78f, 9.05f, 3.12f}, kit::Paint::Panel);
   // The louvres on both sides of the body, shut and open.

@@ -41,8 +41,8 @@ kit::Cab MakeCab(kit::Texture& texture, bool second) {
   const std::vector<std::array<float, 2>> recess = {{9.55f, 1.95f},  {9.55f, 2.68f},  {9.95f, 2.7f},
                                                     {10.05f, 2.64f}, {10.75f, 2.62f}, {10.75f, 1.95f}};
   // Left of x 0.4 the desk top stays low under the lamp board, which stands on its own base.
-  const std::vector<std::array<float, 2>> low = {{9.55f, 1.95f},  {9.55f, 2.68f}, {9.95f, 2.7f},
-                                                 {10.4f, 2.74f},  {10.75f, 2.66f}, {10.75f, 1.95f}};
+  const std::vector<std::array<float, 2>> low = {{9.55f, 1.95f}, {9.55f, 2.68f},  {9.95f, 2.7f},
+                                                 {10.4f, 2.74f}, {10.75f, 2.66f}, {10.75f, 1.95f}};
   cab.Desk(low, 0.1f, 0.4f);
   cab.Box({0.2f, 9.97f, 2.7f}, {0.37f, 10.26f, 2.785f}, kit::Paint::Desk);
   if (second) {
@@ -167,11 +167,14 @@ void WriteLampBoard(kit::UnitFiles* files, kit::Cab& cab, bool second) {
   for (std::size_t k = 0; k < std::size(kLamps); ++k) {
     const LampPlace& l = kLamps[k];
     // The second layout lights spheres over dark lenses; its lamp models stay undrawn.
-    if (second) cab.Shell().Add([] {
-        kit::Shape lens;
-        lens.Disc(At(0, 0.004f, 0), 0.008f, kit::Paint::LampOff, 12);
-        return lens;
-      }(), places[k]);
+    if (second)
+      cab.Shell().Add(
+          [] {
+            kit::Shape lens;
+            lens.Disc(At(0, 0.004f, 0), 0.008f, kit::Paint::LampOff, 12);
+            return lens;
+          }(),
+          places[k]);
     if (files != nullptr && l.file != nullptr) {
       const kit::Lamp lamp{.Radius = 0.007f, .LitPaint = l.paint};
       files->Model(l.file, second ? kit::Placed(kit::LampModel(lamp), places[k]) : cab.LampInPlace(places[k], lamp));
@@ -269,7 +272,8 @@ void WriteCab(kit::UnitFiles& files, kit::Texture& texture, bool second) {
   // Models drawn at the cab origin: the vigilance alarm lamp, the safety device's bracket, the
   // lamps the drawing never shows.
   // On the lamp board: the vigilance alarm lamp ends the upper row, the lamps never lit sit under it.
-  files.Model("lamp_bdit.dmd", cab.LampInPlace(LampBoardAt(0.366f, 10.268f, 2.872f), {.Radius = 0.01f, .LitPaint = kit::Paint::LampRed}));
+  files.Model("lamp_bdit.dmd", cab.LampInPlace(LampBoardAt(0.366f, 10.268f, 2.872f),
+                                               {.Radius = 0.01f, .LitPaint = kit::Paint::LampRed}));
   for (const char* name : {"lamp_rb.dmd", "lamp_preob.dmd", "lamp_vspom.dmd"})
     files.Model(name, cab.LampInPlace(LampBoardAt(0.31f, 10.155f, 2.905f),
                                       {.Radius = 0.006f, .LitPaint = kit::Paint::LampWhite}));
