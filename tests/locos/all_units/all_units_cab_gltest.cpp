@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -34,6 +35,7 @@
 #include "sim/core/circuits.h"
 #include "sim/core/engine_binding.h"
 #include "sim/core/loco_units.h"
+#include "sim/core/random.h"
 #include "sim/core/resources.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
@@ -82,7 +84,8 @@ struct KnownFailure {
   const char* What;
 };
 const KnownFailure kKnownFailures[] = {
-    {"Chs4", "needles"},  // its needle models are not named as needles ("...strelka...", "ukaz...")
+    {"Chs4", "needle strelka_skor*"},  // the speed recorder's shared needles and dial
+    {"Chs4", "dial strelka_skor*"},
     {"Chs4kvr", "lamp lamp_ept_*"},
     {"Chs4kvr", "lamp lamp_blok850"},
     {"Chs4kvr", "lamp lamp_zemlya"},
@@ -100,6 +103,7 @@ const KnownFailure kKnownFailures[] = {
     {"Es5k", "dial strelka_amp*"},
     {"Te10u", "dial strelka_amp1#3"},
     {"Te10u", "dial strelka_amp1#4"},
+    {"Te10u", "dial strelka_skor*"},
     {"Tep70", "ceiling"},
     {"Vl11m", "dial strelka_man#3"},
     {"Vl11m", "screen"},
@@ -133,7 +137,7 @@ void Chs8DisplayFed() {
 
 const std::vector<UnitRow>& Units() {
   static const std::vector<UnitRow> kUnits = {
-      {"Chs4", 523, {0.4f, 0.2f, 0.75f, 0.5f}},
+      {"Chs4", 523, {0.4f, 0.2f, 0.75f, 0.5f}, {"lamp"}},
       {"Chs4kvr", 524, {0.3f, 0.22f, 0.8f, 0.55f}},
       {"Chs4t", 621, {0.32f, 0.2f, 0.88f, 0.5f}, {"lamp_small", "lamp"}, &Chs4tDisplayFed},
       {"Chs8", 812, {0.35f, 0.25f, 0.8f, 0.55f}, {}, &Chs8DisplayFed},
@@ -172,6 +176,7 @@ std::map<TModelHandle, std::string> ModelFiles;  // handle -> file stem, as load
 std::vector<Drawn> DrawnModels;
 std::vector<Written> WrittenTexts;
 bool Recording = false, SkipTexts = false;
+std::set<TModelHandle> Hidden;  // models the drawing's calls leave out in this shot
 
 TModelHandle (*EngineLoadModel)(const char*, std::uint8_t, std::uint8_t) = nullptr;
 void (*EngineDrawModel)(TModelHandle, std::int32_t, std::uint8_t) = nullptr;
@@ -200,7 +205,7 @@ TModelHandle RecordLoad(const char* file, std::uint8_t scale, std::uint8_t inver
 }
 void RecordDraw(TModelHandle model, std::int32_t frame, std::uint8_t smooth) {
   if (Recording) DrawnModels.push_back({model, Current(GL_MODELVIEW_MATRIX)});
-  EngineDrawModel(model, frame, smooth);
+  if (!Hidden.contains(model)) EngineDrawModel(model, frame, smooth);
 }
 void RecordWrite(TFont3DHandle font, const char* text) {
   if (Recording && text != nullptr && *text != 0) WrittenTexts.push_back({text, Current(GL_MODELVIEW_MATRIX)});
@@ -272,6 +277,8 @@ std::vector<UnitShots> Results;
 std::size_t Running = 0;
 int FrameInUnit = 0;
 orvtest::FakeSoundSink Sound;
+// The loads' random start states, the same in every run: each unit's load starts from seed 1.
+std::mt19937 Draws;
 
 bool IsNeedle(const std::string& stem) {
   return stem.find("strelka") != std::string::npos || stem.starts_with("ukaz");
@@ -282,6 +289,7 @@ bool IsLamp(const UnitRow& row, const std::string& stem) {
 }
 
 void LoadUnit(const UnitRow& row, UnitShots& out) {
+  Draws.seed(1);
   ResetResourceLists();
   ResetCabTables();
   ResetRunningGear();
@@ -302,19 +310,11 @@ void LoadUnit(const UnitRow& row, UnitShots& out) {
   for (int i = 1; i <= MissingFileCount; ++i) out.Missing += MissingFiles[static_cast<std::size_t>(i)] + "\n";
   out.Loaded = LocoModelCount > 0;
   out.Files = ModelFiles;
-  for (int i = 1; i <= LocoModelCount; ++i) {
-    const TModelHandle h = LocoModels[static_cast<std::size_t>(i)];
-    const auto f = ModelFiles.find(h);
-    if (h == 0 || f == ModelFiles.end()) continue;
-    if (IsNeedle(f->second)) out.Needles.insert(h);
-    if (IsLamp(row, f->second)) out.Lamps.insert(h);
+  // Every model loaded for the unit, its own and the shared cab parts, whatever table holds it.
+  for (const auto& [h, stem] : ModelFiles) {
+    if (IsNeedle(stem)) out.Needles.insert(h);
+    if (IsLamp(row, stem)) out.Lamps.insert(h);
   }
-}
-
-// The unit's models of a set taken away (their handles zeroed) while this lives.
-void TakeAway(orvtest::ModelsAway& away, const std::set<TModelHandle>& models) {
-  for (int i = 1; i <= LocoModelCount; ++i)
-    if (models.contains(LocoModels[static_cast<std::size_t>(i)])) away.Take(LocoModels[static_cast<std::size_t>(i)]);
 }
 
 void DrawUnitShot(const UnitRow& row, UnitShots& u, Shot shot, bool record) {
@@ -336,10 +336,10 @@ void DrawUnitShot(const UnitRow& row, UnitShots& u, Shot shot, bool record) {
   glGetIntegerv(GL_VIEWPORT, Viewport.data());
   if (shot == kHidden) return;
   if (row.Scene != nullptr) row.Scene();
-  orvtest::ModelsAway away;
-  if (shot == kNoNeedles) TakeAway(away, u.Needles);
-  // The lamps are drawn apart (lit, whatever their state), each at the origin of the cab frame.
-  TakeAway(away, u.Lamps);
+  // The drawing's lamps are left out: the test draws them apart (lit, whatever their state), each
+  // at the origin of the cab frame.
+  Hidden = u.Lamps;
+  if (shot == kNoNeedles) Hidden.insert(u.Needles.begin(), u.Needles.end());
   SkipTexts = shot == kNoTexts;
   Recording = record;
   DrawnModels.clear();
@@ -350,6 +350,7 @@ void DrawUnitShot(const UnitRow& row, UnitShots& u, Shot shot, bool record) {
   Vx.EndObj3D();
   Recording = false;
   SkipTexts = false;
+  Hidden.clear();
   if (record) {
     u.Models = DrawnModels;
     u.Texts = WrittenTexts;
@@ -382,7 +383,6 @@ void DrawUnitShot(const UnitRow& row, UnitShots& u, Shot shot, bool record) {
     }
   }
   if (shot != kNoLamps && u.HasCabFrame) {
-    away.PutBack();
     // In a block of its own, so the next frame's cab starts from the colour it had.
     Vx.BeginObj3D();
     glLoadMatrixf(u.CabFrame.data());
@@ -418,6 +418,8 @@ void Draw() {
 void Init() {
   orvtest::KeepLoadedLibraries();
   InstallSoundSink(&Sound);
+  SetRandomStub(
+      {[](std::int32_t n) { return static_cast<std::int32_t>(Draws() % static_cast<std::uint32_t>(n)); }, [] {}});
   EngineLoadModel = Vx.LoadModel;
   EngineDrawModel = Vx.DrawModel;
   EngineWrite3D = Vx.Write3D;
@@ -601,6 +603,7 @@ int main(int argc, char** argv) {
           << orvtest::Bmp24(f.width, f.height, f.rgba.data(), 4, false);
   }
   const int result = RUN_ALL_TESTS();
+  SetRandomStub({});
   InstallSoundSink(nullptr);
   return result;
 }
