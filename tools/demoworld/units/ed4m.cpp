@@ -6,9 +6,11 @@
 #include "tools/demoworld/units/ed4m_cab.h"
 
 #include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "sim/locos/shared/emu_cab.h"
 #include "tools/demoworld/demoworld.h"
 #include "tools/demoworld/unit_kit.h"
 
@@ -131,26 +133,21 @@ void WriteHandles(kit::UnitFiles& files, kit::Cab& cab, bool second) {
   }
 }
 
-// The indicator lamps of the second layout are spheres the drawing puts at these places; the first
-// layout's lamp models carry the same places.
-struct LampPlace {
+// The indicator lamps (the drawing's table of places): the second layout lights spheres there, the
+// first layout's lamp models carry the same places. The files and colours in the table's order.
+struct LampFile {
   const char* file;
-  float x, y, z;
   kit::Paint paint;
 };
-constexpr LampPlace kLamps[] = {
-    {"lamp_ept_k.dmd", 0.23f, 10.009f, 2.859f, kit::Paint::LampWhite},
-    {"lamp_ept_o.dmd", 0.248f, 10.041f, 2.861f, kit::Paint::LampYellow},
-    {"lamp_ept_t.dmd", 0.264f, 10.073f, 2.863f, kit::Paint::LampRed},
-    {"lamp_sot.dmd", 0.282f, 10.103f, 2.865f, kit::Paint::LampRed},
-    {"lamp_sot_h.dmd", 0.299f, 10.138f, 2.867f, kit::Paint::LampRed},
-    {"lamp_rn.dmd", 0.332f, 10.202f, 2.87f, kit::Paint::LampYellow},
-    {nullptr, 0.349f, 10.235f, 2.871f, kit::Paint::LampGreen},
-    {nullptr, 0.349f, 10.214f, 2.821f, kit::Paint::LampGreen},
-    {"lamp_bv.dmd", 0.33f, 10.179f, 2.817f, kit::Paint::LampRed},
-    {"lamp_lk_t.dmd", 0.315f, 10.143f, 2.816f, kit::Paint::LampGreen},
-    {"lamp_dveri.dmd", 0.232f, 9.983f, 2.808f, kit::Paint::LampGreen},
+constexpr LampFile kLamps[] = {
+    {"lamp_ept_k.dmd", kit::Paint::LampWhite}, {"lamp_ept_o.dmd", kit::Paint::LampYellow},
+    {"lamp_ept_t.dmd", kit::Paint::LampRed},   {"lamp_sot.dmd", kit::Paint::LampRed},
+    {"lamp_sot_h.dmd", kit::Paint::LampRed},   {"lamp_rn.dmd", kit::Paint::LampYellow},
+    {nullptr, kit::Paint::LampGreen},          {nullptr, kit::Paint::LampGreen},
+    {"lamp_bv.dmd", kit::Paint::LampRed},      {"lamp_lk_t.dmd", kit::Paint::LampGreen},
+    {"lamp_dveri.dmd", kit::Paint::LampGreen},
 };
+static_assert(std::size(kLamps) == EmuLampPlaces.size());
 
 // The lamps' places lie in one plane left of the driver, turned toward him: the rows run from
 // (0.23, 10.009) to (0.349, 10.235), the lower row 5 cm below the upper, a little nearer. The
@@ -161,11 +158,12 @@ kit::Place LampBoardAt(float x, float y, float z) {
 
 void WriteLampBoard(kit::UnitFiles* files, kit::Cab& cab, bool second) {
   std::vector<kit::Place> places;
-  for (const LampPlace& l : kLamps) places.push_back(LampBoardAt(l.x, l.y, l.z));
+  for (const EmuLampPlace& p : EmuLampPlaces)
+    places.push_back(LampBoardAt(static_cast<float>(p.X), static_cast<float>(p.Y), static_cast<float>(p.Z)));
   // The board stands behind the lamps by more than the spheres' radius.
   cab.PanelBehind(places, 0.045f, 0.04f, 0.008f);
   for (std::size_t k = 0; k < std::size(kLamps); ++k) {
-    const LampPlace& l = kLamps[k];
+    const LampFile& l = kLamps[k];
     // The second layout lights spheres over dark lenses; its lamp models stay undrawn.
     if (second)
       cab.Shell().Add(
