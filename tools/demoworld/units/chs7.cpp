@@ -2,9 +2,11 @@
 // bodies and roofs of both sections, the wiper, the sounds, the machine-room plan and its small
 // pictures.
 #include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "sim/locos/chs7/chs7_cab.h"
 #include "tools/demoworld/demoworld.h"
 #include "tools/demoworld/unit_kit.h"
 
@@ -81,44 +83,37 @@ CabModels BuildCab(kit::Texture& texture) {
 
   // The meter row on the panel: RotateX 32, the needle turned by RotateY 119 - k x value.
   const kit::Needle amp{.Length = 0.035f, .Tail = 0.008f, .NeedlePaint = kit::Paint::Black};
+  // The meters' dials in the order of the row.
   struct Meter {
-    float x;
     kit::Dial dial;
   };
   const Meter meters[] = {
-      {-0.12f,
-       {.Min = 0, .Max = 80, .Major = 20, .Minor = 10, .ZeroAngle = 119, .DegreesPerUnit = -2.4f, .Caption = "В"}},
-      {-0.046f,
-       {.Min = 0, .Max = 4, .Major = 1, .Minor = 0.5f, .ZeroAngle = 119, .DegreesPerUnit = -60, .Caption = "кВ"}},
-      {0.245f,
-       {.Min = 0, .Max = 1000, .Major = 250, .Minor = 50, .ZeroAngle = 119, .DegreesPerUnit = -0.242f, .Caption = "А"}},
-      {0.32f,
-       {.Min = 0, .Max = 1000, .Major = 250, .Minor = 50, .ZeroAngle = 119, .DegreesPerUnit = -0.242f, .Caption = "А"}},
-      {0.394f,
-       {.Min = 0, .Max = 1000, .Major = 250, .Minor = 50, .ZeroAngle = 119, .DegreesPerUnit = -0.242f, .Caption = "А"}},
-      {0.468f,
-       {.Min = 0, .Max = 1000, .Major = 250, .Minor = 50, .ZeroAngle = 119, .DegreesPerUnit = -0.242f, .Caption = "А"}},
-      {0.543f,
-       {.Min = 0, .Max = 15, .Major = 5, .Minor = 1, .ZeroAngle = 119, .DegreesPerUnit = -15.7f, .Caption = "А ЭПТ"}},
-      {0.617f,
-       {.Min = 0, .Max = 80, .Major = 20, .Minor = 10, .ZeroAngle = 119, .DegreesPerUnit = -2.4f, .Caption = "В"}},
+      {{.Min = 0, .Max = 80, .Major = 20, .Minor = 10, .ZeroAngle = 119, .DegreesPerUnit = -2.4f, .Caption = "В"}},
+      {{.Min = 0, .Max = 4, .Major = 1, .Minor = 0.5f, .ZeroAngle = 119, .DegreesPerUnit = -60, .Caption = "кВ"}},
+      {{.Min = 0, .Max = 1000, .Major = 250, .Minor = 50, .ZeroAngle = 119, .DegreesPerUnit = -0.242f, .Caption = "А"}},
+      {{.Min = 0, .Max = 1000, .Major = 250, .Minor = 50, .ZeroAngle = 119, .DegreesPerUnit = -0.242f, .Caption = "А"}},
+      {{.Min = 0, .Max = 1000, .Major = 250, .Minor = 50, .ZeroAngle = 119, .DegreesPerUnit = -0.242f, .Caption = "А"}},
+      {{.Min = 0, .Max = 1000, .Major = 250, .Minor = 50, .ZeroAngle = 119, .DegreesPerUnit = -0.242f, .Caption = "А"}},
+      {{.Min = 0, .Max = 15, .Major = 5, .Minor = 1, .ZeroAngle = 119, .DegreesPerUnit = -15.7f, .Caption = "А ЭПТ"}},
+      {{.Min = 0, .Max = 80, .Major = 20, .Minor = 10, .ZeroAngle = 119, .DegreesPerUnit = -2.4f, .Caption = "В"}},
   };
-  for (const Meter& m : meters) c.ampNeedle = cab.Gauge(At(m.x, 7.472f, 3.161f, 32), 0.032f, m.dial, amp);
+  static_assert(std::size(meters) == Chs7MeterX.size());
+  for (std::size_t k = 0; k < Chs7MeterX.size(); ++k)
+    c.ampNeedle = cab.Gauge(At(static_cast<float>(Chs7MeterX[k]), static_cast<float>(Chs7MeterY),
+                               static_cast<float>(Chs7MeterZ), static_cast<float>(Chs7MeterTurnX)),
+                            0.032f, meters[k].dial, amp);
 
   // Pressure gauges: a block turned by RotateZ 15, the needle by RotateX 32.5 and RotateY.
   const kit::Dial pressure{.Min = 0, .Max = 10, .ZeroAngle = 134, .DegreesPerUnit = -26.4f, .Caption = "кгс/см²"};
   const kit::Dial reservoir{
       .Min = 0, .Max = 16, .Major = 2, .Minor = 1, .ZeroAngle = 135, .DegreesPerUnit = -16.5f, .Caption = "ГР"};
   const kit::Needle pressureNeedle{.Length = 0.038f, .Tail = 0.01f};
-  const std::array<std::array<float, 3>, 5> gauges = {{{0.96f, 7.456f, 3.186f},
-                                                       {1.122f, 7.408f, 3.186f},
-                                                       {0.871f, 7.42f, 3.096f},
-                                                       {1.029f, 7.373f, 3.096f},
-                                                       {1.19f, 7.325f, 3.096f}}};
   std::vector<kit::Place> gaugePlaces;
-  for (std::size_t i = 0; i < gauges.size(); ++i) {
-    const auto& g = gauges[i];
-    gaugePlaces.push_back(At(g[0], g[1], g[2], 0, 0, 15) * At(0, 0, 0, 32.5f));
+  for (std::size_t i = 0; i < Chs7PressureGauges.size(); ++i) {
+    const Chs7GaugePoint& g = Chs7PressureGauges[i];
+    gaugePlaces.push_back(At(static_cast<float>(g.X), static_cast<float>(g.Y), static_cast<float>(g.Z), 0, 0,
+                             static_cast<float>(Chs7PressureBlockTurnZ)) *
+                          At(0, 0, 0, static_cast<float>(Chs7PressureNeedleTurnX)));
     c.pressureNeedle = cab.Gauge(gaugePlaces.back(), 0.042f, i == 2 ? reservoir : pressure, pressureNeedle);
   }
   cab.PanelBehind(gaugePlaces, 0.06f, 0.25f);
