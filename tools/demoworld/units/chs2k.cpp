@@ -1,9 +1,13 @@
 // The ChS2K's demo files: the cab with its moving parts where the unit's drawing places them, the
 // lamps, buttons, monitors and night desk built in place, the body, the sounds, the machine-room
 // plan with its four small pages and the monitors' backgrounds.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
+#include "sim/locos/chs2k/chs2k_cab.h"
 #include "tools/demoworld/demoworld.h"
 #include "tools/demoworld/picture_text.h"
 #include "tools/demoworld/unit_kit.h"
@@ -66,20 +70,37 @@ void WriteCab(kit::UnitFiles& files, kit::Texture& texture) {
   const kit::Needle speedNeedle{.Length = 0.055f, .Tail = 0.012f, .NeedlePaint = kit::Paint::White};
   // The speedometer's face lies a little behind its needle and behind the plane of the safety
   // device's dots and texts, centred between the needle's pivot and the dots' centre.
-  kit::Place speedFace = At(0.3435f, 8.371f, 2.696f) * BehindBoard(0.005f) * At(0, 0, 0, kBoardTilt);
+  const float faceX = static_cast<float>((Chs2kSpeedNeedle.X + Chs2kSpeedDots.X) / 2);
+  const kit::Place faceAt = At(faceX, static_cast<float>(Chs2kSpeedNeedle.Y), static_cast<float>(Chs2kSpeedNeedle.Z));
+  kit::Place speedFace = faceAt * BehindBoard(0.005f) * At(0, 0, 0, kBoardTilt);
   // A combined dial: the safety device writes the speed, the difference to the permitted speed
-  // and the acceleration in green under the centre, so the face has dark windows there (in
-  // fractions of its 0.105 radius: the speed 1.35 cm left of the centre, 2.2 to 3.7 cm down; the
-  // row of three 5.35 cm left to 6.6 cm right, 4.6 to 6.8 cm down).
+  // and the accelerations in green on it, so the face has dark windows round those texts (a glyph
+  // is about 0.6 of the scale wide and 0.75 high; the windows are given in fractions of the radius).
+  constexpr float kSpeedRadius = 0.105f;
+  const auto window = [&](std::initializer_list<Chs2kTextPlace> texts) {
+    const float a = kBoardTilt * 3.14159265f / 180.0f;
+    std::array<float, 4> w{1, 1, -1, -1};
+    for (const Chs2kTextPlace& t : texts) {
+      const float x = static_cast<float>(t.At.X) - faceX;
+      const float up = static_cast<float>(t.At.Y - Chs2kSpeedNeedle.Y) * std::sin(a) +
+                       static_cast<float>(t.At.Z - Chs2kSpeedNeedle.Z) * std::cos(a);
+      const float margin = 0.004f;
+      w = {std::min(w[0], (x - margin) / kSpeedRadius), std::min(w[1], (up - margin) / kSpeedRadius),
+           std::max(w[2], (x + 0.6f * t.Scale * static_cast<float>(t.Characters) + margin) / kSpeedRadius),
+           std::max(w[3], (up + 0.75f * t.Scale + margin) / kSpeedRadius)};
+    }
+    return w;
+  };
   files.Model("strelka_skor.dmd",
-              cab.Gauge(speedFace, 0.105f,
+              cab.Gauge(speedFace, kSpeedRadius,
                         {.Min = 0,
                          .Max = 160,
                          .Major = 20,
                          .Minor = 10,
                          .ZeroAngle = 122,
                          .DegreesPerUnit = -1.53f,
-                         .DarkFields = {{-0.2f, -0.4f, 0.3f, -0.19f}, {-0.56f, -0.66f, 0.68f, -0.43f}}},
+                         .DarkFields = {window({Chs2kDialSpeed}),
+                                        window({Chs2kDialDifference, Chs2kDialBraking, Chs2kDialDriving})}},
                         speedNeedle));
   const kit::Dial pressure{.Min = 0, .Max = 10, .ZeroAngle = 134.8f, .DegreesPerUnit = -17.15f, .Caption = "кгс/см²"};
   const kit::Needle black{.Length = 0.04f, .Tail = 0.01f, .NeedlePaint = kit::Paint::Black};
