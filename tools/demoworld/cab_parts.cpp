@@ -122,12 +122,26 @@ void ValveSet(Out& out, const std::string& folder) {
 
 // ---- Housings, mirrors, the crossing car and the spark flash ----
 
-void KlubHousing(Out& out, const std::string& rel, float width) {
+// The safety device's housing in its display's frame: the display writes its texts at y 0.001
+// (the second layout at y 0) and its lamps just in front, so the face stands at y 0.002 behind
+// them and covers every place the display writes at; the keypad fills the face below the screen.
+struct KlubFaceSize {
+  float X0, X1;  // across
+  float Z0, Z1;  // bottom and top of the face
+};
+constexpr KlubFaceSize kKlubFace1{-0.118f, 0.128f, 0.0f, 0.345f};
+constexpr KlubFaceSize kKlubFace2{-0.105f, 0.13f, -0.06f, 0.255f};
+// The face takes the picture's left half and top three quarters; the rest of the picture holds
+// the lit patches the lamps and the vigilance indicator are painted from.
+constexpr Uv kKlubFaceUv{0, 0.25f, 0.5f, 1};
+
+void KlubHousing(Out& out, const std::string& rel, const KlubFaceSize& f) {
+  constexpr float kFaceY = 0.002f, kDepth = 0.09f;
   MeshBuilder b;
-  // Face toward -y (toward the driver) with the whole picture, sides and back plain.
-  b.Quad({width / 2, -0.06f, 0.0f}, {-width / 2, -0.06f, 0.0f}, {-width / 2, -0.06f, 0.2f}, {width / 2, -0.06f, 0.2f},
-         Uv{1, 0, 0, 1});
-  b.Box({-width / 2, -0.05f, 0.0f}, {width / 2, 0.06f, 0.2f}, Uv{0, 0, 0.05f, 0.05f});
+  // Seen from -y (the driver) +x is to the right: p0 at the bottom right takes (U1, V0).
+  b.Quad({f.X1, kFaceY, f.Z0}, {f.X0, kFaceY, f.Z0}, {f.X0, kFaceY, f.Z1}, {f.X1, kFaceY, f.Z1},
+         Uv{kKlubFaceUv.U1, kKlubFaceUv.V0, kKlubFaceUv.U0, kKlubFaceUv.V1});
+  b.Box({f.X0, kFaceY + 0.001f, f.Z0}, {f.X1, kFaceY + kDepth, f.Z1}, Uv{0.9f, 0.02f, 0.95f, 0.05f});
   Model(out, rel, b.Model());
 }
 
@@ -262,13 +276,22 @@ Picture Wheel(bool diesel) {
   return p;
 }
 
-Picture KlubFace(bool second) {
-  Picture p(128, 64, 0x202428);
-  p.Frame(0, 0, 128, 64, 0x606870, 2);
-  p.Fill(8, 8, 72, 30, 0x101010);
-  p.Text(12, 16, "088", 0x40FF40, 2);
-  p.Text(88, 10, second ? "KLUB2" : "KLUB", 0xE0E0E0);
-  for (int i = 0; i < 5; ++i) p.Disc(16 + i * 14, 50, 5, i == 4 ? 0x30D030 : 0x404040);
+// The housing's picture (256 x 128). The face (left half, top three quarters, see kKlubFaceUv):
+// a dark screen for the display's own texts and lamps, the keypad under it. Outside the face:
+// the green patch of the vigilance indicator and the light patch the lit lamps take.
+Picture KlubFace() {
+  Picture p(256, 128, 0x1a1e22);
+  // The screen from the top down to the keypad, which takes the lowest 28 % of the face.
+  constexpr int screenBottom = 69;
+  p.Fill(0, 0, 128, 96, 0x2a3036);
+  p.Fill(4, 3, 120, screenBottom - 6, 0x060806);
+  p.Frame(3, 2, 122, screenBottom - 4, 0x5a646c, 1);
+  // The keypad: three rows of grey keys.
+  for (int row = 0; row < 3; ++row)
+    for (int k = 0; k < 8; ++k) p.Bevel(8 + k * 14, screenBottom + 2 + row * 9, 11, 7, k == 7 ? 0x9a4a3a : 0x8a9096);
+  p.Fill(140, 96, 8, 8, 0x30D030);  // the vigilance indicator's green
+  p.Fill(180, 20, 8, 4, 0xF0F0F0);  // the lit lamps' light patch
+  p.Fill(230, 120, 26, 8, 0x1a1e22);
   return p;
 }
 
@@ -337,8 +360,8 @@ DEMOWORLD_STEP(41, CabPartModels) {
   Wheelset(out, "data/loc/kolpara_tepl.dmd", true);
   BrakeShoe(out);
   IsolatingCock(out);
-  KlubHousing(out, "data/loc/klub_bil_v.dmd", 0.32f);
-  KlubHousing(out, "data/loc/klub_bil_v2.dmd", 0.4f);
+  KlubHousing(out, "data/loc/klub_bil_v.dmd", kKlubFace1);
+  KlubHousing(out, "data/loc/klub_bil_v2.dmd", kKlubFace2);
   Mirrors(out);
   CrossingCar(out);
   Flash(out);
@@ -373,8 +396,8 @@ DEMOWORLD_STEP(42, CabPartPictures) {
   for (int i = 1; i <= 3; ++i) out.Bytes("data/loc/fire" + std::to_string(i) + ".tga", Flame(i * 2).Tga());
   out.Bytes("data/snow.tga", Weather(true).Tga());
   out.Bytes("data/rain.tga", Weather(false).Tga());
-  out.Bytes("data/loc/klub_bil.bmp", KlubFace(false).Bmp());
-  out.Bytes("data/loc/klub_bil2.bmp", KlubFace(true).Bmp());
+  out.Bytes("data/loc/klub_bil.bmp", KlubFace().Bmp());
+  out.Bytes("data/loc/klub_bil2.bmp", KlubFace().Bmp());
   out.Bytes("data/loc/2sls1.bmp", MetalPicture(32, 32, 0x9098A0).Bmp());
   out.Bytes("data/loc/kolpara_el.bmp", Wheel(false).Bmp());
   out.Bytes("data/loc/kolpara_tepl.bmp", Wheel(true).Bmp());

@@ -222,6 +222,27 @@ void Cab::Panel(const Place& at, float w, float h, Paint paint) {
   shell_.Add(s, at);
 }
 
+void Cab::PanelBehind(const std::vector<Place>& at, float margin, float depth, float gap, Paint paint) {
+  if (at.empty()) return;
+  const Place& frame = at.front();
+  const Vec3 ex = frame.Turn({1, 0, 0}), ey = frame.Turn({0, 1, 0}), ez = frame.Turn({0, 0, 1});
+  auto dot = [](const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+  float x0 = 0, x1 = 0, z0 = 0, z1 = 0, y = 0;
+  for (const Place& p : at) {
+    const Vec3& o = frame.Shift();
+    const Vec3 d{p.Shift()[0] - o[0], p.Shift()[1] - o[1], p.Shift()[2] - o[2]};
+    const float lx = dot(d, ex), ly = dot(d, ey), lz = dot(d, ez);
+    x0 = std::min(x0, lx);
+    x1 = std::max(x1, lx);
+    z0 = std::min(z0, lz);
+    z1 = std::max(z1, lz);
+    y = std::max(y, ly);
+  }
+  Shape s;
+  s.Box({x0 - margin, y + gap, z0 - margin}, {x1 + margin, y + gap + depth, z1 + margin}, paint);
+  shell_.Add(s, frame);
+}
+
 void Cab::Seat(float x, float y, float turn) {
   Shape s;
   s.Cylinder({0, 0, 0.002f}, {0, 0, 0.38f}, 0.05f, Paint::DarkSteel, 10);

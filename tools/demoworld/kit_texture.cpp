@@ -216,6 +216,13 @@ void DrawDial(Picture& pic, int x0, int y0, const Dial& d) {
     const int px = 9, w = TextWidth(d.Caption, px);
     DrawText(pic, x0 + c - w / 2, y0 + c + 14, d.Caption, px, d.Marks);
   }
+  for (const auto& f : d.DarkFields) {
+    const auto at = [&](float v) { return static_cast<int>(std::lround(v * static_cast<float>(c - 1))); };
+    const int fx0 = x0 + c + at(f[0]), fx1 = x0 + c + at(f[2]);
+    const int fy0 = y0 + c - at(f[3]), fy1 = y0 + c - at(f[1]);
+    pic.Fill(fx0, fy0, fx1 - fx0, fy1 - fy0, 0x0a0e0a);
+    pic.Frame(fx0 - 1, fy0 - 1, fx1 - fx0 + 2, fy1 - fy0 + 2, Shade(d.Face, 0.5));
+  }
 }
 
 void DrawLabel(Picture& pic, int x0, int y0, std::string_view text, std::uint32_t plate, std::uint32_t ink) {

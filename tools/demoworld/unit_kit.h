@@ -141,6 +141,10 @@ struct Dial {
   std::uint32_t Face = 0xf2f0e6, Marks = 0x1a1a1a;
   float RedFrom = std::numeric_limits<float>::quiet_NaN();  // a red band from this value to Max
   float LabelScale = 1;                                     // numbers are written as value × LabelScale
+  // Dark display windows let into the face (a combined dial on which a display writes its own
+  // digits): x0, z0, x1, z1 as fractions of the radius from the centre, x to the right, z up.
+  // A dial with windows writes its caption above the centre.
+  std::vector<std::array<float, 4>> DarkFields = {};
 };
 
 // The unit's kit texture: the paint swatches in the unit's colours, then the dial faces and
@@ -320,6 +324,11 @@ class Cab {
   void Desk(const std::vector<std::array<float, 2>>& outlineYZ, float x0, float x1);
   // A panel w × h facing local -Y at `at`.
   void Panel(const Place& at, float w, float h, Paint paint = Paint::Panel);
+  // A panel behind instruments turned alike (dials facing local -Y, as Gauge and Lamp build
+  // them): a board `depth` deep whose face stands `gap` behind the instruments' plane, covering
+  // every place with `margin` round it (each place's local x and z in the first place's frame).
+  void PanelBehind(const std::vector<Place>& at, float margin, float depth = 0.03f, float gap = 0.004f,
+                   Paint paint = Paint::Panel);
   void Box(const Vec3& lo, const Vec3& hi, Paint paint) { shell_.Box(lo, hi, paint); }
   // The driver's seat standing on the floor at (x, y), turned by RotateZ angle turn.
   void Seat(float x, float y, float turn = 0);

@@ -23,6 +23,7 @@
 #include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/locos/chs2k/chs2k.h"
+#include "sim/locos/chs2k/chs2k_cab.h"
 #include "sim/locos/shared/diesel_cab_drawing.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/world/cab_instruments.h"
@@ -240,7 +241,8 @@ void DialDot(double v, double rx, double rz, TEngineColor colour) {
 
 void BeginDial() {
   Vx.BeginObj3D();
-  Vx.Position3D(0.341f, 8.37f, 2.695f);
+  Vx.Position3D(static_cast<float>(Chs2kSpeedDots.X), static_cast<float>(Chs2kSpeedDots.Y),
+                static_cast<float>(Chs2kSpeedDots.Z));
   Vx.RotateX(40);
 }
 
@@ -274,25 +276,28 @@ void Write(double x, double y, double z, float scale, TEngineColor colour, std::
   Vx.EndObj3D();
 }
 
+void Write(const Chs2kTextPlace& place, TEngineColor colour, std::uint8_t alpha, const std::string& text) {
+  Write(place.At.X, place.At.Y, place.At.Z, place.Scale, colour, alpha, text);
+}
+
 void DrawTexts() {
   const double speed = Speed();
   const double permitted = Shared(KlubPermittedSpeed);
   const double acceleration = Shared(SmoothedAcceleration);
   const std::string s = Padded(speed);
-  Write(0.33, 8.348, 2.667, 0.021f, kGreen, 255, s);
+  Write(Chs2kDialSpeed, kGreen, 255, s);
   // The safety device's copy of the speed blinks from 3 km/h below the permitted speed upward.
   if (permitted - speed > 3 || std::nearbyint(std::fabs(std::cos(4.0 * SimClock))) == 1)
-    Write(0.621, 8.304, 2.619, 0.02f, kKlubGreen, KlubAlpha(), s);
-  Write(0.332, 8.326, 2.651, 0.0177f, kGreen, 255, Padded(std::fabs(speed - permitted)));
-  if (Control(Chs2kEpkKeyId) == 1) Write(0.575, 8.304, 2.619, 0.02f, kDotRed, KlubAlpha(), Padded(permitted));
-  Write(0.29, 8.326, 2.651, 0.016f, kGreen, 255,
-        acceleration < 0 ? orv::FormatFixed(std::fabs(acceleration), 2) : "0.00");
-  Write(0.371, 8.326, 2.651, 0.016f, kGreen, 255, acceleration > 0 ? orv::FormatFixed(acceleration, 2) : "0.00");
+    Write(Chs2kKlubSpeed, kKlubGreen, KlubAlpha(), s);
+  Write(Chs2kDialDifference, kGreen, 255, Padded(std::fabs(speed - permitted)));
+  if (Control(Chs2kEpkKeyId) == 1) Write(Chs2kKlubPermitted, kDotRed, KlubAlpha(), Padded(permitted));
+  Write(Chs2kDialBraking, kGreen, 255, acceleration < 0 ? orv::FormatFixed(std::fabs(acceleration), 2) : "0.00");
+  Write(Chs2kDialDriving, kGreen, 255, acceleration > 0 ? orv::FormatFixed(acceleration, 2) : "0.00");
 }
 
 void DrawNightDesk() {
   if (Control(Chs2kCabLampId) != 1) return;
-  Part(kSpeedNeedle, 0.346, 8.371, 2.696, 40, 122 - 1.53 * Speed());
+  Part(kSpeedNeedle, Chs2kSpeedNeedle.X, Chs2kSpeedNeedle.Y, Chs2kSpeedNeedle.Z, 40, 122 - 1.53 * Speed());
   InPlace(kNightDesk, 128, kNightDeskTexture);
 }
 
@@ -364,7 +369,8 @@ void Chs2kDrawCab() {
 
   Part(kVigilanceButton, 0, 0, -0.005 * Shared(VigilanceButton1));
   DrawVigilanceButton(static_cast<std::int8_t>(Shared(VigilanceButton2)), 0.942f, 7.902f, 3.516f, 0, 90, 1.0f);
-  if (Control(Chs2kCabLampId) != 1) Part(kSpeedNeedle, 0.346, 8.371, 2.696, 39, 122 - 1.53 * Speed());
+  if (Control(Chs2kCabLampId) != 1)
+    Part(kSpeedNeedle, Chs2kSpeedNeedle.X, Chs2kSpeedNeedle.Y, Chs2kSpeedNeedle.Z, 39, 122 - 1.53 * Speed());
   DrawHandles();
   DrawNeedles();
 

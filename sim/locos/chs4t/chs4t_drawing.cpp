@@ -25,6 +25,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/widgets.h"
 #include "sim/locos/chs4t/chs4t.h"
+#include "sim/locos/chs4t/chs4t_cab.h"
 #include "sim/locos/shared/diesel_cab_drawing.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/main/circuit_viewer.h"
@@ -189,24 +190,13 @@ void DrawPacketSwitches() {
 
 void DrawPressureNeedles() {
   const bool compressors = E(2430).Potential == 1 || E(2480).Potential == 1;
-  struct Needle {
-    double x, y, z, zero, perBar;
-    int gauge;
-  };
-  static constexpr std::array<Needle, 5> kNeedles = {{
-      {0.911, 9.18, 3.29, 141, 27.15, 4},
-      {1.051, 9.151, 3.297, 141, 27.15, 3},
-      {0.991, 9.087, 3.187, 141, 27.15, 11},
-      {0.912, 9.033, 3.081, 140, 16.77, 1},
-      {1.05, 9.003, 3.087, 141, 27.15, 2},
-  }};
-  for (const Needle& n : kNeedles) {
-    double angle = n.zero - n.perBar * GaugeNeedle(n.gauge);
-    if (n.gauge == 1) angle += ReservoirNeedleShake(compressors);
+  for (const Chs4tPressureGauge& n : Chs4tPressureGauges) {
+    double angle = n.Zero - n.PerBar * GaugeNeedle(n.Gauge);
+    if (n.Gauge == 1) angle += ReservoirNeedleShake(compressors);
     Vx.BeginObj3D();
-    Vx.Position3D(static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z));
-    Vx.RotateZ(13.4f);
-    Part(kPressureNeedle, 0, 0, 0, 35.4, angle, 0);
+    Vx.Position3D(static_cast<float>(n.X), static_cast<float>(n.Y), static_cast<float>(n.Z));
+    Vx.RotateZ(static_cast<float>(Chs4tPressureBlockTurnZ));
+    Part(kPressureNeedle, 0, 0, 0, Chs4tPressureNeedleTurnX, angle, 0);
     Vx.EndObj3D();
   }
 }
@@ -218,21 +208,19 @@ void DrawIndicatorAndMeters() {
     SmoothToward(Shown(kBatteryCurrent), Shared(s.ChargeRate), 2.0);
     SmoothToward(Shown(kBatteryVoltage), E(8710).Potential * Shared(s.BatteryVoltage), 3.0);
   }
-  Part(kPositionNeedle, 0.478, 9.112, 3.19, 32.4, 138 - 9.9 * Shown(kPositionValue), 0);
+  const Chs4CabPlace& indicator = Chs4tPositionIndicator;
+  Part(kPositionNeedle, indicator.X, indicator.Y, indicator.Z, indicator.RX, 138 - 9.9 * Shown(kPositionValue), 0);
   const double voltmeter = GaugeNeedle(10);
   // The charge ammeter's needle rests against its stop at 121 degrees.
   const double chargeAngle = std::min(2.02 * -Shown(kBatteryCurrent), 121.0);
-  const std::array<std::pair<double, double>, 8> meters = {{
-      {0.758, 118 - 0.119 * GaugeNeedle(9)},
-      {0.662, 118 - 0.119 * GaugeNeedle(8)},
-      {0.57, 117 - 0.237 * GaugeNeedle(7)},
-      {0.38, voltmeter > 7.7 ? 180 - 7.43 * voltmeter : 122.789},
-      {0.231, 117 - 2.35 * GaugeNeedle(12) / 2},
-      {0.136, chargeAngle},
-      {0.043, 121 - 2.41 * Shown(kBatteryVoltage)},
-      {-0.052, 120 - 2.4 * Shared(ControlVoltmeterValue)},
-  }};
-  for (const auto& [x, angle] : meters) Part(kMeterNeedle, x, 9.113, 3.192, 32.4, angle, 0);
+  const std::array<double, 8> angles = {
+      118 - 0.119 * GaugeNeedle(9),        118 - 0.119 * GaugeNeedle(8),
+      117 - 0.237 * GaugeNeedle(7),        voltmeter > 7.7 ? 180 - 7.43 * voltmeter : 122.789,
+      117 - 2.35 * GaugeNeedle(12) / 2,    chargeAngle,
+      121 - 2.41 * Shown(kBatteryVoltage), 120 - 2.4 * Shared(ControlVoltmeterValue),
+  };
+  for (std::size_t k = 0; k < angles.size(); ++k)
+    Part(kMeterNeedle, Chs4tMeterX[k], Chs4tMeterY, Chs4tMeterZ, Chs4tMeterTurnX, angles[k], 0);
 }
 
 void DrawCabLightAndEpt() {
@@ -524,7 +512,9 @@ void Chs4tDrawCab() {
   DrawKonModel(1.33f, 7.794f, 2.739f, -90);
   DrawCocksAndButtons();
   if (Settled()) Shown(kKlubSupply) = E(15034).Potential;
-  DrawKlubUnit(1.145f, 8.877f, 3.243f, 53);
+  const Chs4CabPlace& klub = Chs4tKlubUnit;
+  DrawKlubUnit(static_cast<float>(klub.X), static_cast<float>(klub.Y), static_cast<float>(klub.Z),
+               static_cast<float>(klub.RZ));
   DrawCabModel(UnitModel(kAutoDriving), UnitTexture(kAutoDrivingTexture), 1, 0, 0, 0, 0, 0, 0, 1.0, 255, kWhite, false);
 
   DrawHandles();
@@ -535,10 +525,13 @@ void Chs4tDrawCab() {
   Chs4tDrawCabPart(UnitModel(kKlubMounting), SharedTexture(kKlubMountingTexture), 0, 0, 0, 0, 0, 0, 1.0, 1, 255,
                    kWhite);
 
-  DrawKlubSignalLamps(static_cast<std::int8_t>(Shared(CabSignalLamp)), -0.109f, 9.19f, 3.35f, 0, 0);
+  const Chs4CabPlace& lamps = Chs4tKlubSignalLamps;
+  DrawKlubSignalLamps(static_cast<std::int8_t>(Shared(CabSignalLamp)), static_cast<float>(lamps.X),
+                      static_cast<float>(lamps.Y), static_cast<float>(lamps.Z), 0, 0);
   DrawKlubDisplay(
       static_cast<std::uint8_t>(CabControlPosition(1505)), static_cast<std::uint8_t>(std::trunc(Shown(kKlubSupply))),
-      static_cast<std::int8_t>(1 - CabControlPosition(3401)), 1.145f, 8.877f, 3.243f, 53, VolumePressure(9091));
+      static_cast<std::int8_t>(1 - CabControlPosition(3401)), static_cast<float>(klub.X), static_cast<float>(klub.Y),
+      static_cast<float>(klub.Z), static_cast<float>(klub.RZ), VolumePressure(9091));
   DrawCabLightAndEpt();
   DrawSignalLamps();
   orv::Gl.AlphaTest(false);

@@ -4,6 +4,7 @@
 // line over the cab view and the blinds, pantographs and buttons of the machine-room plan.
 // Window thread, every frame.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,7 @@
 #include "sim/core/smoke_wiper.h"
 #include "sim/core/widgets.h"
 #include "sim/locos/chs7/chs7.h"
+#include "sim/locos/chs7/chs7_cab.h"
 #include "sim/locos/shared/dc_unit_status_line.h"
 #include "sim/locos/shared/diesel_cab_drawing.h"
 #include "sim/locos/shared/unit_tables.h"
@@ -163,38 +165,37 @@ void DrawNeedles() {
     const double target = Shared(LocoSections[1].BatteryVoltage);
     charging += (target - charging) * 2.0 / TicksPerSecond;
   }
-  struct Meter {
-    double x, angle;
+  // In the order of the meters' row.
+  const std::array<double, 8> meters = {
+      119 - 2.4 * charging,
+      119 - 60 * GaugeNeedle(5),
+      119 - 0.242 * GaugeNeedle(6),
+      119 - 0.242 * GaugeNeedle(7),
+      119 - 0.242 * GaugeNeedle(8),
+      119 - 0.242 * GaugeNeedle(9),
+      119 - 15.7 * Shared(EptLineCurrent),
+      119 - 2.4 * Shared(ControlVoltmeterValue),
   };
-  const Meter kMeters[] = {
-      {-0.12, 119 - 2.4 * charging},
-      {-0.046, 119 - 60 * GaugeNeedle(5)},
-      {0.245, 119 - 0.242 * GaugeNeedle(6)},
-      {0.32, 119 - 0.242 * GaugeNeedle(7)},
-      {0.394, 119 - 0.242 * GaugeNeedle(8)},
-      {0.468, 119 - 0.242 * GaugeNeedle(9)},
-      {0.543, 119 - 15.7 * Shared(EptLineCurrent)},
-      {0.617, 119 - 2.4 * Shared(ControlVoltmeterValue)},
-  };
-  for (const Meter& m : kMeters) Part(kElectricNeedle, m.x, 7.472, 3.161, 32, m.angle, 0);
+  for (std::size_t k = 0; k < meters.size(); ++k)
+    Part(kElectricNeedle, Chs7MeterX[k], Chs7MeterY, Chs7MeterZ, Chs7MeterTurnX, meters[k], 0);
 
   const double shake = ReservoirNeedleShake(CompressorOneRuns());
   struct Pressure {
-    double x, y, z, angle;
+    double angle;
     TEngineColor colour;
   };
+  // In the order of the gauges' table.
   const Pressure kPressures[] = {
-      {0.96, 7.456, 3.186, 134 - 26.4 * GaugeNeedle(1), 0x000088},
-      {1.122, 7.408, 3.186, 134 - 26.4 * GaugeNeedle(4), 0x000000},
-      {0.871, 7.42, 3.096, 135 - 16.5 * GaugeNeedle(2) + shake, 0x000000},
-      {1.029, 7.373, 3.096, 134 - 26.4 * GaugeNeedle(12), 0x000088},
-      {1.19, 7.325, 3.096, 134 - 26.4 * GaugeNeedle(3), 0x000088},
+      {134 - 26.4 * GaugeNeedle(1), 0x000088},         {134 - 26.4 * GaugeNeedle(4), 0x000000},
+      {135 - 16.5 * GaugeNeedle(2) + shake, 0x000000}, {134 - 26.4 * GaugeNeedle(12), 0x000088},
+      {134 - 26.4 * GaugeNeedle(3), 0x000088},
   };
-  for (const Pressure& p : kPressures) {
+  for (std::size_t k = 0; k < Chs7PressureGauges.size(); ++k) {
+    const Chs7GaugePoint& g = Chs7PressureGauges[k];
     Vx.BeginObj3D();
-    Vx.Position3D(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
-    Vx.RotateZ(15);
-    Part(kPressureNeedle, 0, 0, 0, 32.5, p.angle, 0, p.colour);
+    Vx.Position3D(static_cast<float>(g.X), static_cast<float>(g.Y), static_cast<float>(g.Z));
+    Vx.RotateZ(static_cast<float>(Chs7PressureBlockTurnZ));
+    Part(kPressureNeedle, 0, 0, 0, Chs7PressureNeedleTurnX, kPressures[k].angle, 0, kPressures[k].colour);
     Vx.EndObj3D();
   }
 }
@@ -202,10 +203,15 @@ void DrawNeedles() {
 void DrawSafetyDevice() {
   const std::int8_t lamp = static_cast<std::int8_t>(Shared(CabSignalLamp));
   if (KlubInstalled != 0) {
-    DrawKlubUnit(1.17f, 7.18f, 3.432f, 45);
-    DrawKlubSignalLamps(lamp, 0.002f, 7.55f, 3.57f, 0, 30);
-    DrawKlubDisplay(static_cast<std::uint8_t>(CabControlPosition(Chs7EpkKeyId)), 1, Shared(Bogies[1].Direction), 1.17f,
-                    7.18f, 3.432f, 45, VolumePressure(1));
+    const Chs7GaugePoint& k = Chs7KlubUnit;
+    const Chs7GaugePoint& l = Chs7KlubSignalLamps;
+    DrawKlubUnit(static_cast<float>(k.X), static_cast<float>(k.Y), static_cast<float>(k.Z),
+                 static_cast<float>(Chs7KlubTurnZ));
+    DrawKlubSignalLamps(lamp, static_cast<float>(l.X), static_cast<float>(l.Y), static_cast<float>(l.Z), 0,
+                        static_cast<float>(Chs7KlubSignalLampsTurnX));
+    DrawKlubDisplay(static_cast<std::uint8_t>(CabControlPosition(Chs7EpkKeyId)), 1, Shared(Bogies[1].Direction),
+                    static_cast<float>(k.X), static_cast<float>(k.Y), static_cast<float>(k.Z),
+                    static_cast<float>(Chs7KlubTurnZ), VolumePressure(1));
   } else {
     DrawSpeedRecorder(true, 1.122f, 7.185f, 3.535f, 37, -5);
     DrawCabSignalLamps(lamp, 0.005f, 7.77f, 3.55f, 0, 31);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "sim/core/Pneumatic.h"
 #include "sim/core/Pneumatic_safety.h"
@@ -19,6 +20,7 @@
 #include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/locos/shared/diesel_cab_drawing.h"
+#include "sim/locos/shared/emu_cab.h"
 #include "sim/locos/shared/emu_unit.h"
 #include "sim/locos/shared/unit_keys.h"
 #include "sim/locos/shared/unit_tables.h"
@@ -216,23 +218,23 @@ void DrawLamps(const EmuUnit& u, bool layoutA) {
   const bool mainOff = u.MainSwitch == 0;
   struct Lamp {
     int model;  // 0: a lamp of the second layout only
-    double x, y, z;
     bool lit;
   };
+  // In the order of the table of places.
   const Lamp kLamps[] = {
-      {kLampEptOn, 0.23, 10.009, 2.859, ept},
-      {kLampEptLap, 0.248, 10.041, 2.861, ept && command == 1},
-      {kLampEptBrake, 0.264, 10.073, 2.863, command * Shared(EptPower) == 2},
-      {kLampCylinders, 0.282, 10.103, 2.865, Shared(LocoSections[1].Brake.BrakeCylinder.Pressure) > 0.3f},
-      {kLampTailCylinders, 0.299, 10.138, 2.867, TailCylinder() > 0.3f},
-      {kLampNoVoltage, 0.332, 10.202, 2.87, u.LineVoltage < 2.0},
-      {0, 0.349, 10.235, 2.871, sp > 0 && motors},
-      {0, 0.349, 10.214, 2.821, sp < 0 && motors},
-      {kLampMainSwitch, 0.33, 10.179, 2.817, mainOff},
-      {kLampLineContactor, 0.315, 10.143, 2.816,
-       Shared(Bogies[1].Direction) != 0 && u.MainSwitch * u.PantographUp * EpkKey() == 0},
-      {kLampDoors, 0.232, 9.983, 2.808, Shared(EmuDoorSwitch1) == 1 && Shared(EmuDoorSwitch2) == 1},
+      {kLampEptOn, ept},
+      {kLampEptLap, ept && command == 1},
+      {kLampEptBrake, command * Shared(EptPower) == 2},
+      {kLampCylinders, Shared(LocoSections[1].Brake.BrakeCylinder.Pressure) > 0.3f},
+      {kLampTailCylinders, TailCylinder() > 0.3f},
+      {kLampNoVoltage, u.LineVoltage < 2.0},
+      {0, sp > 0 && motors},
+      {0, sp < 0 && motors},
+      {kLampMainSwitch, mainOff},
+      {kLampLineContactor, Shared(Bogies[1].Direction) != 0 && u.MainSwitch * u.PantographUp * EpkKey() == 0},
+      {kLampDoors, Shared(EmuDoorSwitch1) == 1 && Shared(EmuDoorSwitch2) == 1},
   };
+  static_assert(std::size(kLamps) == EmuLampPlaces.size());
   if (layoutA) {
     for (const Lamp& l : kLamps)
       if (l.model != 0 && l.lit) InPlace(l.model);
@@ -240,10 +242,11 @@ void DrawLamps(const EmuUnit& u, bool layoutA) {
   }
   Vx.Color3D(kYellow, 255, 0, 0);
   Vx.SetTexture(0);
-  for (const Lamp& l : kLamps) {
+  for (std::size_t k = 0; k < EmuLampPlaces.size(); ++k) {
+    const EmuLampPlace& p = EmuLampPlaces[k];
     Vx.BeginObj3D();
-    Vx.Position3D(static_cast<float>(l.x), static_cast<float>(l.y), static_cast<float>(l.z));
-    if (l.lit) Vx.DrawSphere(0.006f);
+    Vx.Position3D(static_cast<float>(p.X), static_cast<float>(p.Y), static_cast<float>(p.Z));
+    if (kLamps[k].lit) Vx.DrawSphere(0.006f);
     Vx.EndObj3D();
   }
 }

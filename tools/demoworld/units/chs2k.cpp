@@ -1,9 +1,13 @@
 // The ChS2K's demo files: the cab with its moving parts where the unit's drawing places them, the
 // lamps, buttons, monitors and night desk built in place, the body, the sounds, the machine-room
 // plan with its four small pages and the monitors' backgrounds.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
+#include "sim/locos/chs2k/chs2k_cab.h"
 #include "tools/demoworld/demoworld.h"
 #include "tools/demoworld/picture_text.h"
 #include "tools/demoworld/unit_kit.h"
@@ -23,8 +27,8 @@ const kit::CabRoom kCabRoom{.Left = -1.45f,
                             .Floor = 1.7f,
                             .Ceiling = 3.95f,
                             .Sill = 2.85f,
-                            .ScreenTop = 3.55f,
-                            .ScreenLean = -0.36f,
+                            .ScreenTop = 3.45f,  // the header shows at the top of the driver's view
+                            .ScreenLean = -0.31f,
                             .SideFrom = 6.8f,
                             .SideTo = 8.0f,
                             .SideSill = 2.9f,
@@ -66,16 +70,38 @@ void WriteCab(kit::UnitFiles& files, kit::Texture& texture) {
   const kit::Needle speedNeedle{.Length = 0.055f, .Tail = 0.012f, .NeedlePaint = kit::Paint::White};
   // The speedometer's face lies a little behind its needle and behind the plane of the safety
   // device's dots and texts, centred between the needle's pivot and the dots' centre.
-  kit::Place speedFace = At(0.3435f, 8.371f, 2.696f) * BehindBoard(0.005f) * At(0, 0, 0, kBoardTilt);
-  files.Model("strelka_skor.dmd", cab.Gauge(speedFace, 0.07f,
-                                            {.Min = 0,
-                                             .Max = 160,
-                                             .Major = 20,
-                                             .Minor = 10,
-                                             .ZeroAngle = 122,
-                                             .DegreesPerUnit = -1.53f,
-                                             .Caption = "км/ч"},
-                                            speedNeedle));
+  const float faceX = static_cast<float>((Chs2kSpeedNeedle.X + Chs2kSpeedDots.X) / 2);
+  const kit::Place faceAt = At(faceX, static_cast<float>(Chs2kSpeedNeedle.Y), static_cast<float>(Chs2kSpeedNeedle.Z));
+  kit::Place speedFace = faceAt * BehindBoard(0.005f) * At(0, 0, 0, kBoardTilt);
+  // A combined dial: the safety device writes the speed, the difference to the permitted speed
+  // and the accelerations in green on it, so the face has dark windows round those texts (a glyph
+  // is about 0.6 of the scale wide and 0.75 high; the windows are given in fractions of the radius).
+  constexpr float kSpeedRadius = 0.105f;
+  const auto window = [&](std::initializer_list<Chs2kTextPlace> texts) {
+    const float a = kBoardTilt * 3.14159265f / 180.0f;
+    std::array<float, 4> w{1, 1, -1, -1};
+    for (const Chs2kTextPlace& t : texts) {
+      const float x = static_cast<float>(t.At.X) - faceX;
+      const float up = static_cast<float>(t.At.Y - Chs2kSpeedNeedle.Y) * std::sin(a) +
+                       static_cast<float>(t.At.Z - Chs2kSpeedNeedle.Z) * std::cos(a);
+      const float margin = 0.004f;
+      w = {std::min(w[0], (x - margin) / kSpeedRadius), std::min(w[1], (up - margin) / kSpeedRadius),
+           std::max(w[2], (x + 0.6f * t.Scale * static_cast<float>(t.Characters) + margin) / kSpeedRadius),
+           std::max(w[3], (up + 0.75f * t.Scale + margin) / kSpeedRadius)};
+    }
+    return w;
+  };
+  files.Model("strelka_skor.dmd",
+              cab.Gauge(speedFace, kSpeedRadius,
+                        {.Min = 0,
+                         .Max = 160,
+                         .Major = 20,
+                         .Minor = 10,
+                         .ZeroAngle = 122,
+                         .DegreesPerUnit = -1.53f,
+                         .DarkFields = {window({Chs2kDialSpeed}),
+                                        window({Chs2kDialDifference, Chs2kDialBraking, Chs2kDialDriving})}},
+                        speedNeedle));
   const kit::Dial pressure{.Min = 0, .Max = 10, .ZeroAngle = 134.8f, .DegreesPerUnit = -17.15f, .Caption = "кгс/см²"};
   const kit::Needle black{.Length = 0.04f, .Tail = 0.01f, .NeedlePaint = kit::Paint::Black};
   files.Model("strelka_black.dmd", cab.Gauge(At(0.939f, 8.32f, 2.642f, kBoardTilt), 0.045f, pressure, black));
@@ -112,16 +138,16 @@ void WriteCab(kit::UnitFiles& files, kit::Texture& texture) {
     kit::Paint paint;
   };
   static constexpr LampFile kRow1[] = {
-      {"lamp_ept_k.dmd", 0.56f, kit::Paint::LampYellow}, {"lamp_ept_o.dmd", 0.585f, kit::Paint::LampWhite},
-      {"lamp_ept_p.dmd", 0.61f, kit::Paint::LampYellow}, {"lamp_ept_t.dmd", 0.635f, kit::Paint::LampRed},
-      {"lamp_bv.dmd", 0.455f, kit::Paint::LampRed},      {"lamp_ks.dmd", 0.48f, kit::Paint::LampRed},
-      {"lamp_vent.dmd", 0.505f, kit::Paint::LampGreen},
+      {"lamp_ept_k.dmd", 0.58f, kit::Paint::LampYellow}, {"lamp_ept_o.dmd", 0.605f, kit::Paint::LampWhite},
+      {"lamp_ept_p.dmd", 0.63f, kit::Paint::LampYellow}, {"lamp_ept_t.dmd", 0.655f, kit::Paint::LampRed},
+      {"lamp_bv.dmd", 0.475f, kit::Paint::LampRed},      {"lamp_ks.dmd", 0.5f, kit::Paint::LampRed},
+      {"lamp_vent.dmd", 0.525f, kit::Paint::LampGreen},
   };
   for (const LampFile& l : kRow1) files.Model(l.name, boardLamp(l.x, 8.405f, 2.745f, l.paint));
   static constexpr LampFile kRow2[] = {
-      {"lamp_ps0.dmd", 0.455f, kit::Paint::LampWhite},    {"lamp_ps_s.dmd", 0.48f, kit::Paint::LampYellow},
-      {"lamp_ps_sp.dmd", 0.505f, kit::Paint::LampYellow}, {"lamp_ps_p.dmd", 0.53f, kit::Paint::LampYellow},
-      {"lamp_hpos.dmd", 0.555f, kit::Paint::LampGreen},   {"lamp_ps_op.dmd", 0.58f, kit::Paint::LampBlue},
+      {"lamp_ps0.dmd", 0.475f, kit::Paint::LampWhite},    {"lamp_ps_s.dmd", 0.5f, kit::Paint::LampYellow},
+      {"lamp_ps_sp.dmd", 0.525f, kit::Paint::LampYellow}, {"lamp_ps_p.dmd", 0.55f, kit::Paint::LampYellow},
+      {"lamp_hpos.dmd", 0.575f, kit::Paint::LampGreen},   {"lamp_ps_op.dmd", 0.6f, kit::Paint::LampBlue},
   };
   for (const LampFile& l : kRow2) files.Model(l.name, boardLamp(l.x, 8.38f, 2.715f, l.paint));
   files.Model("pss.dmd", boardLamp(0.67f, 8.31f, 2.63f, kit::Paint::LampBlue));
@@ -154,6 +180,11 @@ void WriteCab(kit::UnitFiles& files, kit::Texture& texture) {
   desk.Plate(At(0.55f, 8.371f, 2.696f) * BehindBoard(0.006f) * At(0, 0, 0, kBoardTilt), 1.3f, 0.2f, kit::Paint::Panel);
   files.Model("pult.dmd", desk);
   cab.Label(At(1.1f, 8.392f, 2.724f, kBoardTilt), 0.2f, "ЧС2К");
+  // The safety device's own window on the board, where it writes the speed and the permitted
+  // speed (x 0.575 to 0.66, 2 cm digits from z 2.619 up).
+  cab.Shell().Plate(
+      At(0.616f, 8.304f + 0.008f * 0.629f, 2.619f + 0.008f * 0.777f) * BehindBoard(0.003f) * At(0, 0, 0, kBoardTilt),
+      0.088f, 0.026f, kit::Paint::Black);
   files.Model("cab.dmd", cab.ShellShape());
   files.Model("okna.dmd", cab.Glass());
 }

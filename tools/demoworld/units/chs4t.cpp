@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/locos/chs4t/chs4t_cab.h"
 #include "sim/locos/chs4t/chs4t_panels.h"
 #include "tools/demoworld/demoworld.h"
 #include "tools/demoworld/unit_kit.h"
@@ -231,16 +232,25 @@ DEMOWORLD_STEP(524, UnitChs4t) {
   // The cab at the places the unit's drawing puts its parts (its cab frame: x across, y forward,
   // z up): the desk with its handles, switches, dials and lamps; the moving parts at the origin.
   kit::Texture texture(kit::Palette{.Body = 0x2a5a9a, .Stripe = 0xe8e0c8, .Roof = 0x5a5e62, .Desk = 0x4a6478});
+  // The windscreen starts at the instrument panel's top edge, so the panel closes the cab under it.
   const kit::CabRoom room{.Back = 7.2f,
                           .Front = 9.3f,
                           .Floor = 2.2f,
                           .Ceiling = 4.35f,
+                          .Sill = 3.33f,
+                          .ScreenTop = 4.0f,
                           .SideFrom = 7.6f,
                           .SideTo = 8.7f,
                           .SideSill = 3.1f,
                           .SideTop = 3.9f};
   kit::Cab cab(texture, room);
-  cab.Desk({{8.45f, 2.2f}, {8.45f, 2.98f}, {8.95f, 3.05f}, {9.24f, 3.42f}, {9.3f, 3.42f}, {9.3f, 2.2f}}, -0.75f, 1.4f);
+  // The desk top carries the handles and packet switches, sloping up by 8 degrees as they do
+  // (z 3.027 at y 8.767, 3.058 at y 8.989); it ends where the instrument panels rise. Under the
+  // pressure gauges (x from 0.84) it stops short, since their lowest dials reach below it.
+  const auto deskTopZ = [](float y) { return 3.027f + 0.1405f * (y - 8.767f); };
+  cab.Desk({{8.45f, 2.2f}, {8.45f, deskTopZ(8.45f)}, {9.02f, deskTopZ(9.02f)}, {9.02f, 2.2f}}, -0.75f, 0.84f);
+  cab.Desk({{8.45f, 2.2f}, {8.45f, deskTopZ(8.45f)}, {8.95f, deskTopZ(8.95f)}, {8.95f, 2.2f}}, 0.84f, 1.42f);
+  cab.Box({-0.75f, 9.02f, 2.2f}, {1.42f, 9.3f, 3.0f}, kit::Paint::Desk);
   cab.Seat(0.5f, 7.9f);
   // Handles: the controller (two frames: at its running positions it sits lower), the braking
   // switch, the reverser; the two selectors, the eighteen packet switches.
@@ -256,80 +266,94 @@ DEMOWORLD_STEP(524, UnitChs4t) {
     cab.Rotary(At(x, 8.856f, 3.04f, -8), {});
   }
   for (float x : {0.025f, -0.076f, -0.178f, -0.29f, -0.388f, -0.492f}) cab.Rotary(At(x, 8.767f, 3.027f, -8), {});
-  // The pressure gauges, each turned by 13.4 about Z and tilted back by 35.4.
-  const auto gaugePlace = [](float x, float y, float z) { return At(x, y, z, 0, 0, 13.4f) * At(0, 0, 0, 35.4f); };
+  // The pressure gauges on their own panel, turned toward the driver as the drawing turns them.
+  const auto place = [](const Chs4CabPlace& p) {
+    return At(static_cast<float>(p.X), static_cast<float>(p.Y), static_cast<float>(p.Z), static_cast<float>(p.RX),
+              static_cast<float>(p.RY), static_cast<float>(p.RZ));
+  };
   const kit::Dial pressure{.Min = 0, .Max = 10, .ZeroAngle = 141, .DegreesPerUnit = -27.15f, .Caption = "кгс/см²"};
   const kit::Dial reservoir{
       .Min = 0, .Max = 16, .Major = 2, .ZeroAngle = 140, .DegreesPerUnit = -16.77f, .Caption = "кгс/см²"};
-  const kit::Shape manNeedle = cab.Gauge(gaugePlace(0.911f, 9.18f, 3.29f), 0.045f, pressure);
-  cab.Gauge(gaugePlace(1.051f, 9.151f, 3.297f), 0.045f, pressure);
-  cab.Gauge(gaugePlace(0.991f, 9.087f, 3.187f), 0.045f, pressure);
-  cab.Gauge(gaugePlace(0.912f, 9.033f, 3.081f), 0.045f, reservoir);
-  cab.Gauge(gaugePlace(1.05f, 9.003f, 3.087f), 0.045f, pressure);
-  // The controller's position indicator and the eight meters.
+  std::vector<kit::Place> gaugePlaces;
+  for (const Chs4tPressureGauge& g : Chs4tPressureGauges)
+    gaugePlaces.push_back(At(static_cast<float>(g.X), static_cast<float>(g.Y), static_cast<float>(g.Z), 0, 0,
+                             static_cast<float>(Chs4tPressureBlockTurnZ)) *
+                          At(0, 0, 0, static_cast<float>(Chs4tPressureNeedleTurnX)));
+  kit::Shape manNeedle;
+  for (std::size_t k = 0; k < gaugePlaces.size(); ++k)
+    manNeedle = cab.Gauge(gaugePlaces[k], 0.045f, Chs4tPressureGauges[k].Gauge == 1 ? reservoir : pressure);
+  cab.PanelBehind(gaugePlaces, 0.06f, 0.1f);
+  // The controller's position indicator, the eight meters and the lamp row above them on the
+  // instrument panel.
   const kit::Shape psNeedle = cab.Gauge(
-      At(0.478f, 9.112f, 3.19f, 32.4f), 0.04f,
+      place(Chs4tPositionIndicator), 0.04f,
       {.Min = 0, .Max = 24, .Major = 4, .Minor = 1, .ZeroAngle = 138, .DegreesPerUnit = -9.9f, .Caption = "ПК"});
-  struct Meter {
-    float x;
-    kit::Dial dial;
+  const kit::Dial dials[] = {
+      {.Min = 0, .Max = 1500, .Major = 500, .Minor = 100, .ZeroAngle = 118, .DegreesPerUnit = -0.119f, .Caption = "А"},
+      {.Min = 0, .Max = 1500, .Major = 500, .Minor = 100, .ZeroAngle = 118, .DegreesPerUnit = -0.119f, .Caption = "А"},
+      {.Min = 0, .Max = 1000, .Major = 250, .Minor = 50, .ZeroAngle = 117, .DegreesPerUnit = -0.237f, .Caption = "В"},
+      {.Min = 8, .Max = 32, .Major = 4, .Minor = 1, .ZeroAngle = 180, .DegreesPerUnit = -7.43f, .Caption = "кВ"},
+      {.Min = 0, .Max = 200, .Major = 50, .Minor = 10, .ZeroAngle = 117, .DegreesPerUnit = -1.175f, .Caption = "А"},
+      {.Min = 0, .Max = 60, .Major = 20, .Minor = 5, .ZeroAngle = 0, .DegreesPerUnit = 2.02f, .Caption = "А"},
+      {.Min = 0, .Max = 100, .Major = 25, .Minor = 5, .ZeroAngle = 121, .DegreesPerUnit = -2.41f, .Caption = "В"},
+      {.Min = 0, .Max = 100, .Major = 25, .Minor = 5, .ZeroAngle = 120, .DegreesPerUnit = -2.4f, .Caption = "В"},
   };
-  const Meter meters[] = {
-      {0.758f,
-       {.Min = 0,
-        .Max = 1500,
-        .Major = 500,
-        .Minor = 100,
-        .ZeroAngle = 118,
-        .DegreesPerUnit = -0.119f,
-        .Caption = "А"}},
-      {0.662f,
-       {.Min = 0,
-        .Max = 1500,
-        .Major = 500,
-        .Minor = 100,
-        .ZeroAngle = 118,
-        .DegreesPerUnit = -0.119f,
-        .Caption = "А"}},
-      {0.57f,
-       {.Min = 0, .Max = 1000, .Major = 250, .Minor = 50, .ZeroAngle = 117, .DegreesPerUnit = -0.237f, .Caption = "В"}},
-      {0.38f,
-       {.Min = 8, .Max = 32, .Major = 4, .Minor = 1, .ZeroAngle = 180, .DegreesPerUnit = -7.43f, .Caption = "кВ"}},
-      {0.231f,
-       {.Min = 0, .Max = 200, .Major = 50, .Minor = 10, .ZeroAngle = 117, .DegreesPerUnit = -1.175f, .Caption = "А"}},
-      {0.136f, {.Min = 0, .Max = 60, .Major = 20, .Minor = 5, .ZeroAngle = 0, .DegreesPerUnit = 2.02f, .Caption = "А"}},
-      {0.043f,
-       {.Min = 0, .Max = 100, .Major = 25, .Minor = 5, .ZeroAngle = 121, .DegreesPerUnit = -2.41f, .Caption = "В"}},
-      {-0.052f,
-       {.Min = 0, .Max = 100, .Major = 25, .Minor = 5, .ZeroAngle = 120, .DegreesPerUnit = -2.4f, .Caption = "В"}},
+  const auto meterAt = [](double x) {
+    return At(static_cast<float>(x), static_cast<float>(Chs4tMeterY), static_cast<float>(Chs4tMeterZ),
+              static_cast<float>(Chs4tMeterTurnX));
   };
   kit::Shape ampNeedle;
-  for (const Meter& m : meters) ampNeedle = cab.Gauge(At(m.x, 9.113f, 3.192f, 32.4f), 0.04f, m.dial);
-  // The desk's lamps: the three of the electro-pneumatic brake and a row of twelve signal lamps,
-  // each model drawn at the cab's origin (it carries its place).
+  std::vector<kit::Place> panelPlaces{place(Chs4tPositionIndicator)};
+  for (std::size_t k = 0; k < Chs4tMeterX.size(); ++k) {
+    ampNeedle = cab.Gauge(meterAt(Chs4tMeterX[k]), 0.04f, dials[k]);
+    panelPlaces.push_back(meterAt(Chs4tMeterX[k]));
+  }
+  // The panel reaches down its slope to the desk top's edge and out to the left selector.
+  const auto meterBelow = [](double x) {
+    return At(static_cast<float>(x), static_cast<float>(Chs4tMeterY - 0.1 * 0.5358),
+              static_cast<float>(Chs4tMeterZ - 0.1 * 0.8443), static_cast<float>(Chs4tMeterTurnX));
+  };
+  panelPlaces.push_back(meterBelow(-0.62));
+  panelPlaces.push_back(meterBelow(0.78));
+  for (int k = 0; k < Chs4tDeskLampCount; ++k) panelPlaces.push_back(place(Chs4tDeskLampAt(k)));
+  cab.PanelBehind(panelPlaces, 0.05f, 0.12f);
+  // The desk's lamps: the three of the electro-pneumatic brake and the twelve signal lamps, each
+  // model drawn at the cab's origin (it carries its place).
   const kit::Lamp green{.Radius = 0.012f, .LitPaint = kit::Paint::LampGreen};
   const kit::Lamp yellow{.Radius = 0.012f, .LitPaint = kit::Paint::LampYellow};
   const kit::Lamp red{.Radius = 0.012f, .LitPaint = kit::Paint::LampRed};
-  const kit::Shape eptSupply = cab.LampInPlace(At(0.46f, 9.19f, 3.33f, 32.4f), green);
-  const kit::Shape eptLap = cab.LampInPlace(At(0.53f, 9.19f, 3.33f, 32.4f), yellow);
-  const kit::Shape eptBrake = cab.LampInPlace(At(0.6f, 9.19f, 3.33f, 32.4f), red);
+  const kit::Shape eptSupply = cab.LampInPlace(place(Chs4tDeskLampAt(0)), green);
+  const kit::Shape eptLap = cab.LampInPlace(place(Chs4tDeskLampAt(1)), yellow);
+  const kit::Shape eptBrake = cab.LampInPlace(place(Chs4tDeskLampAt(2)), red);
   std::vector<kit::Shape> signalLamps;
   for (int k = 0; k < 12; ++k)
-    signalLamps.push_back(cab.LampInPlace(At(-0.55f + 0.08f * static_cast<float>(k), 9.19f, 3.33f, 32.4f),
-                                          k == 1 || k == 2 ? yellow : (k == 6 ? green : red)));
+    signalLamps.push_back(
+        cab.LampInPlace(place(Chs4tDeskLampAt(3 + k)), k == 1 || k == 2 ? yellow : (k == 6 ? green : red)));
+  // The second vigilance button hangs on a bracket from the windscreen's middle pillar.
+  cab.Box({0.0f, 9.25f, 3.60f}, {0.06f, 9.29f, 3.62f}, kit::Paint::DarkSteel);
   const kit::Shape lampSmall = kit::LampModel({.Radius = 0.008f});
   const kit::Shape lamp = kit::LampModel({});
   kit::Shape shell = cab.ShellShape();
+  // The desk model: the trim along the desk top's front edge (the desk body is part of the shell).
   kit::Shape desk;
-  desk.Plate(At(0.3f, 9.2f, 3.4f, 32.4f), 1.9f, 0.12f, kit::Paint::Panel);
+  desk.Box({-0.75f, 8.43f, deskTopZ(8.45f) - 0.04f}, {1.42f, 8.452f, deskTopZ(8.45f) + 0.006f}, kit::Paint::Trim);
   kit::Shape light;
   light.Plate(At(0.0f, 7.9f, room.Ceiling - 0.02f, 90), 0.5f, 0.12f, kit::Paint::LampYellow);
   kit::Shape backlight;
-  backlight.Plate(At(0.96f, 9.2f, 3.45f, 32.4f), 0.3f, 0.05f, kit::Paint::LampWhite);
+  backlight.Plate(At(0.2f, 9.23f, 3.36f, 32.4f), 0.9f, 0.02f, kit::Paint::LampWhite);
+  // The safety device's pedestal: from the desk top up to the housing's foot.
+  const Chs4CabPlace& klub = Chs4tKlubUnit;
   kit::Shape mounting;
-  mounting.Plate(At(1.145f, 8.9f, 3.1f, 0, 0, 53), 0.22f, 0.08f, kit::Paint::DarkSteel);
+  mounting.Add(
+      [&] {
+        kit::Shape s;
+        s.Box({-0.08f, 0.01f, deskTopZ(8.9f) - static_cast<float>(klub.Z)}, {0.08f, 0.08f, 0.0f},
+              kit::Paint::DarkSteel);
+        return s;
+      }(),
+      place(klub));
   kit::Shape autoDriving;
-  autoDriving.Plate(At(-0.8f, 9.15f, 3.35f, 32.4f), 0.3f, 0.15f, kit::Paint::Panel);
+  autoDriving.Box({-0.95f, 8.9f, 2.2f}, {-0.78f, 9.05f, 3.12f}, kit::Paint::Panel);
   // The louvres on both sides of the body, shut and open.
   kit::Shape louvres, louvresOpen;
   for (float side : {1.52f, -1.52f}) {

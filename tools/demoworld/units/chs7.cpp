@@ -2,9 +2,11 @@
 // bodies and roofs of both sections, the wiper, the sounds, the machine-room plan and its small
 // pictures.
 #include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "sim/locos/chs7/chs7_cab.h"
 #include "tools/demoworld/demoworld.h"
 #include "tools/demoworld/unit_kit.h"
 
@@ -42,24 +44,14 @@ CabModels BuildCab(kit::Texture& texture) {
   kit::Cab cab(texture, kCabRoom);
   // The desk: the switch shelf rising gently toward the instrument panel, which leans back; the
   // right wing under the pressure gauges a little lower and nearer.
-  cab.Desk({{7.0f, 2.1f},
-            {7.0f, 3.0f},
-            {7.15f, 3.052f},
-            {7.40f, 3.098f},
-            {7.44f, 3.12f},
-            {7.56f, 3.30f},
-            {7.9f, 3.32f},
-            {7.9f, 2.1f}},
+  // The desk top carries the handles, dials and rotary switches (sloping by 8 to 9 degrees as
+  // they do); the instrument panel rises from it a centimetre behind the meters' plane (tilted 32
+  // back, through the row at y 7.472, z 3.161), so every dial face stands clear of it. On the
+  // right the desk stops lower: the pressure gauges have a board of their own.
+  cab.Desk({{7.0f, 2.1f}, {7.0f, 3.0f}, {7.15f, 3.052f}, {7.45f, 3.107f}, {7.571f, 3.30f}, {7.9f, 3.32f}, {7.9f, 2.1f}},
            -0.75f, 0.78f);
-  cab.Desk({{6.8f, 2.1f},
-            {6.8f, 2.95f},
-            {7.2f, 3.0f},
-            {7.30f, 3.05f},
-            {7.33f, 3.085f},
-            {7.48f, 3.195f},
-            {7.9f, 3.30f},
-            {7.9f, 2.1f}},
-           0.78f, 1.42f);
+  cab.Desk({{6.8f, 2.1f}, {6.8f, 2.95f}, {7.2f, 3.0f}, {7.30f, 3.03f}, {7.9f, 3.03f}, {7.9f, 2.1f}}, 0.78f, 1.42f);
+  cab.Box({1.26f, 7.25f, 3.0f}, {1.33f, 7.30f, 3.2f}, kit::Paint::Desk);  // the wiper valve's column
   cab.Seat(0.6f, 6.0f);
 
   CabModels c;
@@ -91,45 +83,40 @@ CabModels BuildCab(kit::Texture& texture) {
 
   // The meter row on the panel: RotateX 32, the needle turned by RotateY 119 - k x value.
   const kit::Needle amp{.Length = 0.035f, .Tail = 0.008f, .NeedlePaint = kit::Paint::Black};
+  // The meters' dials in the order of the row.
   struct Meter {
-    float x;
     kit::Dial dial;
   };
   const Meter meters[] = {
-      {-0.12f,
-       {.Min = 0, .Max = 80, .Major = 20, .Minor = 10, .ZeroAngle = 119, .DegreesPerUnit = -2.4f, .Caption = "В"}},
-      {-0.046f,
-       {.Min = 0, .Max = 4, .Major = 1, .Minor = 0.5f, .ZeroAngle = 119, .DegreesPerUnit = -60, .Caption = "кВ"}},
-      {0.245f,
-       {.Min = 0, .Max = 1000, .Major = 250, .Minor = 50, .ZeroAngle = 119, .DegreesPerUnit = -0.242f, .Caption = "А"}},
-      {0.32f,
-       {.Min = 0, .Max = 1000, .Major = 250, .Minor = 50, .ZeroAngle = 119, .DegreesPerUnit = -0.242f, .Caption = "А"}},
-      {0.394f,
-       {.Min = 0, .Max = 1000, .Major = 250, .Minor = 50, .ZeroAngle = 119, .DegreesPerUnit = -0.242f, .Caption = "А"}},
-      {0.468f,
-       {.Min = 0, .Max = 1000, .Major = 250, .Minor = 50, .ZeroAngle = 119, .DegreesPerUnit = -0.242f, .Caption = "А"}},
-      {0.543f,
-       {.Min = 0, .Max = 15, .Major = 5, .Minor = 1, .ZeroAngle = 119, .DegreesPerUnit = -15.7f, .Caption = "А ЭПТ"}},
-      {0.617f,
-       {.Min = 0, .Max = 80, .Major = 20, .Minor = 10, .ZeroAngle = 119, .DegreesPerUnit = -2.4f, .Caption = "В"}},
+      {{.Min = 0, .Max = 80, .Major = 20, .Minor = 10, .ZeroAngle = 119, .DegreesPerUnit = -2.4f, .Caption = "В"}},
+      {{.Min = 0, .Max = 4, .Major = 1, .Minor = 0.5f, .ZeroAngle = 119, .DegreesPerUnit = -60, .Caption = "кВ"}},
+      {{.Min = 0, .Max = 1000, .Major = 250, .Minor = 50, .ZeroAngle = 119, .DegreesPerUnit = -0.242f, .Caption = "А"}},
+      {{.Min = 0, .Max = 1000, .Major = 250, .Minor = 50, .ZeroAngle = 119, .DegreesPerUnit = -0.242f, .Caption = "А"}},
+      {{.Min = 0, .Max = 1000, .Major = 250, .Minor = 50, .ZeroAngle = 119, .DegreesPerUnit = -0.242f, .Caption = "А"}},
+      {{.Min = 0, .Max = 1000, .Major = 250, .Minor = 50, .ZeroAngle = 119, .DegreesPerUnit = -0.242f, .Caption = "А"}},
+      {{.Min = 0, .Max = 15, .Major = 5, .Minor = 1, .ZeroAngle = 119, .DegreesPerUnit = -15.7f, .Caption = "А ЭПТ"}},
+      {{.Min = 0, .Max = 80, .Major = 20, .Minor = 10, .ZeroAngle = 119, .DegreesPerUnit = -2.4f, .Caption = "В"}},
   };
-  for (const Meter& m : meters) c.ampNeedle = cab.Gauge(At(m.x, 7.472f, 3.161f, 32), 0.032f, m.dial, amp);
+  static_assert(std::size(meters) == Chs7MeterX.size());
+  for (std::size_t k = 0; k < Chs7MeterX.size(); ++k)
+    c.ampNeedle = cab.Gauge(At(static_cast<float>(Chs7MeterX[k]), static_cast<float>(Chs7MeterY),
+                               static_cast<float>(Chs7MeterZ), static_cast<float>(Chs7MeterTurnX)),
+                            0.032f, meters[k].dial, amp);
 
   // Pressure gauges: a block turned by RotateZ 15, the needle by RotateX 32.5 and RotateY.
   const kit::Dial pressure{.Min = 0, .Max = 10, .ZeroAngle = 134, .DegreesPerUnit = -26.4f, .Caption = "кгс/см²"};
   const kit::Dial reservoir{
       .Min = 0, .Max = 16, .Major = 2, .Minor = 1, .ZeroAngle = 135, .DegreesPerUnit = -16.5f, .Caption = "ГР"};
   const kit::Needle pressureNeedle{.Length = 0.038f, .Tail = 0.01f};
-  const std::array<std::array<float, 3>, 5> gauges = {{{0.96f, 7.456f, 3.186f},
-                                                       {1.122f, 7.408f, 3.186f},
-                                                       {0.871f, 7.42f, 3.096f},
-                                                       {1.029f, 7.373f, 3.096f},
-                                                       {1.19f, 7.325f, 3.096f}}};
-  for (std::size_t i = 0; i < gauges.size(); ++i) {
-    const auto& g = gauges[i];
-    const kit::Place place = At(g[0], g[1], g[2], 0, 0, 15) * At(0, 0, 0, 32.5f);
-    c.pressureNeedle = cab.Gauge(place, 0.042f, i == 2 ? reservoir : pressure, pressureNeedle);
+  std::vector<kit::Place> gaugePlaces;
+  for (std::size_t i = 0; i < Chs7PressureGauges.size(); ++i) {
+    const Chs7GaugePoint& g = Chs7PressureGauges[i];
+    gaugePlaces.push_back(At(static_cast<float>(g.X), static_cast<float>(g.Y), static_cast<float>(g.Z), 0, 0,
+                             static_cast<float>(Chs7PressureBlockTurnZ)) *
+                          At(0, 0, 0, static_cast<float>(Chs7PressureNeedleTurnX)));
+    c.pressureNeedle = cab.Gauge(gaugePlaces.back(), 0.042f, i == 2 ? reservoir : pressure, pressureNeedle);
   }
+  cab.PanelBehind(gaugePlaces, 0.06f, 0.25f);
 
   // Lamps drawn at the cab origin carry their place: the EPT lamps beside the EPT ammeter, the
   // controller lamps at the panel's left, the vigilance lamps under the lamp box.
@@ -139,11 +126,12 @@ CabModels BuildCab(kit::Texture& texture) {
   c.eptOn = panelLamp(0.68f, kit::Paint::LampWhite);
   c.eptLap = panelLamp(0.71f, kit::Paint::LampYellow);
   c.eptBrake = panelLamp(0.74f, kit::Paint::LampRed);
-  c.lampZero = panelLamp(-0.44f, kit::Paint::LampWhite);
-  c.lampRunning = panelLamp(-0.41f, kit::Paint::LampGreen);
-  c.lampSeries = panelLamp(-0.38f, kit::Paint::LampYellow);
-  c.lampSeriesParallel = panelLamp(-0.35f, kit::Paint::LampYellow);
-  c.lampParallel = panelLamp(-0.32f, kit::Paint::LampYellow);
+  // The controller's position lamps between the voltmeter and the traction ammeters.
+  c.lampZero = panelLamp(0.03f, kit::Paint::LampWhite);
+  c.lampRunning = panelLamp(0.06f, kit::Paint::LampGreen);
+  c.lampSeries = panelLamp(0.09f, kit::Paint::LampYellow);
+  c.lampSeriesParallel = panelLamp(0.12f, kit::Paint::LampYellow);
+  c.lampParallel = panelLamp(0.15f, kit::Paint::LampYellow);
   // Drawn at (0, 0, 0.04): built 0.04 lower.
   c.vigilanceRepeat = kit::Placed(kit::LampModel({.Radius = 0.012f, .LitPaint = kit::Paint::LampYellow}),
                                   At(-0.12f, 7.60f, 3.30f - 0.04f, 32));
@@ -158,11 +146,16 @@ CabModels BuildCab(kit::Texture& texture) {
   cab.Handle(At(1.294f, 7.273f, 3.116f), {.Height = 0.015f, .Reach = 0.03f, .Knob = 0.008f});
 
   // The safety device's bracket: a post from the right wing up to the unit, drawn at the origin.
-  c.bracket.Box({1.13f, 7.14f, 3.10f}, {1.21f, 7.22f, 3.42f}, kit::Paint::DarkSteel);
+  // The housing hangs from an arm off the right wall: a post under it would stand in front of the
+  // pressure gauges.
+  c.bracket.Box({1.2f, 7.22f, 3.5f}, {1.45f, 7.28f, 3.56f}, kit::Paint::DarkSteel);
+  // The safety device's signal lamps hang in front of the windscreen's middle pillar.
+  cab.Box({-0.008f, 7.57f, 3.667f}, {0.012f, 7.59f, kCabRoom.Ceiling}, kit::Paint::DarkSteel);
 
   // The desk model drawn over the shell: the panel's board behind the meter row.
-  c.desk.Plate(At(0.25f, 7.495f, 3.20f, 32), 1.5f, 0.16f, kit::Paint::Panel);
-  cab.Label(At(0.25f, 7.52f, 3.245f, 32), 0.2f, "ЧС7");
+  // The desk model: a name plate lying on the desk top right of the controller (the panel itself
+  // is the shell's).
+  c.desk.Plate(At(0.66f, 7.30f, 3.082f, 81.2f), 0.16f, 0.04f, texture.AddLabel("ЧС7"));
 
   c.shell = cab.ShellShape();
   c.glass = cab.Glass();

@@ -6,9 +6,11 @@
 #include "tools/demoworld/units/ed4m_cab.h"
 
 #include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "sim/locos/shared/emu_cab.h"
 #include "tools/demoworld/demoworld.h"
 #include "tools/demoworld/unit_kit.h"
 
@@ -40,13 +42,24 @@ kit::Cab MakeCab(kit::Texture& texture, bool second) {
                                                   {10.36f, 2.9f},  {10.75f, 2.68f}, {10.75f, 1.95f}};
   const std::vector<std::array<float, 2>> recess = {{9.55f, 1.95f},  {9.55f, 2.68f},  {9.95f, 2.7f},
                                                     {10.05f, 2.64f}, {10.75f, 2.62f}, {10.75f, 1.95f}};
+  // Left of x 0.4 the desk top stays low under the lamp board, which stands on its own base.
+  const std::vector<std::array<float, 2>> low = {{9.55f, 1.95f}, {9.55f, 2.68f},  {9.95f, 2.7f},
+                                                 {10.4f, 2.74f}, {10.75f, 2.66f}, {10.75f, 1.95f}};
+  cab.Desk(low, 0.1f, 0.4f);
+  cab.Box({0.2f, 9.97f, 2.7f}, {0.37f, 10.26f, 2.785f}, kit::Paint::Desk);
   if (second) {
-    cab.Desk(desk, 0.1f, 0.87f);
-    cab.Desk(recess, 0.87f, 1.33f);
-    cab.Desk(desk, 1.33f, 1.62f);
+    // The recess reaches on under the gauges, whose dials come down to z 2.73; their housing
+    // stands on a pedestal in it.
+    cab.Desk(desk, 0.4f, 0.87f);
+    cab.Desk(recess, 0.87f, 1.62f);
+    cab.Box({1.38f, 9.98f, 2.62f}, {1.52f, 10.1f, 2.73f}, kit::Paint::DarkSteel);
   } else {
-    cab.Desk(desk, 0.1f, 1.62f);
+    cab.Desk(desk, 0.4f, 1.62f);
   }
+  // The assistant's desk on the left, lower, with the timetable's stand on it.
+  cab.Desk({{9.7f, 1.95f}, {9.7f, 2.68f}, {10.4f, 2.75f}, {10.75f, 2.62f}, {10.75f, 1.95f}}, -1.65f, 0.1f);
+  cab.Box({-0.1f, 10.22f, 2.7f}, {0.0f, 10.26f, 2.81f}, kit::Paint::DarkSteel);
+  cab.Label(At(-0.5f, 10.2f, 2.734f, 84), 0.2f, second ? "ЭД" : "ЭД4М");
   cab.Seat(0.85f, 8.75f);
   // The rear console under the EPK valve and the ceiling bracket of the second vigilance button.
   cab.Box({1.15f, 8.5f, 1.95f}, {1.45f, 8.8f, 2.34f}, kit::Paint::Desk);
@@ -120,37 +133,49 @@ void WriteHandles(kit::UnitFiles& files, kit::Cab& cab, bool second) {
   }
 }
 
-// The indicator lamps of the second layout are spheres the drawing puts at these places; the first
-// layout's lamp models carry the same places.
-struct LampPlace {
+// The indicator lamps (the drawing's table of places): the second layout lights spheres there, the
+// first layout's lamp models carry the same places. The files and colours in the table's order.
+struct LampFile {
   const char* file;
-  float x, y, z;
   kit::Paint paint;
 };
-constexpr LampPlace kLamps[] = {
-    {"lamp_ept_k.dmd", 0.23f, 10.009f, 2.859f, kit::Paint::LampWhite},
-    {"lamp_ept_o.dmd", 0.248f, 10.041f, 2.861f, kit::Paint::LampYellow},
-    {"lamp_ept_t.dmd", 0.264f, 10.073f, 2.863f, kit::Paint::LampRed},
-    {"lamp_sot.dmd", 0.282f, 10.103f, 2.865f, kit::Paint::LampRed},
-    {"lamp_sot_h.dmd", 0.299f, 10.138f, 2.867f, kit::Paint::LampRed},
-    {"lamp_rn.dmd", 0.332f, 10.202f, 2.87f, kit::Paint::LampYellow},
-    {nullptr, 0.349f, 10.235f, 2.871f, kit::Paint::LampGreen},
-    {nullptr, 0.349f, 10.214f, 2.821f, kit::Paint::LampGreen},
-    {"lamp_bv.dmd", 0.33f, 10.179f, 2.817f, kit::Paint::LampRed},
-    {"lamp_lk_t.dmd", 0.315f, 10.143f, 2.816f, kit::Paint::LampGreen},
-    {"lamp_dveri.dmd", 0.232f, 9.983f, 2.808f, kit::Paint::LampGreen},
+constexpr LampFile kLamps[] = {
+    {"lamp_ept_k.dmd", kit::Paint::LampWhite}, {"lamp_ept_o.dmd", kit::Paint::LampYellow},
+    {"lamp_ept_t.dmd", kit::Paint::LampRed},   {"lamp_sot.dmd", kit::Paint::LampRed},
+    {"lamp_sot_h.dmd", kit::Paint::LampRed},   {"lamp_rn.dmd", kit::Paint::LampYellow},
+    {nullptr, kit::Paint::LampGreen},          {nullptr, kit::Paint::LampGreen},
+    {"lamp_bv.dmd", kit::Paint::LampRed},      {"lamp_lk_t.dmd", kit::Paint::LampGreen},
+    {"lamp_dveri.dmd", kit::Paint::LampGreen},
 };
+static_assert(std::size(kLamps) == EmuLampPlaces.size());
+
+// The lamps' places lie in one plane left of the driver, turned toward him: the rows run from
+// (0.23, 10.009) to (0.349, 10.235), the lower row 5 cm below the upper, a little nearer. The
+// board faces (0.865, -0.466, 0.196): turned -61.7 about Z, leaning back 11.3.
+kit::Place LampBoardAt(float x, float y, float z) {
+  return At(x, y, z, 0, 0, -61.7f) * At(0, 0, 0, 11.3f);
+}
 
 void WriteLampBoard(kit::UnitFiles* files, kit::Cab& cab, bool second) {
-  // A sloped board under the lamps on the desk's left end.
-  cab.Panel(At(0.29f, 10.12f, 2.84f, 62), 0.2f, 0.3f, kit::Paint::Panel);
-  for (const LampPlace& l : kLamps) {
+  std::vector<kit::Place> places;
+  for (const EmuLampPlace& p : EmuLampPlaces)
+    places.push_back(LampBoardAt(static_cast<float>(p.X), static_cast<float>(p.Y), static_cast<float>(p.Z)));
+  // The board stands behind the lamps by more than the spheres' radius.
+  cab.PanelBehind(places, 0.045f, 0.04f, 0.008f);
+  for (std::size_t k = 0; k < std::size(kLamps); ++k) {
+    const LampFile& l = kLamps[k];
     // The second layout lights spheres over dark lenses; its lamp models stay undrawn.
-    if (second) cab.Shell().Ball({l.x, l.y, l.z - 0.002f}, 0.0065f, kit::Paint::LampOff, 8);
+    if (second)
+      cab.Shell().Add(
+          [] {
+            kit::Shape lens;
+            lens.Disc(At(0, 0.004f, 0), 0.008f, kit::Paint::LampOff, 12);
+            return lens;
+          }(),
+          places[k]);
     if (files != nullptr && l.file != nullptr) {
       const kit::Lamp lamp{.Radius = 0.007f, .LitPaint = l.paint};
-      files->Model(l.file, second ? kit::Placed(kit::LampModel(lamp), At(l.x, l.y, l.z, 62))
-                                  : cab.LampInPlace(At(l.x, l.y, l.z, 62), lamp));
+      files->Model(l.file, second ? kit::Placed(kit::LampModel(lamp), places[k]) : cab.LampInPlace(places[k], lamp));
     }
   }
 }
@@ -244,19 +269,19 @@ void WriteCab(kit::UnitFiles& files, kit::Texture& texture, bool second) {
 
   // Models drawn at the cab origin: the vigilance alarm lamp, the safety device's bracket, the
   // lamps the drawing never shows.
-  files.Model("lamp_bdit.dmd",
-              cab.LampInPlace(At(0.38f, 10.25f, 2.9f, 62), {.Radius = 0.01f, .LitPaint = kit::Paint::LampRed}));
+  // On the lamp board: the vigilance alarm lamp ends the upper row, the lamps never lit sit under it.
+  files.Model("lamp_bdit.dmd", cab.LampInPlace(LampBoardAt(0.366f, 10.268f, 2.872f),
+                                               {.Radius = 0.01f, .LitPaint = kit::Paint::LampRed}));
   for (const char* name : {"lamp_rb.dmd", "lamp_preob.dmd", "lamp_vspom.dmd"})
-    files.Model(name,
-                cab.LampInPlace(At(0.4f, 10.2f, 2.88f, 62), {.Radius = 0.006f, .LitPaint = kit::Paint::LampWhite}));
+    files.Model(name, cab.LampInPlace(LampBoardAt(0.31f, 10.155f, 2.905f),
+                                      {.Radius = 0.006f, .LitPaint = kit::Paint::LampWhite}));
   kit::Shape bracket;
-  bracket.Box({1.4f, 10.06f, 2.78f}, {1.53f, 10.1f, 2.84f}, kit::Paint::DarkSteel);
+  bracket.Box({1.4f, 10.06f, 2.78f}, {1.53f, 10.12f, 2.891f}, kit::Paint::DarkSteel);  // up to the housing's foot
   files.Model("ls_kronstein.dmd", bracket);
 
   kit::Shape desk;
   desk.Plate(At(0.85f, 10.3f, 2.89f, 28), 1.4f, 0.1f, kit::Paint::Panel);
   files.Model("pult.dmd", desk);
-  cab.Label(At(-0.3f, 10.3f, 2.95f, 28), 0.2f, "ЭД4М");
   files.Model("cab.dmd", cab.ShellShape());
   files.Model("okna.dmd", cab.Glass());
 }
