@@ -204,6 +204,25 @@ TEST_F(DemoTexts, LinkEntriesNameDocumentsOfTheDemoWorld) {
   }
 }
 
+// The hint line joins some entries as they stand (the braking hints on a red-yellow cab signal or
+// when too fast, then "take off power"): each pair must read as two sentences, a full stop and a
+// blank between them.
+TEST_F(DemoTexts, HintEntriesJoinedByTheProgramReadAsSentences) {
+  static const std::pair<int, int> kJoined[] = {{149, 151}, {150, 151}, {149, 152}, {150, 152}, {151, 152},
+                                                {153, 155}, {154, 155}, {153, 156}, {154, 156}, {155, 156}};
+  for (const char* file : {"lang/Russian.lng", "lang/English.lng"}) {
+    const auto lines = CrLfLines(file);
+    ASSERT_EQ(lines.size(), 200u);
+    for (const auto& [first, next] : kJoined) {
+      const std::string a = EntryText(lines[static_cast<size_t>(first - 1)]);
+      const std::string b = EntryText(lines[static_cast<size_t>(next - 1)]);
+      const std::string joined = a + b;
+      EXPECT_TRUE(a.ends_with(". ") && !b.starts_with(' '))
+          << file << " entries " << first << " and " << next << " join as \"" << orv::Cp1251ToUtf8(joined) << "\"";
+    }
+  }
+}
+
 }  // namespace
 
 // Every generated file has one owning step: a second write of the same file, whatever the case

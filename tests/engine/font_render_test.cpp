@@ -46,8 +46,9 @@ int LowestStrongRow(const FontFile& f, const GlyphRect& g) {
 
 struct DemoFont {
   std::string face = demoworld::FindDemoFace();
-  int size = demoworld::FittingPixelSize(face, demoworld::kDemoFontInkHeight);
-  FontFile font = demoworld::RenderBitmapFont(face, size, demoworld::kDemoFontCellHeight);
+  int size = demoworld::FittingPixelSize(face, demoworld::kDemoFontInkHeight, demoworld::kDemoFontWidthPercent);
+  FontFile font =
+      demoworld::RenderBitmapFont(face, size, demoworld::kDemoFontCellHeight, demoworld::kDemoFontWidthPercent);
 };
 const DemoFont& Demo() {
   static const DemoFont d;
@@ -129,7 +130,10 @@ TEST(DemoFontTest, EveryGlyphWholeWithinTheInkBand) {
   ASSERT_EQ(FT_Init_FreeType(&lib), 0);
   FT_Face face = nullptr;
   ASSERT_EQ(FT_New_Face(lib, d.face.c_str(), 0, &face), 0);
-  ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(d.size)), 0);
+  ASSERT_EQ(FT_Set_Pixel_Sizes(
+                face, static_cast<FT_UInt>(demoworld::NarrowedPixelWidth(d.size, demoworld::kDemoFontWidthPercent)),
+                static_cast<FT_UInt>(d.size)),
+            0);
   for (int code = 32; code < 256; ++code) {
     const FT_UInt index = FT_Get_Char_Index(face, orv::Cp1251ToCodePoint(static_cast<unsigned char>(code)));
     if (index == 0) continue;
@@ -155,7 +159,7 @@ TEST(DemoFontTest, LargestSizeThatFits) {
   const DemoFont& d = Demo();
   EXPECT_GE(d.size, 14);
   for (int size = d.size + 1; size <= demoworld::kDemoFontInkHeight; ++size) {
-    const FontFile big = demoworld::RenderBitmapFont(d.face, size, 40);
+    const FontFile big = demoworld::RenderBitmapFont(d.face, size, 40, demoworld::kDemoFontWidthPercent);
     int top = 40, bottom = -1;
     for (int code = 32; code < 256; ++code) {
       const auto [t, b] = InkRows(big, Glyph(big, static_cast<unsigned char>(code)));
@@ -166,6 +170,8 @@ TEST(DemoFontTest, LargestSizeThatFits) {
     EXPECT_GT(bottom - top + 1, demoworld::kDemoFontInkHeight) << size;
   }
   // Cells too low for the glyphs, or a band no readable size fits, are refused.
-  EXPECT_THROW(demoworld::RenderBitmapFont(d.face, 40, demoworld::kDemoFontCellHeight), std::runtime_error);
-  EXPECT_THROW(demoworld::FittingPixelSize(d.face, 4), std::runtime_error);
+  EXPECT_THROW(
+      demoworld::RenderBitmapFont(d.face, 40, demoworld::kDemoFontCellHeight, demoworld::kDemoFontWidthPercent),
+      std::runtime_error);
+  EXPECT_THROW(demoworld::FittingPixelSize(d.face, 4, demoworld::kDemoFontWidthPercent), std::runtime_error);
 }

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <fstream>
+#include <iterator>
 
 #include "common/cp1251.h"
 #include "common/paths.h"
@@ -45,7 +47,7 @@ TEST(LauncherDemoWorld, PreparesAndStartsARun) {
   orvantis::TForm1 f(ServicesFor(r, QString::fromStdString(dir.Path().string())));
   ASSERT_TRUE(r.errors.empty()) << r.errors.front().toStdString();
   EXPECT_TRUE(f.FormFilled());
-  EXPECT_EQ(f.ComboBox1->count(), 17);
+  EXPECT_EQ(f.ComboBox1->count(), 16);
   EXPECT_EQ(f.LangComboBox->currentText(), "Russian.lng");
   EXPECT_EQ(f.Button1->text(), QString::fromUtf8("Запуск тренажёра"));
   // The demo world opens on the M62, number 001: the start button alone drives it.
@@ -91,4 +93,51 @@ TEST(LauncherDemoWorld, PreparesAndStartsARun) {
   EXPECT_EQ(v.RoutePath, "demo");
   EXPECT_EQ(v.Route, 1);
   EXPECT_EQ(orvantis::SettingText("Lang"), "Russian.lng");
+}
+
+// The launcher makes every line of locos.ini and of the station file an entry: the demo's files
+// hold only lines a user can choose, in both languages and both directions.
+TEST(LauncherDemoWorld, ListsHoldOnlyChoosableEntries) {
+  launchertest::EnsureApp();
+  orvtest::TempDir dir;
+  demoworld::Out out(dir.Path());
+  ASSERT_TRUE(demoworld::RunSteps(out, {"Folders", "SettingsIni", "LanguageFiles", "LauncherData", "RouteTrack"}));
+  orvtest::ScopedCwd cwd(dir.Path());
+  for (const char* lang : {"Russian.lng", "English.lng"}) {
+    SCOPED_TRACE(lang);
+    orvantis::ResetSettingsForTests();
+    orv::ForgetResolvedFolders();
+    std::string settings = orvtest::ReadFileBytes(dir.Path() / "Settings.ini");
+    const std::size_t at = settings.find("\r\nLang=") + 2;
+    ASSERT_NE(at, std::string::npos + 2);
+    settings.replace(at, settings.find("\r\n", at) - at, std::string("Lang=") + lang);
+    std::ofstream(dir.Path() / "Settings.ini", std::ios::binary) << settings;
+    Recorded r;
+    orvantis::TForm1 f(ServicesFor(r, QString::fromStdString(dir.Path().string())));
+    ASSERT_TRUE(r.errors.empty()) << r.errors.front().toStdString();
+
+    ASSERT_EQ(f.ComboBox1->count(), static_cast<int>(std::size(orvantis::LocoNameTable)));
+    for (int i = 0; i < f.ComboBox1->count(); ++i) {
+      const std::string name = f.ComboBox1->itemText(i).toStdString();
+      EXPECT_NE(orvantis::FindLocoByName(name), nullptr) << "locomotive entry " << i << " \"" << name << "\"";
+    }
+
+    for (int direction : {0, 1}) {
+      launchertest::Choose(f.RouteComboBox, direction);
+      ASSERT_EQ(f.StationsComboBox->count(), 4);
+      for (int i = 0; i < f.StationsComboBox->count(); ++i) {
+        const QString entry = f.StationsComboBox->itemText(i);
+        const QStringList words = entry.split(' ');
+        EXPECT_FALSE(entry.startsWith('[')) << entry.toStdString();
+        ASSERT_GE(words.size(), 3) << entry.toStdString();
+        bool first = false, second = false;
+        words[1].toInt(&first);
+        words[2].toInt(&second);
+        EXPECT_TRUE(first && second) << "\"" << entry.toStdString() << "\": the start ordinates are numbers";
+        // Choosing it fills the start field with its ordinate for the direction.
+        launchertest::Choose(f.StationsComboBox, i);
+        EXPECT_EQ(f.StartKMEdit->text(), words[1 + direction]) << entry.toStdString();
+      }
+    }
+  }
 }

@@ -51,7 +51,8 @@ TEST_P(DemoSignals, SignalsStandBesideTheirSegmentsWithTheirSections) {
     EXPECT_FALSE(s.Name.empty()) << "signal " << k;
     EXPECT_GT(s.ApproachCount, 1) << "signal " << k;
     // Any flag but these is lettered on a route indicator above the lamps.
-    EXPECT_TRUE(s.RouteFlag.empty() || s.RouteFlag == "Y" || s.RouteFlag == "I") << "signal " << k << " " << s.RouteFlag;
+    EXPECT_TRUE(s.RouteFlag.empty() || s.RouteFlag == "Y" || s.RouteFlag == "I")
+        << "signal " << k << " " << s.RouteFlag;
     // About every 1.5 km at most between two signals.
     EXPECT_LE(s.ApproachCount * demoworld::route::kSegmentLength, 1600.0) << "signal " << k;
   }
@@ -98,3 +99,38 @@ TEST_P(DemoSignals, ScenarioLoadsWithEverySectionAndTheBlockWorksOnIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRoutes, DemoSignals, ::testing::Values(1, 2));
+
+// The demo's start points (Olkhovka going out, Ozernaya coming back): a train standing there
+// without a scenario sees a clear block ahead, a green cab signal; with the demo scenario its
+// train ahead stands beyond the next two blocks (the exit signal is closed until departure).
+TEST_P(DemoSignals, StartPointsBeginWithAClearBlockAhead) {
+  const int route = GetParam();
+  LoadDemo(route);
+  const int start = route == 1 ? 20 : 335;
+  CurrentSegment = start;
+  const TTrackSegment& at = TrackSegments[static_cast<std::size_t>(route)][static_cast<std::size_t>(start)];
+  LocoSections[1].X = at.X1;
+  LocoSections[1].Y = at.Y1;
+  UpdateSignalAspects();
+  FindNextSignal();
+  EXPECT_EQ(CabSignalCode, 3) << "at segment " << start << ", signal " << NextSignalTitle;
+
+  std::string error;
+  ASSERT_TRUE(LoadScenario(route == 1 ? "demo_run.sc1" : "demo_run.sc2", error)) << error;
+  ASSERT_EQ(RemovalTrafficCount, 1);
+  const std::int32_t ahead = RemovalTrafficSegment[1];
+  int first = 0, last = 0;
+  DrivenSignalRange(first, last);
+  // The signal whose section holds the start, and the next one.
+  int next = 0;
+  for (int k = first; k <= last && next == 0; ++k)
+    for (int j = 1; j <= Signals[static_cast<std::size_t>(k)].ApproachCount; ++j)
+      if (Signals[static_cast<std::size_t>(k)].ApproachSegments[static_cast<std::size_t>(j)] == start - 1) next = k;
+  ASSERT_GT(next, 0);
+  for (int k = next; k <= std::min(next + 1, last); ++k) {
+    const TSvetofor& s = Signals[static_cast<std::size_t>(k)];
+    for (int j = 1; j <= s.ApproachCount; ++j)
+      EXPECT_NE(s.ApproachSegments[static_cast<std::size_t>(j)], ahead - 1)
+          << "the scenario's train ahead stands in the section of signal " << s.Title;
+  }
+}

@@ -69,8 +69,9 @@ TEST_F(DemoWorld, EveryObjectKindAlongTheWholeLine) {
     minX = std::min(minX, o.X);
     maxX = std::max(maxX, o.X);
   }
-  for (const char* name : {"v_pine", "v_birch", "v_bush", "house1", "house2", "vokzal", "platform", "light", "opora",
-                           "wire_r", "wire_l", "stolbik", "road_cross", "doroga", "big_hill", "x100_r", "time_el"}) {
+  for (const char* name :
+       {"v_pine", "v_birch", "v_bush", "house1", "house2", "vokzal", "platform", "light", "opora", "wire_r", "wire_l",
+        "stolbik", "road_cross", "doroga", "big_hill", "x100_r", "time_platform"}) {
     EXPECT_GT(count[name], 0) << name;
   }
   EXPECT_EQ(count["vokzal"], 4);

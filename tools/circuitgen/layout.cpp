@@ -627,6 +627,9 @@ void SheetLayout::Run() {
     cells[i].parent = it->second;
     cells[static_cast<std::size_t>(it->second)].kids.push_back(static_cast<int>(i));
   }
+  // The viewer writes the sheet's name over the top left corner of the drawing.
+  if (const SheetBox names = NamesBoxOf(m_, sd_.Number); !names.Empty())
+    reserved_.push_back({names.X1, names.Y1, names.X2 + 1, names.Y2 + 1});
   label_ = 12;
   // Cells from roomy to tight until the drawing fits.
   const int g = sd_.Grid;
@@ -679,6 +682,19 @@ std::vector<std::pair<int, int>> Terminals(const Grid& g, const Element& e, int 
 }
 
 }  // namespace
+
+SheetBox NamesBoxOf(const Model& m, int sheet) {
+  SheetBox all;
+  for (const auto& [n, sd] : m.Sheets) {
+    if (n != sheet && sd.CopyOf != sheet) continue;
+    const SheetBox b = ViewerNameBox(sd.Name);
+    if (b.Empty()) continue;
+    all = all.Empty() ? b
+                      : SheetBox{std::min(all.X1, b.X1), std::min(all.Y1, b.Y1), std::max(all.X2, b.X2),
+                                 std::max(all.Y2, b.Y2)};
+  }
+  return all;
+}
 
 void LayOutSheets(Model& m, Diagnostics& diag) {
   const std::set<std::uint32_t> coils = Coils(m);

@@ -10,6 +10,10 @@ namespace circuitgen {
 // Elements and links of every sheet that is not a copy; the picture notes.
 void LayOutSheets(Model& m, Diagnostics& diag);
 
+// The place the viewer writes the names in over the drawing of a sheet that is not a copy: its
+// own name's and those of the copies that repeat its coordinates. The layout keeps it clear.
+SheetBox NamesBoxOf(const Model& m, int sheet);
+
 // Target counts of primitives: sheet → kind → count (kinds 0..6), from the manifest.
 using KindTargets = std::map<int, std::map<int, std::int64_t>>;
 KindTargets TargetsFromManifest(const Model& m);

@@ -116,6 +116,29 @@ struct SheetDef {
   int SourceLine = 0;
 };
 
+// The smallest screen the simulator opens at: every sheet picture covers it at zoom 1.
+inline constexpr int kScreenWidth = 1024;
+inline constexpr int kScreenHeight = 768;
+
+// A rectangle of sheet pixels, bounds inclusive; X2 < X1 is none.
+struct SheetBox {
+  int X1 = 0, Y1 = 0, X2 = -1, Y2 = -1;
+  bool Empty() const { return X2 < X1 || Y2 < Y1; }
+  bool Meets(const SheetBox& o) const {
+    return !Empty() && !o.Empty() && X1 <= o.X2 && o.X1 <= X2 && Y1 <= o.Y2 && o.Y1 <= Y2;
+  }
+};
+
+// Where the viewer writes a sheet's name at zoom 1: from (10, 10) in the screen font at full
+// size, whose ink stays within rows 5 to 23 of its 28-row cell and 9 pixels a character, with a
+// pixel or two round it. None for an empty name.
+inline SheetBox ViewerNameBox(const std::string& utf8Name) {
+  int chars = 0;
+  for (const char c : utf8Name) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  if (chars == 0) return {};
+  return {8, 13, 10 + 9 * chars + 1, 10 + 23};
+}
+
 struct PageDef {
   int Number = 0;
   bool HasBounds = false;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "engine/DrawFunc2D.h"
+#include "tools/circuitgen/layout.h"
 
 namespace circuitgen {
 namespace {
@@ -259,8 +260,48 @@ int TextPainter::Width(const std::string& utf8, int pixelHeight) {
   return w;
 }
 
-Canvas RenderSheet(const Model& m, const SheetDef& s, TextPainter& text) {
-  Canvas c(s.Width, s.Height, kPaperRgb);
+namespace {
+
+// Counts of the pixels that are not paper, summed over every rectangle from the top left
+// corner: any box's count in four look-ups.
+class InkSums {
+ public:
+  explicit InkSums(const Canvas& c) : w_(c.Width() + 1), h_(c.Height() + 1), sum_(static_cast<std::size_t>(w_ * h_)) {
+    for (int y = 1; y < h_; ++y)
+      for (int x = 1; x < w_; ++x)
+        sum_[Index(x, y)] = (c.At(x - 1, y - 1) != kPaperRgb) + sum_[Index(x - 1, y)] + sum_[Index(x, y - 1)] -
+                            sum_[Index(x - 1, y - 1)];
+  }
+  // Whether the box lies on the picture with no ink in it.
+  bool Blank(const SheetBox& b) const {
+    if (b.X1 < 0 || b.Y1 < 0 || b.X2 >= w_ - 1 || b.Y2 >= h_ - 1) return false;
+    return sum_[Index(b.X2 + 1, b.Y2 + 1)] - sum_[Index(b.X1, b.Y2 + 1)] - sum_[Index(b.X2 + 1, b.Y1)] +
+               sum_[Index(b.X1, b.Y1)] ==
+           0;
+  }
+
+ private:
+  std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y * w_ + x); }
+  int w_, h_;
+  std::vector<int> sum_;
+};
+
+// The first blank place, row by row from the top left, for a w × h box with `margin` blank
+// pixels round it within the given bounds and clear of `keep`; none when there is no room.
+SheetBox FreePlace(const InkSums& ink, int w, int h, int margin, int right, int bottom, const SheetBox& keep) {
+  constexpr int kStep = 4;
+  for (int y = margin; y + h + margin <= bottom; y += kStep)
+    for (int x = margin; x + w + margin <= right; x += kStep) {
+      const SheetBox around{x - margin, y - margin, x + w - 1 + margin, y + h - 1 + margin};
+      if (!around.Meets(keep) && ink.Blank(around)) return {x, y, x + w - 1, y + h - 1};
+    }
+  return {};
+}
+
+}  // namespace
+
+Canvas RenderSheet(const Model& m, const SheetDef& s, TextPainter& text, SheetBox* titleBox) {
+  Canvas c(std::max(s.Width, kScreenWidth), std::max(s.Height, kScreenHeight), kPaperRgb);
   // Zone frames first, thin and light, so nothing of the circuit is covered.
   for (const Zone& z : m.Zones) {
     if (z.Sheet != s.Number) continue;
@@ -305,15 +346,7 @@ Canvas RenderSheet(const Model& m, const SheetDef& s, TextPainter& text) {
   }
   for (const Zone& z : m.Zones)
     if (z.Sheet == s.Number && z.Cluster == 0) text.Draw(c, z.X1 + 2, z.Y1 - 2, z.Name, 9, kZoneInk);
-  // Title block in the bottom right corner.
-  const std::string title =
-      s.Title.empty() ? m.Unit + "  " + (s.Name.empty() ? "sheet " + std::to_string(s.Number) : s.Name) : s.Title;
-  const int tw = text.Width(title, 12);
-  if (tw > 0 && tw + 12 < s.Width) {
-    const int x = s.Width - tw - 8, y = s.Height - 6;
-    text.Draw(c, x, y, title, 12, kInk);
-  }
-  // Every primitive of this sheet, both blade positions, last: no text ever covers the print.
+  // Every primitive of this sheet, both blade positions: no text is written over the print.
   auto print = [&](const std::vector<Prim>& prims) {
     for (const Prim& p : prims)
       if (p.Sheet == s.Number) PrintPrimitive(c, p, kInk);
@@ -321,6 +354,22 @@ Canvas RenderSheet(const Model& m, const SheetDef& s, TextPainter& text) {
   for (const Element& e : m.Elements) print(e.Prims);
   for (const LinkRec& l : m.Links) print(l.Prims);
   for (const Stmt& st : m.Stmts) print(st.Prims);
+  // The title block last, on blank paper: where the sheet opens (the screen at zoom 1) when
+  // there is room, else anywhere on the sheet, never where the viewer writes the name.
+  const std::string title =
+      s.Title.empty() ? m.Unit + "  " + (s.Name.empty() ? "sheet " + std::to_string(s.Number) : s.Name) : s.Title;
+  constexpr int kTitleSize = 12, kTitleHeight = 16, kTitleMargin = 6;
+  const int tw = text.Width(title, kTitleSize);
+  SheetBox place;
+  if (tw > 0) {
+    const SheetBox names = NamesBoxOf(m, s.Number);
+    const InkSums ink(c);
+    place = FreePlace(ink, tw, kTitleHeight, kTitleMargin, kScreenWidth, kScreenHeight, names);
+    if (place.Empty()) place = FreePlace(ink, tw, kTitleHeight, kTitleMargin, c.Width(), c.Height(), names);
+    // The face's ascent above the baseline: capitals and accents stay in the box.
+    if (!place.Empty()) text.Draw(c, place.X1, place.Y1 + kTitleSize, title, kTitleSize, kInk);
+  }
+  if (titleBox) *titleBox = place;
   return c;
 }
 

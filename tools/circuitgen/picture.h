@@ -53,7 +53,10 @@ class TextPainter {
   int size_ = 0;
 };
 
-// The picture of a sheet (not a copy) with everything drawn on it.
-Canvas RenderSheet(const Model& m, const SheetDef& s, TextPainter& text);
+// The picture of a sheet (not a copy) with everything drawn on it, at least the screen's size.
+// The title block stands where it covers nothing, within the screen at zoom 1 where there is
+// room, clear of the place the viewer writes the sheet's name in; *title gets its box (none
+// without a face to write it).
+Canvas RenderSheet(const Model& m, const SheetDef& s, TextPainter& text, SheetBox* title = nullptr);
 
 }  // namespace circuitgen

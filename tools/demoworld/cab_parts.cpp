@@ -303,10 +303,12 @@ Picture ChangeCab() {
   return p;
 }
 
+// The two buttons stand side by side in the screen's top left corner over every plan and panel
+// page: low enough to leave the pages' titles (from 16 pixels down) readable.
 Picture JumperButton(bool add) {
-  Picture p(48, 24, 0xFF0000);  // red is transparent
-  p.Bevel(2, 2, 44, 20, add ? 0x3A7A3A : 0x7A3A3A);
-  p.Text(8, 9, add ? "+ JMP" : "- JMP", 0xFFFFFF);
+  Picture p(48, 15, 0xFF0000);  // red is transparent
+  p.Bevel(1, 1, 46, 13, add ? 0x3A7A3A : 0x7A3A3A);
+  p.Text(8, 4, add ? "+ JMP" : "- JMP", 0xFFFFFF);
   return p;
 }
 

@@ -6,7 +6,7 @@
 
 DEMOWORLD_STEP(20, BitmapFont) {
   const std::string face = demoworld::FindDemoFace();
-  const int size = demoworld::FittingPixelSize(face, demoworld::kDemoFontInkHeight);
-  auto font = demoworld::RenderBitmapFont(face, size, demoworld::kDemoFontCellHeight);
+  const int size = demoworld::FittingPixelSize(face, demoworld::kDemoFontInkHeight, demoworld::kDemoFontWidthPercent);
+  auto font = demoworld::RenderBitmapFont(face, size, demoworld::kDemoFontCellHeight, demoworld::kDemoFontWidthPercent);
   out.Bytes("data/font.dft", vx::SerializeFontFile(font));
 }

@@ -14,17 +14,26 @@ namespace demoworld {
 // (the head-up display's readings) stay apart.
 inline constexpr int kDemoFontCellHeight = 28;
 inline constexpr int kDemoFontInkHeight = 18;
+// Glyphs are rendered at this share of the face's own width (percent), so that texts at fixed
+// places along the top of the screen stand apart: the frame-rate and energy line from x 2 at
+// 0.6 of the size ends before a unit's status line from x 150.
+inline constexpr int kDemoFontWidthPercent = 80;
 
 // The file of Liberation Mono, else DejaVu Sans Mono; throws when neither is installed.
 std::string FindDemoFace();
 
 // The largest pixel size at which the ink of every glyph of the Windows-1251 codes 32..255 of
-// the face fits inkHeight rows; throws when no readable size does.
-int FittingPixelSize(const std::string& faceFile, int inkHeight);
+// the face, rendered at widthPercent of its width, fits inkHeight rows; throws when no readable
+// size does.
+int FittingPixelSize(const std::string& faceFile, int inkHeight, int widthPercent);
 
-// Glyphs of the Windows-1251 codes 32..255 of the face at the pixel size, in cells cellHeight
-// rows high with one baseline for all, the capital letters centred on the cell's middle row.
-// A cell is as wide as the glyph's advance, or as its ink where that is wider, so no ink is cut.
-vx::FontFile RenderBitmapFont(const std::string& faceFile, int pixelSize, int cellHeight);
+// Glyphs of the Windows-1251 codes 32..255 of the face at the pixel size (its width narrowed to
+// widthPercent), in cells cellHeight rows high with one baseline for all, the capital letters
+// centred on the cell's middle row. A cell is as wide as the glyph's advance, or as its ink where
+// that is wider, so no ink is cut.
+vx::FontFile RenderBitmapFont(const std::string& faceFile, int pixelSize, int cellHeight, int widthPercent);
+
+// The horizontal pixel size FreeType renders a face at for a pixel size and width share.
+int NarrowedPixelWidth(int pixelSize, int widthPercent);
 
 }  // namespace demoworld

@@ -54,8 +54,9 @@ struct FtFace {
   FtFace(const FtFace&) = delete;
   FtFace& operator=(const FtFace&) = delete;
 
-  void SetSize(int pixelSize) {
-    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)))
+  void SetSize(int pixelSize, int widthPercent) {
+    if (FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(NarrowedPixelWidth(pixelSize, widthPercent)),
+                           static_cast<FT_UInt>(pixelSize)))
       throw std::runtime_error("the face has no size " + std::to_string(pixelSize));
   }
   // The rendered glyph of a Windows-1251 code, or nothing when the face lacks the character.
@@ -101,21 +102,25 @@ std::string FindDemoFace() {
   return file;
 }
 
-int FittingPixelSize(const std::string& faceFile, int inkHeight) {
+int NarrowedPixelWidth(int pixelSize, int widthPercent) {
+  return std::max(1, (pixelSize * widthPercent + 50) / 100);
+}
+
+int FittingPixelSize(const std::string& faceFile, int inkHeight, int widthPercent) {
   constexpr int kSmallestReadable = 8;
   FtFace ft(faceFile);
   // Hinting moves edges by whole pixels, so the band does not grow evenly with the size: try
   // every size downwards from the band's own height.
   for (int size = inkHeight; size >= kSmallestReadable; --size) {
-    ft.SetSize(size);
+    ft.SetSize(size, widthPercent);
     if (BandOf(ft).Height() <= inkHeight) return size;
   }
   throw std::runtime_error("face " + faceFile + " has no size whose glyphs fit " + std::to_string(inkHeight) + " rows");
 }
 
-vx::FontFile RenderBitmapFont(const std::string& faceFile, int pixelSize, int cellHeight) {
+vx::FontFile RenderBitmapFont(const std::string& faceFile, int pixelSize, int cellHeight, int widthPercent) {
   FtFace ft(faceFile);
-  ft.SetSize(pixelSize);
+  ft.SetSize(pixelSize, widthPercent);
   const InkBand band = BandOf(ft);
   if (band.Height() > cellHeight)
     throw std::runtime_error("glyphs of " + std::to_string(pixelSize) + " pixels do not fit cells of " +

@@ -127,7 +127,8 @@ constexpr Entry kEntries[] = {
     // Followed by a blank and the saved file's path.
     {84, "Поездка сохранена:", "Run saved:"},
     // Screen: "<85>=<kWh>"; tape: "<85> <reading per section>".
-    {85, "Счётчик энергии", "Energy meter"},
+    // Short: the screen's line ends before the units' status lines from x 150.
+    {85, "Энергия", "Energy"},
     {86, kReservedRu, kReservedEn},
     // Tape closing line: the faults follow directly, hence the trailing blank.
     {87, "Неисправности: ", "Faults: "},
@@ -205,14 +206,16 @@ constexpr Entry kEntries[] = {
     {147, "Авария! Сброс: F5", "Accident! Reset: F5"},
     // Followed by the key that takes power off.
     {148, "Достигнута допустимая скорость, снимите тягу:", "Speed limit reached, take off power:"},
-    {149, "КЖ на локомотивном светофоре: тормозите (')", "Red-yellow cab signal: apply the brakes (')"},
-    {150, "Кран машиниста в перекрышу (;)", "Brake valve to lap (;)"},
-    {151, "Идёт торможение, держите перекрышу", "Braking: keep the brake valve at lap"},
+    // 149 to 151 (and 153 to 155) are joined with the next entry as they stand: each ends so
+    // that the next sentence starts after a full stop and a blank.
+    {149, "КЖ на локомотивном светофоре: тормозите ('). ", "Red-yellow cab signal: apply the brakes ('). "},
+    {150, "Кран машиниста в перекрышу (;). ", "Brake valve to lap (;). "},
+    {151, "Идёт торможение, держите перекрышу. ", "Braking: keep the brake valve at lap. "},
     // Followed by ", " and the key that takes power off.
     {152, "Снимите тягу", "Take off power"},
-    {153, "Превышение скорости: тормозите (')", "Too fast: apply the brakes (')"},
-    {154, "Скорость снижается: кран в перекрышу (;)", "Slowing down: brake valve to lap (;)"},
-    {155, "Скорость снижается, держите перекрышу", "Slowing down: keep the brake valve at lap"},
+    {153, "Превышение скорости: тормозите ('). ", "Too fast: apply the brakes ('). "},
+    {154, "Скорость снижается: кран в перекрышу (;). ", "Slowing down: brake valve to lap (;). "},
+    {155, "Скорость снижается, держите перекрышу. ", "Slowing down: keep the brake valve at lap. "},
     {156, "Превышение скорости: снимите тягу", "Too fast: take off power"},
     {157, "Напряжение контактной сети не подходит локомотиву!", "Wrong catenary voltage for this locomotive!"},
     {158, "Нажмите рукоятку бдительности", "Press the vigilance button"},

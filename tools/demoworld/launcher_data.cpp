@@ -18,7 +18,8 @@ struct Loco {
   bool multipleUnit;
 };
 
-// Same rows and order as the launcher's table; locos.ini ends with an empty line.
+// Same rows and order as the launcher's table. locos.ini holds these names alone: the launcher
+// makes every line of it an entry, an empty one too.
 const Loco kLocos[] = {
     {"CHS4", "logo_chs4.jpg", "chs4", 0x2f6fb0, true, false},
     {"CHS2K", "logo_chs2k.jpg", "chs2k", 0x3c8a4a, true, false},
@@ -86,7 +87,6 @@ void DrawLogo(demoworld::Picture& c, const Loco& l) {
 DEMOWORLD_STEP(70, LauncherData) {
   std::string locos;
   for (const Loco& l : kLocos) locos += std::string(l.name) + "\n";
-  locos += "\n";
   out.Text("locos.ini", locos);
   for (const Loco& l : kLocos) {
     demoworld::Picture c(kW, kH);

@@ -109,7 +109,8 @@ std::string SpeedFileText(int track) {
 }
 
 std::string StationFileText() {
-  std::string text = "[stations: name, segment on track 1, segment on track 2, English name]\n";
+  // Station lines only: the launcher lists every line of the file as a station.
+  std::string text;
   for (const Station& s : kStations) {
     text += std::string(s.name) + " " + std::to_string(StopSegment(s, 1)) + " " + std::to_string(StopSegment(s, 2)) +
             " " + s.otherName + "\n";

@@ -92,6 +92,7 @@ std::vector<Segment> BuildMainTrack(int track);
 // File texts, UTF-8 with "\n" line ends (the generator writes Windows-1251 with CR LF).
 std::string TrackFileText(int track);  // route1.trk / route2.trk
 std::string SpeedFileText(int track);  // speeds1.dat / speeds2.dat
-std::string StationFileText();         // start_kilometers.dat
+// start_kilometers.dat: one line per station, "name segment-on-track-1 segment-on-track-2 English-name".
+std::string StationFileText();
 
 }  // namespace demoworld::route

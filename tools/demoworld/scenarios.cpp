@@ -61,8 +61,10 @@ std::string Scenario(int track) {
   text += "[static]\n";
   text += "scen_cistern\t300\t-9\n";
   text += "scen_cistern\t320\t-9\t0.5\n";
+  // The train ahead starts three blocks beyond the start point of either direction (Olkhovka,
+  // segment 20 on track 1; Ozernaya, segment 335 on track 2), so the first blocks are clear.
   text += "[removal traffic]\n";
-  text += forward ? "170\t0\tplac_wagon\t24.5\tcup_wagon\t24.5\n" : "310\t0\tplac_wagon\t24.5\tcup_wagon\t24.5\n";
+  text += forward ? "170\t0\tplac_wagon\t24.5\tcup_wagon\t24.5\n" : "190\t0\tplac_wagon\t24.5\tcup_wagon\t24.5\n";
   text += "[oncoming traffic]\n";
   text += "1\t10\t36\t80\t3000\ter9_gol\t20.6\ter9_pric\t20.6\ter9_hv\t20.6\n";
   text += "[ref]\n";

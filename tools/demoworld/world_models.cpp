@@ -373,13 +373,15 @@ ObjectKind Switch() {
 
 ObjectKind ClockHousing() {
   // A dark board for the clock's figures, on two legs down to the ground 3.2 m below; the
-  // figures are written at the origin.
+  // figures are written at the origin. Named "time..." (a clock) but not "time_el", which shows
+  // its text alone: the board is drawn with it.
   Picture p(16, 16, 0x202226);
   const Uv all = Region(0, 0, 16, 16, 16, 16);
   MeshBuilder b;
-  b.Box({-0.2f, 0.03f, -0.25f}, {2.1f, 0.15f, 0.8f}, all);
-  for (float x : {0.1f, 1.8f}) b.Box({x - 0.05f, 0.05f, -3.2f}, {x + 0.05f, 0.13f, -0.25f}, all);
-  return {{"time_el"}, "time_el", false, b.Model(), {}, p, {}, {}, false};
+  // Wide enough for "hh:mm:ss" at the map's scale of 0.7 (about 2.2 m).
+  b.Box({-0.2f, 0.03f, -0.25f}, {2.7f, 0.15f, 0.7f}, all);
+  for (float x : {0.1f, 2.4f}) b.Box({x - 0.05f, 0.05f, -3.2f}, {x + 0.05f, 0.13f, -0.25f}, all);
+  return {{"time_platform"}, "time_platform", false, b.Model(), {}, p, {}, {}, false};
 }
 
 // ---- Objects of the instructor events ----

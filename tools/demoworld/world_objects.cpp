@@ -132,7 +132,7 @@ void Stations(MapWriter& map, Dice& dice) {
       map.Place("light", s, -(r::kTrackSpacing + kPlatformEdge + 4.2), 1.05, true, "60");
     }
     map.Place("vokzal", mid, kPlatformEdge + 6.5, 0, false);
-    if (index < 2) map.Place("time_el", mid + 30, kPlatformEdge + 3.0, 1.05 + 3.2, false, "W15s");
+    if (index < 2) map.Place("time_platform", mid + 30, kPlatformEdge + 3.0, 1.05 + 3.2, false, "W07s");
     // The turnout to a short siding on the right before the platform; the halt has none.
     if (index != 2) map.Place("x100_r", a - 8 * r::kSegmentLength, 0, 0, false);
     // The village around the station: houses on both sides, set back from the line.

@@ -54,8 +54,14 @@ TEST_F(M62DemoFiles, PlanPageHoldsWhatTheUnitPlacesOnIt) {
 
 TEST_F(M62DemoFiles, DiagramSheetPrintsTheStubsWires) {
   const Bmp sheet = ReadBmp("data/m62/sch_m62.bmp");
-  EXPECT_GE(sheet.width, 220);
+  // At least the screen at zoom 1, and down to the wire's lowest piece.
+  EXPECT_GE(sheet.width, 1024);
   EXPECT_GE(sheet.height, 1450);
+  // The sheet opens at its top: its head is printed there, telling where the one wire is.
+  int headInk = 0;
+  for (int y = 30; y < 140; ++y)
+    for (int x = 30; x < 900; ++x) headInk += sheet.At(x, y) != 0xFFEEEEu;
+  EXPECT_GT(headInk, 2000) << "the sheet's head within the first screen";
   // On the wires the viewer draws: (133, 1376)-(148, 1376), (141, 1376)-(141, 1365),
   // (180, 1365)-(141, 1365), (180, 1365)-(180, 1441), (180, 1441)-(203, 1441).
   for (const auto& [x, y] : {std::pair{140, 1376}, {141, 1370}, {160, 1365}, {180, 1400}, {195, 1441}})

@@ -167,15 +167,37 @@ DEMOWORLD_STEP(510, UnitM62) {
   files.Picture("tel.bmp", PlanBogie());
   kit::WriteVl82HandbrakePictures(files);
 
-  // ---- The diagram sheet: the stub's five wires on the viewer's paper ----
-  kit::Page sheet(240, 1480, 0xFFEEEE);
+  // ---- The diagram sheet: the stub's one wire on the viewer's paper ----
+  // The unit's diagram is one element: control wire 4051, fed by itself and feeding nothing,
+  // drawn as five pieces low on the sheet. The sheet covers the screen; its head (where the viewer
+  // opens it) says what the sheet holds and where, and the wire is drawn with its terminals and
+  // its number.
+  constexpr std::uint32_t kInk = 0x000000, kNote = 0x303040;
+  kit::Page sheet(1024, 1480, 0xFFEEEE);
+  demoworld::Picture& paper = sheet.Canvas();
+  paper.Frame(16, 16, 992, 1448, kInk, 2);
+  sheet.Text(40, 40, "М62. Схема цепей управления", 24, kInk);
+  sheet.Text(40, 84, "На схеме одна цепь: провод 4051 (внизу листа, у левого края).", 16, kNote);
+  sheet.Text(40, 110, "Лист прокручивается стрелками или мышью у края экрана, колесо мыши увеличивает.", 16, kNote);
+  // A guide from the head down to the wire.
+  for (int y = 150; y < 1300; y += 24) paper.Line(60, y, 60, y + 12, kNote, 2);
+  paper.Line(60, 1300, 52, 1288, kNote, 2);
+  paper.Line(60, 1300, 68, 1288, kNote, 2);
+  // The wire where the viewer draws it, its two terminals and its number.
   const std::array<std::array<int, 4>, 5> wires{{{133, 1376, 148, 1376},
                                                  {141, 1376, 141, 1365},
                                                  {180, 1365, 141, 1365},
                                                  {180, 1365, 180, 1441},
                                                  {180, 1441, 203, 1441}}};
-  for (const auto& w : wires) sheet.Canvas().Line(w[0], w[1], w[2], w[3], 0x000000, 2);
-  sheet.Text(20, 1330, "Цепь управления", 12);
+  for (const auto& w : wires) paper.Line(w[0], w[1], w[2], w[3], kInk, 2);
+  for (const auto& [x, y] : {std::pair{129, 1376}, std::pair{207, 1441}}) {
+    paper.Disc(x, y, 5, kInk);
+    paper.Disc(x, y, 3, 0xFFEEEE);
+  }
+  sheet.Text(146, 1342, "4051", 14, kInk);
+  sheet.Text(92, 1396, "Х1", 14, kInk);
+  sheet.Text(216, 1448, "Х2", 14, kInk);
+  sheet.Text(240, 1380, "Провод 4051: питается сам от себя, нагрузки нет.", 16, kNote);
   files.Picture("sch_m62.bmp", sheet.Canvas());
 
   // ---- Sounds: the diesel at idle and under the three notch groups, its start and stop, the
