@@ -37,7 +37,7 @@ endfunction()
 # STATIC_SIM links the simulator's static libraries as the programs in dist/ do (for tests of how
 # the program's own image behaves, such as which pages of its tables are touched).
 # One GoogleTest executable; its tests are discovered at test time and carry the label.
-# gl and e2e tests open windows on the shared virtual display, so they take the "display" lock.
+# gl and e2e tests open windows: each runs on a virtual display of its own (tests/support/own_display).
 # TSAN marks the executables whose tests start threads: they also carry the label "tsan", and a
 # ThreadSanitizer build (ORV_TSAN) lists only those and builds them under the target orv_tsan_tests.
 function(orv_test)
@@ -69,7 +69,10 @@ function(orv_test)
   set(_props LABELS "${_labels}" ENVIRONMENT
     "VEXTREL_NO_DIALOGS=1${_sep}ALSOFT_DRIVERS=null${_sep}ORV_DIST=${ORV_DIST}${_sep}ORV_SOURCE=${CMAKE_SOURCE_DIR}")
   if(T_LABEL STREQUAL "gl" OR T_LABEL STREQUAL "e2e")
-    list(APPEND _props RESOURCE_LOCK display)
+    # Each window test runs on a display and in a view of dist/ of its own, so window tests run side
+    # by side; with a resource spec file (scripts/test) their number at once is bounded by "displays".
+    set_property(TARGET ${T_NAME} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/support/own_display)
+    list(APPEND _props RESOURCE_GROUPS displays:1)
   endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests PROPERTIES ${_props})

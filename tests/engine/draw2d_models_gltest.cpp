@@ -446,8 +446,8 @@ TEST(Draw2DAndModelsGl, InTheRunningEngine) {
     EXPECT_FALSE(IsBlack(Pixel(kW / 2, kH / 2)));
     std::vector<unsigned char> bgra(static_cast<std::size_t>(kW * kH * 4));
     glReadPixels(0, 0, kW, kH, GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
-    // Kept beside the test programs for a human look at the composition.
-    std::FILE* f = std::fopen((orvtest::DistDir().parent_path() / "tests" / "draw2d_models.ppm").c_str(), "wb");
+    // Kept beside the test programs (their working folder) for a human look at the composition.
+    std::FILE* f = std::fopen((std::filesystem::current_path() / "draw2d_models.ppm").c_str(), "wb");
     if (f) {
       std::fprintf(f, "P6 %d %d 255\n", kW, kH);
       for (int y = kH - 1; y >= 0; --y)
@@ -499,7 +499,7 @@ TEST(Draw2DAndModelsGl, TestClientShowcaseScreenshot) {
   ASSERT_TRUE(r.screenshotTaken);
   EXPECT_TRUE(r.exited) << r.out << r.err;  // ended by SIGTERM like a closed window
   EXPECT_FALSE(r.timedOut);
-  std::filesystem::copy_file(o.screenshot, orvtest::DistDir().parent_path() / "tests" / "showcase.ppm",
+  std::filesystem::copy_file(o.screenshot, std::filesystem::current_path() / "showcase.ppm",
                              std::filesystem::copy_options::overwrite_existing);
   const std::string ppm = orvtest::ReadFileBytes(o.screenshot);
   int w = 0, h = 0, maxv = 0, used = 0;

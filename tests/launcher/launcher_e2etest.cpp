@@ -46,7 +46,8 @@ TEST(LauncherE2E, StartButtonWritesSettingsAndStartsTheSimulator) {
   // lists and the scenarios.
   for (const char* top : {"data", "routes"}) {
     for (const auto& e : fs::recursive_directory_iterator(dist / top)) {
-      const fs::path rel = fs::relative(e.path(), dist);
+      // Lexically: dist may be a view whose folders are links into the build's dist/.
+      const fs::path rel = e.path().lexically_relative(dist);
       const std::string s = rel.generic_string();
       if (e.is_directory()) {
         fs::create_directories(world / rel.string());
