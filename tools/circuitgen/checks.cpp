@@ -88,14 +88,20 @@ Written WrittenOf(const Model& m, const Replay& r) {
       if (p.Owner == last) w.OwnerLast.insert(&p);
     }
   };
-  for (const Stmt& s : m.Stmts) {
+  const auto homes = LinkWireHomes(m);
+  std::set<int> homed;
+  for (const auto& [at, links] : homes) homed.insert(links.begin(), links.end());
+  for (std::size_t i = 0; i < m.Stmts.size(); ++i) {
+    const Stmt& s = m.Stmts[i];
     if (!StmtTaken(m, r.Choice, s.Variant, s.ElseBranch)) continue;
     if (s.Kind == StmtKind::Element) {
       const Element& e = m.Elements[static_cast<std::size_t>(s.Ref)];
       last = e.Id, ++lastIndex;
       take(e.Prims);
+      if (const auto h = homes.find(static_cast<int>(i)); h != homes.end())
+        for (int k : h->second) take(m.Links[static_cast<std::size_t>(k)].Prims);
     } else if (s.Kind == StmtKind::Link) {
-      take(m.Links[static_cast<std::size_t>(s.Ref)].Prims);
+      if (!homed.count(s.Ref)) take(m.Links[static_cast<std::size_t>(s.Ref)].Prims);
       w.LinkPlace[s.Ref] = lastIndex;
     } else if (s.Kind == StmtKind::Wires || s.Kind == StmtKind::Line) {
       take(s.Prims);
