@@ -1,12 +1,15 @@
 #include "tools/circuitgen/checks.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "common/cp1251.h"
 #include "tools/circuitgen/parse.h"
@@ -66,6 +69,66 @@ bool DrawnOn(const Element& e, int sheet) {
   return std::any_of(e.Prims.begin(), e.Prims.end(), [&](const Prim& p) { return sheet == 0 || p.Sheet == sheet; });
 }
 
+// What the drawing and the order of the written records give each element under a choice:
+// the primitives it owns, whether each primitive names the element registered last before it,
+// and the element registered last at each link.
+struct Written {
+  std::unordered_map<std::uint32_t, std::vector<const Prim*>> Owned;
+  std::unordered_set<const Prim*> OwnerLast;
+  std::unordered_map<int, int> LinkPlace;  // link index → table index of the element written last before it
+};
+
+Written WrittenOf(const Model& m, const Replay& r) {
+  Written w;
+  std::uint32_t last = 0;
+  int lastIndex = 2;
+  auto take = [&](const std::vector<Prim>& prims) {
+    for (const Prim& p : prims) {
+      w.Owned[p.Owner].push_back(&p);
+      if (p.Owner == last) w.OwnerLast.insert(&p);
+    }
+  };
+  const auto homes = LinkWireHomes(m);
+  std::set<int> homed;
+  for (const auto& [at, links] : homes) homed.insert(links.begin(), links.end());
+  for (std::size_t i = 0; i < m.Stmts.size(); ++i) {
+    const Stmt& s = m.Stmts[i];
+    if (!StmtTaken(m, r.Choice, s.Variant, s.ElseBranch)) continue;
+    if (s.Kind == StmtKind::Element) {
+      const Element& e = m.Elements[static_cast<std::size_t>(s.Ref)];
+      last = e.Id, ++lastIndex;
+      take(e.Prims);
+      if (const auto h = homes.find(static_cast<int>(i)); h != homes.end())
+        for (int k : h->second) take(m.Links[static_cast<std::size_t>(k)].Prims);
+    } else if (s.Kind == StmtKind::Link) {
+      if (!homed.count(s.Ref)) take(m.Links[static_cast<std::size_t>(s.Ref)].Prims);
+      w.LinkPlace[s.Ref] = lastIndex;
+    } else if (s.Kind == StmtKind::Wires || s.Kind == StmtKind::Line) {
+      take(s.Prims);
+    }
+  }
+  return w;
+}
+
+int KindCount(const Written& w, std::uint32_t id, int kind) {
+  const auto it = w.Owned.find(id);
+  if (it == w.Owned.end()) return 0;
+  return static_cast<int>(
+      std::count_if(it->second.begin(), it->second.end(), [&](const Prim* p) { return p->Kind == kind; }));
+}
+
+// Whether a twin draws what its section-1 pair draws: the same kinds at the same places.
+bool LikePair(const Model& m, const Written& w, const Element& e) {
+  if (e.TwinOf < 0) return false;
+  auto shapes = [&](std::uint32_t id) {
+    std::multiset<std::array<int, 5>> out;
+    if (const auto it = w.Owned.find(id); it != w.Owned.end())
+      for (const Prim* p : it->second) out.insert({p->Kind, p->X1, p->Y1, p->X2, p->Y2});
+    return out;
+  };
+  return shapes(e.Id) == shapes(m.Elements[static_cast<std::size_t>(e.TwinOf)].Id);
+}
+
 // A group filter names one group, or with a final "*" every group whose name begins so (a
 // stretch of the Parts made of several groups).
 bool GroupMatches(const std::string& group, const std::string& filter) {
@@ -75,10 +138,21 @@ bool GroupMatches(const std::string& group, const std::string& filter) {
 }
 
 // Element filters of "count elements".
-bool ElementFilter(const Model& m, const Replay& r, const Element& e, const std::string& word, bool& ok,
-                   std::string& why) {
+bool ElementFilter(const Model& m, const Replay& r, const Written& w, const Element& e, const std::string& word,
+                   bool& ok, std::string& why) {
   std::string key, value;
+  const int index = r.TableIndexOf(e.Id);
+  auto declaredAfter = [&](std::uint32_t id) { return id != 0 && r.TableIndexOf(id) > index; };
   if (!KeyValue(word, key, value)) {
+    if (word == "fedprev")  // fed from the element declared just before it
+      return index > 3 && e.Parent > 0 &&
+             m.Elements[static_cast<std::size_t>(r.Order[static_cast<std::size_t>(index - 4)])].Id == e.Parent;
+    if (word == "parentlater")
+      return e.Parent > 0 && e.Parent != e.Id && declaredAfter(static_cast<std::uint32_t>(e.Parent));
+    if (word == "coillater") return declaredAfter(e.Make) || declaredAfter(e.Break);
+    if (word == "closedonly") return KindCount(w, e.Id, 1) > 0 && KindCount(w, e.Id, 0) == 0;
+    if (word == "bothblades") return KindCount(w, e.Id, 1) > 0 && KindCount(w, e.Id, 0) > 0;
+    if (word == "likepair") return LikePair(m, w, e);
     if (word == "make") return e.Make != 0;
     if (word == "break") return e.Break != 0;
     if (word == "click") return e.Click != 0;
@@ -100,6 +174,7 @@ bool ElementFilter(const Model& m, const Replay& r, const Element& e, const std:
     return false;
   }
   if (key == "load") return e.Load == *v;
+  if (key == "parent") return e.Parent == *v;
   if (key == "contact") return e.Contact == *v;
   if (key == "drawn") return DrawnOn(e, static_cast<int>(*v));
   if (key == "sheet") return e.Sheet == *v || std::find(e.Also.begin(), e.Also.end(), *v) != e.Also.end();
@@ -117,11 +192,12 @@ struct CountResult {
 
 CountResult Count(const Model& m, const Replay& r, const std::vector<std::string>& filters, const std::string& what) {
   CountResult c;
+  const Written w = WrittenOf(m, r);
   if (what == "elements") {
     for (int i : r.Order) {
       const Element& e = m.Elements[static_cast<std::size_t>(i)];
       bool all = true;
-      for (const auto& f : filters) all = all && ElementFilter(m, r, e, f, c.ok, c.why);
+      for (const auto& f : filters) all = all && ElementFilter(m, r, w, e, f, c.ok, c.why);
       if (!c.ok) return c;
       if (all) {
         ++c.found;
@@ -134,30 +210,57 @@ CountResult Count(const Model& m, const Replay& r, const std::vector<std::string
       c.found += static_cast<std::int64_t>(m.Elements[static_cast<std::size_t>(i)].Positions.size());
   } else if (what == "links") {
     std::string kind, group;
-    bool byGroup = false;
+    std::string into;
+    bool byGroup = false, later = false, byInto = false;
     for (const auto& f : filters) {
       std::string key, value;
       if (KeyValue(f, key, value) && key == "group")
         group = value, byGroup = true;
+      else if (KeyValue(f, key, value) && key == "into")
+        into = value, byInto = true;
       else if (kind.empty() && (f == "return" || f == "oneway" || f == "twoway"))
         kind = f;
+      else if (f == "later")
+        later = true;
       else
         c.ok = false;
     }
     if (!c.ok) {
-      c.why = "count links takes return, oneway or twoway, and group=";
+      c.why = "count links takes return, oneway or twoway, later, group= and into=";
       return c;
     }
     for (int l : r.Links) {
       const LinkRec& k = m.Links[static_cast<std::size_t>(l)];
       const bool ret = k.B == kReturnId;
       if (byGroup && !GroupMatches(k.Group, group)) continue;
+      // into: the far end is an element of that group
+      if (byInto) {
+        const int b = r.TableIndexOf(k.B);
+        if (b < 3 ||
+            !GroupMatches(m.Elements[static_cast<std::size_t>(r.Order[static_cast<std::size_t>(b - 3)])].Group, into))
+          continue;
+      }
+      // later: the link names an element declared only after it
+      if (later && std::max(r.TableIndexOf(k.A), r.TableIndexOf(k.B)) <= w.LinkPlace.at(l)) continue;
       if (kind.empty() || (kind == "return" && ret) || (kind == "oneway" && !ret && k.Flag == 1) ||
           (kind == "twoway" && k.Flag == 0)) {
         ++c.found;
         c.ids.push_back(k.A);
       }
     }
+  } else if (what == "coils") {
+    // count coils make|break: the different coils the elements name as make (break) coil
+    const bool make = filters.size() == 1 && filters[0] == "make";
+    if (filters.size() != 1 || (!make && filters[0] != "break")) {
+      c.ok = false, c.why = "count coils takes make or break";
+      return c;
+    }
+    std::set<std::uint32_t> coils;
+    for (int i : r.Order) {
+      const Element& e = m.Elements[static_cast<std::size_t>(i)];
+      if (const std::uint32_t k = make ? e.Make : e.Break; k && coils.insert(k).second) c.ids.push_back(k);
+    }
+    c.found = static_cast<std::int64_t>(coils.size());
   } else if (what == "timers") {
     c.found = static_cast<std::int64_t>(r.Timers.size());
     for (const auto& t : r.Timers) c.ids.push_back(t.Coil);
@@ -168,19 +271,21 @@ CountResult Count(const Model& m, const Replay& r, const std::vector<std::string
   } else if (what == "lines") {
     int sheet = -1, kind = -1;
     std::string group;
-    bool byGroup = false;
+    bool byGroup = false, ownerLast = false;
     for (const auto& f : filters) {
       std::string key, value;
       const bool kv = KeyValue(f, key, value);
       const auto v = kv ? Int(value) : std::nullopt;
-      if (v && key == "sheet")
+      if (f == "ownerlast")
+        ownerLast = true;
+      else if (v && key == "sheet")
         sheet = static_cast<int>(*v);
       else if (v && key == "kind")
         kind = static_cast<int>(*v);
       else if (kv && key == "group")
         group = value, byGroup = true;
       else
-        c.ok = false, c.why = "count lines takes sheet=, kind= and group=";
+        c.ok = false, c.why = "count lines takes sheet=, kind=, group= and ownerlast";
     }
     // A primitive belongs to the group it is declared in: its element's, or its link's.
     std::set<std::uint32_t> owners;
@@ -202,7 +307,7 @@ CountResult Count(const Model& m, const Replay& r, const std::vector<std::string
       for (const Prim& p : *list) prims.push_back(&p);
     }
     for (const Prim* p : prims)
-      if ((sheet < 0 || p->Sheet == sheet) && (kind < 0 || p->Kind == kind)) {
+      if ((sheet < 0 || p->Sheet == sheet) && (kind < 0 || p->Kind == kind) && (!ownerLast || w.OwnerLast.count(p))) {
         ++c.found;
         if (owners.insert(p->Owner).second) c.ids.push_back(p->Owner);
       }
@@ -250,7 +355,7 @@ CountResult Count(const Model& m, const Replay& r, const std::vector<std::string
       }
   } else {
     c.ok = false;
-    c.why = "unknown count \"" + what + "\" (elements, flags, links, timers, blocks, lines, zones, pins)";
+    c.why = "unknown count \"" + what + "\" (elements, flags, links, coils, timers, blocks, lines, zones, pins)";
   }
   return c;
 }
@@ -325,6 +430,24 @@ void CheckElementRow(const Model& m, const Expectation& x, const std::vector<Rep
         }
         continue;
       }
+      if (key == "symbol") {
+        // symbol=x1,y1,x2,y2: one of its symbols (kinds 3 to 6) has this box
+        const Written written = WrittenOf(m, r);
+        std::string boxes;
+        bool hit = false;
+        if (const auto it = written.Owned.find(e.Id); it != written.Owned.end())
+          for (const Prim* p : it->second)
+            if (p->Kind >= 3) {
+              const std::string b = std::to_string(p->X1) + "," + std::to_string(p->Y1) + "," + std::to_string(p->X2) +
+                                    "," + std::to_string(p->Y2);
+              hit = hit || b == value;
+              boxes += (boxes.empty() ? "" : " ") + b;
+            }
+        if (!hit)
+          diag.Error(Where(x), "element " + w[1] + " symbol" + r.Describe() + ": expected " + value + ", found " +
+                                   (boxes.empty() ? "none" : boxes));
+        continue;
+      }
       if (key == "zone") {
         if (e.Zone != value)
           diag.Error(Where(x), "element " + w[1] + " zone" + r.Describe() + ": expected \"" + value + "\", found \"" +
@@ -353,7 +476,11 @@ void CheckElementRow(const Model& m, const Expectation& x, const std::vector<Rep
         have = e.Control;
       else if (key == "sheet")
         have = e.Sheet;
-      else {
+      else if (key == "lines") {  // the primitives it owns
+        const Written written = WrittenOf(m, r);
+        const auto it = written.Owned.find(e.Id);
+        have = it == written.Owned.end() ? 0 : static_cast<std::int64_t>(it->second.size());
+      } else {
         diag.Error(Where(x), "unknown element field \"" + key + "\"");
         continue;
       }
@@ -422,7 +549,8 @@ void CheckStructure(const Model& m, const ManifestSets& sets, Diagnostics& diag)
       diag.Error(where,
                  "element 100 is the main program's supply; list it under redeclare in the manifest if the "
                  "unit declares it again");
-    if (e.Control == 0 && !e.Positions.empty()) diag.Error(where, "positions without a control");
+    if (e.Control == 0 && !e.Positions.empty() && !e.PositionsOfNoControl)
+      diag.Error(where, "positions without a control (write ctl=0@… where no control is meant)");
     if (e.Control != 0 && sets.HasControls && !sets.Controls.count(e.Control))
       diag.Error(where, "element " + std::to_string(e.Id) + ": control " + std::to_string(e.Control) +
                             " is not among the manifest's controls");
@@ -740,6 +868,7 @@ void CheckManifest(const Model& m, const ManifestSets& sets, Diagnostics& diag) 
       }
       const std::vector<std::string> filters(w.begin() + 1, colon);
       for (const Replay& r : rs) {
+        const Written written = WrittenOf(m, r);
         std::vector<std::uint32_t> missing, other;
         bool ok = true;
         std::string why;
@@ -762,7 +891,7 @@ void CheckManifest(const Model& m, const ManifestSets& sets, Diagnostics& diag) 
           }
           const Element& e = m.Elements[static_cast<std::size_t>(r.Order[static_cast<std::size_t>(index - 3)])];
           bool all = true;
-          for (const auto& f : filters) all = all && ElementFilter(m, r, e, f, ok, why);
+          for (const auto& f : filters) all = all && ElementFilter(m, r, written, e, f, ok, why);
           if (!ok) diag.Error(Where(x), why);
           if (ok && !all) other.push_back(id);
         }

@@ -107,9 +107,10 @@ std::vector<Box> Boxes(Model& m, int sheet) {
   std::map<int, const Element*> twinOf;  // section-1 element index -> its twin
   for (const Element& e : m.Elements)
     if (e.TwinOf >= 0) twinOf[e.TwinOf] = &e;
-  std::map<std::uint32_t, std::uint32_t> s1Of;
-  for (const Element& e : m.Elements)
-    if (e.TwinOf >= 0) s1Of[e.Id] = m.Elements[static_cast<std::size_t>(e.TwinOf)].Id;
+  // The section-1 link each link's wire repeats on the copy sheet.
+  std::map<int, std::size_t> twinLink;
+  for (std::size_t k = 0; k < m.Links.size(); ++k)
+    if (const int src = TwinLinkSource(m, m.Links[k]); src >= 0) twinLink.emplace(src, k);
   std::vector<Box> out;
   for (std::size_t i = 0; i < m.Elements.size(); ++i) {
     Element& e = m.Elements[i];
@@ -142,15 +143,10 @@ std::vector<Box> Boxes(Model& m, int sheet) {
     Box b;
     b.Prims = &l.Prims;
     b.Row = l.Group;
-    // Copied when a twin link joins the twins of its ends (or a twin to the same far end).
-    for (const LinkRec& k : m.Links) {
-      if (!s1Of.count(k.A) || k.B == kReturnId) continue;
-      const std::uint32_t b1 = s1Of.count(k.B) ? s1Of[k.B] : k.B;
-      if (s1Of[k.A] == l.A && b1 == l.B && k.Flag == l.Flag) {
-        b.HasCopy = copy != 0;
-        b.Column = k.Group;
-        break;
-      }
+    // Copied when a twin link repeats its wire.
+    if (const auto t = twinLink.find(static_cast<int>(&l - m.Links.data())); t != twinLink.end()) {
+      b.HasCopy = copy != 0;
+      b.Column = m.Links[t->second].Group;
     }
     out.push_back(b);
   }

@@ -83,6 +83,9 @@ std::vector<std::pair<std::string, std::string>> DescriptionFiles(const Model& m
   std::vector<std::string> texts(m.Outputs.size());
   std::vector<Replay> replays;
   for (const Flags& f : AllChoices(m)) replays.push_back(MakeReplay(m, f));
+  const auto homes = LinkWireHomes(m);
+  std::set<int> homed;
+  for (const auto& [at, links] : homes) homed.insert(links.begin(), links.end());
   int out = 0;
   std::uint32_t last = 0;  // the element of the last element record of the current file
   for (std::size_t i = 0; i < m.Stmts.size(); ++i) {
@@ -107,11 +110,15 @@ std::vector<std::pair<std::string, std::string>> DescriptionFiles(const Model& m
           if (!l.Standalone)
             for (const Prim& p : l.Prims) t += LineRecord(p, last);
         }
+        // And the wires of its links declared elsewhere.
+        if (const auto h = homes.find(static_cast<int>(i)); h != homes.end())
+          for (int k : h->second)
+            for (const Prim& p : m.Links[static_cast<std::size_t>(k)].Prims) t += LineRecord(p, last);
         break;
       }
       case StmtKind::Link: {
         const LinkRec& l = m.Links[static_cast<std::size_t>(s.Ref)];
-        if (l.Standalone)
+        if (l.Standalone && !homed.count(s.Ref))
           for (const Prim& p : l.Prims) t += LineRecord(p, last);
         t += Tab({"link", N(l.A), N(l.B), N(l.Flag)});
         break;

@@ -901,24 +901,51 @@ void DeriveTwins(Model& m, int phase) {
           --left;
         }
   }
-  // Twin links: the section-1 link's wire, when both ends are twins of its ends.
-  std::unordered_map<std::uint32_t, std::uint32_t> s1Of;
-  for (const Element& e : m.Elements)
-    if (e.TwinOf >= 0) s1Of[e.Id] = m.Elements[static_cast<std::size_t>(e.TwinOf)].Id;
+  // Twin links: the section-1 link's wire.
   for (LinkRec& l : m.Links) {
-    if (!s1Of.count(l.A) || l.B == kReturnId) continue;
-    const std::uint32_t a1 = s1Of[l.A];
-    const std::uint32_t b1 = s1Of.count(l.B) ? s1Of[l.B] : l.B;
-    for (const LinkRec& k : m.Links)
-      if (k.A == a1 && k.B == b1 && k.Flag == l.Flag && !k.Prims.empty()) {
-        for (const Prim& p : k.Prims)
-          if (inPhase(p.Sheet)) l.Prims.push_back(twinOf(p, l.A));
-        break;
-      }
+    const int k = TwinLinkSource(m, l);
+    if (k < 0) continue;
+    for (const Prim& p : m.Links[static_cast<std::size_t>(k)].Prims)
+      if (inPhase(p.Sheet)) l.Prims.push_back(twinOf(p, l.A));
   }
 }
 
 }  // namespace
+
+int TwinLinkSource(const Model& m, const LinkRec& l) {
+  if (l.B == kReturnId) return -1;
+  std::unordered_map<std::uint32_t, std::uint32_t> s1Of;
+  for (const Element& e : m.Elements)
+    if (e.TwinOf >= 0) s1Of[e.Id] = m.Elements[static_cast<std::size_t>(e.TwinOf)].Id;
+  const auto a = s1Of.find(l.A);
+  if (a == s1Of.end()) return -1;
+  const std::uint32_t a1 = a->second;
+  const std::uint32_t b1 = s1Of.count(l.B) ? s1Of.at(l.B) : l.B;
+  for (std::size_t k = 0; k < m.Links.size(); ++k) {
+    const LinkRec& s = m.Links[k];
+    if (s.A == a1 && s.B == b1 && s.Flag == l.Flag && !s.Prims.empty()) return static_cast<int>(k);
+  }
+  if (l.Flag != 1) return -1;
+  // By place: the n-th one-way link of the twin repeats the n-th one-way link of its pair.
+  auto oneWayOf = [&](std::uint32_t id) {
+    std::vector<std::size_t> out;
+    for (std::size_t k = 0; k < m.Links.size(); ++k)
+      if (m.Links[k].A == id && m.Links[k].Flag == 1 && m.Links[k].B != kReturnId) out.push_back(k);
+    return out;
+  };
+  const auto mine = oneWayOf(l.A), pair = oneWayOf(a1);
+  const auto at = std::find(mine.begin(), mine.end(), static_cast<std::size_t>(&l - m.Links.data()));
+  if (at == mine.end() || mine.size() != pair.size()) return -1;
+  const std::size_t k = pair[static_cast<std::size_t>(at - mine.begin())];
+  // Only where no other link of the twin repeats that link by its ends.
+  const LinkRec& src = m.Links[k];
+  const std::uint32_t srcB = src.B;
+  for (std::size_t t : mine) {
+    const LinkRec& o = m.Links[t];
+    if (&o != &l && (s1Of.count(o.B) ? s1Of.at(o.B) : o.B) == srcB) return -1;
+  }
+  return m.Links[k].Prims.empty() ? -1 : static_cast<int>(k);
+}
 
 void DeriveSheetTwins(Model& m) {
   DeriveTwins(m, 0);

@@ -26,4 +26,10 @@ void DeriveSheetTwins(Model& m);
 void DeriveCopies(Model& m, Diagnostics& diag);
 void BoxZones(Model& m);
 
+// The section-1 link whose wire a section-2 link repeats, or -1: the link between the twins'
+// pairs, or else (a one-way link of a twin consumer into a node of its own section's that the
+// pair's link does not have, such as a return through another root) the pair's one-way link
+// at the same place among its links, so that the copy sheet shows every wire of the pair.
+int TwinLinkSource(const Model& m, const LinkRec& l);
+
 }  // namespace circuitgen

@@ -36,6 +36,7 @@ struct Element {
   int Click = 0;
   std::uint32_t Control = 0;
   std::vector<int> Positions;
+  bool PositionsOfNoControl = false;  // ctl=0@…: entries no control reads (closed by nothing)
   bool Ret = false;
   std::vector<std::uint32_t> Links, OneWay;
 

@@ -232,7 +232,7 @@ void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twi
         Err("ctl needs <control>@<positions>, found \"" + value + "\"");
         continue;
       }
-      if (auto n = Id("control", value.substr(0, at))) e.Control = *n;
+      if (auto n = Id("control", value.substr(0, at))) e.Control = *n, e.PositionsOfNoControl = *n == 0;
       const std::string pos = value.substr(at + 1);
       if (pos != "-") {
         std::vector<int> ps;

@@ -90,4 +90,28 @@ std::vector<Flags> AllChoices(const Model& m) {
   return all;
 }
 
+std::map<int, std::vector<int>> LinkWireHomes(const Model& m) {
+  std::map<int, std::vector<int>> homes;
+  std::unordered_map<std::uint32_t, std::vector<int>> declared;  // id → its element statements
+  for (std::size_t i = 0; i < m.Stmts.size(); ++i)
+    if (m.Stmts[i].Kind == StmtKind::Element)
+      declared[m.Elements[static_cast<std::size_t>(m.Stmts[i].Ref)].Id].push_back(static_cast<int>(i));
+  for (std::size_t i = 0; i < m.Stmts.size(); ++i) {
+    const Stmt& s = m.Stmts[i];
+    if (s.Kind != StmtKind::Link) continue;
+    const LinkRec& l = m.Links[static_cast<std::size_t>(s.Ref)];
+    const auto it = declared.find(l.A);
+    if (!l.Standalone || l.Prims.empty() || it == declared.end()) continue;
+    int home = -1;
+    for (int t : it->second) {
+      const Stmt& e = m.Stmts[static_cast<std::size_t>(t)];
+      if (e.Variant != s.Variant || e.ElseBranch != s.ElseBranch) continue;
+      if (t < static_cast<int>(i) || home < 0) home = t;
+      if (t > static_cast<int>(i)) break;
+    }
+    if (home >= 0) homes[home].push_back(s.Ref);
+  }
+  return homes;
+}
+
 }  // namespace circuitgen

@@ -46,6 +46,12 @@ bool Taken(const Flags& choice, const std::string& flag, bool elseBranch);
 bool StmtTaken(const Model& m, const Flags& choice, int variant, bool elseBranch);
 
 Replay MakeReplay(const Model& m, const Flags& choice);
+
+// The wires of a link declared by a statement of its own are written right after the record of
+// its first element (in the same variant branch), so that like every other primitive they
+// follow the element they belong to: element statement index → those links (indexes into
+// Model::Links). Links whose element is in another branch keep their wires at their place.
+std::map<int, std::vector<int>> LinkWireHomes(const Model& m);
 // Every choice of the unit's flags (one when it has none).
 std::vector<Flags> AllChoices(const Model& m);
 
