@@ -122,12 +122,20 @@ void ValveSet(Out& out, const std::string& folder) {
 
 // ---- Housings, mirrors, the crossing car and the spark flash ----
 
-void KlubHousing(Out& out, const std::string& rel, float width) {
+// A safety-device housing in the display's frame (the display writes its texts and lamps a
+// millimetre in front of y 0, toward the driver at -y): its face just behind them, from x0 to x1
+// and z0 to z1 round the display's fields, painted with the left half of the housing's picture
+// (the right half keeps the patches the lit lamps and the vigilance indicator take); the body
+// reaches back from the face.
+struct HousingFace {
+  float X0, X1, Z0, Z1;
+};
+
+void KlubHousing(Out& out, const std::string& rel, const HousingFace& f) {
+  constexpr float kFace = 0.003f, kBack = 0.1f;
   MeshBuilder b;
-  // Face toward -y (toward the driver) with the whole picture, sides and back plain.
-  b.Quad({width / 2, -0.06f, 0.0f}, {-width / 2, -0.06f, 0.0f}, {-width / 2, -0.06f, 0.2f}, {width / 2, -0.06f, 0.2f},
-         Uv{1, 0, 0, 1});
-  b.Box({-width / 2, -0.05f, 0.0f}, {width / 2, 0.06f, 0.2f}, Uv{0, 0, 0.05f, 0.05f});
+  b.Quad({f.X1, kFace, f.Z0}, {f.X0, kFace, f.Z0}, {f.X0, kFace, f.Z1}, {f.X1, kFace, f.Z1}, Uv{0.5f, 0, 0, 1});
+  b.Box({f.X0 - 0.01f, kFace + 0.001f, f.Z0 - 0.01f}, {f.X1 + 0.01f, kBack, f.Z1 + 0.01f}, Uv{0, 0, 0.05f, 0.05f});
   Model(out, rel, b.Model());
 }
 
@@ -262,13 +270,17 @@ Picture Wheel(bool diesel) {
   return p;
 }
 
+// The housing's picture: its left half is the display's face, a dark screen in a grey frame on
+// which the display writes its own digits and lamps; the right half holds a light patch the lit
+// lamps take (their colour comes from the glow over them) and the green the vigilance indicator
+// takes (each painted twice, so it is found whichever way the rows run).
 Picture KlubFace(bool second) {
-  Picture p(128, 64, 0x202428);
-  p.Frame(0, 0, 128, 64, 0x606870, 2);
-  p.Fill(8, 8, 72, 30, 0x101010);
-  p.Text(12, 16, "088", 0x40FF40, 2);
-  p.Text(88, 10, second ? "KLUB2" : "KLUB", 0xE0E0E0);
-  for (int i = 0; i < 5; ++i) p.Disc(16 + i * 14, 50, 5, i == 4 ? 0x30D030 : 0x404040);
+  Picture p(128, 64, 0x505860);
+  p.Fill(0, 0, 64, 64, 0x404850);
+  p.Fill(3, 3, 58, 58, second ? 0x0c1014 : 0x101418);
+  p.Frame(3, 3, 58, 58, 0x707880, 1);
+  for (const int y : {4, 46}) p.Fill(84, y, 16, 14, 0xe8e8e0);
+  for (const int y : {6, 42}) p.Fill(64, y, 16, 16, 0x30d030);
   return p;
 }
 
@@ -337,8 +349,9 @@ DEMOWORLD_STEP(41, CabPartModels) {
   Wheelset(out, "data/loc/kolpara_tepl.dmd", true);
   BrakeShoe(out);
   IsolatingCock(out);
-  KlubHousing(out, "data/loc/klub_bil_v.dmd", 0.32f);
-  KlubHousing(out, "data/loc/klub_bil_v2.dmd", 0.4f);
+  // Round the fields each display writes (speed, lamps, clock, station, pressures, text line).
+  KlubHousing(out, "data/loc/klub_bil_v.dmd", {-0.115f, 0.1f, 0.105f, 0.34f});
+  KlubHousing(out, "data/loc/klub_bil_v2.dmd", {-0.11f, 0.18f, 0.055f, 0.26f});
   Mirrors(out);
   CrossingCar(out);
   Flash(out);
