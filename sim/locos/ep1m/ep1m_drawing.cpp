@@ -19,6 +19,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/widgets.h"
 #include "sim/locos/ep1m/ep1m.h"
+#include "sim/locos/ep1m/ep1m_cab.h"
 #include "sim/locos/shared/diesel_cab_drawing.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/world/cab_instruments.h"
@@ -179,12 +180,12 @@ void DrawHandlesAndSwitches() {
 }
 
 // A double manometer: a block turned by Z 48, the two needles leaning by X 23.
-void DrawManometer(double x, double y, double z, double redAngle, double blackAngle) {
+void DrawManometer(const CabPose& at, double redAngle, double blackAngle) {
   Vx.BeginObj3D();
-  Vx.Position3D(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-  Vx.RotateZ(48);
-  Part(kNeedleRed, 0, 0, 0, 23, redAngle);
-  Part(kNeedleBlack, 0, 0, 0, 23, blackAngle);
+  Vx.Position3D(static_cast<float>(at.X), static_cast<float>(at.Y), static_cast<float>(at.Z));
+  Vx.RotateZ(static_cast<float>(at.RZ));
+  Part(kNeedleRed, 0, 0, 0, Ep1mManometerTilt, redAngle);
+  Part(kNeedleBlack, 0, 0, 0, Ep1mManometerTilt, blackAngle);
   Vx.EndObj3D();
 }
 
@@ -192,20 +193,16 @@ void DrawNeedles() {
   const double g4 = GaugeNeedle(4);
   const bool compressing =
       LineVoltage() > kLiveLine && Ep1mCompressorRequest == 1 && Control(Ep1mCompressorSwitchId) == 1;
-  DrawManometer(1.221, 10.192, 2.83, g4 > 0.3 ? 137 - 16.9 * g4 : 131.93,
+  DrawManometer(Ep1mManometers[0], g4 > 0.3 ? 137 - 16.9 * g4 : 131.93,
                 137 - 16.9 * GaugeNeedle(3) + ReservoirNeedleShake(compressing));
-  DrawManometer(1.233, 10.261, 2.945, 139 - 27.4 * GaugeNeedle(2), 139 - 27.4 * GaugeNeedle(1));
+  DrawManometer(Ep1mManometers[1], 139 - 27.4 * GaugeNeedle(2), 139 - 27.4 * GaugeNeedle(1));
 
-  struct Meter {
-    double x, y, z, angle;
-  };
-  const Meter kMeters[] = {
-      {0.367, 10.354, 2.945, 118 - 0.158 * GaugeNeedle(6)},
-      {0.498, 10.354, 2.945, 116 - 7.7 * GaugeNeedle(5)},
-      {0.367, 10.277, 2.835, -2 - 11.5 * Shared(EptLineCurrent)},
-      {0.498, 10.277, 2.835, 114 - 1.53 * Shared(ControlVoltmeterValue)},
-  };
-  for (const Meter& m : kMeters) Part(kMeterNeedle, m.x, m.y, m.z, 30, m.angle);
+  const double angles[4] = {118 - 0.158 * GaugeNeedle(6), 116 - 7.7 * GaugeNeedle(5),
+                            -2 - 11.5 * Shared(EptLineCurrent), 114 - 1.53 * Shared(ControlVoltmeterValue)};
+  for (int k = 0; k < 4; ++k) {
+    const CabPose& m = Ep1mMeters[k];
+    Part(kMeterNeedle, m.X, m.Y, m.Z, m.RX, angles[k]);
+  }
 }
 
 // The render target, or with a weak computer the fixed picture of the page; nothing on page 0.
@@ -297,13 +294,16 @@ void Ep1mDrawCab() {
 
   DrawIndependentBrakeValve(215, -1, 1.34f, 9.892f, 2.975f, 0, static_cast<float>(IndependentValveHandle));
   DrawDriverBrakeValve(-1, -1, 1.233f, 9.728f, 2.869f, -103, static_cast<float>(BrakeValveHandle));
-  DrawKlubUnit2(0.685f, 10.24f, 2.785f, 34, 0);
+  const CabPose& klub = Ep1mKlubUnit;
+  DrawKlubUnit2(static_cast<float>(klub.X), static_cast<float>(klub.Y), static_cast<float>(klub.Z),
+                static_cast<float>(klub.RX), 0);
   DrawHandlesAndSwitches();
   DrawNeedles();
 
   Vx.DeactiveLight(-1);
-  DrawKlubDisplay2(static_cast<std::uint8_t>(Control(Ep1mSafetySwitchId)), 1, Ep1mReverser, 0.685f, 10.24f, 2.785f, 34,
-                   0, VolumePressure(1));
+  DrawKlubDisplay2(static_cast<std::uint8_t>(Control(Ep1mSafetySwitchId)), 1, Ep1mReverser, static_cast<float>(klub.X),
+                   static_cast<float>(klub.Y), static_cast<float>(klub.Z), static_cast<float>(klub.RX), 0,
+                   VolumePressure(1));
   switch (Control(Ep1mCabLampId)) {
     case 1:
       InPlace(kDeskLighting, 160);

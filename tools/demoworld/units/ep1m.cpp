@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "sim/locos/ep1m/ep1m_cab.h"
 #include "tools/demoworld/demoworld.h"
 #include "tools/demoworld/picture_text.h"
 #include "tools/demoworld/unit_kit.h"
@@ -63,46 +64,25 @@ void WriteNeedles(kit::UnitFiles& files, kit::Cab& cab) {
   // The manometers: blocks turned by Z 48, the dials leaning by X 23, two needles on each.
   const kit::Needle red{.Length = 0.04f, .Tail = 0.01f, .NeedlePaint = kit::Paint::LampRed};
   const kit::Needle black{.Length = 0.04f, .Tail = 0.01f, .NeedlePaint = kit::Paint::Black};
+  const auto tilt = static_cast<float>(Ep1mManometerTilt);
   files.Model(
       "strelka_man_black.dmd",
-      cab.Gauge(At(1.221f, 10.192f, 2.83f, 0, 0, 48) * At(0, 0, 0, 23), 0.05f,
+      cab.Gauge(kit::At(Ep1mManometers[0]) * At(0, 0, 0, tilt), 0.05f,
                 {.Min = 0, .Max = 10, .ZeroAngle = 137, .DegreesPerUnit = -16.9f, .Caption = "кгс/см²"}, black));
-  cab.Gauge(At(1.233f, 10.261f, 2.945f, 0, 0, 48) * At(0, 0, 0, 23), 0.05f,
+  cab.Gauge(kit::At(Ep1mManometers[1]) * At(0, 0, 0, tilt), 0.05f,
             {.Min = 0, .Max = 10, .ZeroAngle = 139, .DegreesPerUnit = -27.4f, .Caption = "кгс/см²"}, black);
   files.Model("strelka_man_red.dmd", kit::NeedleModel(red));
 
   // The meters: motor current, line voltage, EPT current and battery current.
   const kit::Needle amp{.Length = 0.035f, .Tail = 0.008f, .NeedlePaint = kit::Paint::Black};
-  struct Meter {
-    float x, y, z;
-    kit::Dial dial;
-  };
-  const Meter meters[] = {
-      {0.367f,
-       10.354f,
-       2.945f,
-       {.Min = 0,
-        .Max = 1500,
-        .Major = 500,
-        .Minor = 100,
-        .ZeroAngle = 118,
-        .DegreesPerUnit = -0.158f,
-        .Caption = "А"}},
-      {0.498f,
-       10.354f,
-       2.945f,
-       {.Min = 0, .Max = 30, .Major = 10, .Minor = 5, .ZeroAngle = 116, .DegreesPerUnit = -7.7f, .Caption = "кВ"}},
-      {0.367f,
-       10.277f,
-       2.835f,
-       {.Min = -10, .Max = 10, .Major = 5, .Minor = 1, .ZeroAngle = -2, .DegreesPerUnit = -11.5f, .Caption = "ЭПТ"}},
-      {0.498f,
-       10.277f,
-       2.835f,
-       {.Min = -50, .Max = 150, .Major = 50, .Minor = 10, .ZeroAngle = 114, .DegreesPerUnit = -1.53f, .Caption = "А"}},
+  const kit::Dial dials[4] = {
+      {.Min = 0, .Max = 1500, .Major = 500, .Minor = 100, .ZeroAngle = 118, .DegreesPerUnit = -0.158f, .Caption = "А"},
+      {.Min = 0, .Max = 30, .Major = 10, .Minor = 5, .ZeroAngle = 116, .DegreesPerUnit = -7.7f, .Caption = "кВ"},
+      {.Min = -10, .Max = 10, .Major = 5, .Minor = 1, .ZeroAngle = -2, .DegreesPerUnit = -11.5f, .Caption = "ЭПТ"},
+      {.Min = -50, .Max = 150, .Major = 50, .Minor = 10, .ZeroAngle = 114, .DegreesPerUnit = -1.53f, .Caption = "А"},
   };
   kit::Shape needle;
-  for (const Meter& m : meters) needle = cab.Gauge(At(m.x, m.y, m.z, kBoardTilt), 0.04f, m.dial, amp);
+  for (int k = 0; k < 4; ++k) needle = cab.Gauge(kit::At(Ep1mMeters[k]), 0.04f, dials[k], amp);
   files.Model("strelka_amp.dmd", needle);
 }
 
