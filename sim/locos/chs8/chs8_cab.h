@@ -29,3 +29,7 @@ inline constexpr double Chs8LargeInstrumentScale = 1.25;
 inline constexpr CabPose Chs8PanelRotaries[2] = {{-0.818, 7.364, 3.161, -58}, {-0.962, 7.364, 3.161, -58}};
 inline constexpr CabPose Chs8Figures[2] = {{0.346, 7.364, 3.159, -58}, {0.405, 7.364, 3.159, -58}};
 inline constexpr double Chs8FigureScale = 0.018;
+
+// The safety device's housing and display of the fitted numbers, turned 45 about Z toward the
+// driver; its mounting is drawn with the housing's picture.
+inline constexpr CabPose Chs8KlubUnit{1.175, 7.09, 3.36, 0, 0, 45};

@@ -130,7 +130,8 @@ void DrawExterior() {
 void DrawSharedDevices() {
   if (KlubInstalled != 0) {
     Whole(kKlubMounting, SharedTexture(kKlubTextureSlot), false);
-    DrawKlubUnit(1.175f, 7.09f, 3.36f, 45);
+    DrawKlubUnit(static_cast<float>(Chs8KlubUnit.X), static_cast<float>(Chs8KlubUnit.Y),
+                 static_cast<float>(Chs8KlubUnit.Z), static_cast<float>(Chs8KlubUnit.RZ));
   } else {
     DrawSpeedRecorder(true, 1.157f, 7.069f, 3.535f, 44, -5);
   }
@@ -466,8 +467,9 @@ void Chs8DrawCab() {
   if (KlubInstalled != 0) {
     DrawKlubSignalLamps(cabSignal, 0.002f, 7.467f, 3.572f, 0, 32);
     DrawKlubDisplay(static_cast<std::uint8_t>(CabControlPosition(1505)), static_cast<std::uint8_t>(Potential(150156)),
-                    static_cast<std::int8_t>(1 - CabControlPosition(34031)), 1.175f, 7.09f, 3.36f, 45,
-                    VolumePressure(9091));
+                    static_cast<std::int8_t>(1 - CabControlPosition(34031)), static_cast<float>(Chs8KlubUnit.X),
+                    static_cast<float>(Chs8KlubUnit.Y), static_cast<float>(Chs8KlubUnit.Z),
+                    static_cast<float>(Chs8KlubUnit.RZ), VolumePressure(9091));
   } else {
     DrawCabSignalLamps(cabSignal, 0.005f, 7.664f, 3.55f, 0, 31);
   }

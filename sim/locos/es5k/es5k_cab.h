@@ -41,3 +41,8 @@ inline constexpr double Es5kLampRow1Y = 7.663, Es5kLampRow1Z = 4.137;
 inline constexpr double Es5kLampRow2Y = 7.682, Es5kLampRow2Z = 4.105;
 // The section-light lamps (two lamps each, 2 cm either side of the place) on the left console.
 inline constexpr CabPose Es5kSectionLamps[2] = {{-0.031, 7.594, 3.202}, {-0.002, 7.625, 3.202}};
+
+// The MSUD screen (its model carries its place): the centre of the picture, leaning back by RX
+// on the panel right of the safety device, and the picture's size.
+inline constexpr CabPose Es5kDisplayScreen{1.03, 7.79, 3.117, 30};
+inline constexpr double Es5kDisplayScreenWidth = 0.28, Es5kDisplayScreenHeight = 0.2;

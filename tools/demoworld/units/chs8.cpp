@@ -218,7 +218,11 @@ CabModels BuildCab(kit::Texture& texture) {
   c.vigilanceLamp = cab.LampInPlace(OnPanel(0.70, 3.245, 0.006), {.Radius = 0.01f, .LitPaint = kit::Paint::LampYellow});
   // The backlight: a thin lit strip above the instrument row.
   c.backlight.Plate(OnPanel(-0.05, 3.21, 0.002), 1.4f, 0.012f, kit::Paint::LampYellow);
-  c.klubMounting.Box({1.05f, 7.0f, 3.2f}, {1.3f, 7.18f, 3.3f}, kit::Paint::DarkSteel);
+  // The housing hangs on an arm from the right wall, behind its top: a block under it would stand
+  // in front of the manometers.
+  const kit::Place klub = kit::At(Chs8KlubUnit);
+  const demoworld::Vec3 hook = klub({0.0f, 0.08f, 0.3f});
+  c.klubMounting.Bar(hook, {kCabRoom.Right - 0.01f, hook[1], hook[2]}, 0.035f, kit::Paint::DarkSteel);
 
   // The desk model: the instrument panel's face behind the dials and the switches.
   kit::Shape desk;

@@ -157,14 +157,17 @@ void WriteCab(kit::UnitFiles& files, kit::UnitFiles& series, kit::Texture& textu
   // The display screen on the panel right of the safety device, showing the whole render target
   // the right way up (its rows run from the bottom); below the sill, clear of the windscreen.
   kit::Shape screen;
+  const kit::Place screenAt = kit::At(Es5kDisplayScreen);
+  const auto w = static_cast<float>(Es5kDisplayScreenWidth), h = static_cast<float>(Es5kDisplayScreenHeight);
   screen.Add(
-      [] {
+      [&] {
         kit::Shape frame;
-        frame.Box({-0.15f, -0.008f, -0.11f}, {0.15f, 0.006f, 0.11f}, kit::Paint::DarkSteel);
+        frame.Box({-w / 2 - 0.02f, 0.0005f, -h / 2 - 0.01f}, {w / 2 + 0.02f, 0.015f, h / 2 + 0.01f},
+                  kit::Paint::DarkSteel);
         return frame;
       }(),
-      OnPanel(1.03, 3.11, 0.006));
-  screen.Plate(Behind(OnPanel(1.03, 3.11, 0.006), -0.0085f), 0.28f, 0.2f, demoworld::Uv{0, 1, 1, 0});
+      screenAt);
+  screen.Plate(screenAt, w, h, demoworld::Uv{0, 1, 1, 0});
   series.Model("msud.dmd", screen);
 
   kit::Shape desk;
