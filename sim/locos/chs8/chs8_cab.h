@@ -33,3 +33,6 @@ inline constexpr double Chs8FigureScale = 0.018;
 // The safety device's housing and display of the fitted numbers, turned 45 about Z toward the
 // driver; its mounting is drawn with the housing's picture.
 inline constexpr CabPose Chs8KlubUnit{1.175, 7.09, 3.36, 0, 0, 45};
+// Its cab-signal lamps (tilted 32), and without it the separate cab-signal box (tilted 31).
+inline constexpr CabPose Chs8KlubSignalLamps{0.002, 7.467, 3.572, 32};
+inline constexpr CabPose Chs8CabSignalLamps{0.005, 7.664, 3.55, 31};

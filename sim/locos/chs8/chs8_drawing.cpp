@@ -465,13 +465,17 @@ void Chs8DrawCab() {
 
   const std::int8_t cabSignal = static_cast<std::int8_t>(Shared(CabSignalLamp));
   if (KlubInstalled != 0) {
-    DrawKlubSignalLamps(cabSignal, 0.002f, 7.467f, 3.572f, 0, 32);
+    const CabPose& l = Chs8KlubSignalLamps;
+    DrawKlubSignalLamps(cabSignal, static_cast<float>(l.X), static_cast<float>(l.Y), static_cast<float>(l.Z), 0,
+                        static_cast<float>(l.RX));
     DrawKlubDisplay(static_cast<std::uint8_t>(CabControlPosition(1505)), static_cast<std::uint8_t>(Potential(150156)),
                     static_cast<std::int8_t>(1 - CabControlPosition(34031)), static_cast<float>(Chs8KlubUnit.X),
                     static_cast<float>(Chs8KlubUnit.Y), static_cast<float>(Chs8KlubUnit.Z),
                     static_cast<float>(Chs8KlubUnit.RZ), VolumePressure(9091));
   } else {
-    DrawCabSignalLamps(cabSignal, 0.005f, 7.664f, 3.55f, 0, 31);
+    const CabPose& c = Chs8CabSignalLamps;
+    DrawCabSignalLamps(cabSignal, static_cast<float>(c.X), static_cast<float>(c.Y), static_cast<float>(c.Z), 0,
+                       static_cast<float>(c.RX));
   }
 
   DrawFigures();

@@ -46,3 +46,16 @@ inline constexpr CabPose Es5kSectionLamps[2] = {{-0.031, 7.594, 3.202}, {-0.002,
 // on the panel right of the safety device, and the picture's size.
 inline constexpr CabPose Es5kDisplayScreen{1.03, 7.79, 3.117, 30};
 inline constexpr double Es5kDisplayScreenWidth = 0.28, Es5kDisplayScreenHeight = 0.2;
+
+// The handles and switches on the shelf (their animated turn about X, the knob's about Z): the
+// controller, the reverser, the speed-setting knob, the two rows of small toggles (x of each,
+// the row's y and z), the three large toggles on the left and the two in blocks turned by RZ.
+inline constexpr CabPose Es5kController{0.406, 7.558, 3.015};
+inline constexpr CabPose Es5kReverserHandle{0.304, 7.567, 2.968};
+inline constexpr CabPose Es5kSpeedKnob{0.583, 7.649, 3.012};
+inline constexpr double Es5kToggleRow1X[5] = {0.696, 0.724, 0.754, 0.782, 0.812};
+inline constexpr double Es5kToggleRow1Y = 7.636, Es5kToggleRow1Z = 2.979;
+inline constexpr double Es5kToggleRow2X[8] = {0.696, 0.724, 0.754, 0.782, 0.812, 0.841, 0.87, 0.898};
+inline constexpr double Es5kToggleRow2Y = 7.491, Es5kToggleRow2Z = 2.972;
+inline constexpr CabPose Es5kLargeToggles[3] = {{-0.044, 7.304, 2.98}, {-0.004, 7.304, 2.98}, {0.076, 7.375, 2.98}};
+inline constexpr CabPose Es5kTurnedToggles[2] = {{-0.012, 7.578, 3.14, 0, 0, -45}, {0.017, 7.611, 3.139, 0, 0, -45}};

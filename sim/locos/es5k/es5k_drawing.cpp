@@ -103,29 +103,33 @@ double Smoothed(std::size_t slot, double target) {
 void DrawHandlesAndSwitches() {
   const auto position = [](std::uint32_t id) { return static_cast<double>(CabControlPosition(id)); };
   const auto contact = [](std::uint32_t id) { return static_cast<double>(ElementById(id).Contact); };
-  Part(kController, 0.406, 7.558, 3.015, Smoothed(1, 2.0 * Shared(Es5kControllerPosition)), 0, 0);
-  Part(kReverser, 0.304, 7.567, 2.968, Smoothed(2, 15.0 * Shared(Es5kReverser)), 0, 0);
+  const CabPose& c = Es5kController;
+  const CabPose& r = Es5kReverserHandle;
+  Part(kController, c.X, c.Y, c.Z, Smoothed(1, 2.0 * Shared(Es5kControllerPosition)), 0, 0);
+  Part(kReverser, r.X, r.Y, r.Z, Smoothed(2, 15.0 * Shared(Es5kReverser)), 0, 0);
   const double row1[5] = {position(Es5kSwitchJ), position(Es5kSwitchO), position(Es5kSwitchI), position(Es5kButtonK),
                           position(Es5kSwitchP)};
-  static constexpr double kX1[5] = {0.696, 0.724, 0.754, 0.782, 0.812};
-  for (int i = 0; i < 5; ++i) Part(kToggle1, kX1[i], 7.636, 2.979, 30 * row1[i], 0, 0);
+  for (int i = 0; i < 5; ++i) Part(kToggle1, Es5kToggleRow1X[i], Es5kToggleRow1Y, Es5kToggleRow1Z, 30 * row1[i], 0, 0);
   const double row2[8] = {contact(192023),       contact(192021),       position(Es5kButtonU), position(Es5kSwitchY),
                           position(Es5kSwitchC), position(Es5kSwitchF), position(Es5kSwitchR), 0};
-  static constexpr double kX2[8] = {0.696, 0.724, 0.754, 0.782, 0.812, 0.841, 0.87, 0.898};
-  for (int i = 0; i < 8; ++i) Part(kToggle1, kX2[i], 7.491, 2.972, 30 * row2[i], 0, 0);
-  Part(kToggle2, -0.044, 7.304, 2.98, 60 * position(Es5kFansSwitch) - 30, 0, 0);
-  Part(kToggle2, -0.004, 7.304, 2.98, 60 * position(Es5kSwitch8) - 30, 0, 0);
-  Part(kToggle2, 0.076, 7.375, 2.98, 30 - 60 * position(Es5kSwitchG), 0, 0);
-  const auto turned = [](double x, double y, double z, double ax) {
+  for (int i = 0; i < 8; ++i) Part(kToggle1, Es5kToggleRow2X[i], Es5kToggleRow2Y, Es5kToggleRow2Z, 30 * row2[i], 0, 0);
+  const double large[3] = {60 * position(Es5kFansSwitch) - 30, 60 * position(Es5kSwitch8) - 30,
+                           30 - 60 * position(Es5kSwitchG)};
+  for (int i = 0; i < 3; ++i) {
+    const CabPose& t = Es5kLargeToggles[i];
+    Part(kToggle2, t.X, t.Y, t.Z, large[i], 0, 0);
+  }
+  const auto turned = [](const CabPose& at, double ax) {
     Vx.BeginObj3D();
-    Vx.Position3D(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-    Vx.RotateZ(-45);
+    Vx.Position3D(static_cast<float>(at.X), static_cast<float>(at.Y), static_cast<float>(at.Z));
+    Vx.RotateZ(static_cast<float>(at.RZ));
     Part(kToggle2, 0, 0, 0, ax, 0, 0);
     Vx.EndObj3D();
   };
-  turned(-0.012, 7.578, 3.14, 60 * position(Es5kSwitch9) - 90);
-  turned(0.017, 7.611, 3.139, 60 * position(Es5kSwitch0) - 90);
-  Part(kSpeedKnob, 0.583, 7.649, 3.012, 0, 0, 2.0 * Shared(Es5kSpeedSetting));
+  turned(Es5kTurnedToggles[0], 60 * position(Es5kSwitch9) - 90);
+  turned(Es5kTurnedToggles[1], 60 * position(Es5kSwitch0) - 90);
+  const CabPose& k = Es5kSpeedKnob;
+  Part(kSpeedKnob, k.X, k.Y, k.Z, 0, 0, 2.0 * Shared(Es5kSpeedSetting));
 }
 
 void DrawNeedles() {

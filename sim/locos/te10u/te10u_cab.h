@@ -24,3 +24,7 @@ inline constexpr CabPose Te10uThermometers[4] = {
 inline constexpr CabPose Te10uOilGauges[2] = {{0.592, 7.38, 3.252, 30}, {0.592, 7.341, 3.185, 30}};
 // The two lamps high on the right wall (lamps 1 and 2), facing the driver.
 inline constexpr CabPose Te10uWallLamps[2] = {{1.349, 7.552, 4.086}, {1.349, 7.51, 4.086}};
+// The cab-signal lamp box over the windscreen (tilted 11) and the vigilance lamp's glow (tilted
+// 27; the lamp's model carries this place).
+inline constexpr CabPose Te10uCabSignalLamps{0, 7.735, 3.653, 11};
+inline constexpr CabPose Te10uVigilanceLamp{0.88, 7.427, 3.407, 27};

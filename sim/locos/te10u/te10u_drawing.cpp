@@ -216,7 +216,9 @@ void DrawWindows() {
 void DrawVigilanceLamp() {
   const std::uint8_t alpha = AlphaOf(CabAnimValues[kVigilanceLamp]);
   DrawPartInPlace(kVigilanceLampModel, alpha);
-  DrawLampGlow(0x77FFFF, alpha, 0.88f, 7.427f, 3.407f, 27, 0, 0.6f);
+  const CabPose& v = Te10uVigilanceLamp;
+  DrawLampGlow(0x77FFFF, alpha, static_cast<float>(v.X), static_cast<float>(v.Y), static_cast<float>(v.Z),
+               static_cast<float>(v.RX), 0, 0.6f);
 }
 
 // "a / b" of the two sections' values.
@@ -250,7 +252,9 @@ void Te10uDrawCab() {
   DrawHandlesAndSwitches();
   DrawManometers();
   DrawMeters();
-  DrawCabSignalLamps(static_cast<std::int8_t>(orv::Shared(CabSignalLamp)), 0, 7.735f, 3.653f, 0, 11);
+  const CabPose& c = Te10uCabSignalLamps;
+  DrawCabSignalLamps(static_cast<std::int8_t>(orv::Shared(CabSignalLamp)), static_cast<float>(c.X),
+                     static_cast<float>(c.Y), static_cast<float>(c.Z), 0, static_cast<float>(c.RX));
   DrawLamps();
   DrawHeadlightGlow(UnitModel(kGlowModel));
   DrawWindows();

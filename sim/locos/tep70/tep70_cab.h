@@ -20,3 +20,10 @@ inline constexpr CabPose Tep70Ammeters[3] = {
 // The small dials on the strip below, tilted 57: two thermometers and two oil manometers.
 inline constexpr CabPose Tep70Thermometers[2] = {{0.373, 10.031, 2.724, 57}, {0.442, 10.031, 2.724, 57}};
 inline constexpr CabPose Tep70OilGauges[2] = {{0.522, 10.02, 2.718, 57}, {0.59, 10.02, 2.718, 57}};
+
+// The safety device of the fitted numbers: its housing and display turned 25 about Z, its
+// cab-signal lamps tilted 8; without it the speed recorder and the separate cab-signal box.
+inline constexpr CabPose Tep70KlubUnit{1.245, 9.984, 2.866, 0, 0, 25};
+inline constexpr CabPose Tep70KlubSignalLamps{-0.009, 10.175, 3.135, 8};
+inline constexpr CabPose Tep70SpeedRecorder{1.245, 9.982, 2.924, 0, 0, 25};
+inline constexpr CabPose Tep70CabSignalLamps{0, 10.298, 3.07};

@@ -103,12 +103,15 @@ void DrawShellAndDesk() {
 
 void DrawSafetyDeviceHousing() {
   if (KlubInstalled != 0) {
-    DrawKlubUnit(1.245f, 9.984f, 2.866f, 25);
+    const CabPose& k = Tep70KlubUnit;
+    DrawKlubUnit(static_cast<float>(k.X), static_cast<float>(k.Y), static_cast<float>(k.Z), static_cast<float>(k.RZ));
     Tep70DrawCabPart(UnitModel(kKlubMountModel), SharedTexture(kKlubTextureSlot), 1, 0, 0, 0, 0, 0, 0, 1.0, 255,
                      kWhite);
   } else {
     // This locomotive's recorder has the wide dial.
-    DrawSpeedRecorder(true, 1.245f, 9.982f, 2.924f, 25, 0);
+    const CabPose& r = Tep70SpeedRecorder;
+    DrawSpeedRecorder(true, static_cast<float>(r.X), static_cast<float>(r.Y), static_cast<float>(r.Z),
+                      static_cast<float>(r.RZ), 0);
     DrawPartInPlace(kLampPanelModel);
   }
 }
@@ -162,12 +165,16 @@ void DrawToggles() {
 void DrawCabSignal() {
   const auto lamp = static_cast<std::int8_t>(orv::Shared(CabSignalLamp));  // set by the safety device
   if (KlubInstalled != 0) {
-    DrawKlubSignalLamps(lamp, -0.009f, 10.175f, 3.135f, 0, 8);
+    const CabPose& l = Tep70KlubSignalLamps;
+    DrawKlubSignalLamps(lamp, static_cast<float>(l.X), static_cast<float>(l.Y), static_cast<float>(l.Z), 0,
+                        static_cast<float>(l.RX));
+    const CabPose& k = Tep70KlubUnit;
     DrawKlubDisplay(static_cast<std::uint8_t>(CabControlPosition(SafetySwitchControlId)), 1,
-                    orv::Shared(Bogies[1].Direction), 1.245f, 9.984f, 2.866f, 25,
-                    orv::Shared(AirVolumeById(1).Pressure));
+                    orv::Shared(Bogies[1].Direction), static_cast<float>(k.X), static_cast<float>(k.Y),
+                    static_cast<float>(k.Z), static_cast<float>(k.RZ), orv::Shared(AirVolumeById(1).Pressure));
   } else {
-    DrawCabSignalLamps(lamp, 0, 10.298f, 3.07f, 0, 0);
+    const CabPose& c = Tep70CabSignalLamps;
+    DrawCabSignalLamps(lamp, static_cast<float>(c.X), static_cast<float>(c.Y), static_cast<float>(c.Z), 0, 0);
   }
 }
 

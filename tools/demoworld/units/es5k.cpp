@@ -60,25 +60,22 @@ void WriteCab(kit::UnitFiles& files, kit::UnitFiles& series, kit::Texture& textu
   cab.Seat(0.58f, 6.1f);
 
   // Controller and reverser (turned about X), the speed-setting knob (about Z).
-  files.Model("kontroller.dmd",
-              cab.Toggle(At(0.406f, 7.558f, 3.015f), {.Length = 0.12f, .Width = 0.014f, .Tip = 0.022f}));
+  files.Model("kontroller.dmd", cab.Toggle(kit::At(Es5kController), {.Length = 0.12f, .Width = 0.014f, .Tip = 0.022f}));
   files.Model("reversivka.dmd",
-              cab.Toggle(At(0.304f, 7.567f, 2.968f),
+              cab.Toggle(kit::At(Es5kReverserHandle),
                          {.Length = 0.07f, .Width = 0.01f, .Tip = 0.014f, .TipPaint = kit::Paint::KnobRed}));
-  files.Model("kontr_skor.dmd",
-              cab.Handle(At(0.583f, 7.649f, 3.012f), {.Height = 0.03f, .Reach = 0.05f, .Knob = 0.012f}));
+  files.Model("kontr_skor.dmd", cab.Handle(kit::At(Es5kSpeedKnob), {.Height = 0.03f, .Reach = 0.05f, .Knob = 0.012f}));
 
   // The two rows of toggles of the first kind, and the three of the second kind on the left.
   const kit::Toggle small{.Length = 0.025f, .Width = 0.005f, .Tip = 0.005f};
+  const auto f = [](double v) { return static_cast<float>(v); };
   kit::Shape tumb1;
-  for (const float x : {0.696f, 0.724f, 0.754f, 0.782f, 0.812f}) tumb1 = cab.Toggle(At(x, 7.636f, 2.979f), small);
-  for (const float x : {0.696f, 0.724f, 0.754f, 0.782f, 0.812f, 0.841f, 0.87f, 0.898f})
-    cab.Toggle(At(x, 7.491f, 2.972f), small);
+  for (const double x : Es5kToggleRow1X) tumb1 = cab.Toggle(At(f(x), f(Es5kToggleRow1Y), f(Es5kToggleRow1Z)), small);
+  for (const double x : Es5kToggleRow2X) cab.Toggle(At(f(x), f(Es5kToggleRow2Y), f(Es5kToggleRow2Z)), small);
   files.Model("tumb1.dmd", tumb1);
   const kit::Toggle large{.Length = 0.035f, .Width = 0.008f, .Tip = 0.008f, .TipPaint = kit::Paint::KnobRed};
-  kit::Shape tumb2 = cab.Toggle(At(-0.044f, 7.304f, 2.98f), large);
-  cab.Toggle(At(-0.004f, 7.304f, 2.98f), large);
-  cab.Toggle(At(0.076f, 7.375f, 2.98f), large);
+  kit::Shape tumb2;
+  for (const CabPose& t : Es5kLargeToggles) tumb2 = cab.Toggle(kit::At(t), large);
   files.Model("tumb2.dmd", tumb2);
 
   // Needles: the two double manometers on the right, each in a block turned toward the driver
@@ -131,8 +128,7 @@ void WriteCab(kit::UnitFiles& files, kit::UnitFiles& series, kit::Texture& textu
     cab.Box({x - 0.031f, ly + 0.001f, z - 0.011f}, {x + 0.031f, ly + 0.012f, z + 0.011f}, kit::Paint::Black);
     cab.Box({x - 0.004f, ly + 0.004f, 3.125f}, {x + 0.004f, ly + 0.012f, z - 0.011f}, kit::Paint::DarkSteel);
   }
-  for (const auto& [x, ty, z] : {std::array<float, 3>{-0.012f, 7.578f, 3.14f}, {0.017f, 7.611f, 3.139f}})
-    cab.Toggle(At(x, ty, z, 0, 0, -45) * At(0, 0, 0, -60), large);
+  for (const CabPose& t : Es5kTurnedToggles) cab.Toggle(kit::At(t) * At(0, 0, 0, -60), large);
   kit::Shape night;
   night.Plate(OnPanel(0.8, 3.13, 0.004), 1.0f, 0.16f, kit::Paint::LampYellow);
   files.Model("night_prib.dmd", night);

@@ -115,7 +115,7 @@ void WriteCab(kit::UnitFiles& files, kit::Texture& texture) {
   const kit::Shape lamp = cab.Lamp(kit::At(Te10uWallLamps[0]), {.Radius = 0.012f, .LitPaint = Paint::LampRed});
   cab.Lamp(kit::At(Te10uWallLamps[1]), {.Radius = 0.012f, .LitPaint = Paint::LampRed});
   // Lamps the drawing draws at the origin: their model carries their place.
-  const kit::Shape pss = cab.LampInPlace(Pose{{0.88f, 7.427f, 3.407f}, 27}, {.Radius = 0.012f});
+  const kit::Shape pss = cab.LampInPlace(kit::At(Te10uVigilanceLamp), {.Radius = 0.012f});
   const kit::Shape pass =
       cab.LampInPlace(Pose{{1.2f, 7.5f, 3.5f}, 20}, {.Radius = 0.01f, .LitPaint = Paint::LampGreen});
   const kit::Shape eptS = cab.LampInPlace(Pose{{1.0f, 7.23f, 3.16f}, -9}, {.Radius = 0.008f});

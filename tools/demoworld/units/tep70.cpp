@@ -54,10 +54,13 @@ kit::Shape LampPanel() {
   return panel;
 }
 
-// The bracket the safety device's housing stands on.
+// The bracket the safety device's housing stands on: from the stand's top (z 2.8) up to the
+// housing's underside, turned with the housing.
 kit::Shape KlubMounting() {
+  kit::Shape block;
+  block.Box({-0.125f, 0.0f, -0.066f}, {0.11f, 0.11f, 0.095f}, Paint::DarkSteel);
   kit::Shape bracket;
-  bracket.Box({1.13f, 9.92f, 2.80f}, {1.36f, 10.05f, 2.86f}, Paint::DarkSteel);
+  bracket.Add(block, kit::At(Tep70KlubUnit));
   return bracket;
 }
 
