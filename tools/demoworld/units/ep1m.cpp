@@ -115,8 +115,10 @@ void WriteLamps(kit::UnitFiles& files, kit::Cab& cab) {
       {"lamp_mk1.dmd", kit::Paint::LampWhite},    {"lamp_ept_o.dmd", kit::Paint::LampWhite},
       {"lamp_ept_p.dmd", kit::Paint::LampYellow}, {"lamp_ept_t.dmd", kit::Paint::LampRed},
   };
+  // The rows start right of the safety device's mode letter, which its display writes just under
+  // the first row.
   const auto row = [&](const auto& lamps, float y, float z) {
-    float x = 0.62f;
+    float x = 0.705f;
     for (const LampFile& l : lamps) {
       files.Model(l.name, cab.LampInPlace(At(x, y, z, kBoardTilt), {.Radius = 0.007f, .LitPaint = l.paint}));
       x += 0.024f;
