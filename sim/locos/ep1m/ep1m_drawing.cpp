@@ -154,29 +154,31 @@ void DrawHandlesAndSwitches() {
   double& reverser = CabAnimValues[kReverserAngle];
   SmoothToward(controller, 2.0 * Ep1mControllerPos, FrameScale);
   SmoothToward(reverser, 15.0 * Ep1mReverser, FrameScale);
-  Part(kController, 0.493, 10.077, 2.759, std::nearbyint(controller));
-  Part(kReverser, 0.398, 10.1, 2.7, std::nearbyint(reverser));
-  Part(kSpeedSetter, 0.649, 10.178, 2.753, 0, 0, 1.8 * Ep1mSpeedSetting);
+  const CabPose& c = Ep1mController;
+  const CabPose& r = Ep1mReverserHandle;
+  const CabPose& k = Ep1mSpeedSetter;
+  Part(kController, c.X, c.Y, c.Z, std::nearbyint(controller));
+  Part(kReverser, r.X, r.Y, r.Z, std::nearbyint(reverser));
+  Part(kSpeedSetter, k.X, k.Y, k.Z, 0, 0, 1.8 * Ep1mSpeedSetting);
 
-  struct Toggle {
-    double x, y, z;
-    std::uint32_t control;  // 0: the toggle that stays at 0
+  // 0: the toggle that stays at 0.
+  static constexpr std::uint32_t kRow1[6] = {
+      Ep1mDisplayPowerId, 0, Ep1mPantograph1Id, Ep1mPantograph2Id, Ep1mMainSwitchOnId, Ep1mMainSwitchControlId};
+  static constexpr std::uint32_t kRow2[6] = {Ep1mEptSwitchId,    Ep1mAuxMachines3Id,     Ep1mAuxMachines2Id,
+                                             Ep1mAuxMachines1Id, Ep1mCompressorSwitchId, Ep1mTractionSwitchId};
+  const auto toggle = [](double x, double y, double z, std::uint32_t control) {
+    Part(kToggle, x, y, z, control != 0 ? 30.0 * Control(control) : 0.0);
   };
-  static constexpr Toggle kToggles[] = {
-      {0.738, 10.153, 2.745, Ep1mDisplayPowerId},    {0.767, 10.153, 2.745, 0},
-      {0.794, 10.153, 2.745, Ep1mPantograph1Id},     {0.823, 10.153, 2.745, Ep1mPantograph2Id},
-      {0.852, 10.153, 2.745, Ep1mMainSwitchOnId},    {0.882, 10.153, 2.745, Ep1mMainSwitchControlId},
-      {0.738, 10.01, 2.732, Ep1mEptSwitchId},        {0.767, 10.01, 2.732, Ep1mAuxMachines3Id},
-      {0.795, 10.01, 2.732, Ep1mAuxMachines2Id},     {0.823, 10.01, 2.732, Ep1mAuxMachines1Id},
-      {0.852, 10.01, 2.732, Ep1mCompressorSwitchId}, {0.882, 10.01, 2.732, Ep1mTractionSwitchId},
-  };
-  for (const Toggle& t : kToggles) Part(kToggle, t.x, t.y, t.z, t.control != 0 ? 30.0 * Control(t.control) : 0.0);
+  for (int i = 0; i < 6; ++i) toggle(Ep1mToggleRow1X[i], Ep1mToggleRow1Y, Ep1mToggleRow1Z, kRow1[i]);
+  for (int i = 0; i < 6; ++i) toggle(Ep1mToggleRow2X[i], Ep1mToggleRow2Y, Ep1mToggleRow2Z, kRow2[i]);
 
   const double button1 = Shared(VigilanceButton1), button2 = Shared(VigilanceButton2);
-  Part(kVigilanceButton, 0.196, 9.895, 2.739 - 0.005 * button1, -5);
-  Part(kVigilanceButton, -1.066, 10.024, 2.75 - 0.005 * button2, -5);
-  Part(kVigilanceButton, 1.34, 10.082 + 0.005 * button2, 3.612, -90);
-  Part(kAutoSwitch, 1.099, 10.108, 2.755, 60.0 * Control(Ep1mAutoSpeedControlId) - 30);
+  const CabPose* b = Ep1mVigilanceButtons;
+  Part(kVigilanceButton, b[0].X, b[0].Y, b[0].Z - 0.005 * button1, b[0].RX);
+  Part(kVigilanceButton, b[1].X, b[1].Y, b[1].Z - 0.005 * button2, b[1].RX);
+  Part(kVigilanceButton, b[2].X, b[2].Y + 0.005 * button2, b[2].Z, b[2].RX);
+  const CabPose& a = Ep1mAutoSwitch;
+  Part(kAutoSwitch, a.X, a.Y, a.Z, 60.0 * Control(Ep1mAutoSpeedControlId) - 30);
 }
 
 // A double manometer: a block turned by Z 48, the two needles leaning by X 23.

@@ -36,27 +36,25 @@ constexpr float kBoardTilt = 30.0f;
 
 void WriteHandlesAndSwitches(kit::UnitFiles& files, kit::Cab& cab) {
   // The controller and the reverser turn about X (forward and back), the speed setting about Z.
-  files.Model("kontroller.dmd",
-              cab.Toggle(At(0.493f, 10.077f, 2.759f), {.Length = 0.11f, .Width = 0.012f, .Tip = 0.02f}));
+  files.Model("kontroller.dmd", cab.Toggle(kit::At(Ep1mController), {.Length = 0.11f, .Width = 0.012f, .Tip = 0.02f}));
   files.Model("reversivka.dmd",
-              cab.Toggle(At(0.398f, 10.1f, 2.7f),
+              cab.Toggle(kit::At(Ep1mReverserHandle),
                          {.Length = 0.07f, .Width = 0.01f, .Tip = 0.014f, .TipPaint = kit::Paint::KnobRed}));
   files.Model("kontr_skor.dmd",
-              cab.Handle(At(0.649f, 10.178f, 2.753f), {.Height = 0.03f, .Reach = 0.05f, .Knob = 0.012f}));
+              cab.Handle(kit::At(Ep1mSpeedSetter), {.Height = 0.03f, .Reach = 0.05f, .Knob = 0.012f}));
 
   // The two rows of toggles and the automatic-control switch.
   const kit::Toggle toggle{.Length = 0.025f, .Width = 0.005f, .Tip = 0.005f};
+  const auto f = [](double v) { return static_cast<float>(v); };
   kit::Shape tumbler;
-  for (const float x : {0.738f, 0.767f, 0.794f, 0.823f, 0.852f, 0.882f})
-    tumbler = cab.Toggle(At(x, 10.153f, 2.745f), toggle);
-  for (const float x : {0.738f, 0.767f, 0.795f, 0.823f, 0.852f, 0.882f}) cab.Toggle(At(x, 10.01f, 2.732f), toggle);
+  for (const double x : Ep1mToggleRow1X) tumbler = cab.Toggle(At(f(x), f(Ep1mToggleRow1Y), f(Ep1mToggleRow1Z)), toggle);
+  for (const double x : Ep1mToggleRow2X) cab.Toggle(At(f(x), f(Ep1mToggleRow2Y), f(Ep1mToggleRow2Z)), toggle);
   files.Model("tumbler1.dmd", tumbler);
-  files.Model("tumbler2.dmd", cab.Toggle(At(1.099f, 10.108f, 2.755f), {.Length = 0.03f, .Width = 0.007f}));
+  files.Model("tumbler2.dmd", cab.Toggle(kit::At(Ep1mAutoSwitch), {.Length = 0.03f, .Width = 0.007f}));
 
   // The vigilance buttons: two on the desk, one overhead.
-  kit::Shape rb = cab.Button(At(0.196f, 9.895f, 2.739f, -5), {.Radius = 0.015f});
-  cab.Button(At(-1.066f, 10.024f, 2.75f, -5), {.Radius = 0.015f});
-  cab.Button(At(1.34f, 10.082f, 3.612f, -90), {.Radius = 0.015f});
+  kit::Shape rb;
+  for (const CabPose& b : Ep1mVigilanceButtons) rb = cab.Button(kit::At(b), {.Radius = 0.015f});
   files.Model("rb.dmd", rb);
 }
 
