@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/locos/shared/cab_pose.h"
 #include "tools/demoworld/demoworld.h"
 #include "tools/demoworld/dmd_writer.h"
 #include "tools/demoworld/mesh_builder.h"
@@ -63,6 +64,17 @@ class Place {
 // The units' short form of a placement: at (x, y, z), turned by ax, ay, az about X, Y and Z.
 inline Place At(float x, float y, float z, float ax = 0, float ay = 0, float az = 0) {
   return Place(Pose{{x, y, z}, ax, ay, az});
+}
+
+// A place of a unit's table of cab places (the drawing's own numbers).
+inline Place At(const CabPose& p) {
+  return At(static_cast<float>(p.X), static_cast<float>(p.Y), static_cast<float>(p.Z), static_cast<float>(p.RX),
+            static_cast<float>(p.RY), static_cast<float>(p.RZ));
+}
+// The same place moved by `back` along its own +y: behind a face that looks toward -y (a panel
+// behind a dial), or in front of it for a negative `back`.
+inline Place Behind(const Place& at, float back) {
+  return at * Place(Pose{{0, back, 0}});
 }
 
 // ---- Paints: the fixed swatches of the kit texture ----

@@ -25,6 +25,7 @@
 #include "sim/core/smoke_wiper.h"
 #include "sim/core/widgets.h"
 #include "sim/locos/chs8/chs8.h"
+#include "sim/locos/chs8/chs8_cab.h"
 #include "sim/locos/shared/diesel_cab_drawing.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/world/cab_instruments.h"
@@ -129,7 +130,8 @@ void DrawExterior() {
 void DrawSharedDevices() {
   if (KlubInstalled != 0) {
     Whole(kKlubMounting, SharedTexture(kKlubTextureSlot), false);
-    DrawKlubUnit(1.175f, 7.09f, 3.36f, 45);
+    DrawKlubUnit(static_cast<float>(Chs8KlubUnit.X), static_cast<float>(Chs8KlubUnit.Y),
+                 static_cast<float>(Chs8KlubUnit.Z), static_cast<float>(Chs8KlubUnit.RZ));
   } else {
     DrawSpeedRecorder(true, 1.157f, 7.069f, 3.535f, 44, -5);
   }
@@ -192,8 +194,10 @@ void DrawRotarySwitches() {
   SmoothSettled(kRotary + 3, 45.0 * Potential(560), FrameScale);
   Part(kRotarySwitch, kDeskTexture, 0.028, 7.198, 3.08, -8.8, 0, Anim(27));
   Part(kRotarySwitch, kDeskTexture, 0.089, 7.198, 3.08, -8.8, 0, Anim(26));
-  Part(kRotarySwitch, kDeskTexture, -0.818, 7.364, 3.161, -58, 0, -Anim(29));
-  Part(kRotarySwitch, kDeskTexture, -0.962, 7.364, 3.161, -58, 0, -Anim(28));
+  const CabPose& r29 = Chs8PanelRotaries[0];
+  const CabPose& r28 = Chs8PanelRotaries[1];
+  Part(kRotarySwitch, kDeskTexture, r29.X, r29.Y, r29.Z, r29.RX, 0, -Anim(29));
+  Part(kRotarySwitch, kDeskTexture, r28.X, r28.Y, r28.Z, r28.RX, 0, -Anim(28));
 }
 
 void DrawPacketSwitches() {
@@ -222,49 +226,53 @@ void DrawPacketSwitches() {
 
 void DrawNeedles() {
   const double shake = ReservoirNeedleShake(Potential(22501) == 1);
-  const auto manometer = [](double x, double y, double z, double angle, TEngineColor colour) {
+  const auto manometer = [](int k, double angle, TEngineColor colour) {
+    const CabPose& at = Chs8Manometers[k];
     Vx.BeginObj3D();
-    Vx.Position3D(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-    Vx.RotateZ(15);
-    Chs8DrawCabPart(UnitModel(kPressureNeedle), UnitTexture(kDeskTexture), 1, 0, 0, 0, 32.5, angle, 0, 1.0, 255,
-                    colour);
+    Vx.Position3D(static_cast<float>(at.X), static_cast<float>(at.Y), static_cast<float>(at.Z));
+    Vx.RotateZ(static_cast<float>(at.RZ));
+    Chs8DrawCabPart(UnitModel(kPressureNeedle), UnitTexture(kDeskTexture), 1, 0, 0, 0, Chs8ManometerTilt, angle, 0, 1.0,
+                    255, colour);
     Vx.EndObj3D();
   };
-  manometer(0.96, 7.35, 3.186, 134 - 16.5 * GaugeNeedle(1) + shake, kDarkRed);
-  manometer(1.122, 7.302, 3.186, 134 - 26.4 * GaugeNeedle(3), kBlack);
-  manometer(0.87, 7.315, 3.096, 134 - 26.5 * GaugeNeedle(2), kBlack);
-  manometer(1.029, 7.267, 3.096, 133 - 26.4 * GaugeNeedle(4), kDarkRed);
-  manometer(1.19, 7.219, 3.096, 133 - 26.4 * GaugeNeedle(5), kDarkRed);
+  manometer(0, 134 - 16.5 * GaugeNeedle(1) + shake, kDarkRed);
+  manometer(1, 134 - 26.4 * GaugeNeedle(3), kBlack);
+  manometer(2, 134 - 26.5 * GaugeNeedle(2), kBlack);
+  manometer(3, 133 - 26.4 * GaugeNeedle(4), kDarkRed);
+  manometer(4, 133 - 26.4 * GaugeNeedle(5), kDarkRed);
 
   const TLocoSection& s = LocoSections[1];
   SmoothSettled(kBatteryAmmeter, Shared(s.ChargeRate), 2);
   SmoothSettled(kControlVoltmeter, Potential(87101) * Shared(s.BatteryVoltage), 2);
-  const auto instrument = [](double x, double angle, double scale = 1.0) {
-    Part(kInstrumentNeedle, kDeskTexture, x, 7.367, 3.158, 32, angle, 0, scale);
+  const double angles[Chs8InstrumentCount] = {
+      115 - 2.34 * Shared(ControlVoltmeterValue),  // the EPT line's voltmeter
+      122 - 15.9 * Shared(EptLineCurrent),
+      120 - 0.098 * GaugeNeedle(9),
+      120 - 0.098 * GaugeNeedle(10),
+      120 - 0.098 * GaugeNeedle(11),
+      120 - 0.098 * GaugeNeedle(12),
+      120 - 0.24 * GaugeNeedle(8),
+      117 - 5.9 * GaugeNeedle(17),
+      -1.9 * Anim(kBatteryAmmeter),
+      118 - 2.35 * SmoothedLoad,
+      118 - 2.35 * Anim(kControlVoltmeter),
+      115,
+      115,
   };
-  instrument(0.589, 115 - 2.34 * Shared(ControlVoltmeterValue));  // the EPT line's voltmeter
-  instrument(0.51, 122 - 15.9 * Shared(EptLineCurrent));
-  instrument(0.224, 120 - 0.098 * GaugeNeedle(9));
-  instrument(0.145, 120 - 0.098 * GaugeNeedle(10));
-  instrument(0.068, 120 - 0.098 * GaugeNeedle(11));
-  instrument(-0.01, 120 - 0.098 * GaugeNeedle(12));
-  instrument(-0.091, 120 - 0.24 * GaugeNeedle(8));
-  instrument(-0.169, 117 - 5.9 * GaugeNeedle(17));
-  instrument(-0.287, -1.9 * Anim(kBatteryAmmeter));
-  instrument(-0.366, 118 - 2.35 * SmoothedLoad);
-  instrument(-0.444, 118 - 2.35 * Anim(kControlVoltmeter));
-  instrument(-0.586, 115, 1.25);
-  instrument(-0.692, 115, 1.25);
+  for (int k = 0; k < Chs8InstrumentCount; ++k)
+    Part(kInstrumentNeedle, kDeskTexture, Chs8InstrumentX[k], Chs8InstrumentY, Chs8InstrumentZ, Chs8InstrumentTilt,
+         angles[k], 0, k >= Chs8LargeInstrumentsFrom ? Chs8LargeInstrumentScale : 1.0);
 }
 
 void DrawFigures() {
   SmoothSettled(kFigures, 200.0 * Potential(11201), FrameScale);
   const std::uint8_t alpha = AlphaOf(Anim(kFigures));
-  const auto figure = [alpha](int section, double x) {
+  const auto figure = [alpha](int section) {
+    const CabPose& at = Chs8Figures[section - 1];
     Vx.BeginObj3D();
-    Vx.Position3D(static_cast<float>(x), 7.364f, 3.159f);
-    Vx.RotateX(-58);
-    Vx.Scale3D(0.018f);
+    Vx.Position3D(static_cast<float>(at.X), static_cast<float>(at.Y), static_cast<float>(at.Z));
+    Vx.RotateX(static_cast<float>(at.RX));
+    Vx.Scale3D(static_cast<float>(Chs8FigureScale));
     Vx.Color3D(kRed, alpha, 0, 0);
     Vx.SetTexture(0);
     const std::string text = Chs8ControllerFigure(
@@ -272,8 +280,8 @@ void DrawFigures() {
     if (Vx.Write3D) Vx.Write3D(Font3D, text.c_str());
     Vx.EndObj3D();
   };
-  figure(1, 0.346);
-  figure(2, 0.405);
+  figure(1);
+  figure(2);
 }
 
 void DrawLamps() {
@@ -457,12 +465,17 @@ void Chs8DrawCab() {
 
   const std::int8_t cabSignal = static_cast<std::int8_t>(Shared(CabSignalLamp));
   if (KlubInstalled != 0) {
-    DrawKlubSignalLamps(cabSignal, 0.002f, 7.467f, 3.572f, 0, 32);
+    const CabPose& l = Chs8KlubSignalLamps;
+    DrawKlubSignalLamps(cabSignal, static_cast<float>(l.X), static_cast<float>(l.Y), static_cast<float>(l.Z), 0,
+                        static_cast<float>(l.RX));
     DrawKlubDisplay(static_cast<std::uint8_t>(CabControlPosition(1505)), static_cast<std::uint8_t>(Potential(150156)),
-                    static_cast<std::int8_t>(1 - CabControlPosition(34031)), 1.175f, 7.09f, 3.36f, 45,
-                    VolumePressure(9091));
+                    static_cast<std::int8_t>(1 - CabControlPosition(34031)), static_cast<float>(Chs8KlubUnit.X),
+                    static_cast<float>(Chs8KlubUnit.Y), static_cast<float>(Chs8KlubUnit.Z),
+                    static_cast<float>(Chs8KlubUnit.RZ), VolumePressure(9091));
   } else {
-    DrawCabSignalLamps(cabSignal, 0.005f, 7.664f, 3.55f, 0, 31);
+    const CabPose& c = Chs8CabSignalLamps;
+    DrawCabSignalLamps(cabSignal, static_cast<float>(c.X), static_cast<float>(c.Y), static_cast<float>(c.Z), 0,
+                       static_cast<float>(c.RX));
   }
 
   DrawFigures();

@@ -19,6 +19,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/widgets.h"
 #include "sim/locos/ep1m/ep1m.h"
+#include "sim/locos/ep1m/ep1m_cab.h"
 #include "sim/locos/shared/diesel_cab_drawing.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/world/cab_instruments.h"
@@ -153,38 +154,40 @@ void DrawHandlesAndSwitches() {
   double& reverser = CabAnimValues[kReverserAngle];
   SmoothToward(controller, 2.0 * Ep1mControllerPos, FrameScale);
   SmoothToward(reverser, 15.0 * Ep1mReverser, FrameScale);
-  Part(kController, 0.493, 10.077, 2.759, std::nearbyint(controller));
-  Part(kReverser, 0.398, 10.1, 2.7, std::nearbyint(reverser));
-  Part(kSpeedSetter, 0.649, 10.178, 2.753, 0, 0, 1.8 * Ep1mSpeedSetting);
+  const CabPose& c = Ep1mController;
+  const CabPose& r = Ep1mReverserHandle;
+  const CabPose& k = Ep1mSpeedSetter;
+  Part(kController, c.X, c.Y, c.Z, std::nearbyint(controller));
+  Part(kReverser, r.X, r.Y, r.Z, std::nearbyint(reverser));
+  Part(kSpeedSetter, k.X, k.Y, k.Z, 0, 0, 1.8 * Ep1mSpeedSetting);
 
-  struct Toggle {
-    double x, y, z;
-    std::uint32_t control;  // 0: the toggle that stays at 0
+  // 0: the toggle that stays at 0.
+  static constexpr std::uint32_t kRow1[6] = {
+      Ep1mDisplayPowerId, 0, Ep1mPantograph1Id, Ep1mPantograph2Id, Ep1mMainSwitchOnId, Ep1mMainSwitchControlId};
+  static constexpr std::uint32_t kRow2[6] = {Ep1mEptSwitchId,    Ep1mAuxMachines3Id,     Ep1mAuxMachines2Id,
+                                             Ep1mAuxMachines1Id, Ep1mCompressorSwitchId, Ep1mTractionSwitchId};
+  const auto toggle = [](double x, double y, double z, std::uint32_t control) {
+    Part(kToggle, x, y, z, control != 0 ? 30.0 * Control(control) : 0.0);
   };
-  static constexpr Toggle kToggles[] = {
-      {0.738, 10.153, 2.745, Ep1mDisplayPowerId},    {0.767, 10.153, 2.745, 0},
-      {0.794, 10.153, 2.745, Ep1mPantograph1Id},     {0.823, 10.153, 2.745, Ep1mPantograph2Id},
-      {0.852, 10.153, 2.745, Ep1mMainSwitchOnId},    {0.882, 10.153, 2.745, Ep1mMainSwitchControlId},
-      {0.738, 10.01, 2.732, Ep1mEptSwitchId},        {0.767, 10.01, 2.732, Ep1mAuxMachines3Id},
-      {0.795, 10.01, 2.732, Ep1mAuxMachines2Id},     {0.823, 10.01, 2.732, Ep1mAuxMachines1Id},
-      {0.852, 10.01, 2.732, Ep1mCompressorSwitchId}, {0.882, 10.01, 2.732, Ep1mTractionSwitchId},
-  };
-  for (const Toggle& t : kToggles) Part(kToggle, t.x, t.y, t.z, t.control != 0 ? 30.0 * Control(t.control) : 0.0);
+  for (int i = 0; i < 6; ++i) toggle(Ep1mToggleRow1X[i], Ep1mToggleRow1Y, Ep1mToggleRow1Z, kRow1[i]);
+  for (int i = 0; i < 6; ++i) toggle(Ep1mToggleRow2X[i], Ep1mToggleRow2Y, Ep1mToggleRow2Z, kRow2[i]);
 
   const double button1 = Shared(VigilanceButton1), button2 = Shared(VigilanceButton2);
-  Part(kVigilanceButton, 0.196, 9.895, 2.739 - 0.005 * button1, -5);
-  Part(kVigilanceButton, -1.066, 10.024, 2.75 - 0.005 * button2, -5);
-  Part(kVigilanceButton, 1.34, 10.082 + 0.005 * button2, 3.612, -90);
-  Part(kAutoSwitch, 1.099, 10.108, 2.755, 60.0 * Control(Ep1mAutoSpeedControlId) - 30);
+  const CabPose* b = Ep1mVigilanceButtons;
+  Part(kVigilanceButton, b[0].X, b[0].Y, b[0].Z - 0.005 * button1, b[0].RX);
+  Part(kVigilanceButton, b[1].X, b[1].Y, b[1].Z - 0.005 * button2, b[1].RX);
+  Part(kVigilanceButton, b[2].X, b[2].Y + 0.005 * button2, b[2].Z, b[2].RX);
+  const CabPose& a = Ep1mAutoSwitch;
+  Part(kAutoSwitch, a.X, a.Y, a.Z, 60.0 * Control(Ep1mAutoSpeedControlId) - 30);
 }
 
 // A double manometer: a block turned by Z 48, the two needles leaning by X 23.
-void DrawManometer(double x, double y, double z, double redAngle, double blackAngle) {
+void DrawManometer(const CabPose& at, double redAngle, double blackAngle) {
   Vx.BeginObj3D();
-  Vx.Position3D(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-  Vx.RotateZ(48);
-  Part(kNeedleRed, 0, 0, 0, 23, redAngle);
-  Part(kNeedleBlack, 0, 0, 0, 23, blackAngle);
+  Vx.Position3D(static_cast<float>(at.X), static_cast<float>(at.Y), static_cast<float>(at.Z));
+  Vx.RotateZ(static_cast<float>(at.RZ));
+  Part(kNeedleRed, 0, 0, 0, Ep1mManometerTilt, redAngle);
+  Part(kNeedleBlack, 0, 0, 0, Ep1mManometerTilt, blackAngle);
   Vx.EndObj3D();
 }
 
@@ -192,20 +195,16 @@ void DrawNeedles() {
   const double g4 = GaugeNeedle(4);
   const bool compressing =
       LineVoltage() > kLiveLine && Ep1mCompressorRequest == 1 && Control(Ep1mCompressorSwitchId) == 1;
-  DrawManometer(1.221, 10.192, 2.83, g4 > 0.3 ? 137 - 16.9 * g4 : 131.93,
+  DrawManometer(Ep1mManometers[0], g4 > 0.3 ? 137 - 16.9 * g4 : 131.93,
                 137 - 16.9 * GaugeNeedle(3) + ReservoirNeedleShake(compressing));
-  DrawManometer(1.233, 10.261, 2.945, 139 - 27.4 * GaugeNeedle(2), 139 - 27.4 * GaugeNeedle(1));
+  DrawManometer(Ep1mManometers[1], 139 - 27.4 * GaugeNeedle(2), 139 - 27.4 * GaugeNeedle(1));
 
-  struct Meter {
-    double x, y, z, angle;
-  };
-  const Meter kMeters[] = {
-      {0.367, 10.354, 2.945, 118 - 0.158 * GaugeNeedle(6)},
-      {0.498, 10.354, 2.945, 116 - 7.7 * GaugeNeedle(5)},
-      {0.367, 10.277, 2.835, -2 - 11.5 * Shared(EptLineCurrent)},
-      {0.498, 10.277, 2.835, 114 - 1.53 * Shared(ControlVoltmeterValue)},
-  };
-  for (const Meter& m : kMeters) Part(kMeterNeedle, m.x, m.y, m.z, 30, m.angle);
+  const double angles[4] = {118 - 0.158 * GaugeNeedle(6), 116 - 7.7 * GaugeNeedle(5),
+                            -2 - 11.5 * Shared(EptLineCurrent), 114 - 1.53 * Shared(ControlVoltmeterValue)};
+  for (int k = 0; k < 4; ++k) {
+    const CabPose& m = Ep1mMeters[k];
+    Part(kMeterNeedle, m.X, m.Y, m.Z, m.RX, angles[k]);
+  }
 }
 
 // The render target, or with a weak computer the fixed picture of the page; nothing on page 0.
@@ -297,13 +296,16 @@ void Ep1mDrawCab() {
 
   DrawIndependentBrakeValve(215, -1, 1.34f, 9.892f, 2.975f, 0, static_cast<float>(IndependentValveHandle));
   DrawDriverBrakeValve(-1, -1, 1.233f, 9.728f, 2.869f, -103, static_cast<float>(BrakeValveHandle));
-  DrawKlubUnit2(0.685f, 10.24f, 2.785f, 34, 0);
+  const CabPose& klub = Ep1mKlubUnit;
+  DrawKlubUnit2(static_cast<float>(klub.X), static_cast<float>(klub.Y), static_cast<float>(klub.Z),
+                static_cast<float>(klub.RX), 0);
   DrawHandlesAndSwitches();
   DrawNeedles();
 
   Vx.DeactiveLight(-1);
-  DrawKlubDisplay2(static_cast<std::uint8_t>(Control(Ep1mSafetySwitchId)), 1, Ep1mReverser, 0.685f, 10.24f, 2.785f, 34,
-                   0, VolumePressure(1));
+  DrawKlubDisplay2(static_cast<std::uint8_t>(Control(Ep1mSafetySwitchId)), 1, Ep1mReverser, static_cast<float>(klub.X),
+                   static_cast<float>(klub.Y), static_cast<float>(klub.Z), static_cast<float>(klub.RX), 0,
+                   VolumePressure(1));
   switch (Control(Ep1mCabLampId)) {
     case 1:
       InPlace(kDeskLighting, 160);

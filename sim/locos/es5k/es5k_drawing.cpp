@@ -23,6 +23,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/widgets.h"
 #include "sim/locos/es5k/es5k.h"
+#include "sim/locos/es5k/es5k_cab.h"
 #include "sim/locos/es5k/es5k_logic.h"
 #include "sim/locos/shared/diesel_cab_drawing.h"
 #include "sim/locos/shared/unit_tables.h"
@@ -102,58 +103,65 @@ double Smoothed(std::size_t slot, double target) {
 void DrawHandlesAndSwitches() {
   const auto position = [](std::uint32_t id) { return static_cast<double>(CabControlPosition(id)); };
   const auto contact = [](std::uint32_t id) { return static_cast<double>(ElementById(id).Contact); };
-  Part(kController, 0.406, 7.558, 3.015, Smoothed(1, 2.0 * Shared(Es5kControllerPosition)), 0, 0);
-  Part(kReverser, 0.304, 7.567, 2.968, Smoothed(2, 15.0 * Shared(Es5kReverser)), 0, 0);
+  const CabPose& c = Es5kController;
+  const CabPose& r = Es5kReverserHandle;
+  Part(kController, c.X, c.Y, c.Z, Smoothed(1, 2.0 * Shared(Es5kControllerPosition)), 0, 0);
+  Part(kReverser, r.X, r.Y, r.Z, Smoothed(2, 15.0 * Shared(Es5kReverser)), 0, 0);
   const double row1[5] = {position(Es5kSwitchJ), position(Es5kSwitchO), position(Es5kSwitchI), position(Es5kButtonK),
                           position(Es5kSwitchP)};
-  static constexpr double kX1[5] = {0.696, 0.724, 0.754, 0.782, 0.812};
-  for (int i = 0; i < 5; ++i) Part(kToggle1, kX1[i], 7.636, 2.979, 30 * row1[i], 0, 0);
+  for (int i = 0; i < 5; ++i) Part(kToggle1, Es5kToggleRow1X[i], Es5kToggleRow1Y, Es5kToggleRow1Z, 30 * row1[i], 0, 0);
   const double row2[8] = {contact(192023),       contact(192021),       position(Es5kButtonU), position(Es5kSwitchY),
                           position(Es5kSwitchC), position(Es5kSwitchF), position(Es5kSwitchR), 0};
-  static constexpr double kX2[8] = {0.696, 0.724, 0.754, 0.782, 0.812, 0.841, 0.87, 0.898};
-  for (int i = 0; i < 8; ++i) Part(kToggle1, kX2[i], 7.491, 2.972, 30 * row2[i], 0, 0);
-  Part(kToggle2, -0.044, 7.304, 2.98, 60 * position(Es5kFansSwitch) - 30, 0, 0);
-  Part(kToggle2, -0.004, 7.304, 2.98, 60 * position(Es5kSwitch8) - 30, 0, 0);
-  Part(kToggle2, 0.076, 7.375, 2.98, 30 - 60 * position(Es5kSwitchG), 0, 0);
-  const auto turned = [](double x, double y, double z, double ax) {
+  for (int i = 0; i < 8; ++i) Part(kToggle1, Es5kToggleRow2X[i], Es5kToggleRow2Y, Es5kToggleRow2Z, 30 * row2[i], 0, 0);
+  const double large[3] = {60 * position(Es5kFansSwitch) - 30, 60 * position(Es5kSwitch8) - 30,
+                           30 - 60 * position(Es5kSwitchG)};
+  for (int i = 0; i < 3; ++i) {
+    const CabPose& t = Es5kLargeToggles[i];
+    Part(kToggle2, t.X, t.Y, t.Z, large[i], 0, 0);
+  }
+  const auto turned = [](const CabPose& at, double ax) {
     Vx.BeginObj3D();
-    Vx.Position3D(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-    Vx.RotateZ(-45);
+    Vx.Position3D(static_cast<float>(at.X), static_cast<float>(at.Y), static_cast<float>(at.Z));
+    Vx.RotateZ(static_cast<float>(at.RZ));
     Part(kToggle2, 0, 0, 0, ax, 0, 0);
     Vx.EndObj3D();
   };
-  turned(-0.012, 7.578, 3.14, 60 * position(Es5kSwitch9) - 90);
-  turned(0.017, 7.611, 3.139, 60 * position(Es5kSwitch0) - 90);
-  Part(kSpeedKnob, 0.583, 7.649, 3.012, 0, 0, 2.0 * Shared(Es5kSpeedSetting));
+  turned(Es5kTurnedToggles[0], 60 * position(Es5kSwitch9) - 90);
+  turned(Es5kTurnedToggles[1], 60 * position(Es5kSwitch0) - 90);
+  const CabPose& k = Es5kSpeedKnob;
+  Part(kSpeedKnob, k.X, k.Y, k.Z, 0, 0, 2.0 * Shared(Es5kSpeedSetting));
 }
 
 void DrawNeedles() {
-  const auto turned = [](int model, double x, double y, double z, double ax, double ay) {
+  const auto turned = [](int model, const Es5kManometerPlace& at, double behind, double ay) {
     Vx.BeginObj3D();
-    Vx.Position3D(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-    Vx.RotateZ(45);
-    Part(model, 0, 0, 0, ax, ay, 0, 0.9);
+    Vx.Position3D(static_cast<float>(at.Block.X), static_cast<float>(at.Block.Y + behind),
+                  static_cast<float>(at.Block.Z));
+    Vx.RotateZ(static_cast<float>(at.Block.RZ));
+    Part(model, 0, 0, 0, at.Tilt, ay, 0, 0.9);
     Vx.EndObj3D();
   };
+  const auto meter = [](const CabPose& at, double ay) { Part(kMeterNeedle, at.X, at.Y, at.Z, at.RX, ay, 0); };
   const TLocoSection& s1 = LocoSections[1];
   const int shaking = Shared(WhistleOn) + Shared(HornOn) + Shared(s1.Sanding);
   const double tremble = shaking > 0 ? std::cos(5.0 * BlinkPhase) : 0.0;
-  turned(kBlackNeedle, 1.273, 7.732, 3.178, 30, 134 - 26.85 * GaugeNeedle(1));
-  turned(kRedNeedle, 1.273, 7.733, 3.178, 30, 134 - 26.85 * GaugeNeedle(2));
-  turned(kBlackNeedle, 1.261, 7.667, 3.06, 29, 133 - 16.35 * GaugeNeedle(3) + tremble);
-  turned(kRedNeedle, 1.261, 7.668, 3.06, 29, 133 - 16.35 * GaugeNeedle(4));
-  Part(kMeterNeedle, 0.308, 7.839, 3.177, 30, 117 - 0.15 * GaugeNeedle(5), 0);
-  Part(kMeterNeedle, 0.442, 7.839, 3.177, 30,
-       Shared(Bogies[1].RheostaticBrake) == 1 ? 117 - 0.15 * GaugeNeedle(6) : 117, 0);
-  Part(kMeterNeedle, 0.442, 7.766, 3.063, 30, 117 - 7.8 * Shared(Es5kLineVoltage), 0);
+  const Es5kManometerPlace& a = Es5kManometers[0];
+  const Es5kManometerPlace& b = Es5kManometers[1];
+  turned(kBlackNeedle, a, 0, 134 - 26.85 * GaugeNeedle(1));
+  turned(kRedNeedle, a, Es5kRedNeedleBehind, 134 - 26.85 * GaugeNeedle(2));
+  turned(kBlackNeedle, b, 0, 133 - 16.35 * GaugeNeedle(3) + tremble);
+  turned(kRedNeedle, b, Es5kRedNeedleBehind, 133 - 16.35 * GaugeNeedle(4));
+  meter(Es5kMeters[0], 117 - 0.15 * GaugeNeedle(5));
+  meter(Es5kMeters[1], Shared(Bogies[1].RheostaticBrake) == 1 ? 117 - 0.15 * GaugeNeedle(6) : 117);
+  meter(Es5kMeters[2], 117 - 7.8 * Shared(Es5kLineVoltage));
 }
 
 // A text of the second device variant, in a block of its own.
-void Klub2Text(double y, double z, TEngineColor colour, const std::string& text) {
+void Klub2Text(const CabPose& at, TEngineColor colour, const std::string& text) {
   Vx.BeginObj3D();
-  Vx.Position3D(0.603f, static_cast<float>(y), static_cast<float>(z));
+  Vx.Position3D(static_cast<float>(at.X), static_cast<float>(at.Y), static_cast<float>(at.Z));
   Vx.RotateX(-90);
-  Vx.Scale3D(0.025f);
+  Vx.Scale3D(static_cast<float>(Es5kTextScale));
   Vx.SetTexture(0);
   Vx.Color3D(colour, 255, 0, 0);
   if (Vx.Write3D) Vx.Write3D(Font3D, text.c_str());
@@ -164,17 +172,25 @@ void DrawSafetyDevice() {
   const auto lamp = static_cast<std::int8_t>(Shared(CabSignalLamp));
   const auto device = static_cast<std::uint8_t>(CabControlPosition(Es5kSafetyDeviceSwitch));
   if (KlubInstalled == 0) {
-    DrawLampBar(lamp, 0.714f, 7.839f, 3.185f, 0, 33, 1.3f);
-    if (Shared(VigilanceAlarm) == 1) DrawLampBlock(0.66f, 7.798f, 3.135f, 0, 33, 1.3f);
+    const auto spacing = static_cast<float>(Es5kLampSpacing);
+    DrawLampBar(lamp, static_cast<float>(Es5kLampBar.X), static_cast<float>(Es5kLampBar.Y),
+                static_cast<float>(Es5kLampBar.Z), 0, static_cast<float>(Es5kLampBar.RX), spacing);
+    if (Shared(VigilanceAlarm) == 1)
+      DrawLampBlock(static_cast<float>(Es5kLampBlock.X), static_cast<float>(Es5kLampBlock.Y),
+                    static_cast<float>(Es5kLampBlock.Z), 0, static_cast<float>(Es5kLampBlock.RX), spacing);
   } else {
-    DrawKlubSignalLamps(lamp, -0.876f, 7.74f, 3.07f, 0, -33);
-    DrawKlubDisplay2(device, 1, static_cast<std::int8_t>(Shared(Es5kReverser)), 0.665f, 7.716f, 3.018f, 33, 0,
+    const CabPose& l = Es5kKlubSignalLamps;
+    DrawKlubSignalLamps(lamp, static_cast<float>(l.X), static_cast<float>(l.Y), static_cast<float>(l.Z), 0,
+                        static_cast<float>(l.RX));
+    const CabPose& k = Es5kKlubUnit;
+    DrawKlubDisplay2(device, 1, static_cast<std::int8_t>(Shared(Es5kReverser)), static_cast<float>(k.X),
+                     static_cast<float>(k.Y), static_cast<float>(k.Z), static_cast<float>(k.RX), 0,
                      VolumePressure(Es5kEqualisingReservoir));
     return;
   }
   if (Klub2Installed == 0) return;
-  Klub2Text(7.817, 3.154, 0x3333FF, Es5kKlub2TargetText(lamp));
-  Klub2Text(7.772, 3.085, 0x77FF88, Es5kKlub2SpeedText(Shared(Wheelsets[1].WheelSpeedKmh)));
+  Klub2Text(Es5kTargetText, 0x3333FF, Es5kKlub2TargetText(lamp));
+  Klub2Text(Es5kSpeedText, 0x77FF88, Es5kKlub2SpeedText(Shared(Wheelsets[1].WheelSpeedKmh)));
   Part(kNightLighting, 0, 0.0015, 0, 0, 0, 0, 1.0,
        static_cast<std::uint8_t>(-56 * CabControlPosition(Es5kCabLightSwitch)), 0xCCFFFF);
 }
@@ -201,15 +217,16 @@ void DrawIndicatorLamps() {
   const auto live = [](std::uint32_t id) { return static_cast<int>(ElementById(id).Potential); };
   const auto flow = [](std::uint32_t id) { return static_cast<int>(ElementById(id).Flow); };
   lamp(3, kLampGlass, 0, 0, 0, live(15271));
-  lamp(4, kSectionLamps, -0.031, 7.594, 3.202, flow(812101));
-  lamp(5, kSectionLamps, -0.002, 7.625, 3.202, flow(812201));
-  static constexpr double kX1[10] = {-0.107, -0.069, -0.03, 0.009, 0.047, 0.122, 0.159, 0.198, 0.236, 0.274};
+  const CabPose& s1 = Es5kSectionLamps[0];
+  const CabPose& s2 = Es5kSectionLamps[1];
+  lamp(4, kSectionLamps, s1.X, s1.Y, s1.Z, flow(812101));
+  lamp(5, kSectionLamps, s2.X, s2.Y, s2.Z, flow(812201));
   static constexpr std::uint32_t kRow1[10] = {3191, 3192, 3193, 3194, 3195, 3196, 3197, 3198, 3199, 31100};
-  for (std::size_t i = 0; i < 10; ++i) lamp(6 + i, kRedLamp, kX1[i], 7.663, 4.137, live(kRow1[i]));
-  static constexpr double kX2[9] = {-0.107, -0.069, -0.03, 0.009, 0.047, 0.122, 0.159, 0.198, 0.274};
+  for (std::size_t i = 0; i < 10; ++i)
+    lamp(6 + i, kRedLamp, Es5kLampRow1X[i], Es5kLampRow1Y, Es5kLampRow1Z, live(kRow1[i]));
   static constexpr std::uint32_t kRow2[9] = {31101, 31102, 31103, 31104, 31105, 31106, 31107, 15271, 31109};
   for (std::size_t i = 0; i < 9; ++i)
-    lamp(16 + i, 16 + i == 18 ? kGreenLamp : kRedLamp, kX2[i], 7.682, 4.105, live(kRow2[i]));
+    lamp(16 + i, 16 + i == 18 ? kGreenLamp : kRedLamp, Es5kLampRow2X[i], Es5kLampRow2Y, Es5kLampRow2Z, live(kRow2[i]));
 }
 
 // ---- The overlay ----
@@ -270,7 +287,9 @@ void Es5kDrawCab() {
                        static_cast<float>(BrakeValveHandle));
   DrawEpkValve(CabControlPosition(Es5kSafetyDeviceSwitch), 1, 1, 1.429f, 6.418f, 2.773f, -90);
   DrawVigilanceButton(static_cast<std::int8_t>(Shared(VigilanceButton1)), 0.29f, 7.287f, 2.984f, -45, 0, 1.0f);
-  if (KlubInstalled != 0) DrawKlubUnit2(0.665f, 7.716f, 3.018f, 33, 0);
+  if (KlubInstalled != 0)
+    DrawKlubUnit2(static_cast<float>(Es5kKlubUnit.X), static_cast<float>(Es5kKlubUnit.Y),
+                  static_cast<float>(Es5kKlubUnit.Z), static_cast<float>(Es5kKlubUnit.RX), 0);
 
   DrawHandlesAndSwitches();
   DrawNeedles();

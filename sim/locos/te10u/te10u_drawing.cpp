@@ -24,6 +24,7 @@
 #include "sim/locos/shared/diesel_unit.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/locos/te10u/te10u.h"
+#include "sim/locos/te10u/te10u_cab.h"
 #include "sim/world/cab_instruments.h"
 #include "sim/world/cab_parts.h"
 #include "sim/world/shared_resources.h"
@@ -135,37 +136,40 @@ void DrawHandlesAndSwitches() {
   DrawPart(kButtonModel, 0.894, 7.136, releaseHeld ? 3.128 : 3.132, -9, 0, 0);
 }
 
+// A needle at its dial's place, turned by `angle` about Y.
+void Needle(Model model, const CabPose& at, double angle) {
+  DrawPart(model, at.X, at.Y, at.Z, at.RX, angle, 0);
+}
+
 void DrawManometers() {
   const bool charging =
       Te10uCompressorOn.load(std::memory_order_relaxed) * Te10uDiesel1Running.load(std::memory_order_relaxed) == 1.0f;
   const double shake = ReservoirNeedleShake(charging);
-  DrawPart(kBlackNeedle, 1.004, 7.412, 3.287, 30, 133.0 - 27.0 * GaugeNeedle(1), 0);          // equalising
-  DrawPart(kBlackNeedle, 1.096, 7.363, 3.203, 30, 130.0 - 16.8 * GaugeNeedle(3) + shake, 0);  // main reservoir
-  DrawPart(kRedNeedle, 1.096, 7.363, 3.203, 30, 130.0 - 16.8 * GaugeNeedle(2), 0);            // brake pipe
-  DrawPart(kBlackNeedle, 0.914, 7.363, 3.203, 30, 130.0 - 16.8 * GaugeNeedle(4), 0);          // brake cylinder
+  Needle(kBlackNeedle, Te10uEqualisingGauge, 133.0 - 27.0 * GaugeNeedle(1));
+  Needle(kBlackNeedle, Te10uReservoirGauge, 130.0 - 16.8 * GaugeNeedle(3) + shake);
+  Needle(kRedNeedle, Te10uReservoirGauge, 130.0 - 16.8 * GaugeNeedle(2));  // brake pipe
+  Needle(kBlackNeedle, Te10uCylinderGauge, 130.0 - 16.8 * GaugeNeedle(4));
 }
 
 void DrawMeters() {
   const bool running1 = Running(0);
   const double eptLine = orv::Shared(EptLineCurrent);
-  DrawPart(kMeterNeedle, 0.28, 7.396, 3.269, 30, 42.8 - 0.58 * ((running1 ? 75.0 : 70.0) - eptLine), 0);
-  DrawPart(kMeterNeedle, 0.369, 7.396, 3.269, 30, 42.8 - 0.086 * GaugeNeedle(5), 0);   // generator volts
-  DrawPart(kMeterNeedle, 0.463, 7.396, 3.269, 30, 42.8 - 0.0143 * GaugeNeedle(6), 0);  // generator amps
-  DrawPart(kMeterNeedle, 0.281, 7.353, 3.194, 30, running1 ? -1.4 : 5.6, 0);
-  DrawPart(kMeterNeedle, 0.463, 7.353, 3.194, 30, 42.8, 0);
+  Needle(kMeterNeedle, Te10uMeters[0], 42.8 - 0.58 * ((running1 ? 75.0 : 70.0) - eptLine));
+  Needle(kMeterNeedle, Te10uMeters[1], 42.8 - 0.086 * GaugeNeedle(5));   // generator volts
+  Needle(kMeterNeedle, Te10uMeters[2], 42.8 - 0.0143 * GaugeNeedle(6));  // generator amps
+  Needle(kMeterNeedle, Te10uMeters[3], running1 ? -1.4 : 5.6);
+  Needle(kMeterNeedle, Te10uMeters[4], 42.8);
 
   const auto degrees = [](float celsius) { return 112.0 - 1.77 * celsius; };
-  DrawPart(kThermometerNeedle, 0.69, 7.384, 3.26, 30, degrees(Te10uOilTemperature1), 0);
-  DrawPart(kThermometerNeedle, 0.783, 7.384, 3.26, 30, degrees(Te10uWaterTemperature1), 0);
-  DrawPart(kThermometerNeedle, 0.69, 7.346, 3.193, 30, degrees(Te10uOilTemperature2), 0);
-  DrawPart(kThermometerNeedle, 0.783, 7.346, 3.193, 30, degrees(Te10uWaterTemperature2), 0);
+  Needle(kThermometerNeedle, Te10uThermometers[0], degrees(Te10uOilTemperature1));
+  Needle(kThermometerNeedle, Te10uThermometers[1], degrees(Te10uWaterTemperature1));
+  Needle(kThermometerNeedle, Te10uThermometers[2], degrees(Te10uOilTemperature2));
+  Needle(kThermometerNeedle, Te10uThermometers[3], degrees(Te10uWaterTemperature2));
 
   // The oil needles tremble while their diesel runs.
   const double phase = BlinkPhase;
-  DrawPart(kOilNeedle, 0.592, 7.38, 3.252, 30, 69.0 - 21.2 * GaugeNeedle(7) + (running1 ? std::cos(3 * phase) : 0.0),
-           0);
-  DrawPart(kOilNeedle, 0.592, 7.341, 3.185, 30,
-           69.0 - 21.2 * GaugeNeedle(8) + (Running(1) ? std::cos(3 * phase + 3) : 0.0), 0);
+  Needle(kOilNeedle, Te10uOilGauges[0], 69.0 - 21.2 * GaugeNeedle(7) + (running1 ? std::cos(3 * phase) : 0.0));
+  Needle(kOilNeedle, Te10uOilGauges[1], 69.0 - 21.2 * GaugeNeedle(8) + (Running(1) ? std::cos(3 * phase + 3) : 0.0));
 }
 
 void DrawLamps() {
@@ -179,12 +183,17 @@ void DrawLamps() {
   SmoothToward(CabAnimValues[kVigilanceLamp], 255.0 * orv::Shared(VigilanceAlarm), rate);
   SmoothToward(CabAnimValues[kRepeatLamp], 255.0 * orv::Shared(VigilanceRepeat), rate);
 
-  DrawPart(kLampModel, 1.349, 7.552, 4.086, 0, 0, 0, AlphaOf(CabAnimValues[kLamp1]));
-  DrawPart(kLampModel, 1.349, 7.51, 4.086, 0, 0, 0, AlphaOf(CabAnimValues[kLamp2]));
-  // Two lamps of the desk front: a spare one, dark, and the brake-cylinder lamp.
+  const CabPose& l1 = Te10uWallLamps[0];
+  const CabPose& l2 = Te10uWallLamps[1];
+  DrawPart(kLampModel, l1.X, l1.Y, l1.Z, 0, 0, 0, AlphaOf(CabAnimValues[kLamp1]));
+  DrawPart(kLampModel, l2.X, l2.Y, l2.Z, 0, 0, 0, AlphaOf(CabAnimValues[kLamp2]));
+  // Two parts of the desk front: a spare lamp, dark, and the brake-cylinder lamp. They are passed
+  // scale 0, alpha 1 and their brightness as the colour, so they draw nothing: the model they name
+  // is the vigilance lamp, which carries its own place in the cab, and drawn at theirs it would
+  // stand far ahead of the locomotive.
   for (const auto& [x, element] : {std::pair{0.69, kSpareLamp}, std::pair{0.845, kCylinderLamp}})
-    Te10uDrawCabPart(UnitModel(kVigilanceLampModel), UnitTexture(kCabTexture), 1, x, 7.814, 2.799, 20.5, 0, 0, 1.0,
-                     AlphaOf(CabAnimValues[element]), kWhite);
+    Te10uDrawCabPart(UnitModel(kVigilanceLampModel), UnitTexture(kCabTexture), 1, x, 7.814, 2.799, 20.5, 0, 0, 0.0, 1,
+                     AlphaOf(CabAnimValues[element]));
   DrawPartInPlace(kRepeatLampModel, AlphaOf(CabAnimValues[kRepeatLamp]));
   if (orv::Shared(EptPower) == 1) {
     DrawPartInPlace(kEptOnLamp);
@@ -207,7 +216,9 @@ void DrawWindows() {
 void DrawVigilanceLamp() {
   const std::uint8_t alpha = AlphaOf(CabAnimValues[kVigilanceLamp]);
   DrawPartInPlace(kVigilanceLampModel, alpha);
-  DrawLampGlow(0x77FFFF, alpha, 0.88f, 7.427f, 3.407f, 27, 0, 0.6f);
+  const CabPose& v = Te10uVigilanceLamp;
+  DrawLampGlow(0x77FFFF, alpha, static_cast<float>(v.X), static_cast<float>(v.Y), static_cast<float>(v.Z),
+               static_cast<float>(v.RX), 0, 0.6f);
 }
 
 // "a / b" of the two sections' values.
@@ -241,7 +252,9 @@ void Te10uDrawCab() {
   DrawHandlesAndSwitches();
   DrawManometers();
   DrawMeters();
-  DrawCabSignalLamps(static_cast<std::int8_t>(orv::Shared(CabSignalLamp)), 0, 7.735f, 3.653f, 0, 11);
+  const CabPose& c = Te10uCabSignalLamps;
+  DrawCabSignalLamps(static_cast<std::int8_t>(orv::Shared(CabSignalLamp)), static_cast<float>(c.X),
+                     static_cast<float>(c.Y), static_cast<float>(c.Z), 0, static_cast<float>(c.RX));
   DrawLamps();
   DrawHeadlightGlow(UnitModel(kGlowModel));
   DrawWindows();

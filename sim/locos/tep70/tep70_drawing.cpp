@@ -23,6 +23,7 @@
 #include "sim/locos/shared/diesel_cab_drawing.h"
 #include "sim/locos/shared/diesel_unit.h"
 #include "sim/locos/tep70/tep70.h"
+#include "sim/locos/tep70/tep70_cab.h"
 #include "sim/world/cab_instruments.h"
 #include "sim/world/cab_parts.h"
 #include "sim/world/klub_display.h"
@@ -102,12 +103,15 @@ void DrawShellAndDesk() {
 
 void DrawSafetyDeviceHousing() {
   if (KlubInstalled != 0) {
-    DrawKlubUnit(1.245f, 9.984f, 2.866f, 25);
+    const CabPose& k = Tep70KlubUnit;
+    DrawKlubUnit(static_cast<float>(k.X), static_cast<float>(k.Y), static_cast<float>(k.Z), static_cast<float>(k.RZ));
     Tep70DrawCabPart(UnitModel(kKlubMountModel), SharedTexture(kKlubTextureSlot), 1, 0, 0, 0, 0, 0, 0, 1.0, 255,
                      kWhite);
   } else {
     // This locomotive's recorder has the wide dial.
-    DrawSpeedRecorder(true, 1.245f, 9.982f, 2.924f, 25, 0);
+    const CabPose& r = Tep70SpeedRecorder;
+    DrawSpeedRecorder(true, static_cast<float>(r.X), static_cast<float>(r.Y), static_cast<float>(r.Z),
+                      static_cast<float>(r.RZ), 0);
     DrawPartInPlace(kLampPanelModel);
   }
 }
@@ -126,42 +130,51 @@ void DrawHandles() {
   const double rate = FrameScale;
   SmoothToward(CabAnimValues[kControllerAngle], 20.3 * orv::Shared(LocoSections[1].ControllerPosition), rate);
   SmoothToward(CabAnimValues[kReverserAngle], 20.0 * orv::Shared(Bogies[1].Direction), rate);
-  DrawPart(kControllerModel, 0.685, 9.861, 2.722, 0, 0, CabAnimValues[kControllerAngle]);
-  DrawPart(kReverserModel, 0.685, 9.861, 2.737, 0, 0, CabAnimValues[kReverserAngle]);
+  const CabPose& c = Tep70Controller;
+  const CabPose& r = Tep70Reverser;
+  DrawPart(kControllerModel, c.X, c.Y, c.Z, 0, 0, CabAnimValues[kControllerAngle]);
+  DrawPart(kReverserModel, r.X, r.Y, r.Z, 0, 0, CabAnimValues[kReverserAngle]);
 }
 
 void DrawNeedles() {
   const bool charging = Tep70CompressorOn.load(std::memory_order_relaxed) * orv::Shared(Tep70DieselLevel) == 1.0f;
   const double shake = ReservoirNeedleShake(charging);
-  DrawPart(kBlackNeedle, 0.745, 10.111, 2.844, 20, 134.0 - 27.25 * GaugeNeedle(4), 0);         // brake cylinder
-  DrawPart(kBlackNeedle, 0.868, 10.111, 2.844, 20, 131.0 - 16.9 * GaugeNeedle(3) + shake, 0);  // main reservoir
-  DrawPart(kRedNeedle, 0.868, 10.11, 2.844, 20, 131.0 - 16.9 * GaugeNeedle(2), 0);             // brake pipe
-  DrawPart(kBlackNeedle, 0.993, 10.111, 2.844, 20, 133.0 - 27.0 * GaugeNeedle(1), 0);          // equalising
-  DrawPart(kAmmeterNeedle, 0.379, 10.108, 2.845, 20, 111.0 - 22.0 * GaugeNeedle(5), 0);        // load
+  const auto needle = [](Model model, const CabPose& at, double angle) {
+    DrawPart(model, at.X, at.Y, at.Z, at.RX, angle, 0);
+  };
+  needle(kBlackNeedle, Tep70CylinderGauge, 134.0 - 27.25 * GaugeNeedle(4));
+  needle(kBlackNeedle, Tep70ReservoirGauge, 131.0 - 16.9 * GaugeNeedle(3) + shake);
+  needle(kRedNeedle, Tep70BrakePipeNeedle, 131.0 - 16.9 * GaugeNeedle(2));
+  needle(kBlackNeedle, Tep70EqualisingGauge, 133.0 - 27.0 * GaugeNeedle(1));
+  needle(kAmmeterNeedle, Tep70Ammeters[0], 111.0 - 22.0 * GaugeNeedle(5));  // load
   // The two further ammeters and the two thermometers have no value behind them.
-  DrawPart(kAmmeterNeedle, 0.504, 10.108, 2.845, 20, 115, 0);
-  DrawPart(kAmmeterNeedle, 0.624, 10.108, 2.845, 20, 112, 0);
-  DrawPart(kTemperatureNeedle, 0.373, 10.031, 2.724, 57, 10, 0);
-  DrawPart(kTemperatureNeedle, 0.442, 10.031, 2.724, 57, 10, 0);
+  needle(kAmmeterNeedle, Tep70Ammeters[1], 115);
+  needle(kAmmeterNeedle, Tep70Ammeters[2], 112);
+  for (const CabPose& t : Tep70Thermometers) needle(kTemperatureNeedle, t, 10);
   const double oil = 62.5 - 35.0 * GaugeNeedle(6);  // the oil pressure follows the diesel
-  DrawPart(kOilPressureNeedle, 0.522, 10.02, 2.718, 57, oil, 0);
-  DrawPart(kOilPressureNeedle, 0.59, 10.02, 2.718, 57, oil, 0);
+  for (const CabPose& o : Tep70OilGauges) needle(kOilPressureNeedle, o, oil);
 }
 
 void DrawToggles() {
-  DrawPart(kToggleModel, 0.419, 9.868, 2.682, 60.0 * CabControlPosition(FuelPumpSwitchId) - 30.0, 0, 0);
-  DrawPart(kToggleModel, 0.352, 9.868, 2.682, 60.0 * CabControlPosition(TractionSwitchId) - 30.0, 0, 0);
+  const CabPose& f = Tep70FuelPumpSwitch;
+  const CabPose& t = Tep70TractionSwitch;
+  DrawPart(kToggleModel, f.X, f.Y, f.Z, 60.0 * CabControlPosition(FuelPumpSwitchId) - 30.0, 0, 0);
+  DrawPart(kToggleModel, t.X, t.Y, t.Z, 60.0 * CabControlPosition(TractionSwitchId) - 30.0, 0, 0);
 }
 
 void DrawCabSignal() {
   const auto lamp = static_cast<std::int8_t>(orv::Shared(CabSignalLamp));  // set by the safety device
   if (KlubInstalled != 0) {
-    DrawKlubSignalLamps(lamp, -0.009f, 10.175f, 3.135f, 0, 8);
+    const CabPose& l = Tep70KlubSignalLamps;
+    DrawKlubSignalLamps(lamp, static_cast<float>(l.X), static_cast<float>(l.Y), static_cast<float>(l.Z), 0,
+                        static_cast<float>(l.RX));
+    const CabPose& k = Tep70KlubUnit;
     DrawKlubDisplay(static_cast<std::uint8_t>(CabControlPosition(SafetySwitchControlId)), 1,
-                    orv::Shared(Bogies[1].Direction), 1.245f, 9.984f, 2.866f, 25,
-                    orv::Shared(AirVolumeById(1).Pressure));
+                    orv::Shared(Bogies[1].Direction), static_cast<float>(k.X), static_cast<float>(k.Y),
+                    static_cast<float>(k.Z), static_cast<float>(k.RZ), orv::Shared(AirVolumeById(1).Pressure));
   } else {
-    DrawCabSignalLamps(lamp, 0, 10.298f, 3.07f, 0, 0);
+    const CabPose& c = Tep70CabSignalLamps;
+    DrawCabSignalLamps(lamp, static_cast<float>(c.X), static_cast<float>(c.Y), static_cast<float>(c.Z), 0, 0);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <numbers>
 #include <string>
 
 #include "sim/core/Track.h"
@@ -23,6 +24,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/locos/es5k/es5k.h"
+#include "sim/locos/es5k/es5k_cab.h"
 #include "sim/locos/es5k/es5k_logic.h"
 #include "sim/world/shared_resources.h"
 #include "tests/locos/shared/unit_gl_shots.h"
@@ -86,11 +88,13 @@ void Draw() {
     Vx.DrawTexture2D_Simple(Es5kDisplayTexture, 0, 0, kWidth, kHeight, 0, 1);
     Vx.End2D();
   } else {
-    // The screen (0.42 m by 0.315 m at x 0.71, y 7.895, z 3.40 of the cab) filling the view.
+    // The screen filling the view, seen square on from in front of it.
     orvtest::SetNoonScene();
     CameraMode = 0;
     CabViewX = 0;
-    orvtest::LookAt(0.71, 7.45, 3.40, 0.71, 7.895, 3.40);
+    const CabPose& at = Es5kDisplayScreen;
+    const double lean = at.RX * std::numbers::pi / 180, d = 1.06 * Es5kDisplayScreenWidth;
+    orvtest::LookAt(at.X, at.Y - d * std::cos(lean), at.Z + d * std::sin(lean), at.X, at.Y, at.Z);
     if (shot == kScreenWeakUnturned) {
       const orvtest::PictureRowsAsLoaded unturned;
       Es5kDrawCab();

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/locos/chs8/chs8_cab.h"
 #include "sim/locos/chs8/chs8_panels.h"
 #include "tools/demoworld/demoworld.h"
 #include "tools/demoworld/unit_kit.h"
@@ -90,6 +91,20 @@ struct CabModels {
   std::vector<kit::Shape> lamps;  // models 12, 16, 17 and 23 .. 34 by their model number
 };
 
+// The instrument panel leans back by the instruments' 32 degrees, 4 mm behind the plane of their
+// pivots, where the rotary switches and the figures lie on it: y on it as a function of z, and a
+// place on its face (toward the driver by `out`) facing the driver.
+constexpr double kPanelCos = 0.848, kPanelSin = 0.530, kPanelBehind = 0.004;
+double PanelY(double z) {
+  const double y0 = Chs8InstrumentY + kPanelBehind * kPanelCos, z0 = Chs8InstrumentZ - kPanelBehind * kPanelSin;
+  return y0 + (z - z0) * (kPanelSin / kPanelCos);
+}
+kit::Place OnPanel(double x, double z, double out = 0) {
+  return At(static_cast<float>(x), static_cast<float>(PanelY(z) - out * kPanelCos),
+            static_cast<float>(z + out * kPanelSin), static_cast<float>(Chs8InstrumentTilt));
+}
+constexpr float kPanelTopZ = 3.27f;
+
 // A lever's flat shadow: the lever's outline in black, lying just over the desk.
 kit::Shape ShadowOf(float reach, float width) {
   kit::Shape s;
@@ -101,13 +116,14 @@ CabModels BuildCab(kit::Texture& texture) {
   kit::Cab cab(texture, kCabRoom);
   // The desk across the cab: the switch board low in front of the driver, the instrument panel
   // standing behind it, the brake valves' pedestal on the right.
+  const auto panelY = [](double z) { return static_cast<float>(PanelY(z)); };
   cab.Desk({{6.75f, 2.1f},
             {6.75f, 2.95f},
             {6.95f, 3.03f},
             {7.30f, 3.08f},
-            {7.34f, 3.12f},
-            {7.40f, 3.27f},
-            {7.50f, 3.30f},
+            {panelY(3.08), 3.08f},
+            {panelY(kPanelTopZ), kPanelTopZ},
+            {7.50f, kPanelTopZ},
             {7.50f, 2.1f}},
            -1.1f, 1.4f);
   cab.Desk({{6.3f, 2.1f}, {6.3f, 3.1f}, {6.95f, 3.1f}, {6.95f, 2.1f}}, 1.0f, 1.4f);
@@ -126,8 +142,7 @@ CabModels BuildCab(kit::Texture& texture) {
   const kit::Limb limb{.Radius = 0.02f};
   c.rotary = cab.Limb(At(0.028f, 7.198f, 3.08f, -8.8f), limb);
   cab.Limb(At(0.089f, 7.198f, 3.08f, -8.8f), limb);
-  cab.Limb(At(-0.818f, 7.364f, 3.161f, -58), limb);
-  cab.Limb(At(-0.962f, 7.364f, 3.161f, -58), limb);
+  for (const CabPose& r : Chs8PanelRotaries) cab.Limb(kit::At(r), limb);
 
   // The packet switches: three rows on the board, the EPT switch, one under the desk.
   const kit::Rotary packet{.Radius = 0.015f, .Grip = 0.035f};
@@ -145,43 +160,36 @@ CabModels BuildCab(kit::Texture& texture) {
   const kit::Dial reservoir{
       .Min = 0, .Max = 16, .Major = 2, .Minor = 1, .ZeroAngle = 134, .DegreesPerUnit = -16.5f, .Caption = "ГР"};
   const kit::Dial pressure{.Min = 0, .Max = 10, .ZeroAngle = 134, .DegreesPerUnit = -26.4f, .Caption = "кгс/см²"};
-  c.pressureNeedle = cab.Gauge(At(0.96f, 7.35f, 3.186f, 32.5f, 0, 15), 0.04f, reservoir, pressureNeedle);
-  cab.Gauge(At(1.122f, 7.302f, 3.186f, 32.5f, 0, 15), 0.04f, pressure, pressureNeedle);
-  cab.Gauge(At(0.87f, 7.315f, 3.096f, 32.5f, 0, 15), 0.04f, pressure, pressureNeedle);
-  cab.Gauge(At(1.029f, 7.267f, 3.096f, 32.5f, 0, 15), 0.04f, pressure, pressureNeedle);
-  cab.Gauge(At(1.19f, 7.219f, 3.096f, 32.5f, 0, 15), 0.04f, pressure, pressureNeedle);
-  struct Instrument {
-    float x;
-    kit::Dial dial;
-  };
+  // Each manometer stands on a stem reaching back to the panel.
+  for (int k = 0; k < 5; ++k) {
+    const kit::Place face = kit::At(Chs8Manometers[k]) * At(0, 0, 0, static_cast<float>(Chs8ManometerTilt));
+    const kit::Shape needle = cab.Gauge(face, 0.04f, k == 0 ? reservoir : pressure, pressureNeedle);
+    if (k == 0) c.pressureNeedle = needle;
+    cab.Shell().Cylinder(face({0, 0.03f, 0}), face({0, 0.17f, 0}), 0.043f, kit::Paint::DarkSteel, 20);
+  }
   // The traction motors' ammeters, four alike.
   const kit::Dial motor{
       .Min = 0, .Max = 2000, .Major = 500, .Minor = 100, .ZeroAngle = 120, .DegreesPerUnit = -0.098f, .Caption = "А"};
-  const Instrument instruments[] = {
-      {0.589f,
-       {.Min = 0, .Max = 50, .Major = 10, .Minor = 5, .ZeroAngle = 115, .DegreesPerUnit = -2.34f, .Caption = "В ЭПТ"}},
-      {0.51f,
-       {.Min = 0, .Max = 15, .Major = 5, .Minor = 1, .ZeroAngle = 122, .DegreesPerUnit = -15.9f, .Caption = "А ЭПТ"}},
-      {0.224f, motor},
-      {0.145f, motor},
-      {0.068f, motor},
-      {-0.01f, motor},
-      {-0.091f,
-       {.Min = 0, .Max = 1000, .Major = 200, .Minor = 100, .ZeroAngle = 120, .DegreesPerUnit = -0.24f, .Caption = "В"}},
-      {-0.169f,
-       {.Min = 0, .Max = 40, .Major = 10, .Minor = 5, .ZeroAngle = 117, .DegreesPerUnit = -5.9f, .Caption = "кВ"}},
-      {-0.287f,
-       {.Min = -100, .Max = 100, .Major = 50, .Minor = 10, .ZeroAngle = 0, .DegreesPerUnit = -1.9f, .Caption = "А АБ"}},
-      {-0.366f,
-       {.Min = 0, .Max = 100, .Major = 20, .Minor = 10, .ZeroAngle = 118, .DegreesPerUnit = -2.35f, .Caption = "%"}},
-      {-0.444f,
-       {.Min = 0, .Max = 100, .Major = 20, .Minor = 10, .ZeroAngle = 118, .DegreesPerUnit = -2.35f, .Caption = "В"}},
-      {-0.586f, {.Min = 0, .Max = 1, .Major = 1, .Minor = 0, .ZeroAngle = 115, .DegreesPerUnit = 0}},
-      {-0.692f, {.Min = 0, .Max = 1, .Major = 1, .Minor = 0, .ZeroAngle = 115, .DegreesPerUnit = 0}},
+  const kit::Dial dials[Chs8InstrumentCount] = {
+      {.Min = 0, .Max = 50, .Major = 10, .Minor = 5, .ZeroAngle = 115, .DegreesPerUnit = -2.34f, .Caption = "В ЭПТ"},
+      {.Min = 0, .Max = 15, .Major = 5, .Minor = 1, .ZeroAngle = 122, .DegreesPerUnit = -15.9f, .Caption = "А ЭПТ"},
+      motor,
+      motor,
+      motor,
+      motor,
+      {.Min = 0, .Max = 1000, .Major = 200, .Minor = 100, .ZeroAngle = 120, .DegreesPerUnit = -0.24f, .Caption = "В"},
+      {.Min = 0, .Max = 40, .Major = 10, .Minor = 5, .ZeroAngle = 117, .DegreesPerUnit = -5.9f, .Caption = "кВ"},
+      {.Min = -100, .Max = 100, .Major = 50, .Minor = 10, .ZeroAngle = 0, .DegreesPerUnit = -1.9f, .Caption = "А АБ"},
+      {.Min = 0, .Max = 100, .Major = 20, .Minor = 10, .ZeroAngle = 118, .DegreesPerUnit = -2.35f, .Caption = "%"},
+      {.Min = 0, .Max = 100, .Major = 20, .Minor = 10, .ZeroAngle = 118, .DegreesPerUnit = -2.35f, .Caption = "В"},
+      {.Min = 0, .Max = 1, .Major = 1, .Minor = 0, .ZeroAngle = 115, .DegreesPerUnit = 0},
+      {.Min = 0, .Max = 1, .Major = 1, .Minor = 0, .ZeroAngle = 115, .DegreesPerUnit = 0},
   };
   const kit::Needle ampNeedle{.Length = 0.025f, .Tail = 0.006f, .NeedlePaint = kit::Paint::Black};
-  for (const Instrument& i : instruments)
-    c.ampNeedle = cab.Gauge(At(i.x, 7.367f, 3.158f, 32), 0.03f, i.dial, ampNeedle);
+  for (int k = 0; k < Chs8InstrumentCount; ++k)
+    c.ampNeedle = cab.Gauge(At(static_cast<float>(Chs8InstrumentX[k]), static_cast<float>(Chs8InstrumentY),
+                               static_cast<float>(Chs8InstrumentZ), static_cast<float>(Chs8InstrumentTilt)),
+                            k >= Chs8LargeInstrumentsFrom ? 0.0375f : 0.03f, dials[k], ampNeedle);
 
   // Cocks: the levers under the desk and the wiper taps.
   c.cock = kit::ToggleModel({.Length = 0.06f, .Width = 0.008f, .Tip = 0.01f, .TipPaint = kit::Paint::KnobRed});
@@ -190,30 +198,35 @@ CabModels BuildCab(kit::Texture& texture) {
   // Lamps drawn at the cab origin carry their place: the EPT lamps, the signal lamp of the
   // safety device, the release lamp and ten pairs on the instrument panel (the second of each
   // pair 0.601 further along -x).
-  const auto placed = [&](float x, float y, float z, kit::Paint paint) {
-    return cab.LampInPlace(At(x, y, z, -58), {.Radius = 0.008f, .LitPaint = paint});
+  const auto placed = [&](float x, float z, kit::Paint paint) {
+    return cab.LampInPlace(OnPanel(x, z, 0.006), {.Radius = 0.008f, .LitPaint = paint});
   };
   c.lamps.assign(35, kit::Shape());
-  c.lamps[12] = placed(0.64f, 7.375f, 3.2f, kit::Paint::LampWhite);
-  c.lamps[16] = placed(0.68f, 7.375f, 3.2f, kit::Paint::LampYellow);
-  c.lamps[17] = placed(0.72f, 7.375f, 3.2f, kit::Paint::LampRed);
-  c.lamps[23] = placed(0.78f, 7.375f, 3.2f, kit::Paint::LampRed);
-  c.lamps[24] = placed(0.82f, 7.375f, 3.2f, kit::Paint::LampGreen);
+  c.lamps[12] = placed(0.64f, 3.2f, kit::Paint::LampWhite);
+  c.lamps[16] = placed(0.68f, 3.2f, kit::Paint::LampYellow);
+  c.lamps[17] = placed(0.72f, 3.2f, kit::Paint::LampRed);
+  c.lamps[23] = placed(0.78f, 3.2f, kit::Paint::LampRed);
+  c.lamps[24] = placed(0.82f, 3.2f, kit::Paint::LampGreen);
   for (int k = 25; k <= 34; ++k) {
     const float x = -0.04f + 0.05f * static_cast<float>(k - 25) - 0.2f;
     const kit::Paint paint = k == 32 || k == 33 || k == 26 ? kit::Paint::LampRed : kit::Paint::LampYellow;
-    c.lamps[static_cast<std::size_t>(k)] = placed(x, 7.41f, 3.245f, paint);
-    cab.Lamp(At(x - 0.601f, 7.405f, 3.245f, -58), {.Radius = 0.008f, .LitPaint = paint});  // the twin's lens
+    c.lamps[static_cast<std::size_t>(k)] = placed(x, 3.245f, paint);
+    // The twin's lens, where the drawing draws the same lamp 0.601 further along -x.
+    cab.Lamp(OnPanel(x - 0.601f, 3.245, 0.006) * At(0, -0.005f, 0), {.Radius = 0.008f, .LitPaint = paint});
   }
   c.lampBlock.Plate(At(0.0f, 7.62f, 3.5f, -70), 0.2f, 0.05f, kit::Paint::Panel);
-  c.vigilanceLamp =
-      cab.LampInPlace(At(0.95f, 7.34f, 3.22f, -58), {.Radius = 0.01f, .LitPaint = kit::Paint::LampYellow});
-  c.backlight.Plate(At(0.0f, 7.38f, 3.17f, -58), 1.4f, 0.09f, kit::Paint::LampYellow);
-  c.klubMounting.Box({1.05f, 7.0f, 3.2f}, {1.3f, 7.18f, 3.3f}, kit::Paint::DarkSteel);
+  c.vigilanceLamp = cab.LampInPlace(OnPanel(0.70, 3.245, 0.006), {.Radius = 0.01f, .LitPaint = kit::Paint::LampYellow});
+  // The backlight: a thin lit strip above the instrument row.
+  c.backlight.Plate(OnPanel(-0.05, 3.21, 0.002), 1.4f, 0.012f, kit::Paint::LampYellow);
+  // The housing hangs on an arm from the right wall, behind its top: a block under it would stand
+  // in front of the manometers.
+  const kit::Place klub = kit::At(Chs8KlubUnit);
+  const demoworld::Vec3 hook = klub({0.0f, 0.08f, 0.3f});
+  c.klubMounting.Bar(hook, {kCabRoom.Right - 0.01f, hook[1], hook[2]}, 0.035f, kit::Paint::DarkSteel);
 
+  // The desk model: the instrument panel's face behind the dials and the switches.
   kit::Shape desk;
-  desk.Plate(At(-0.2f, 7.15f, 3.07f, -8.5f), 1.0f, 0.28f, kit::Paint::Panel);
-  desk.Plate(At(0.0f, 7.37f, 3.16f, -58), 1.6f, 0.12f, kit::Paint::Panel);
+  desk.Plate(OnPanel(-0.1, 3.175, 0.0015), 1.9f, 0.17f, kit::Paint::Panel);
   c.desk = desk;
   c.shell = cab.ShellShape();
   c.glass = cab.Glass();

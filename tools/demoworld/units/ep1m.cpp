@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "sim/locos/ep1m/ep1m_cab.h"
 #include "tools/demoworld/demoworld.h"
 #include "tools/demoworld/picture_text.h"
 #include "tools/demoworld/unit_kit.h"
@@ -35,27 +36,25 @@ constexpr float kBoardTilt = 30.0f;
 
 void WriteHandlesAndSwitches(kit::UnitFiles& files, kit::Cab& cab) {
   // The controller and the reverser turn about X (forward and back), the speed setting about Z.
-  files.Model("kontroller.dmd",
-              cab.Toggle(At(0.493f, 10.077f, 2.759f), {.Length = 0.11f, .Width = 0.012f, .Tip = 0.02f}));
+  files.Model("kontroller.dmd", cab.Toggle(kit::At(Ep1mController), {.Length = 0.11f, .Width = 0.012f, .Tip = 0.02f}));
   files.Model("reversivka.dmd",
-              cab.Toggle(At(0.398f, 10.1f, 2.7f),
+              cab.Toggle(kit::At(Ep1mReverserHandle),
                          {.Length = 0.07f, .Width = 0.01f, .Tip = 0.014f, .TipPaint = kit::Paint::KnobRed}));
   files.Model("kontr_skor.dmd",
-              cab.Handle(At(0.649f, 10.178f, 2.753f), {.Height = 0.03f, .Reach = 0.05f, .Knob = 0.012f}));
+              cab.Handle(kit::At(Ep1mSpeedSetter), {.Height = 0.03f, .Reach = 0.05f, .Knob = 0.012f}));
 
   // The two rows of toggles and the automatic-control switch.
   const kit::Toggle toggle{.Length = 0.025f, .Width = 0.005f, .Tip = 0.005f};
+  const auto f = [](double v) { return static_cast<float>(v); };
   kit::Shape tumbler;
-  for (const float x : {0.738f, 0.767f, 0.794f, 0.823f, 0.852f, 0.882f})
-    tumbler = cab.Toggle(At(x, 10.153f, 2.745f), toggle);
-  for (const float x : {0.738f, 0.767f, 0.795f, 0.823f, 0.852f, 0.882f}) cab.Toggle(At(x, 10.01f, 2.732f), toggle);
+  for (const double x : Ep1mToggleRow1X) tumbler = cab.Toggle(At(f(x), f(Ep1mToggleRow1Y), f(Ep1mToggleRow1Z)), toggle);
+  for (const double x : Ep1mToggleRow2X) cab.Toggle(At(f(x), f(Ep1mToggleRow2Y), f(Ep1mToggleRow2Z)), toggle);
   files.Model("tumbler1.dmd", tumbler);
-  files.Model("tumbler2.dmd", cab.Toggle(At(1.099f, 10.108f, 2.755f), {.Length = 0.03f, .Width = 0.007f}));
+  files.Model("tumbler2.dmd", cab.Toggle(kit::At(Ep1mAutoSwitch), {.Length = 0.03f, .Width = 0.007f}));
 
   // The vigilance buttons: two on the desk, one overhead.
-  kit::Shape rb = cab.Button(At(0.196f, 9.895f, 2.739f, -5), {.Radius = 0.015f});
-  cab.Button(At(-1.066f, 10.024f, 2.75f, -5), {.Radius = 0.015f});
-  cab.Button(At(1.34f, 10.082f, 3.612f, -90), {.Radius = 0.015f});
+  kit::Shape rb;
+  for (const CabPose& b : Ep1mVigilanceButtons) rb = cab.Button(kit::At(b), {.Radius = 0.015f});
   files.Model("rb.dmd", rb);
 }
 
@@ -63,46 +62,25 @@ void WriteNeedles(kit::UnitFiles& files, kit::Cab& cab) {
   // The manometers: blocks turned by Z 48, the dials leaning by X 23, two needles on each.
   const kit::Needle red{.Length = 0.04f, .Tail = 0.01f, .NeedlePaint = kit::Paint::LampRed};
   const kit::Needle black{.Length = 0.04f, .Tail = 0.01f, .NeedlePaint = kit::Paint::Black};
+  const auto tilt = static_cast<float>(Ep1mManometerTilt);
   files.Model(
       "strelka_man_black.dmd",
-      cab.Gauge(At(1.221f, 10.192f, 2.83f, 0, 0, 48) * At(0, 0, 0, 23), 0.05f,
+      cab.Gauge(kit::At(Ep1mManometers[0]) * At(0, 0, 0, tilt), 0.05f,
                 {.Min = 0, .Max = 10, .ZeroAngle = 137, .DegreesPerUnit = -16.9f, .Caption = "кгс/см²"}, black));
-  cab.Gauge(At(1.233f, 10.261f, 2.945f, 0, 0, 48) * At(0, 0, 0, 23), 0.05f,
+  cab.Gauge(kit::At(Ep1mManometers[1]) * At(0, 0, 0, tilt), 0.05f,
             {.Min = 0, .Max = 10, .ZeroAngle = 139, .DegreesPerUnit = -27.4f, .Caption = "кгс/см²"}, black);
   files.Model("strelka_man_red.dmd", kit::NeedleModel(red));
 
   // The meters: motor current, line voltage, EPT current and battery current.
   const kit::Needle amp{.Length = 0.035f, .Tail = 0.008f, .NeedlePaint = kit::Paint::Black};
-  struct Meter {
-    float x, y, z;
-    kit::Dial dial;
-  };
-  const Meter meters[] = {
-      {0.367f,
-       10.354f,
-       2.945f,
-       {.Min = 0,
-        .Max = 1500,
-        .Major = 500,
-        .Minor = 100,
-        .ZeroAngle = 118,
-        .DegreesPerUnit = -0.158f,
-        .Caption = "А"}},
-      {0.498f,
-       10.354f,
-       2.945f,
-       {.Min = 0, .Max = 30, .Major = 10, .Minor = 5, .ZeroAngle = 116, .DegreesPerUnit = -7.7f, .Caption = "кВ"}},
-      {0.367f,
-       10.277f,
-       2.835f,
-       {.Min = -10, .Max = 10, .Major = 5, .Minor = 1, .ZeroAngle = -2, .DegreesPerUnit = -11.5f, .Caption = "ЭПТ"}},
-      {0.498f,
-       10.277f,
-       2.835f,
-       {.Min = -50, .Max = 150, .Major = 50, .Minor = 10, .ZeroAngle = 114, .DegreesPerUnit = -1.53f, .Caption = "А"}},
+  const kit::Dial dials[4] = {
+      {.Min = 0, .Max = 1500, .Major = 500, .Minor = 100, .ZeroAngle = 118, .DegreesPerUnit = -0.158f, .Caption = "А"},
+      {.Min = 0, .Max = 30, .Major = 10, .Minor = 5, .ZeroAngle = 116, .DegreesPerUnit = -7.7f, .Caption = "кВ"},
+      {.Min = -10, .Max = 10, .Major = 5, .Minor = 1, .ZeroAngle = -2, .DegreesPerUnit = -11.5f, .Caption = "ЭПТ"},
+      {.Min = -50, .Max = 150, .Major = 50, .Minor = 10, .ZeroAngle = 114, .DegreesPerUnit = -1.53f, .Caption = "А"},
   };
   kit::Shape needle;
-  for (const Meter& m : meters) needle = cab.Gauge(At(m.x, m.y, m.z, kBoardTilt), 0.04f, m.dial, amp);
+  for (int k = 0; k < 4; ++k) needle = cab.Gauge(kit::At(Ep1mMeters[k]), 0.04f, dials[k], amp);
   files.Model("strelka_amp.dmd", needle);
 }
 
@@ -135,8 +113,10 @@ void WriteLamps(kit::UnitFiles& files, kit::Cab& cab) {
       {"lamp_mk1.dmd", kit::Paint::LampWhite},    {"lamp_ept_o.dmd", kit::Paint::LampWhite},
       {"lamp_ept_p.dmd", kit::Paint::LampYellow}, {"lamp_ept_t.dmd", kit::Paint::LampRed},
   };
+  // The rows start right of the safety device's mode letter, which its display writes just under
+  // the first row.
   const auto row = [&](const auto& lamps, float y, float z) {
-    float x = 0.62f;
+    float x = 0.705f;
     for (const LampFile& l : lamps) {
       files.Model(l.name, cab.LampInPlace(At(x, y, z, kBoardTilt), {.Radius = 0.007f, .LitPaint = l.paint}));
       x += 0.024f;

@@ -4,9 +4,11 @@
 // relay panel with its relay windows and the terminal strips of the pins), the display's page
 // pictures and the small pictures of the plan and panels.
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "sim/locos/es5k/es5k_cab.h"
 #include "tools/demoworld/demoworld.h"
 #include "tools/demoworld/picture_text.h"
 #include "tools/demoworld/unit_kit.h"
@@ -33,57 +35,72 @@ const kit::CabRoom kCabRoom{.Left = -1.5f,
                             .SideSill = 3.25f,
                             .SideTop = 3.95f};
 
+// The instrument panel leans back by the meters' 30 degrees and passes just behind their pivots
+// (the lower kilovoltmeter and the ammeters above it), so that every dial face stands on it: its
+// slope, y as a function of z, and the height of the desk top above it.
+constexpr double kPanelTilt = 30, kPanelBehind = 0.008;
+constexpr double kDeskTopZ = 3.25;
+double PanelY(double z) {
+  const CabPose& low = Es5kMeters[2];
+  return low.Y + kPanelBehind * 0.866 + (z - (low.Z - kPanelBehind * 0.5)) * 0.577;
+}
+// A place on the panel's face (toward the driver by `out`), facing the driver.
+kit::Place OnPanel(double x, double z, double out = 0) {
+  return kit::At(static_cast<float>(x), static_cast<float>(PanelY(z) - out * 0.866), static_cast<float>(z + out * 0.5),
+                 static_cast<float>(kPanelTilt));
+}
+
 void WriteCab(kit::UnitFiles& files, kit::UnitFiles& series, kit::Texture& texture) {
   kit::Cab cab(texture, kCabRoom);
-  // The switch shelf at z 2.97 (y 7.28 .. 7.66), the instrument panel behind it leaning back by
-  // 30 degrees, the top under the windscreen.
-  cab.Desk(
-      {{7.1f, 2.1f}, {7.1f, 2.955f}, {7.66f, 2.955f}, {7.70f, 3.0f}, {7.86f, 3.20f}, {8.15f, 3.20f}, {8.15f, 2.1f}},
-      -0.4f, 1.45f);
+  // The switch shelf at z 2.955 under the toggles, the instrument panel rising from it to the top.
+  const auto y = [](double z) { return static_cast<float>(PanelY(z)); };
+  const auto top = static_cast<float>(kDeskTopZ);
+  cab.Desk({{7.1f, 2.1f}, {7.1f, 2.955f}, {y(2.955), 2.955f}, {y(kDeskTopZ), top}, {8.15f, top}, {8.15f, 2.1f}}, -0.4f,
+           1.45f);
   cab.Seat(0.58f, 6.1f);
 
   // Controller and reverser (turned about X), the speed-setting knob (about Z).
-  files.Model("kontroller.dmd",
-              cab.Toggle(At(0.406f, 7.558f, 3.015f), {.Length = 0.12f, .Width = 0.014f, .Tip = 0.022f}));
+  files.Model("kontroller.dmd", cab.Toggle(kit::At(Es5kController), {.Length = 0.12f, .Width = 0.014f, .Tip = 0.022f}));
   files.Model("reversivka.dmd",
-              cab.Toggle(At(0.304f, 7.567f, 2.968f),
+              cab.Toggle(kit::At(Es5kReverserHandle),
                          {.Length = 0.07f, .Width = 0.01f, .Tip = 0.014f, .TipPaint = kit::Paint::KnobRed}));
-  files.Model("kontr_skor.dmd",
-              cab.Handle(At(0.583f, 7.649f, 3.012f), {.Height = 0.03f, .Reach = 0.05f, .Knob = 0.012f}));
+  files.Model("kontr_skor.dmd", cab.Handle(kit::At(Es5kSpeedKnob), {.Height = 0.03f, .Reach = 0.05f, .Knob = 0.012f}));
 
   // The two rows of toggles of the first kind, and the three of the second kind on the left.
   const kit::Toggle small{.Length = 0.025f, .Width = 0.005f, .Tip = 0.005f};
+  const auto f = [](double v) { return static_cast<float>(v); };
   kit::Shape tumb1;
-  for (const float x : {0.696f, 0.724f, 0.754f, 0.782f, 0.812f}) tumb1 = cab.Toggle(At(x, 7.636f, 2.979f), small);
-  for (const float x : {0.696f, 0.724f, 0.754f, 0.782f, 0.812f, 0.841f, 0.87f, 0.898f})
-    cab.Toggle(At(x, 7.491f, 2.972f), small);
+  for (const double x : Es5kToggleRow1X) tumb1 = cab.Toggle(At(f(x), f(Es5kToggleRow1Y), f(Es5kToggleRow1Z)), small);
+  for (const double x : Es5kToggleRow2X) cab.Toggle(At(f(x), f(Es5kToggleRow2Y), f(Es5kToggleRow2Z)), small);
   files.Model("tumb1.dmd", tumb1);
   const kit::Toggle large{.Length = 0.035f, .Width = 0.008f, .Tip = 0.008f, .TipPaint = kit::Paint::KnobRed};
-  kit::Shape tumb2 = cab.Toggle(At(-0.044f, 7.304f, 2.98f), large);
-  cab.Toggle(At(-0.004f, 7.304f, 2.98f), large);
-  cab.Toggle(At(0.076f, 7.375f, 2.98f), large);
+  kit::Shape tumb2;
+  for (const CabPose& t : Es5kLargeToggles) tumb2 = cab.Toggle(kit::At(t), large);
   files.Model("tumb2.dmd", tumb2);
 
-  // Needles: the two double manometers on the right, the ammeters and the kilovoltmeter on the
-  // left, all on the panel leaning back by 30 degrees.
+  // Needles: the two double manometers on the right, each in a block turned toward the driver
+  // and reaching back to the panel; the ammeters and the kilovoltmeter on the panel.
   const kit::Needle black{.Length = 0.04f, .Tail = 0.01f, .NeedlePaint = kit::Paint::Black};
   const kit::Needle red{.Length = 0.04f, .Tail = 0.01f, .NeedlePaint = kit::Paint::LampRed};
-  files.Model(
-      "strelka_man_black.dmd",
-      cab.Gauge(At(1.273f, 7.732f, 3.178f, 30), 0.05f,
-                {.Min = 0, .Max = 10, .ZeroAngle = 134, .DegreesPerUnit = -26.85f, .Caption = "кгс/см²"}, black));
-  cab.Gauge(At(1.261f, 7.667f, 3.06f, 29), 0.05f,
-            {.Min = 0, .Max = 16, .Major = 2, .Minor = 1, .ZeroAngle = 133, .DegreesPerUnit = -16.35f, .Caption = "ГР"},
-            black);
+  const kit::Dial manometerDials[2] = {
+      {.Min = 0, .Max = 10, .ZeroAngle = 134, .DegreesPerUnit = -26.85f, .Caption = "кгс/см²"},
+      {.Min = 0, .Max = 16, .Major = 2, .Minor = 1, .ZeroAngle = 133, .DegreesPerUnit = -16.35f, .Caption = "ГР"}};
+  for (int k = 0; k < 2; ++k) {
+    const Es5kManometerPlace& m = Es5kManometers[k];
+    const kit::Place face = kit::At(m.Block) * At(0, 0, 0, static_cast<float>(m.Tilt));
+    const kit::Shape needle = cab.Gauge(face, 0.05f, manometerDials[k], black);
+    if (k == 0) files.Model("strelka_man_black.dmd", needle);
+    cab.Shell().Cylinder(face({0, 0.03f, 0}), face({0, 0.16f, 0}), 0.054f, kit::Paint::DarkSteel, 20);
+  }
   files.Model("strelka_man_red.dmd", kit::NeedleModel(red));
   const kit::Needle amp{.Length = 0.035f, .Tail = 0.008f, .NeedlePaint = kit::Paint::Black};
   const kit::Dial current{
       .Min = 0, .Max = 1500, .Major = 250, .Minor = 50, .ZeroAngle = 117, .DegreesPerUnit = -0.15f, .Caption = "А"};
-  files.Model("strelka_amp.dmd", cab.Gauge(At(0.308f, 7.839f, 3.177f, 30), 0.045f, current, amp));
-  cab.Gauge(At(0.442f, 7.839f, 3.177f, 30), 0.045f, current, amp);
-  cab.Gauge(At(0.442f, 7.766f, 3.063f, 30), 0.045f,
-            {.Min = 0, .Max = 30, .Major = 5, .Minor = 1, .ZeroAngle = 117, .DegreesPerUnit = -7.8f, .Caption = "кВ"},
-            amp);
+  const kit::Dial volts{
+      .Min = 0, .Max = 30, .Major = 5, .Minor = 1, .ZeroAngle = 117, .DegreesPerUnit = -7.8f, .Caption = "кВ"};
+  files.Model("strelka_amp.dmd", cab.Gauge(kit::At(Es5kMeters[0]), 0.045f, current, amp));
+  cab.Gauge(kit::At(Es5kMeters[1]), 0.045f, current, amp);
+  cab.Gauge(kit::At(Es5kMeters[2]), 0.045f, volts, amp);
 
   // Lamps (drawn at their places by the unit), the instruments' night lighting, the headlight
   // beam.
@@ -94,30 +111,67 @@ void WriteCab(kit::UnitFiles& files, kit::UnitFiles& series, kit::Texture& textu
   sectionLamps.Add(kit::LampModel({.Radius = 0.008f, .LitPaint = kit::Paint::LampYellow}), At(-0.02f, 0, 0));
   sectionLamps.Add(kit::LampModel({.Radius = 0.008f, .LitPaint = kit::Paint::LampYellow}), At(0.02f, 0, 0));
   files.Model("lamp_s1.dmd", sectionLamps);
+  // The overhead lamp panel: a strip behind each row, the second row's a little further forward
+  // and lower, so the two make a stepped board facing the driver.
+  const auto row = [&](const auto& xs, double y, double z) {
+    const auto fy = static_cast<float>(y), fz = static_cast<float>(z);
+    cab.Panel(At(0.085f, fy + 0.001f, fz), 0.44f, 0.032f, kit::Paint::Panel);
+    for (const double x : xs) cab.Lamp(At(static_cast<float>(x), fy, fz), {.Radius = 0.008f});
+  };
+  row(Es5kLampRow1X, Es5kLampRow1Y, Es5kLampRow1Z);
+  row(Es5kLampRow2X, Es5kLampRow2Y, Es5kLampRow2Z);
+  // The left console on the shelf: the two turned toggles on its top, the section-light lamps on
+  // thin brackets above them.
+  cab.Box({-0.075f, 7.60f, 2.955f}, {0.045f, 7.66f, 3.125f}, kit::Paint::Desk);
+  for (const CabPose& l : Es5kSectionLamps) {
+    const auto x = static_cast<float>(l.X), ly = static_cast<float>(l.Y), z = static_cast<float>(l.Z);
+    cab.Box({x - 0.031f, ly + 0.001f, z - 0.011f}, {x + 0.031f, ly + 0.012f, z + 0.011f}, kit::Paint::Black);
+    cab.Box({x - 0.004f, ly + 0.004f, 3.125f}, {x + 0.004f, ly + 0.012f, z - 0.011f}, kit::Paint::DarkSteel);
+  }
+  for (const CabPose& t : Es5kTurnedToggles) cab.Toggle(kit::At(t) * At(0, 0, 0, -60), large);
   kit::Shape night;
-  night.Plate(At(0.8f, 7.80f, 3.13f, 30), 1.0f, 0.16f, kit::Paint::LampYellow);
+  night.Plate(OnPanel(0.8, 3.13, 0.004), 1.0f, 0.16f, kit::Paint::LampYellow);
   files.Model("night_prib.dmd", night);
   files.Model("lights.dmd", kit::GlowModel({{0.0f, 9.2f, 4.3f}}, 1.1f));
 
-  // The safety-device boxes of both variants on the panel's right.
+  // The safety-device boxes of both variants. The fitted variant's box stands low on the desk top
+  // on the left, under the windscreen's sill; the other variant's is the dark display plate on
+  // the panel behind its lamp bar and its two texts.
   kit::Shape saut, alsmu;
-  saut.Box({0.95f, 7.86f, 3.20f}, {1.18f, 8.0f, 3.42f}, kit::Paint::DarkSteel);
-  saut.Plate(At(1.065f, 7.855f, 3.31f), 0.18f, 0.12f, kit::Paint::LampOff);
-  alsmu.Box({0.98f, 7.86f, 3.20f}, {1.15f, 7.96f, 3.32f}, kit::Paint::Panel);
+  saut.Box({-0.36f, 7.95f, top}, {-0.14f, 8.1f, top + 0.09f}, kit::Paint::DarkSteel);
+  saut.Plate(At(-0.25f, 7.949f, top + 0.045f), 0.2f, 0.07f, kit::Paint::LampOff);
+  alsmu.Add(
+      [] {
+        kit::Shape plate;
+        plate.Box({-0.08f, -0.004f, -0.075f}, {0.08f, 0.004f, 0.075f}, kit::Paint::Black);
+        return plate;
+      }(),
+      OnPanel(0.662, 3.125, 0.003));
   files.Model("saut.dmd", saut);
   files.Model("alsmu.dmd", alsmu);
 
-  // The display screen in the middle of the top, showing the whole render target the right way
-  // up (its rows run from the bottom).
+  // The display screen on the panel right of the safety device, showing the whole render target
+  // the right way up (its rows run from the bottom); below the sill, clear of the windscreen.
   kit::Shape screen;
-  screen.Box({0.48f, 7.9f, 3.22f}, {0.94f, 7.97f, 3.58f}, kit::Paint::DarkSteel);
-  screen.Plate(At(0.71f, 7.895f, 3.40f, 0), 0.42f, 0.315f, demoworld::Uv{0, 1, 1, 0});
+  const kit::Place screenAt = kit::At(Es5kDisplayScreen);
+  const auto w = static_cast<float>(Es5kDisplayScreenWidth), h = static_cast<float>(Es5kDisplayScreenHeight);
+  screen.Add(
+      [&] {
+        kit::Shape frame;
+        frame.Box({-w / 2 - 0.02f, 0.0005f, -h / 2 - 0.01f}, {w / 2 + 0.02f, 0.015f, h / 2 + 0.01f},
+                  kit::Paint::DarkSteel);
+        return frame;
+      }(),
+      screenAt);
+  screen.Plate(screenAt, w, h, demoworld::Uv{0, 1, 1, 0});
   series.Model("msud.dmd", screen);
 
   kit::Shape desk;
-  desk.Plate(At(0.6f, 7.79f, 3.10f, 30), 1.7f, 0.3f, kit::Paint::Panel);
+  desk.Plate(OnPanel(0.6, 3.10, 0.002), 1.7f, 0.28f, kit::Paint::Panel);
   files.Model("pult.dmd", desk);
-  cab.Label(At(-0.2f, 7.79f, 3.12f, 30), 0.2f, "2ЭС5К");
+  // The nameplate on the front wall above the desk top, on the left: clear of the loading text,
+  // which is written over the lower left of the view.
+  cab.Label(At(0.1f, kCabRoom.Front - 0.003f, top + 0.035f), 0.24f, "2ЭС5К");
   kit::Shape shell = cab.ShellShape();
   shell.Add(cab.Glass());
   files.Model("cab.dmd", shell);

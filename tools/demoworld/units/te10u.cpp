@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/locos/te10u/te10u_cab.h"
 #include "tools/demoworld/demoworld.h"
 #include "tools/demoworld/unit_kit.h"
 
@@ -26,17 +27,6 @@ const Pose kStartButton2{{0.799f, 7.409f, 3.322f}, -60};
 const Pose kDeskToggles[] = {{{0.797f, 7.261f, 3.144f}, -39}, {{0.575f, 7.261f, 3.144f}, -39},
                              {{0.621f, 7.261f, 3.144f}, -39}, {{0.664f, 7.261f, 3.144f}, -39},
                              {{0.709f, 7.261f, 3.144f}, -39}, {{0.983f, 7.198f, 3.134f}, -39}};
-const Pose kEqualisingGauge{{1.004f, 7.412f, 3.287f}, 30};
-const Pose kReservoirGauge{{1.096f, 7.363f, 3.203f}, 30};  // main reservoir and brake pipe
-const Pose kCylinderGauge{{0.914f, 7.363f, 3.203f}, 30};
-const Pose kMeters[] = {{{0.28f, 7.396f, 3.269f}, 30}, {{0.369f, 7.396f, 3.269f}, 30}, {{0.463f, 7.396f, 3.269f}, 30}};
-const Pose kThermometers[] = {{{0.69f, 7.384f, 3.26f}, 30},
-                              {{0.783f, 7.384f, 3.26f}, 30},
-                              {{0.69f, 7.346f, 3.193f}, 30},
-                              {{0.783f, 7.346f, 3.193f}, 30}};
-const Pose kOilGauges[] = {{{0.592f, 7.38f, 3.252f}, 30}, {{0.592f, 7.341f, 3.185f}, 30}};
-const Pose kLamps[] = {{{1.349f, 7.552f, 4.086f}, 0}, {{1.349f, 7.51f, 4.086f}, 0}};
-
 constexpr float kGaugeRadius = 0.036f;
 constexpr float kNeedleLength = 0.03f;
 
@@ -59,7 +49,7 @@ void WriteCab(kit::UnitFiles& files, kit::Texture& texture) {
   const kit::CabRoom room{.Back = 6.0f,
                           .Front = 7.95f,
                           .Floor = 2.35f,
-                          .Ceiling = 4.4f,
+                          .Ceiling = 4.3f,
                           .Sill = 3.35f,
                           .ScreenTop = 4.1f,
                           .SideFrom = 6.2f,
@@ -87,9 +77,10 @@ void WriteCab(kit::UnitFiles& files, kit::Texture& texture) {
   const kit::Dial reservoir{
       .Min = 0, .Max = 16, .Major = 2, .Minor = 1, .ZeroAngle = 130, .DegreesPerUnit = -16.8f, .Caption = "ГР ТМ"};
   const kit::Dial cylinder{.Min = 0, .Max = 10, .ZeroAngle = 130, .DegreesPerUnit = -16.8f, .Caption = "ТЦ"};
-  const kit::Shape blackNeedle = desk.Gauge(kEqualisingGauge, kGaugeRadius, equalising, {.Length = kNeedleLength});
-  desk.Gauge(kReservoirGauge, kGaugeRadius, reservoir, {.Length = kNeedleLength});
-  desk.Gauge(kCylinderGauge, kGaugeRadius, cylinder, {.Length = kNeedleLength});
+  const kit::Shape blackNeedle =
+      desk.Gauge(kit::At(Te10uEqualisingGauge), kGaugeRadius, equalising, {.Length = kNeedleLength});
+  desk.Gauge(kit::At(Te10uReservoirGauge), kGaugeRadius, reservoir, {.Length = kNeedleLength});
+  desk.Gauge(kit::At(Te10uCylinderGauge), kGaugeRadius, cylinder, {.Length = kNeedleLength});
   const kit::Shape redNeedle = kit::NeedleModel({.Length = kNeedleLength, .NeedlePaint = Paint::KnobRed});
 
   const kit::Dial volts{.Min = 0, .Max = 150, .Major = 25, .Minor = 5, .ZeroAngle = 42.8f, .DegreesPerUnit = -0.58f};
@@ -102,22 +93,29 @@ void WriteCab(kit::UnitFiles& files, kit::Texture& texture) {
                                 .ZeroAngle = 42.8f,
                                 .DegreesPerUnit = -0.0143f,
                                 .Caption = "A"};
-  const kit::Shape meterNeedle = desk.Gauge(kMeters[0], kGaugeRadius, volts, {.Length = kNeedleLength});
-  desk.Gauge(kMeters[1], kGaugeRadius, generatorVolts, {.Length = kNeedleLength});
-  desk.Gauge(kMeters[2], kGaugeRadius, generatorAmps, {.Length = kNeedleLength});
+  const kit::Shape meterNeedle = desk.Gauge(kit::At(Te10uMeters[0]), kGaugeRadius, volts, {.Length = kNeedleLength});
+  desk.Gauge(kit::At(Te10uMeters[1]), kGaugeRadius, generatorVolts, {.Length = kNeedleLength});
+  desk.Gauge(kit::At(Te10uMeters[2]), kGaugeRadius, generatorAmps, {.Length = kNeedleLength});
+  // The lower row's two meters, whose needles the drawing holds at fixed angles: the first a
+  // charging ammeter (its needle stands a little either side of zero), the second a voltmeter.
+  const kit::Dial charging{
+      .Min = -20, .Max = 20, .Major = 10, .Minor = 5, .ZeroAngle = 2.1f, .DegreesPerUnit = -3.5f, .Caption = "A"};
+  desk.Gauge(kit::At(Te10uMeters[3]), kGaugeRadius, charging, {.Length = kNeedleLength});
+  desk.Gauge(kit::At(Te10uMeters[4]), kGaugeRadius, volts, {.Length = kNeedleLength});
   const kit::Dial temperature{
       .Min = 0, .Max = 120, .Major = 20, .Minor = 10, .ZeroAngle = 112, .DegreesPerUnit = -1.77f, .Caption = "°C"};
   const kit::Shape thermometerNeedle =
-      desk.Gauge(kThermometers[0], kGaugeRadius, temperature, {.Length = kNeedleLength});
-  for (int k = 1; k < 4; ++k) desk.Gauge(kThermometers[k], kGaugeRadius, temperature, {.Length = kNeedleLength});
+      desk.Gauge(kit::At(Te10uThermometers[0]), kGaugeRadius, temperature, {.Length = kNeedleLength});
+  for (int k = 1; k < 4; ++k)
+    desk.Gauge(kit::At(Te10uThermometers[k]), kGaugeRadius, temperature, {.Length = kNeedleLength});
   const kit::Dial oil{.Min = 0, .Max = 6, .ZeroAngle = 69, .DegreesPerUnit = -21.2f, .Caption = "масло"};
-  const kit::Shape oilNeedle = desk.Gauge(kOilGauges[0], kGaugeRadius, oil, {.Length = kNeedleLength});
-  desk.Gauge(kOilGauges[1], kGaugeRadius, oil, {.Length = kNeedleLength});
+  const kit::Shape oilNeedle = desk.Gauge(kit::At(Te10uOilGauges[0]), kGaugeRadius, oil, {.Length = kNeedleLength});
+  desk.Gauge(kit::At(Te10uOilGauges[1]), kGaugeRadius, oil, {.Length = kNeedleLength});
 
-  const kit::Shape lamp = cab.Lamp(kLamps[0], {.Radius = 0.012f, .LitPaint = Paint::LampRed});
-  cab.Lamp(kLamps[1], {.Radius = 0.012f, .LitPaint = Paint::LampRed});
+  const kit::Shape lamp = cab.Lamp(kit::At(Te10uWallLamps[0]), {.Radius = 0.012f, .LitPaint = Paint::LampRed});
+  cab.Lamp(kit::At(Te10uWallLamps[1]), {.Radius = 0.012f, .LitPaint = Paint::LampRed});
   // Lamps the drawing draws at the origin: their model carries their place.
-  const kit::Shape pss = cab.LampInPlace(Pose{{0.88f, 7.427f, 3.407f}, 27}, {.Radius = 0.012f});
+  const kit::Shape pss = cab.LampInPlace(kit::At(Te10uVigilanceLamp), {.Radius = 0.012f});
   const kit::Shape pass =
       cab.LampInPlace(Pose{{1.2f, 7.5f, 3.5f}, 20}, {.Radius = 0.01f, .LitPaint = Paint::LampGreen});
   const kit::Shape eptS = cab.LampInPlace(Pose{{1.0f, 7.23f, 3.16f}, -9}, {.Radius = 0.008f});
@@ -157,7 +155,7 @@ void WriteBodies(kit::UnitFiles& files) {
                          .EavesZ = 4.35f,
                          .CabFront = true,
                          .CabRear = false,
-                         .Cab = kit::CabRoom{.Back = 6.0f, .Front = 7.95f, .Floor = 2.35f, .Ceiling = 4.4f},
+                         .Cab = kit::CabRoom{.Back = 6.0f, .Front = 7.95f, .Floor = 2.35f, .Ceiling = 4.3f},
                          .Diesel = true,
                          .Bogies = {4.349f, -4.557f},
                          .Axles = 3,

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/locos/tep70/tep70_cab.h"
 #include "tools/demoworld/demoworld.h"
 #include "tools/demoworld/unit_kit.h"
 
@@ -13,21 +14,22 @@ namespace kit = demoworld::kit;
 using kit::Paint;
 using kit::Pose;
 
-// Where the TEP70's drawing draws its parts (at their animated angle 0), in its cab frame.
-const Pose kController{{0.685f, 9.861f, 2.722f}};  // turned by RotateZ 20.3 x notch
-const Pose kReverser{{0.685f, 9.861f, 2.737f}};    // turned by RotateZ 20 x direction
-const Pose kFuelPump{{0.419f, 9.868f, 2.682f}};    // turned by RotateX 60 x position - 30
-const Pose kTraction{{0.352f, 9.868f, 2.682f}};
-const Pose kCylinderGauge{{0.745f, 10.111f, 2.844f}, 20};
-const Pose kReservoirGauge{{0.868f, 10.111f, 2.844f}, 20};  // with the brake pipe's red needle
-const Pose kEqualisingGauge{{0.993f, 10.111f, 2.844f}, 20};
-const Pose kLoadGauge{{0.379f, 10.108f, 2.845f}, 20};
-const Pose kAmmeter2{{0.504f, 10.108f, 2.845f}, 20};
-const Pose kAmmeter3{{0.624f, 10.108f, 2.845f}, 20};
-const Pose kWaterGauge1{{0.373f, 10.031f, 2.724f}, 57};
-const Pose kWaterGauge2{{0.442f, 10.031f, 2.724f}, 57};
-const Pose kOilGauge1{{0.522f, 10.02f, 2.718f}, 57};
-const Pose kOilGauge2{{0.59f, 10.02f, 2.718f}, 57};
+// Where the TEP70's drawing draws its parts (at their animated angle 0), in its cab frame: the
+// unit's table of cab places.
+const kit::Place kController = kit::At(Tep70Controller);    // turned by RotateZ 20.3 x notch
+const kit::Place kReverser = kit::At(Tep70Reverser);        // turned by RotateZ 20 x direction
+const kit::Place kFuelPump = kit::At(Tep70FuelPumpSwitch);  // turned by RotateX 60 x position - 30
+const kit::Place kTraction = kit::At(Tep70TractionSwitch);
+const kit::Place kCylinderGauge = kit::At(Tep70CylinderGauge);
+const kit::Place kReservoirGauge = kit::At(Tep70ReservoirGauge);  // with the brake pipe's red needle
+const kit::Place kEqualisingGauge = kit::At(Tep70EqualisingGauge);
+const kit::Place kLoadGauge = kit::At(Tep70Ammeters[0]);
+const kit::Place kAmmeter2 = kit::At(Tep70Ammeters[1]);
+const kit::Place kAmmeter3 = kit::At(Tep70Ammeters[2]);
+const kit::Place kWaterGauge1 = kit::At(Tep70Thermometers[0]);
+const kit::Place kWaterGauge2 = kit::At(Tep70Thermometers[1]);
+const kit::Place kOilGauge1 = kit::At(Tep70OilGauges[0]);
+const kit::Place kOilGauge2 = kit::At(Tep70OilGauges[1]);
 
 // The lamps the drawing draws at the cab origin: their models carry these places, on the
 // gauge panel above the dials.
@@ -52,10 +54,13 @@ kit::Shape LampPanel() {
   return panel;
 }
 
-// The bracket the safety device's housing stands on.
+// The bracket the safety device's housing stands on: from the stand's top (z 2.8) up to the
+// housing's underside, turned with the housing.
 kit::Shape KlubMounting() {
+  kit::Shape block;
+  block.Box({-0.125f, 0.0f, -0.066f}, {0.11f, 0.11f, 0.095f}, Paint::DarkSteel);
   kit::Shape bracket;
-  bracket.Box({1.13f, 9.92f, 2.80f}, {1.36f, 10.05f, 2.86f}, Paint::DarkSteel);
+  bracket.Add(block, kit::At(Tep70KlubUnit));
   return bracket;
 }
 
@@ -77,9 +82,11 @@ DEMOWORLD_STEP(512, UnitTep70) {
   const kit::CabRoom room{.Back = 7.9f,
                           .Front = 10.4f,
                           .Floor = 2.0f,
-                          .Ceiling = 4.45f,
+                          .Ceiling = 4.35f,
                           .Sill = 3.1f,
-                          .ScreenTop = 4.3f,
+                          // A windscreen reaching above the top of the view would show sky there:
+                          // its header and the ceiling close the view's top.
+                          .ScreenTop = 3.95f,
                           .SideFrom = 8.4f,
                           .SideTo = 9.8f,
                           .SideSill = 3.05f,
