@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/Textures_fonts.h"
 #include "tests/support/e2e.h"
 #include "tests/support/kestrun_views.h"
@@ -86,7 +88,14 @@ TEST(SavedRunE2E, SavedFromThePauseMenuAndContinuedLater) {
     return true;
   };
   const auto r = orvtest::RunProgram(o);
-  ASSERT_TRUE(fs::exists(saved)) << "failed step: " << failedStep << " (" << dir.Path() << ")\nengine log:\n"
+  if (!fs::exists(saved)) {
+    const fs::path keep = fs::path(::testing::TempDir()) / ("saved_run_" + std::to_string(::getpid()));
+    fs::create_directories(keep);
+    for (const std::string& png : {before, settled, menu})
+      if (fs::exists(png)) fs::copy_file(png, keep / fs::path(png).filename(), fs::copy_options::overwrite_existing);
+    failedStep += " (the pictures are in " + keep.string() + ")";
+  }
+  ASSERT_TRUE(fs::exists(saved)) << "failed step: " << failedStep << "\nengine log:\n"
                               << orvtest::ReadFileBytes(log) << "\nstderr:\n"
                               << r.err;
   EXPECT_TRUE(r.exited) << r.err;

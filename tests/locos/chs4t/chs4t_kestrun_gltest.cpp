@@ -139,8 +139,11 @@ TEST(Chs4tKestrun, CabOutsidePagesAndSheet) {
   EXPECT_TRUE(r.exited) << r.err;
   const fs::path keep = fs::path(::testing::TempDir()) / ("chs4t_kestrun_" + std::to_string(::getpid()));
   fs::create_directories(keep);
-  for (int k = 0; k < 5; ++k)
+  for (int k = 0; k < 5; ++k) {
     fs::copy_file(shot(k), keep / (std::string(names[k]) + ".bmp"), fs::copy_options::overwrite_existing);
+    // The window as the X server showed it, for a display whose screenshots read black.
+    fs::copy_file(view(k), keep / (std::string(names[k]) + "_window.png"), fs::copy_options::overwrite_existing);
+  }
   for (int k = 1; k < 5; ++k) {
     const Comparison c = Compare(shot(k - 1), shot(k));
     ASSERT_GE(c.share, 0) << "the screenshots differ in size";

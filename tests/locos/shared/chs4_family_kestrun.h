@@ -118,6 +118,9 @@ inline void CabViewShowsTheDeskAndPage9TheDrum(const std::string& typeCode, cons
   fs::create_directories(keep);
   fs::copy_file(cab, keep / "cab.bmp", fs::copy_options::overwrite_existing);
   fs::copy_file(page, keep / "page9.bmp", fs::copy_options::overwrite_existing);
+  // The window as the X server showed it, for a display whose screenshots read black.
+  for (const char* name : {"cab", "page9"})
+    fs::copy_file(picture(name), keep / (std::string(name) + "_window.png"), fs::copy_options::overwrite_existing);
 
   KestrunShot c, p;
   ASSERT_TRUE(c.Load(cab));
