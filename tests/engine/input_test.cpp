@@ -159,7 +159,7 @@ TEST_F(InputFixture, ATapBetweenTicksIsSeenByOneTick) {
       {"dut", "110"},        // a tap: seen up to the end of the next tick
       {"duttt", "11000"},    // one tick only
       {"dtut", "1100"},      // held across a tick: released at its key-up, as before
-      {"dtttu", "11110"},
+      {"dtttu", "11110"},    // held for three ticks
       {"dudut", "11110"},    // two taps before one tick: still one tick
       {"dutdut", "110110"},  // a tap for each tick
       {"dudt", "1111"},      // tapped, then held

@@ -318,10 +318,14 @@ ConsoleState ReadConsoleState(const fs::path& dir) {
     const auto eq = line.find('=');
     if (eq == std::string::npos) continue;
     const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-    if (key == "typed") c.typed = value;
-    else if (key == "ticks") c.ticks = std::stol(value);
-    else if (key == "fov") c.fov = std::stol(value);
-    else if (key == "enter_ticks") c.enterTicks = std::stol(value);
+    if (key == "typed")
+      c.typed = value;
+    else if (key == "ticks")
+      c.ticks = std::stol(value);
+    else if (key == "fov")
+      c.fov = std::stol(value);
+    else if (key == "enter_ticks")
+      c.enterTicks = std::stol(value);
   }
   return c;
 }
@@ -369,10 +373,9 @@ std::map<std::string, std::string> RunConsoleClient(const std::string& font, orv
     step(TypeIntoConsole(where, target, "type --delay 40 '`fov 45'", "`fov 45"), "typing fov 45") &&
         step(EnterUntil(where, target, [](const ConsoleState& c) { return c.fov == 45; }), "fov 45 taken") &&
         step(TypeIntoConsole(where, target, "type --delay 40 'fov 20'", "fov 20"), "typing fov 20") &&
-        step(EnterUntil(where, target,
-                        [seen = ReadConsoleState(where).enterTicks](const ConsoleState& c) {
-                          return c.enterTicks > seen;
-                        }),
+        step(EnterUntil(
+                 where, target,
+                 [seen = ReadConsoleState(where).enterTicks](const ConsoleState& c) { return c.enterTicks > seen; }),
              "fov 20 entered") &&
         step(TypeIntoConsole(where, target, "type --delay 40 'f'", "fov 20f"), "typing f") &&
         step(std::system(("import -window root '" + (where / "console.png").string() + "' >/dev/null 2>&1").c_str()) ==
@@ -380,8 +383,7 @@ std::map<std::string, std::string> RunConsoleClient(const std::string& font, orv
              "the screenshot") &&
         step(TypeIntoConsole(where, target, "key BackSpace type --delay 40 'BYE now'", "fov 20BYE now"),
              "typing BYE now") &&
-        step(EnterUntil(where, target, [&](const ConsoleState&) { return fs::exists(where / "bye.done"); }),
-             "bye run");
+        step(EnterUntil(where, target, [&](const ConsoleState&) { return fs::exists(where / "bye.done"); }), "bye run");
     return true;
   };
   const orvtest::RunResult r = orvtest::RunProgram(o);

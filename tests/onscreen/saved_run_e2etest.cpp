@@ -77,10 +77,9 @@ TEST(SavedRunE2E, SavedFromThePauseMenuAndContinuedLater) {
         },
         150s);
     step(settledRun, "the first frames") &&
-        step(orvtest::SendUntil({.press = "key Escape", .resendEvery = 40s, .deadline = 120s},
-                                [&] {
-                                  return orvtest::CaptureWindow(dir.Path(), "menu") && inItemRow(before, menu) > 0.05;
-                                }),
+        step(orvtest::SendUntil(
+                 {.press = "key Escape", .resendEvery = 40s, .deadline = 120s},
+                 [&] { return orvtest::CaptureWindow(dir.Path(), "menu") && inItemRow(before, menu) > 0.05; }),
              "the menu") &&
         step(orvtest::SendUntil({.press = onItem + " mousedown 1", .release = "mouseup 1", .deadline = 60s},
                                 [&] { return fs::exists(saved); }),
@@ -96,8 +95,8 @@ TEST(SavedRunE2E, SavedFromThePauseMenuAndContinuedLater) {
     failedStep += " (the pictures are in " + keep.string() + ")";
   }
   ASSERT_TRUE(fs::exists(saved)) << "failed step: " << failedStep << "\nengine log:\n"
-                              << orvtest::ReadFileBytes(log) << "\nstderr:\n"
-                              << r.err;
+                                 << orvtest::ReadFileBytes(log) << "\nstderr:\n"
+                                 << r.err;
   EXPECT_TRUE(r.exited) << r.err;
   EXPECT_EQ(r.exitCode, 0) << r.err;
   // The base scenario first, then the clock of a run that started at the scenario's time.

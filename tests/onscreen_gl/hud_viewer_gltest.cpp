@@ -25,9 +25,9 @@
 #include "sim/main/panels_2d.h"
 #include "sim/world/shared_resources.h"
 #include "tests/support/e2e.h"
-#include "tests/support/window_input.h"
-#include "tests/support/tempdir.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/tempdir.h"
+#include "tests/support/window_input.h"
 
 namespace {
 

@@ -112,8 +112,7 @@ void ExpectCabAndOutsideViews(const std::vector<std::pair<std::string, std::stri
     }
     if (stage == 0 && now - created > 5s) {
       captured = CaptureWindow(dir.Path(), "cab_window");
-      if (!captured || !Compare(dir.Path() / "cab_window.rgba", dir.Path() / "cab_window.rgba", 0).drawn)
-        return false;
+      if (!captured || !Compare(dir.Path() / "cab_window.rgba", dir.Path() / "cab_window.rgba", 0).drawn) return false;
       SendToWindow("key Print");
       stage = 1;
     } else if (stage == 1 && fs::exists(cab)) {
@@ -237,8 +236,7 @@ std::vector<std::string> TakeKestrunShots(const std::vector<std::pair<std::strin
   fs::create_directories(keep);
   for (const std::size_t m : missed)
     ADD_FAILURE() << "shot " << shots[m].Name << ": its keys (" << shots[m].Keys << ") showed no effect within "
-                  << std::chrono::duration_cast<std::chrono::seconds>(kEffectDeadline).count() << " s (" << keep
-                  << ")";
+                  << std::chrono::duration_cast<std::chrono::seconds>(kEffectDeadline).count() << " s (" << keep << ")";
   std::vector<std::string> kept;
   for (const KestrunShot& shot : shots) {
     for (const char* kind : {".png", ".rgba"})

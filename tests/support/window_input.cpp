@@ -6,7 +6,9 @@
 
 namespace orvtest {
 
-std::string ClientWindow(const std::string& windowId) { return "windowfocus --sync " + windowId; }
+std::string ClientWindow(const std::string& windowId) {
+  return "windowfocus --sync " + windowId;
+}
 
 bool SendToWindow(const std::string& words, const std::string& target) {
   // A window that never maps must not hang the test in xdotool's --sync.

@@ -22,9 +22,9 @@
 #include "sim/world/shared_resources.h"
 #include "sim/world/vehicles.h"
 #include "tests/support/e2e.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/window_input.h"
-#include "tests/support/screenshot.h"
 
 namespace fs = std::filesystem;
 

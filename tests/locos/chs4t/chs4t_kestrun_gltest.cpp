@@ -16,8 +16,8 @@
 
 #include "common/cp1251.h"
 #include "tests/support/e2e.h"
-#include "tests/support/screenshot.h"
 #include "tests/support/kestrun_views.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/window_input.h"
 
@@ -134,8 +134,8 @@ TEST(Chs4tKestrun, CabOutsidePagesAndSheet) {
   const auto r = orvtest::RunProgram(o);
   const std::string engineLog = orvtest::ReadFileBytes(log);
   ASSERT_TRUE(fs::exists(shot(4))) << "failed step: " << failedStep << "\nengine log:\n"
-                              << engineLog << "\nstderr:\n"
-                              << r.err;
+                                   << engineLog << "\nstderr:\n"
+                                   << r.err;
   EXPECT_TRUE(r.exited) << r.err;
   const fs::path keep = fs::path(::testing::TempDir()) / ("chs4t_kestrun_" + std::to_string(::getpid()));
   fs::create_directories(keep);

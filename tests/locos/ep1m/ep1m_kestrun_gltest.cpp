@@ -32,17 +32,19 @@ TEST(Ep1mKestrun, CabDisplayAndOutsideViews) {
        {.Name = "display_dark",
         .Keys = "keydown F6",
         .Release = "keyup F6",
-        .Shows = [](const std::string& png, const std::vector<std::string>& earlier) {
-          return orvtest::CompareShots(earlier[1], png, 0, 2.0 / 3, 1, 1).Share > 0.25;
-        }},
+        .Shows =
+            [](const std::string& png, const std::vector<std::string>& earlier) {
+              return orvtest::CompareShots(earlier[1], png, 0, 2.0 / 3, 1, 1).Share > 0.25;
+            }},
        // Shift+Y powers the display, which shows page 1.
        {.Name = "display_page1",
         .Keys = "keydown shift keydown y",
         .Release = "keyup y keyup shift",
-        .Shows = [](const std::string& png, const std::vector<std::string>& earlier) {
-          return orvtest::CompareShots(earlier[2], png, kDisplay[0], kDisplay[1], kDisplay[2], kDisplay[3]).Share >
-                 0.6;
-        }},
+        .Shows =
+            [](const std::string& png, const std::vector<std::string>& earlier) {
+              return orvtest::CompareShots(earlier[2], png, kDisplay[0], kDisplay[1], kDisplay[2], kDisplay[3]).Share >
+                     0.6;
+            }},
        // Both pantographs up, the orbit around the locomotive, turned to its side by a drag with the
        // right button (half a degree a pixel) and lowered toward the rails. Any outside view differs
        // from the cab, so a Num / that a busy machine seems to have lost is sent again.
@@ -50,9 +52,10 @@ TEST(Ep1mKestrun, CabDisplayAndOutsideViews) {
         .Keys = "keydown shift keydown i keydown o sleep 1 keyup o keyup i keyup shift key KP_Divide mousemove 640 "
                 "500 mousedown 3 sleep 0.3 mousemove 580 520 sleep 0.3 mousemove 520 540 sleep 0.3 mousemove 460 560 "
                 "sleep 0.5 mouseup 3",
-        .Shows = [](const std::string& png, const std::vector<std::string>& earlier) {
-          return orvtest::CompareShots(earlier[0], png).Share > 0.2;
-        },
+        .Shows =
+            [](const std::string& png, const std::vector<std::string>& earlier) {
+              return orvtest::CompareShots(earlier[0], png).Share > 0.2;
+            },
         .ResendMs = 20000}},
       errors);
   ASSERT_EQ(shots.size(), 5u);

@@ -18,8 +18,8 @@
 
 #include "common/cp1251.h"
 #include "tests/support/e2e.h"
-#include "tests/support/screenshot.h"
 #include "tests/support/kestrun_views.h"
+#include "tests/support/screenshot.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/window_input.h"
 
@@ -106,13 +106,15 @@ inline void CabViewShowsTheDeskAndPage9TheDrum(const std::string& typeCode, cons
                  d, "page9", {.press = "mousemove --window %1 435 306 mousedown 1", .release = "mouseup 1"},
                  differsFrom("plan")),
              "page 9") &&
-        step(orvtest::SendUntil({.press = "mousemove --window %1 1000 100 key Print"}, [&] { return fs::exists(page); }),
-             "page 9's screenshot");
+        step(
+            orvtest::SendUntil({.press = "mousemove --window %1 1000 100 key Print"}, [&] { return fs::exists(page); }),
+            "page 9's screenshot");
     return true;
   };
   const auto r = orvtest::RunProgram(o);
   const std::string engineLog = orvtest::ReadFileBytes(log);
-  ASSERT_TRUE(fs::exists(page)) << "failed step: " << failedStep << "\nengine log:\n" << engineLog << "\nstderr:\n"
+  ASSERT_TRUE(fs::exists(page)) << "failed step: " << failedStep << "\nengine log:\n"
+                                << engineLog << "\nstderr:\n"
                                 << r.err;
   const fs::path keep = fs::path(::testing::TempDir()) / (series + "_kestrun_" + std::to_string(::getpid()));
   fs::create_directories(keep);
