@@ -73,7 +73,10 @@ TEST(Chs4tKestrun, CabOutsidePagesAndSheet) {
   const auto send = [](const std::string& words) {
     return orvtest::SendUntilOptions{.press = words, .resendEvery = 20s};
   };
-  const std::string rightClick = "mousemove --window %1 500 300 mousedown 3 sleep 0.3 mouseup 3";
+  // The plan opens when the right button comes up; a click that a slow frame takes whole (the
+  // buttons are read held, once a tick) is lost, so it is held a second and sent again after ten.
+  const orvtest::SendUntilOptions rightClick{.press = "mousemove --window %1 500 300 mousedown 3 sleep 1 mouseup 3",
+                                             .resendEvery = 10s};
   const auto leftClickAt = [](const char* at) {
     return orvtest::SendUntilOptions{.press = std::string("mousemove --window %1 ") + at + " mousedown 1",
                                      .release = "mouseup 1"};
@@ -86,6 +89,15 @@ TEST(Chs4tKestrun, CabOutsidePagesAndSheet) {
   const auto step = [&](bool ok, const std::string& name) {
     if (!ok && failedStep.empty()) failedStep = name;
     return ok;
+  };
+
+  // From view<from>, the plan by a right click, then the page of the hot spot at `at` as view<to>.
+  const auto PlanThenPage = [&](int from, int to, const char* at) {
+    const std::string plan = (dir.Path() / "plan.png").string();
+    return orvtest::SendUntilWindowShows(dir.Path(), "plan", rightClick, differs(from)) &&
+           orvtest::SendUntilWindowShows(
+               dir.Path(), "view" + std::to_string(to), leftClickAt(at),
+               [&](const std::string& png) { return orvtest::CompareShots(plan, png).Share > 0.05; });
   };
 
   orvtest::RunOptions o;
@@ -111,21 +123,9 @@ TEST(Chs4tKestrun, CabOutsidePagesAndSheet) {
         // The view of the last car, back to the cab, the plan by a right click and the chamber.
         step(orvtest::SendUntilWindowShows(d, "last_car", send("key KP_Divide"), differs(1)), "to the last car") &&
         step(orvtest::SendUntilWindowShows(d, "cab_again", send("key KP_Divide"), resembles(0)), "to the cab") &&
-        step(orvtest::SendUntilWindowShows(d, "plan", send(rightClick), differs(0)), "to the plan") &&
-        step(orvtest::SendUntilWindowShows(d, "view2", leftClickAt("608 309"),
-                                           [&](const std::string& png) {
-                                             return orvtest::CompareShots((d / "plan.png").string(), png).Share > 0.05;
-                                           }),
-             "to page 9") &&
-        step(screenshot(2), "page9") &&
+        step(PlanThenPage(0, 2, "608 309"), "to page 9") && step(screenshot(2), "page9") &&
         // Back to the plan, the wall's hot spot.
-        step(orvtest::SendUntilWindowShows(d, "plan", send(rightClick), differs(2)), "back to the plan") &&
-        step(orvtest::SendUntilWindowShows(d, "view3", leftClickAt("179 309"),
-                                           [&](const std::string& png) {
-                                             return orvtest::CompareShots((d / "plan.png").string(), png).Share > 0.05;
-                                           }),
-             "to page 3") &&
-        step(screenshot(3), "page3") &&
+        step(PlanThenPage(2, 3, "179 309"), "to page 3") && step(screenshot(3), "page3") &&
         // The viewer's sheet 1.
         step(orvtest::SendUntilWindowShows(d, "view4", send("key F3"), differs(3)), "to sheet 1") &&
         step(screenshot(4), "sheet1");

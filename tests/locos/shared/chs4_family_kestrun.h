@@ -67,8 +67,8 @@ inline void CabViewShowsTheDeskAndPage9TheDrum(const std::string& typeCode, cons
   const fs::path cab = dir.Path() / "ScreenShot0.bmp";
   const fs::path page = dir.Path() / "ScreenShot1.bmp";
   // Each action is sent until the window shows its effect (a busy machine may draw three frames a
-  // second, and a click shorter than a frame is not seen); a right click steps between views, so
-  // it is sent again only after a long wait.
+  // second, and a click shorter than a frame is not seen); a right click steps between views and
+  // acts when the button comes up, so it is held a second and sent again only after ten.
   const auto picture = [&](const char* name) { return (dir.Path() / (std::string(name) + ".png")).string(); };
   const auto differsFrom = [&](const char* name) {
     return [&, name](const std::string& png) { return orvtest::CompareShots(picture(name), png).Share > 0.05; };
@@ -97,11 +97,11 @@ inline void CabViewShowsTheDeskAndPage9TheDrum(const std::string& typeCode, cons
              150s),
          "the cab drawn") &&
         step(orvtest::SendUntil({.press = "key Print"}, [&] { return fs::exists(cab); }), "the cab's screenshot") &&
-        step(orvtest::SendUntilWindowShows(
-                 d, "plan",
-                 {.press = "mousemove --window %1 640 500 mousedown 3 sleep 0.3 mouseup 3", .resendEvery = 20s},
-                 differsFrom("cab")),
-             "the plan") &&
+        step(
+            orvtest::SendUntilWindowShows(
+                d, "plan", {.press = "mousemove --window %1 640 500 mousedown 3 sleep 1 mouseup 3", .resendEvery = 10s},
+                differsFrom("cab")),
+            "the plan") &&
         step(orvtest::SendUntilWindowShows(
                  d, "page9", {.press = "mousemove --window %1 435 306 mousedown 1", .release = "mouseup 1"},
                  differsFrom("plan")),
