@@ -429,6 +429,9 @@ void ProcessTick() {
   AdvanceTimers(Timers, Settings.ProcessInterval, [](TEngineProc p) {
     if (p) p();
   });
+  // After the client, the plugins and the timers: each of them, and the simulation thread meanwhile, has seen a
+  // tap of this tick; the catch-up ticks after a stall see it no more.
+  EndTickKeyLatches();
 }
 
 }  // namespace vx

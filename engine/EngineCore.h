@@ -22,6 +22,10 @@ void SetWindowCaption(const std::string& cp1251);
 // Frees the input state's per-run parts and clears the key table (focus loss, shutdown).
 void ClearKeyTable();
 
+// The end of a process tick for the key table: keys tapped before it read as released from now on, and keys
+// held now count as seen by a tick.
+void EndTickKeyLatches();
+
 // The start-up log banner (step 1): the recreated log's first lines.
 void LogStartBanner();
 // The mode line of step 14.

@@ -50,7 +50,18 @@ void TypedCharacter(uint8_t code) {
 }  // namespace
 
 void ClearKeyTable() {
-  for (auto& k : Input.KeyTable) k.store(0);
+  for (auto& k : Input.KeyTable) k.store(kKeyUp);
+  for (bool& d : Input.KeyDownSinceTick) d = false;
+}
+
+// Deliberately more than a plain "down sets, up clears" table: a key released before any tick saw it stays
+// tapped for one tick, so no key tap is lost when frames are slow (see kKeyTapped).
+void EndTickKeyLatches() {
+  for (int vk = 0; vk < 256; ++vk) {
+    Input.KeyDownSinceTick[vk] = false;
+    uint8_t tapped = kKeyTapped;
+    Input.KeyTable[vk].compare_exchange_strong(tapped, kKeyUp);
+  }
 }
 
 void EngineWindowProc(const TEngineMessage& m) {
@@ -80,11 +91,14 @@ void EngineWindowProc(const TEngineMessage& m) {
       }
       break;
     case VX_MSG_KEYDOWN:
-      if (m.WParam < 256) Input.KeyTable[m.WParam] = 1;
+      if (m.WParam < 256) {
+        Input.KeyDownSinceTick[m.WParam] = true;
+        Input.KeyTable[m.WParam] = kKeyHeld;
+      }
       break;
     case VX_MSG_KEYUP:
       if (m.WParam == VK_SNAPSHOT) TakeScreenshot("");
-      if (m.WParam < 256) Input.KeyTable[m.WParam] = 0;
+      if (m.WParam < 256) Input.KeyTable[m.WParam] = Input.KeyDownSinceTick[m.WParam] ? kKeyTapped : kKeyUp;
       break;
     case VX_MSG_CHAR:
       if (m.WParam < 256) TypedCharacter(static_cast<uint8_t>(m.WParam));
@@ -156,7 +170,7 @@ extern "C" {
 
 uint8_t IsKeyPressed(int32_t vk) {
   if (vk < 0 || vk > 255) return 0;
-  return Input.KeyTable[vk].load() ? 1 : 0;
+  return Input.KeyTable[vk].load() != kKeyUp ? 1 : 0;  // held, or tapped since the last tick
 }
 
 uint8_t IsLeftMouseButtonPressed() { return Input.LeftDown.load() ? 1 : 0; }

@@ -88,10 +88,26 @@ struct RunState {
 };
 extern RunState Engine;
 
-// Input state. Written only by the window procedure on the window thread; the queries may be read from any
-// thread, so every field is atomic (a reader sees the old or the new value, never a torn one).
+// The key table's states. Deliberately more than "down sets, up clears": a key that went down and came up again
+// before any process tick ran (a tap shorter than a frame on a slow machine, where one drain of the messages
+// takes both) is kept as tapped: it reads as pressed until the end of the next process tick, then as released.
+// Otherwise such a tap would never be seen by any tick, since the client polls held keys once a tick, and a key
+// press would do nothing on slow frames. A held key is unchanged: pressed from its
+// key-down to its key-up. The latch lasts one tick, not one per catch-up tick after a stall, so steps that
+// need a key held for several ticks still need a hold.
+inline constexpr uint8_t kKeyUp = 0;
+inline constexpr uint8_t kKeyHeld = 1;
+inline constexpr uint8_t kKeyTapped = 2;
+
+// Input state. Written only on the window thread (the window procedure, and the end of each process tick for
+// the key table); the queries may be read from any thread, so every field they read is atomic (a reader sees
+// the old or the new value, never a torn one).
 struct InputState {
+  // Per key: kKeyUp, kKeyHeld, or kKeyTapped. One atomic per key, so a reader on another thread sees one whole
+  // state.
   std::atomic<uint8_t> KeyTable[256] = {};
+  // Window thread only: the key went down after the last process tick ended, so no tick has seen it yet.
+  bool KeyDownSinceTick[256] = {};
   std::atomic<float> MouseX{0}, MouseY{0};
   std::atomic<bool> MouseMoved{false};
   std::atomic<bool> LeftDown{false}, RightDown{false};

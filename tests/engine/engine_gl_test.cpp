@@ -219,6 +219,21 @@ TEST(EngineGl, KeysAndTypedTextFromTheKeyboard) {
   EXPECT_EQ(r.Num("frees"), 1);
 }
 
+// A key tapped while the frames are slow (each takes 250 ms, so its press and release reach the
+// loop in one drain of the messages) still reaches a process tick.
+TEST(EngineGl, AKeyTappedDuringASlowFrameReachesATick) {
+  bool sent = false;
+  ClientRun r({"--run-ms", "0", "--tap-test"}, 90s, [&sent](const fs::path& d) {
+    if (!sent && GiveFocusWhenLoopRuns(d)) {
+      std::system("xdotool key t >/dev/null 2>&1");
+      sent = true;
+    }
+    return fs::exists(d / "tap.state");
+  });
+  ASSERT_TRUE(r.result.conditionMet) << "no tick saw the tap\n" << r.result.out << r.result.err;
+  EXPECT_EQ(r.Num("frees"), 1);
+}
+
 TEST(EngineGl, EngineIniIsCreatedWithTheSixKeys) {
   ClientRun r({"--use-ini", "--run-ms", "200"});
   ASSERT_TRUE(r.result.exited) << r.result.err;

@@ -5,6 +5,8 @@
 #include <SDL2/SDL.h>
 
 #include <cstring>
+#include <string>
+#include <thread>
 
 #include "engine/EngineCore.h"
 #include "engine/Variables.h"
@@ -138,11 +140,78 @@ TEST(SdlEvents, QuitAndWindowEvents) {
 TEST_F(InputFixture, KeyTable) {
   Send(VX_MSG_KEYDOWN, 'W');
   EXPECT_EQ(IsKeyPressed('W'), 1);
+  ProcessTick();  // held across a tick (a shorter tap is the next test's)
   Send(VX_MSG_KEYUP, 'W');
   EXPECT_EQ(IsKeyPressed('W'), 0);
   EXPECT_EQ(IsKeyPressed(300), 0);
   EXPECT_EQ(IsKeyPressed(-1), 0);
   Send(VX_MSG_KEYDOWN, 999);  // out of range: ignored
+}
+
+// A tap whose key-down and key-up come before any process tick (one drain of the messages on a slow
+// frame) reads as pressed for the next tick and no longer; a key held across ticks reads as it is.
+// Steps: 'd' key-down, 'u' key-up, 't' one process tick; the expected reading follows each step.
+TEST_F(InputFixture, ATapBetweenTicksIsSeenByOneTick) {
+  struct Case {
+    const char* steps;
+    const char* pressed;  // IsKeyPressed after each step: '1' or '0'
+  } cases[] = {
+      {"dut", "110"},        // a tap: seen up to the end of the next tick
+      {"duttt", "11000"},    // one tick only
+      {"dtut", "1100"},      // held across a tick: released at its key-up, as before
+      {"dtttu", "11110"},    // held for three ticks
+      {"dudut", "11110"},    // two taps before one tick: still one tick
+      {"dutdut", "110110"},  // a tap for each tick
+      {"dudt", "1111"},      // tapped, then held
+      {"ddut", "1110"},      // the system's key repeat before the release
+  };
+  for (const auto& c : cases) {
+    ClearKeyTable();
+    std::string got;
+    for (const char* s = c.steps; *s; ++s) {
+      if (*s == 'd') Send(VX_MSG_KEYDOWN, 'W');
+      if (*s == 'u') Send(VX_MSG_KEYUP, 'W');
+      if (*s == 't') ProcessTick();
+      got += IsKeyPressed('W') ? '1' : '0';
+    }
+    EXPECT_EQ(got, c.pressed) << c.steps;
+  }
+  ClearKeyTable();
+}
+
+// Through the platform layer and the client's process procedure: a press and release that SDL hands over
+// in one drain are seen by the first of the catch-up ticks after a stall and by no other, and another
+// thread that reads the table during that tick sees the key too. The mouse buttons keep their plain state.
+std::string g_seenByTicks;  // one '1' or '0' per tick: 'T' pressed as the process procedure saw it
+std::string g_seenByOtherThread;
+TEST_F(InputFixture, ATapThroughTheEventsReachesTheProcessProcedureOnce) {
+  g_seenByTicks.clear();
+  g_seenByOtherThread.clear();
+  RegProcedure(pkProcess, [] {
+    g_seenByTicks += IsKeyPressed('T') ? '1' : '0';
+    std::thread reader([] { g_seenByOtherThread += IsKeyPressed('T') ? '1' : '0'; });
+    reader.join();
+  });
+  for (const Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)})
+    for (const TEngineMessage& m : Translate(Key(type, SDL_SCANCODE_T))) EngineWindowProc(m);
+  for (int i = 0; i < 5; ++i) ProcessTick();  // the catch-up ticks of one idle pass
+  EXPECT_EQ(g_seenByTicks, "10000");
+  EXPECT_EQ(g_seenByOtherThread, "10000");
+  EXPECT_EQ(IsKeyPressed('T'), 0);
+
+  Send(VX_MSG_LBUTTONDOWN, 0, PackPoint(10, 20));
+  Send(VX_MSG_LBUTTONUP, 0, PackPoint(10, 20));
+  EXPECT_EQ(IsLeftMouseButtonPressed(), 0) << "a click is not latched";
+  RegProcedure(pkProcess, nullptr);
+}
+
+// A tap that the focus loss interrupts is forgotten with the held keys.
+TEST_F(InputFixture, FocusLossForgetsATap) {
+  Send(VX_MSG_KEYDOWN, 'W');
+  Send(VX_MSG_KEYUP, 'W');
+  Send(VX_MSG_KILLFOCUS);
+  EXPECT_EQ(IsKeyPressed('W'), 0);
+  Send(VX_MSG_SETFOCUS);
 }
 
 TEST_F(InputFixture, FocusLossClearsKeysAndPauses) {

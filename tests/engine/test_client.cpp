@@ -6,9 +6,11 @@
 //                  [--stencil] [--no-autopause] [--focus-test] [--quit-in-process N] [--panel]
 //                  [--close-at-ms MS] [--type-test] [--use-ini] [--fullscreen]
 //                  [--scene DIST]  (draws 2D over a 3D scene from DIST's demo world)
-//                  [--console FONT] (a console with the commands fov and bye, under turning 3D text)
+//                  [--console FONT] (a console with the commands fov and bye, under turning 3D text;
+//                  its state in console.state after every tick)
 //                  [--stall FRAME:MS] (that frame's draw sleeps MS) [--frames-over-ticks N] (ends the run once
 //                  frames outnumber ticks by N) [--focus-wait-ms MS]
+//                  [--tap-test] (every frame takes 250 ms; tap.state counts the ticks that read T pressed)
 // Once the loop has drawn ten frames the client writes "loop.ready" (holding its window's id) into
 // its working folder: tests start their input from there.
 #include <X11/Xatom.h>
@@ -57,6 +59,7 @@ struct Options {
   int stallMs = 0;
   int framesOverTicks = 0;  // ends the run once frames outnumber ticks by this many
   int focusWaitMs = 20000;  // how long the focus test waits for each caption change
+  bool tapTest = false;     // slow frames, so that a key's press and release come in one drain
 } opt;
 
 double NowMs() {
@@ -212,13 +215,29 @@ TFont3DHandle consoleFont3D = -1;
 void ConsoleBye() {
   std::printf("console_fov=%d console_param=%s\n", consoleFov, vx.GetLastComParam());
   std::fflush(stdout);
+  if (std::FILE* f = std::fopen("bye.done", "w")) std::fclose(f);
   Quit();
+}
+
+// What a console test waits for before its next key, written whole after every tick: the ticks so
+// far, the fov value, the ticks that read Enter pressed after the console's step, and the text
+// typed so far (the console's line takes the same characters while it is open).
+long consoleEnterTicks = 0;
+void WriteConsoleState() {
+  if (vx.IsKeyPressed(13)) ++consoleEnterTicks;
+  if (std::FILE* f = std::fopen("console.state.part", "w")) {
+    std::fprintf(f, "ticks=%ld\nfov=%d\nenter_ticks=%ld\ntyped=%s\n", ticks, consoleFov, consoleEnterTicks,
+                 vx.GetKeyboardText());
+    std::fclose(f);
+    std::rename("console.state.part", "console.state");
+  }
 }
 
 void ConsoleInit() {
   vx.CreateConsole(vx.LoadFontFromFile(opt.consoleFont.c_str()), 1.0, 0);
   vx.RegisterCommandValue("fov", &consoleFov, 90, 30);
   vx.RegisterCommandProcedure("bye", ConsoleBye);
+  vx.StartKeyboardTextInput();
   consoleFont3D = vx.CreateFont3D("Arial");
   std::printf("font3d=%d\n", consoleFont3D);
   std::fflush(stdout);
@@ -266,9 +285,25 @@ void SendClose() {
   closeSent = true;
 }
 
+// The tap test: the ticks that read T pressed, written whole after each tick that did.
+long tapTicks = 0;
+void CountTapTicks() {
+  if (!vx.IsKeyPressed('T')) return;
+  ++tapTicks;
+  if (std::FILE* f = std::fopen("tap.state.part", "w")) {
+    std::fprintf(f, "tap_ticks=%ld\n", tapTicks);
+    std::fclose(f);
+    std::rename("tap.state.part", "tap.state");
+  }
+}
+
 void OnProcess() {
   ++ticks;
-  if (opt.console) vx.ProcessConsole();
+  if (opt.tapTest) CountTapTicks();
+  if (opt.console) {
+    vx.ProcessConsole();
+    WriteConsoleState();
+  }
   if (opt.quitInProcess > 0 && ticks == opt.quitInProcess) Quit();
 }
 
@@ -288,6 +323,7 @@ void OnDraw() {
   maxTicksPerPass = std::max(maxTicksPerPass, ticks - ticksAtLastDraw);
   ticksAtLastDraw = ticks;
   if (frames == 10) MarkLoopReady();
+  if (opt.tapTest) std::this_thread::sleep_for(std::chrono::milliseconds(250));
   if (opt.stallAtFrame > 0 && frames == opt.stallAtFrame)
     std::this_thread::sleep_for(std::chrono::milliseconds(opt.stallMs));
   if (opt.framesOverTicks > 0 && frames >= ticks + opt.framesOverTicks) Quit();
@@ -381,6 +417,8 @@ bool ParseArgs(int argc, char** argv) {
       opt.framesOverTicks = std::atoi(next());
     else if (a == "--focus-wait-ms")
       opt.focusWaitMs = std::atoi(next());
+    else if (a == "--tap-test")
+      opt.tapTest = true;
     else {
       std::fprintf(stderr, "unknown argument %s\n", a.c_str());
       return false;

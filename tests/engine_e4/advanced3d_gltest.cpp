@@ -18,6 +18,7 @@
 #include "tests/engine_e4/avi_fixture.h"
 #include "tests/support/e2e.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/window_input.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -302,28 +303,87 @@ TEST(Advanced3DGl, InTheRunningEngine) {
 }
 
 // The console in the test client: the typed toggle opens it, a value command sets the client's
-// variable and a procedure command gets its parameter; 3D text turns behind it.
+// variable and a procedure command gets its parameter; 3D text turns behind it. Every key waits
+// for the effect of the one before, as the client's console.state shows it.
+struct ConsoleState {
+  long ticks = -1, fov = -1, enterTicks = -1;
+  std::string typed;
+};
+
+ConsoleState ReadConsoleState(const fs::path& dir) {
+  ConsoleState c;
+  std::istringstream in(orvtest::ReadFileBytes(dir / "console.state"));
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+    if (key == "typed")
+      c.typed = value;
+    else if (key == "ticks")
+      c.ticks = std::stol(value);
+    else if (key == "fov")
+      c.fov = std::stol(value);
+    else if (key == "enter_ticks")
+      c.enterTicks = std::stol(value);
+  }
+  return c;
+}
+
+// Types `text` and waits until the client has it, then until more ticks have run than the console's
+// guard needs between two Enter presses.
+bool TypeIntoConsole(const fs::path& dir, const std::string& target, const std::string& words,
+                     const std::string& typedEnd) {
+  orvtest::SendToWindow(words, target);
+  const auto endsWith = [&] {
+    const std::string t = ReadConsoleState(dir).typed;
+    return t.size() >= typedEnd.size() && t.compare(t.size() - typedEnd.size(), typedEnd.size(), typedEnd) == 0;
+  };
+  if (!orvtest::WaitUntil(endsWith)) return false;
+  const long typedAt = ReadConsoleState(dir).ticks;
+  return orvtest::WaitUntil([&] { return ReadConsoleState(dir).ticks > typedAt + 12; });
+}
+
+// Enter, sent until `done`: the console runs its line in the first tick that reads Enter once its
+// guard has passed; extra presses run an empty line, which does nothing.
+bool EnterUntil(const fs::path& dir, const std::string& target, const std::function<bool(const ConsoleState&)>& done) {
+  return orvtest::SendUntil({.target = target, .press = "key Return", .resendEvery = 3s},
+                            [&] { return done(ReadConsoleState(dir)); });
+}
+
 std::map<std::string, std::string> RunConsoleClient(const std::string& font, orvtest::TempDir& dir) {
   orvtest::RunOptions o;
   o.program = VX_TEST_CLIENT;
   o.args = {"--lib", (orvtest::DistDir() / "libVextrel.so").string(), "--run-ms", "0", "--console", font};
   o.workdir = dir.Path();
-  o.timeout = 30s;
-  o.screenshot = dir.Path() / "console.png";
+  o.timeout = 120s;
   o.terminate = false;
   const fs::path where = dir.Path();
-  o.until = [where] {
+  std::string failedStep;
+  o.until = [&] {
     if (!fs::exists(where / "loop.ready")) return false;
-    const std::string window = std::to_string(std::stoul("0" + orvtest::ReadFileBytes(where / "loop.ready")));
-    // Held Enter for a few ticks: the console reads keys by their state in the process tick.
-    const std::string enter = "xdotool keydown Return sleep 0.15 keyup Return; sleep 0.4; ";
-    const std::string shown = "timeout 5 xdotool windowfocus --sync " + window +
-                              "; sleep 0.5; xdotool type --delay 40 '`fov 45'; sleep 0.3; " + enter +
-                              "xdotool type --delay 40 'fov 20'; sleep 0.3; " + enter + "xdotool type --delay 40 'f'";
-    std::system(("(" + shown + ") >/dev/null 2>&1").c_str());
-    // The screenshot shows the console; the last command ends the run after it.
-    const std::string last = "sleep 1.5; xdotool key BackSpace; xdotool type --delay 40 'BYE now'; sleep 0.3; " + enter;
-    std::system(("(" + last + ") >/dev/null 2>&1 &").c_str());
+    const std::string target =
+        orvtest::ClientWindow(std::to_string(std::stoul("0" + orvtest::ReadFileBytes(where / "loop.ready"))));
+    const auto step = [&](bool ok, const char* name) {
+      if (!ok && failedStep.empty()) failedStep = name;
+      return ok;
+    };
+    // "fov 45" is taken; "fov 20" lies outside 30..90 and is refused; the typed "f" is rubbed out
+    // before the procedure command, whose name is found in any case.
+    step(TypeIntoConsole(where, target, "type --delay 40 '`fov 45'", "`fov 45"), "typing fov 45") &&
+        step(EnterUntil(where, target, [](const ConsoleState& c) { return c.fov == 45; }), "fov 45 taken") &&
+        step(TypeIntoConsole(where, target, "type --delay 40 'fov 20'", "fov 20"), "typing fov 20") &&
+        step(EnterUntil(
+                 where, target,
+                 [seen = ReadConsoleState(where).enterTicks](const ConsoleState& c) { return c.enterTicks > seen; }),
+             "fov 20 entered") &&
+        step(TypeIntoConsole(where, target, "type --delay 40 'f'", "fov 20f"), "typing f") &&
+        step(std::system(("import -window root '" + (where / "console.png").string() + "' >/dev/null 2>&1").c_str()) ==
+                 0,
+             "the screenshot") &&
+        step(TypeIntoConsole(where, target, "key BackSpace type --delay 40 'BYE now'", "fov 20BYE now"),
+             "typing BYE now") &&
+        step(EnterUntil(where, target, [&](const ConsoleState&) { return fs::exists(where / "bye.done"); }), "bye run");
     return true;
   };
   const orvtest::RunResult r = orvtest::RunProgram(o);
@@ -334,7 +394,7 @@ std::map<std::string, std::string> RunConsoleClient(const std::string& font, orv
     const auto eq = w.find('=');
     if (eq != std::string::npos) values[w.substr(0, eq)] = w.substr(eq + 1);
   }
-  values["out"] = r.out + r.err;
+  values["out"] = "failed step: " + failedStep + "\n" + r.out + r.err;
   return values;
 }
 

@@ -11,9 +11,13 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/Textures_fonts.h"
 #include "tests/support/e2e.h"
+#include "tests/support/kestrun_views.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/window_input.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -21,7 +25,8 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(SavedRunE2E, SavedFromThePauseMenuAndContinuedLater) {
-  ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1"), 0) << "xdotool is missing (scripts/setup)";
+  ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1 && command -v import >/dev/null 2>&1"), 0)
+      << "xdotool or ImageMagick's import is missing (scripts/setup)";
   orvtest::TempDir dir;
   orvtest::LinkDemoWorld(dir.Path(),
                          {{"LocomotiveType", "0"},
@@ -45,29 +50,53 @@ TEST(SavedRunE2E, SavedFromThePauseMenuAndContinuedLater) {
   o.program = orvtest::DistDir() / "Kestrun";
   o.workdir = dir.Path();
   o.timeout = 180s;
-  std::chrono::steady_clock::time_point next{};
-  int attempts = 0;
+  // Every step waits for the effect of the one before, however few frames the machine draws: the
+  // pointer rests where item 2 will be, Esc opens the menu (the picture shows the menu's row under
+  // the pointer, drawn since, so the menu knows the item), then the button is held until the run is
+  // saved (saving closes the menu, so the held button does nothing more). Esc toggles the menu, so
+  // it is sent again only when a long wait showed no menu.
+  const auto inItemRow = [&](const std::string& a, const std::string& b) {
+    return orvtest::CompareShots(a, b, 0, (itemY - h / 3.0) / 768, 1, (itemY + h / 3.0) / 768).Share;
+  };
+  const std::string before = (dir.Path() / "before.png").string(), settled = (dir.Path() / "settled.png").string(),
+                    menu = (dir.Path() / "menu.png").string();
+  std::string failedStep;
   o.until = [&] {
-    if (fs::exists(saved)) return true;
     if (orvtest::ReadFileBytes(log).find("Engine created.") == std::string::npos) return false;
-    const auto now = std::chrono::steady_clock::now();
-    if (next == std::chrono::steady_clock::time_point{}) next = now + 2s;  // the run settles first
-    if (now < next) return false;
-    ++attempts;
-    // Esc is held long enough for one tick to see it, then the pointer rests on the item until a
-    // frame has marked it, then the button is held across a tick.
-    const std::string cmd =
-        "xdotool search --onlyvisible --name Vextrel windowfocus --sync "
-        "keydown Escape sleep 0.15 keyup Escape sleep 0.5 mousemove --window %1 512 " +
-        std::to_string(itemY) + " sleep 0.5 mousedown 1 sleep 0.3 mouseup 1 >/dev/null 2>&1";
-    std::system(cmd.c_str());
-    next = std::chrono::steady_clock::now() + 3s;
-    return false;
+    const auto step = [&](bool ok, const char* name) {
+      if (!ok && failedStep.empty()) failedStep = name;
+      return ok;
+    };
+    const std::string onItem = "mousemove --window %1 512 " + std::to_string(itemY);
+    // The pointer rests on item 2's place, and the run has settled: two pictures of the row alike.
+    const bool settledRun = orvtest::WaitUntil(
+        [&] {
+          return orvtest::SendToWindow(onItem) && orvtest::CaptureWindow(dir.Path(), "before") &&
+                 orvtest::CompareShots(before, before).Drawn && orvtest::CaptureWindow(dir.Path(), "settled") &&
+                 inItemRow(before, settled) < 0.01;
+        },
+        150s);
+    step(settledRun, "the first frames") &&
+        step(orvtest::SendUntil(
+                 {.press = "key Escape", .resendEvery = 40s, .deadline = 120s},
+                 [&] { return orvtest::CaptureWindow(dir.Path(), "menu") && inItemRow(before, menu) > 0.05; }),
+             "the menu") &&
+        step(orvtest::SendUntil({.press = onItem + " mousedown 1", .release = "mouseup 1", .deadline = 60s},
+                                [&] { return fs::exists(saved); }),
+             "the save");
+    return true;
   };
   const auto r = orvtest::RunProgram(o);
-  ASSERT_TRUE(r.conditionMet) << "attempts: " << attempts << "\nengine log:\n"
-                              << orvtest::ReadFileBytes(log) << "\nstderr:\n"
-                              << r.err;
+  if (!fs::exists(saved)) {
+    const fs::path keep = fs::path(::testing::TempDir()) / ("saved_run_" + std::to_string(::getpid()));
+    fs::create_directories(keep);
+    for (const std::string& png : {before, settled, menu})
+      if (fs::exists(png)) fs::copy_file(png, keep / fs::path(png).filename(), fs::copy_options::overwrite_existing);
+    failedStep += " (the pictures are in " + keep.string() + ")";
+  }
+  ASSERT_TRUE(fs::exists(saved)) << "failed step: " << failedStep << "\nengine log:\n"
+                                 << orvtest::ReadFileBytes(log) << "\nstderr:\n"
+                                 << r.err;
   EXPECT_TRUE(r.exited) << r.err;
   EXPECT_EQ(r.exitCode, 0) << r.err;
   // The base scenario first, then the clock of a run that started at the scenario's time.

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,8 +25,9 @@
 #include "sim/main/panels_2d.h"
 #include "sim/world/shared_resources.h"
 #include "tests/support/e2e.h"
-#include "tests/support/tempdir.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/tempdir.h"
+#include "tests/support/window_input.h"
 
 namespace {
 
@@ -79,6 +81,7 @@ std::filesystem::path g_screens;
 std::vector<Rgb> g_hud, g_viewer, g_hover;
 int g_frame = 0;
 int g_hoverFrame = -1;
+std::chrono::steady_clock::time_point g_hoverSince{}, g_nextMove{};
 TScreenPoint g_mouseAtSheet{};
 
 void Init() {
@@ -153,11 +156,14 @@ void Draw() {
     g_viewer = Frame();
     g_mouseAtSheet = Vx.GetMousePos();
   } else if (g_frame >= 3 && g_hover.empty()) {
-    if (g_frame == 3) {
-      const std::string cmd = std::string("w=$(xdotool search --name '^") + kCaption +
-                              "$' 2>/dev/null | head -1) && [ -n \"$w\" ] && xdotool mousemove --window \"$w\" " +
-                              std::to_string(kHoverX) + " " + std::to_string(kHoverY) + " >/dev/null 2>&1";
-      std::system(cmd.c_str());
+    // The pointer is moved until a frame sees it there (sent again every two seconds, in case the
+    // window was not yet to be found), within a minute.
+    const auto now = std::chrono::steady_clock::now();
+    if (g_frame == 3) g_hoverSince = now;
+    if (g_hoverFrame < 0 && now >= g_nextMove) {
+      orvtest::SendToWindow("mousemove --window %1 " + std::to_string(kHoverX) + " " + std::to_string(kHoverY),
+                            std::string("search --name '^") + kCaption + "$'");
+      g_nextMove = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     }
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -166,8 +172,9 @@ void Draw() {
     Vx.End2D();
     const TScreenPoint m = Vx.GetMousePos();
     if (g_hoverFrame < 0 && m.X == kHoverX && m.Y == kHoverY) g_hoverFrame = g_frame;
-    // A frame drawn with the mouse there (or, after a long wait, whatever was drawn).
-    if ((g_hoverFrame > 0 && g_frame >= g_hoverFrame + 1) || g_frame >= 600) g_hover = Frame();
+    // A frame drawn with the mouse there (or, after the minute, whatever was drawn).
+    if ((g_hoverFrame > 0 && g_frame >= g_hoverFrame + 1) || now - g_hoverSince > std::chrono::minutes(1))
+      g_hover = Frame();
   } else if (!g_hover.empty()) {
     Vx.QuitEngine();
   }

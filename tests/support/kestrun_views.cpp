@@ -16,6 +16,7 @@
 #include "common/cp1251.h"
 #include "tests/support/e2e.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/window_input.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -53,9 +54,8 @@ Comparison Compare(const fs::path& a, const fs::path& b, std::size_t header = 54
   return c;
 }
 
-// The engine's window as the X server shows it, kept as `name`.png and as raw RGBA for the
-// comparison: some virtual displays hand the engine's own screenshot (the front buffer) back
-// black while the window itself shows the frames.
+}  // namespace
+
 bool CaptureWindow(const fs::path& dir, const std::string& name) {
   const std::string png = (dir / (name + ".png")).string(), raw = (dir / (name + ".rgba")).string();
   // Without a window id import would wait for a click on the screen.
@@ -66,11 +66,13 @@ bool CaptureWindow(const fs::path& dir, const std::string& name) {
   return std::system(command.c_str()) == 0;
 }
 
-// Sends xdotool words (keys, pointer) to the engine's window: a focused window runs its process
-// ticks, which read the keys.
-void SendToWindow(const std::string& what) {
-  std::system(("xdotool search --onlyvisible --name Vextrel windowfocus --sync " + what + " >/dev/null 2>&1").c_str());
+bool SendUntilWindowShows(const fs::path& dir, const std::string& name, const SendUntilOptions& send,
+                          const std::function<bool(const std::string& png)>& shows) {
+  const std::string png = (dir / (name + ".png")).string();
+  return SendUntil(send, [&] { return CaptureWindow(dir, name) && shows(png); });
 }
+
+namespace {
 
 // dist/'s Kestrun in `dir`, which holds the demo world with the settings.
 RunOptions KestrunIn(const TempDir& dir, const std::vector<std::pair<std::string, std::string>>& settings) {
@@ -86,15 +88,20 @@ RunOptions KestrunIn(const TempDir& dir, const std::vector<std::pair<std::string
 
 void ExpectCabAndOutsideViews(const std::vector<std::pair<std::string, std::string>>& settings,
                               const std::string& keepName, const std::vector<std::string>& filesNotMissing) {
-  ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1"), 0) << "xdotool is missing (scripts/setup)";
+  ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1 && command -v import >/dev/null 2>&1"), 0)
+      << "xdotool or ImageMagick's import is missing (scripts/setup)";
   TempDir dir;
   RunOptions o = KestrunIn(dir, settings);
+  o.timeout = 240s;
   const fs::path log = dir.Path() / "Vextrel_Log.txt";
   // The engine numbers its screenshots in the working folder.
   const fs::path cab = dir.Path() / "ScreenShot0.bmp";
   const fs::path outside = dir.Path() / "ScreenShot1.bmp";
 
-  std::chrono::steady_clock::time_point created{};
+  // Each step waits for the effect of the one before: the cab drawn, its screenshot written, the
+  // window showing the outside view (any of the outside views will do, so Num / is sent again
+  // when a busy machine seems to have lost it), and the second screenshot.
+  std::chrono::steady_clock::time_point created{}, sent{};
   int stage = 0;
   bool captured = false;
   o.until = [&] {
@@ -104,18 +111,26 @@ void ExpectCabAndOutsideViews(const std::vector<std::pair<std::string, std::stri
       created = now;
     }
     if (stage == 0 && now - created > 5s) {
-      SendToWindow("key Print");
       captured = CaptureWindow(dir.Path(), "cab_window");
+      if (!captured || !Compare(dir.Path() / "cab_window.rgba", dir.Path() / "cab_window.rgba", 0).drawn) return false;
+      SendToWindow("key Print");
       stage = 1;
     } else if (stage == 1 && fs::exists(cab)) {
-      // Held past the key's repeat pause (ten ticks, 0.25 s) it would step on to the view of
-      // the last car.
-      SendToWindow("keydown KP_Divide sleep 0.12 keyup KP_Divide");
+      SendToWindow("key KP_Divide");
       stage = 2;
-      created = now;
-    } else if (stage == 2 && now - created > 3s) {
+      created = sent = now;
+    } else if (stage == 2) {
+      const bool outsideShown =
+          CaptureWindow(dir.Path(), "outside_window") &&
+          Compare(dir.Path() / "cab_window.rgba", dir.Path() / "outside_window.rgba", 0).share > 0.2;
+      if (!outsideShown && now - created < 60s) {
+        if (now - sent > 15s) {
+          SendToWindow("key KP_Divide");
+          sent = now;
+        }
+        return false;
+      }
       SendToWindow("key Print");
-      captured = captured && CaptureWindow(dir.Path(), "outside_window");
       stage = 3;
     }
     return stage == 3 && fs::exists(outside);
@@ -159,12 +174,16 @@ std::vector<std::string> TakeKestrunShots(const std::vector<std::pair<std::strin
   }
   TempDir dir;
   RunOptions o = KestrunIn(dir, settings);
+  o.timeout = 150s + 60s * static_cast<long>(shots.size());
   const fs::path log = dir.Path() / "Vextrel_Log.txt";
 
-  // Per shot: its keys once the one before is taken, then the picture after the settling time.
+  // Per shot: its keys once the one before is taken, then pictures until one shows their effect.
+  constexpr auto kEffectDeadline = 60s;
   bool created = false, keysSent = false;
-  std::chrono::steady_clock::time_point at{};
+  std::chrono::steady_clock::time_point at{}, sentAt{}, lastSend{};
   std::size_t next = 0;
+  std::vector<std::string> earlier;
+  std::vector<std::size_t> missed;  // shots whose effect never showed
   o.until = [&] {
     const auto now = std::chrono::steady_clock::now();
     if (!created) {
@@ -174,13 +193,32 @@ std::vector<std::string> TakeKestrunShots(const std::vector<std::pair<std::strin
     }
     if (next >= shots.size()) return true;
     if (now < at) return false;
+    const KestrunShot& shot = shots[next];
     if (!keysSent) {
-      if (!shots[next].Keys.empty()) SendToWindow(shots[next].Keys);
+      if (!shot.Keys.empty()) SendToWindow(shot.Keys);
       keysSent = true;
-      at = std::chrono::steady_clock::now() + std::chrono::milliseconds(shots[next].SettleMs);
+      sentAt = lastSend = std::chrono::steady_clock::now();
+      at = sentAt + (shot.Shows ? 0ms : std::chrono::milliseconds(shot.SettleMs));
       return false;
     }
-    if (!CaptureWindow(dir.Path(), shots[next].Name)) return false;  // tried again in the next poll
+    if (!CaptureWindow(dir.Path(), shot.Name)) return false;  // tried again in the next poll
+    const std::string png = (dir.Path() / (shot.Name + ".png")).string();
+    // A window that has not drawn yet (a busy machine's start) shows black: never a picture to keep.
+    const bool shows = shot.Shows ? shot.Shows(png, earlier) : CompareShots(png, png).Drawn;
+    if (!shows) {
+      const auto waited = std::chrono::steady_clock::now() - sentAt;
+      if (waited < kEffectDeadline) {
+        if (shot.ResendMs > 0 && !shot.Keys.empty() &&
+            std::chrono::steady_clock::now() - lastSend >= std::chrono::milliseconds(shot.ResendMs)) {
+          SendToWindow(shot.Keys);
+          lastSend = std::chrono::steady_clock::now();
+        }
+        return false;
+      }
+      missed.push_back(next);
+    }
+    if (!shot.Release.empty()) SendToWindow(shot.Release);
+    earlier.push_back(png);
     keysSent = false;
     at = std::chrono::steady_clock::now();
     return ++next >= shots.size();
@@ -196,6 +234,9 @@ std::vector<std::string> TakeKestrunShots(const std::vector<std::pair<std::strin
   EXPECT_TRUE(r.exited) << r.err;
   const fs::path keep = fs::path(::testing::TempDir()) / (keepName + "_" + std::to_string(::getpid()));
   fs::create_directories(keep);
+  for (const std::size_t m : missed)
+    ADD_FAILURE() << "shot " << shots[m].Name << ": its keys (" << shots[m].Keys << ") showed no effect within "
+                  << std::chrono::duration_cast<std::chrono::seconds>(kEffectDeadline).count() << " s (" << keep << ")";
   std::vector<std::string> kept;
   for (const KestrunShot& shot : shots) {
     for (const char* kind : {".png", ".rgba"})
@@ -203,6 +244,17 @@ std::vector<std::string> TakeKestrunShots(const std::vector<std::pair<std::strin
     kept.push_back((keep / (shot.Name + ".png")).string());
   }
   return kept;
+}
+
+KestrunShot CabHiddenShot(const std::string& name) {
+  KestrunShot shot;
+  shot.Name = name;
+  shot.Keys = "keydown ctrl keydown F6";
+  shot.Release = "keyup F6 keyup ctrl";
+  shot.Shows = [](const std::string& png, const std::vector<std::string>& earlier) {
+    return !earlier.empty() && CompareShots(earlier[0], png, 0, 2.0 / 3, 1, 1).Share > 0.25;
+  };
+  return shot;
 }
 
 namespace {

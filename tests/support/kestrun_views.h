@@ -5,28 +5,55 @@
 // over much of the screen (when the display gives frames back at all), and errors.log names none
 // of the given files. Needs xdotool and an X display.
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/window_input.h"
+
 namespace orvtest {
+
+// The engine's window as the X server shows it, kept in `dir` as `name`.png and as raw RGBA
+// (`name`.rgba) for the comparisons below: some virtual displays hand the engine's own screenshot
+// (the front buffer) back black while the window itself shows the frames. False when it could
+// not be taken (no window yet).
+bool CaptureWindow(const std::filesystem::path& dir, const std::string& name);
+
+// Sends to the engine's window and takes its picture as `name` in `dir` until `shows` (given the
+// picture's .png path) says the picture shows the effect; see SendUntil.
+bool SendUntilWindowShows(const std::filesystem::path& dir, const std::string& name, const SendUntilOptions& send,
+                          const std::function<bool(const std::string& png)>& shows);
 
 void ExpectCabAndOutsideViews(const std::vector<std::pair<std::string, std::string>>& settings,
                               const std::string& keepName, const std::vector<std::string>& filesNotMissing);
 
-// One picture of a Kestrun run: the keys sent first (xdotool words: "key ctrl+F6",
-// "keydown shift keydown y sleep 0.4 keyup y keyup shift"; empty: none), then the time the
-// frames get to show their effect before the window is taken.
+// One picture of a Kestrun run: the keys sent first (xdotool words: "keydown ctrl keydown F6";
+// empty: none), then pictures of the window taken until `Shows` says one shows their effect (a
+// busy machine may draw three frames a second, so no fixed time is trusted); the keys are sent
+// again every `ResendMs` while it does not (0: never, for keys held until then), and `Release` is
+// sent once it does. Without `Shows` the picture is taken once the frames had `SettleMs`.
 struct KestrunShot {
-  std::string Name;  // of the kept pictures: <Name>.png and <Name>.rgba
-  std::string Keys;
+  std::string Name{};  // of the kept pictures: <Name>.png and <Name>.rgba
+  std::string Keys{};
   int SettleMs = 1000;
+  std::string Release{};
+  // The picture taken (.png path) and those of the shots before it, in order.
+  std::function<bool(const std::string& png, const std::vector<std::string>& earlier)> Shows{};
+  int ResendMs = 0;
 };
-// Runs Kestrun on the demo world with the settings; five seconds after the engine's start it
-// takes the shots in order, each the engine's window as the X server shows it, and keeps them in
+// The shot of the view with the cab hidden, after a shot of the cab as the first: Ctrl+F6 held
+// until the lower third of the view (where every unit's desk stands) differs from the first
+// shot's over a quarter of it (F6 alone would show the cab again, so F6 goes up first).
+KestrunShot CabHiddenShot(const std::string& name);
+
+// Runs Kestrun on the demo world with the settings; once its window shows drawn frames it takes
+// the shots in order, each the engine's window as the X server shows it, and keeps them in
 // <keepName>_<pid> under the test's temporary folder. Returns the paths of their .png pictures
-// (empty after a failure, which is a GoogleTest failure). The run's errors.log, lower case, goes
-// to `errorsLog`.
+// (empty after a failure, which is a GoogleTest failure; a shot whose effect did not show within
+// a minute is a failure too, its last picture kept). The run's errors.log, lower case, goes to
+// `errorsLog`.
 std::vector<std::string> TakeKestrunShots(const std::vector<std::pair<std::string, std::string>>& settings,
                                           const std::string& keepName, const std::vector<KestrunShot>& shots,
                                           std::string& errorsLog);

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -21,8 +22,9 @@
 #include "sim/world/shared_resources.h"
 #include "sim/world/vehicles.h"
 #include "tests/support/e2e.h"
-#include "tests/support/tempdir.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/tempdir.h"
+#include "tests/support/window_input.h"
 
 namespace fs = std::filesystem;
 
@@ -56,6 +58,7 @@ int Frame = 0;
 int HoverFrame = -1;
 int ShotFrame = -1;
 std::int8_t HoverSeen = 0;
+std::chrono::steady_clock::time_point HoverSince{}, NextMove{};
 
 void InitProc() {
   Font2D = Vx.LoadFontFromFile("font.dft");
@@ -67,19 +70,22 @@ void DrawProc() {
   DrawRouteMap(kW, 150, 275);
   DrawPauseMenu(160);
   Vx.End2D();
-  if (Frame == 5) {
-    // Onto the middle of item 2: the menu is centred, item 2 is the middle row.
-    const std::string cmd = std::string("w=$(xdotool search --name '^") + kCaption +
-                            "$' 2>/dev/null | head -1) && [ -n \"$w\" ] && xdotool mousemove --window \"$w\" " +
-                            std::to_string(kW / 2) + " " + std::to_string(kH / 2) + " >/dev/null 2>&1";
-    std::system(cmd.c_str());
+  // Onto the middle of item 2 (the menu is centred, item 2 is the middle row), sent again every
+  // two seconds until a frame sees the pointer there (the window may not be found at first).
+  const auto now = std::chrono::steady_clock::now();
+  if (Frame == 5) HoverSince = now;
+  if (Frame >= 5 && HoverFrame < 0 && now >= NextMove) {
+    orvtest::SendToWindow("mousemove --window %1 " + std::to_string(kW / 2) + " " + std::to_string(kH / 2),
+                          std::string("search --name '^") + kCaption + "$'");
+    NextMove = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   }
   if (HoverFrame < 0 && MenuHoverItem != 0) {
     HoverFrame = Frame;
     HoverSeen = MenuHoverItem;
   }
-  // A few frames after the hover showed (or after a long wait without it).
-  if (ShotFrame < 0 && (HoverFrame > 0 ? Frame >= HoverFrame + 3 : Frame >= 600)) {
+  // A few frames after the hover showed (or after a minute without it).
+  if (ShotFrame < 0 && Frame > 5 &&
+      (HoverFrame > 0 ? Frame >= HoverFrame + 3 : now - HoverSince > std::chrono::minutes(1))) {
     ShotFrame = Frame;
     Shot.rgba.assign(static_cast<std::size_t>(kW) * kH * 4, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

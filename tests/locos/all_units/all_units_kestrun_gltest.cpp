@@ -23,7 +23,7 @@ TEST_P(AllUnitsKestrun, TheCabFillsTheLowerThirdOfTheDriversView) {
   std::string errors;
   const std::vector<std::string> shots = orvtest::TakeKestrunShots(
       {{"LocomotiveType", unit.TypeCode}, {"LocNum", "001"}, {"MultiPlayer", "0"}}, std::string("cab_") + unit.Name,
-      {{"cab", "", 1000}, {"hidden", "keydown ctrl keydown F6 sleep 0.2 keyup F6 keyup ctrl", 1000}}, errors);
+      {{"cab", "", 1000}, orvtest::CabHiddenShot("hidden")}, errors);
   ASSERT_EQ(shots.size(), 2u);
   const orvtest::ScreenshotComparison lower = orvtest::CompareShots(shots[0], shots[1], 0, 2.0 / 3, 1, 1);
   ASSERT_GE(lower.Share, 0) << "the two window pictures cannot be compared (" << shots[0] << ")";

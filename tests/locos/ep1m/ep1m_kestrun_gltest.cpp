@@ -11,6 +11,9 @@
 
 namespace {
 
+// The display on the desk, in fractions of the view from its top left: x0, y0, x1, y1.
+constexpr double kDisplay[4] = {0.03, 0.58, 0.22, 0.69};
+
 TEST(Ep1mKestrun, CabDisplayAndOutsideViews) {
   std::string errors;
   const std::vector<std::string> shots = orvtest::TakeKestrunShots(
@@ -24,16 +27,36 @@ TEST(Ep1mKestrun, CabDisplayAndOutsideViews) {
        {"Freight", "0"}},
       "ep1m_kestrun",
       {{"cab", "", 0},
-       {"cab_hidden", "keydown ctrl keydown F6 sleep 1 keyup F6 keyup ctrl", 1500},
-       {"display_dark", "keydown F6 sleep 1 keyup F6", 1500},
-       {"display_page1", "keydown shift keydown y sleep 1 keyup y keyup shift", 3000},
+       orvtest::CabHiddenShot("cab_hidden"),
+       // F6 shows the cab again, its display dark on page 0.
+       {.Name = "display_dark",
+        .Keys = "keydown F6",
+        .Release = "keyup F6",
+        .Shows =
+            [](const std::string& png, const std::vector<std::string>& earlier) {
+              return orvtest::CompareShots(earlier[1], png, 0, 2.0 / 3, 1, 1).Share > 0.25;
+            }},
+       // Shift+Y powers the display, which shows page 1.
+       {.Name = "display_page1",
+        .Keys = "keydown shift keydown y",
+        .Release = "keyup y keyup shift",
+        .Shows =
+            [](const std::string& png, const std::vector<std::string>& earlier) {
+              return orvtest::CompareShots(earlier[2], png, kDisplay[0], kDisplay[1], kDisplay[2], kDisplay[3]).Share >
+                     0.6;
+            }},
        // Both pantographs up, the orbit around the locomotive, turned to its side by a drag with the
-       // right button (half a degree a pixel) and lowered toward the rails.
-       {"outside",
-        "keydown shift keydown i keydown o sleep 1 keyup o keyup i keyup shift keydown KP_Divide sleep 0.1 keyup "
-        "KP_Divide mousemove 640 500 mousedown 3 sleep 0.3 mousemove 580 520 sleep 0.3 mousemove 520 540 sleep 0.3 "
-        "mousemove 460 560 sleep 0.5 mouseup 3",
-        3000}},
+       // right button (half a degree a pixel) and lowered toward the rails. Any outside view differs
+       // from the cab, so a Num / that a busy machine seems to have lost is sent again.
+       {.Name = "outside",
+        .Keys = "keydown shift keydown i keydown o sleep 1 keyup o keyup i keyup shift key KP_Divide mousemove 640 "
+                "500 mousedown 3 sleep 0.3 mousemove 580 520 sleep 0.3 mousemove 520 540 sleep 0.3 mousemove 460 560 "
+                "sleep 0.5 mouseup 3",
+        .Shows =
+            [](const std::string& png, const std::vector<std::string>& earlier) {
+              return orvtest::CompareShots(earlier[0], png).Share > 0.2;
+            },
+        .ResendMs = 20000}},
       errors);
   ASSERT_EQ(shots.size(), 5u);
   for (const char* name : {"ep1m", "2es5k", "loc_light", "font"})
@@ -47,7 +70,7 @@ TEST(Ep1mKestrun, CabDisplayAndOutsideViews) {
 
   // The display, on the desk in the lower left of the view: dark on page 0, page 1 after Shift+Y;
   // the windscreen above it stays as it was.
-  EXPECT_GT(orvtest::CompareShots(shots[2], shots[3], 0.03, 0.58, 0.22, 0.69).Share, 0.6)
+  EXPECT_GT(orvtest::CompareShots(shots[2], shots[3], kDisplay[0], kDisplay[1], kDisplay[2], kDisplay[3]).Share, 0.6)
       << "the display (" << shots[3] << ")";
   EXPECT_LT(orvtest::CompareShots(shots[2], shots[3], 0.38, 0.17, 0.62, 0.43).Share, 0.05)
       << "the windscreen (" << shots[3] << ")";

@@ -40,7 +40,7 @@ TEST_P(Es5kKestrunDesk, TheDeskFillsTheLowerThirdOfTheCabView) {
   std::string errors;
   const std::vector<std::string> shots = orvtest::TakeKestrunShots(
       {{"LocomotiveType", "23152"}, {"LocNum", number}, {"MultiPlayer", "0"}}, "es5k_kestrun_desk_" + number,
-      {{"cab", "", 1000}, {"hidden", "keydown ctrl keydown F6 sleep 0.2 keyup F6 keyup ctrl", 1000}}, errors);
+      {{"cab", "", 1000}, orvtest::CabHiddenShot("hidden")}, errors);
   ASSERT_EQ(shots.size(), 2u);
   for (const std::string& name : kUnitFiles)
     EXPECT_EQ(errors.find(name), std::string::npos) << name << " in errors.log:\n" << errors;

@@ -18,8 +18,10 @@
 
 #include "common/cp1251.h"
 #include "tests/support/e2e.h"
+#include "tests/support/kestrun_views.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/window_input.h"
 
 namespace orvtest::chs4family {
 
@@ -57,54 +59,70 @@ inline bool DeskLike(const orvtest::BmpPicture::Rgb& p) {
 
 // `typeCode` as Settings.ini has it ("523"), `series` the unit's data folder ("chs4").
 inline void CabViewShowsTheDeskAndPage9TheDrum(const std::string& typeCode, const std::string& series) {
-  ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1"), 0) << "xdotool is missing (scripts/setup)";
+  ASSERT_EQ(std::system("command -v xdotool >/dev/null 2>&1 && command -v import >/dev/null 2>&1"), 0)
+      << "xdotool or ImageMagick's import is missing (scripts/setup)";
   orvtest::TempDir dir;
   orvtest::LinkDemoWorld(dir.Path(), {{"LocomotiveType", typeCode}, {"LocNum", "001"}, {"MultiPlayer", "0"}});
   const fs::path log = dir.Path() / "Vextrel_Log.txt";
   const fs::path cab = dir.Path() / "ScreenShot0.bmp";
   const fs::path page = dir.Path() / "ScreenShot1.bmp";
-  const auto xdo = [](const std::string& what) {
-    std::system(
-        ("xdotool search --onlyvisible --name Vextrel windowfocus --sync " + what + " >/dev/null 2>&1").c_str());
+  // Each action is sent until the window shows its effect (a busy machine may draw three frames a
+  // second, and a click shorter than a frame is not seen); a right click steps between views and
+  // acts when the button comes up, so it is held a second and sent again only after ten.
+  const auto picture = [&](const char* name) { return (dir.Path() / (std::string(name) + ".png")).string(); };
+  const auto differsFrom = [&](const char* name) {
+    return [&, name](const std::string& png) { return orvtest::CompareShots(picture(name), png).Share > 0.05; };
+  };
+  std::string failedStep;
+  const auto step = [&](bool ok, const char* name) {
+    if (!ok && failedStep.empty()) failedStep = name;
+    return ok;
   };
 
   orvtest::RunOptions o;
   o.program = orvtest::DistDir() / "Kestrun";
   o.workdir = dir.Path();
-  o.timeout = 150s;
-  std::chrono::steady_clock::time_point mark{};
-  int stage = 0;
+  o.timeout = 200s;
   o.until = [&] {
-    const auto now = std::chrono::steady_clock::now();
-    if (mark == std::chrono::steady_clock::time_point{}) {
-      if (orvtest::ReadFileBytes(log).find("Engine created.") == std::string::npos) return false;
-      mark = now;
-    }
-    if (stage == 0 && now - mark > 5s) {
-      xdo("key Print");
-      stage = 1;
-    } else if (stage == 1 && fs::exists(cab)) {
-      // A right click without a drag opens the plan; the chamber's spot opens page 9.
-      xdo("mousemove --window %1 640 500 sleep 0.3 click 3");
-      stage = 2;
-      mark = now;
-    } else if (stage == 2 && now - mark > 2s) {
-      xdo("mousemove --window %1 435 306 sleep 0.3 click 1");
-      stage = 3;
-      mark = now;
-    } else if (stage == 3 && now - mark > 2s) {
-      xdo("mousemove --window %1 1000 100 sleep 0.3 key Print");
-      stage = 4;
-    }
-    return stage == 4 && fs::exists(page);
+    if (orvtest::ReadFileBytes(log).find("Engine created.") == std::string::npos) return false;
+    const fs::path d = dir.Path();
+    // The cab, once drawn and standing still; a right click without a drag opens the plan; the
+    // chamber's spot, held until it shows, opens page 9; the pointer moves off the page.
+    step(orvtest::WaitUntil(
+             [&] {
+               return orvtest::CaptureWindow(d, "cab") && orvtest::CompareShots(picture("cab"), picture("cab")).Drawn &&
+                      orvtest::CaptureWindow(d, "settled") &&
+                      orvtest::CompareShots(picture("cab"), picture("settled")).Share < 0.02;
+             },
+             150s),
+         "the cab drawn") &&
+        step(orvtest::SendUntil({.press = "key Print"}, [&] { return fs::exists(cab); }), "the cab's screenshot") &&
+        step(
+            orvtest::SendUntilWindowShows(
+                d, "plan", {.press = "mousemove --window %1 640 500 mousedown 3 sleep 1 mouseup 3", .resendEvery = 10s},
+                differsFrom("cab")),
+            "the plan") &&
+        step(orvtest::SendUntilWindowShows(
+                 d, "page9", {.press = "mousemove --window %1 435 306 mousedown 1", .release = "mouseup 1"},
+                 differsFrom("plan")),
+             "page 9") &&
+        step(
+            orvtest::SendUntil({.press = "mousemove --window %1 1000 100 key Print"}, [&] { return fs::exists(page); }),
+            "page 9's screenshot");
+    return true;
   };
   const auto r = orvtest::RunProgram(o);
   const std::string engineLog = orvtest::ReadFileBytes(log);
-  ASSERT_TRUE(r.conditionMet) << "engine log:\n" << engineLog << "\nstderr:\n" << r.err;
+  ASSERT_TRUE(fs::exists(page)) << "failed step: " << failedStep << "\nengine log:\n"
+                                << engineLog << "\nstderr:\n"
+                                << r.err;
   const fs::path keep = fs::path(::testing::TempDir()) / (series + "_kestrun_" + std::to_string(::getpid()));
   fs::create_directories(keep);
   fs::copy_file(cab, keep / "cab.bmp", fs::copy_options::overwrite_existing);
   fs::copy_file(page, keep / "page9.bmp", fs::copy_options::overwrite_existing);
+  // The window as the X server showed it, for a display whose screenshots read black.
+  for (const char* name : {"cab", "page9"})
+    fs::copy_file(picture(name), keep / (std::string(name) + "_window.png"), fs::copy_options::overwrite_existing);
 
   KestrunShot c, p;
   ASSERT_TRUE(c.Load(cab));
