@@ -1,0 +1,41 @@
+#pragma once
+// The picture of a 2D panel page drawn from the page's registered layout (tools/pagelayout): each
+// click area of the page marked as the device it is (a breaker's slot, a switch's plate, a gauge's
+// bezel, a cock on its pipe, a cabinet behind its door, the equipment a hot spot opens) and named
+// in Russian beside it, the names placed clear of every click area and of one another.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/demoworld/picture.h"
+#include "tools/demoworld/unit_kit.h"
+#include "tools/pagelayout/page_layout.h"
+
+namespace demoworld::kit {
+
+// A click area of a page with its place, its name and where the name is written.
+struct PanelMark {
+  pagelayout::Item Item;
+  Rect Box;    // the click area, in page pixels
+  std::string Name;  // UTF-8
+  Rect Label;  // where the name is written (its plate)
+  int Pixels = 11;  // the name's text size
+};
+
+// The Russian name a page shows beside an item: the device's kind and number, a hot spot's page
+// by its caption in Russian, a cab zone as the cab.
+std::string PanelItemName(const pagelayout::Item& item);
+// The Russian title of a page, from its caption (the plan: the unit's name).
+std::string PanelPageTitle(const pagelayout::Layout& layout, const pagelayout::Page& page);
+
+// The click areas of the items (of one page picture) and their names' places on a width × height
+// page. Items without a size are left out; pressure lines are no click areas.
+std::vector<PanelMark> PlaceMarks(const std::vector<pagelayout::Item>& items, int width, int height);
+
+// The page picture: the background (a machine-room plan for the plan page, a painted panel for
+// the others), the pressure lines as pipes, every mark's device and its name, and the title where
+// it covers nothing.
+Picture PanelPagePicture(const pagelayout::Page& page, bool plan, const std::vector<pagelayout::Item>& items,
+                         std::string_view title);
+
+}  // namespace demoworld::kit
