@@ -3,6 +3,7 @@
 // sizes.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -47,30 +48,46 @@ std::pair<int, int> PictureSize(const Out& out, const std::string& loadName) {
   const auto bytes = orv::ReadWholeFile(Find(out, "data/" + kit::DataRelative(loadName)).string());
   if (!bytes) return {0, 0};
   const auto u16 = [&](std::size_t at) {
-    return at + 1 < bytes->size() ? static_cast<unsigned char>((*bytes)[at]) |
-                                        (static_cast<unsigned char>((*bytes)[at + 1]) << 8)
-                                  : 0;
+    return at + 1 < bytes->size()
+               ? static_cast<unsigned char>((*bytes)[at]) | (static_cast<unsigned char>((*bytes)[at + 1]) << 8)
+               : 0;
   };
   if (bytes->size() > 26 && (*bytes)[0] == 'B' && (*bytes)[1] == 'M') {
     const int h = static_cast<std::int16_t>(u16(22));
     return {u16(18), std::abs(h)};
   }
-  if (bytes->size() > 18) return {u16(12), u16(14)};
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>((*bytes)[at]); };
+  if (bytes->size() > 4 && byte(0) == 0xFF && byte(1) == 0xD8) {  // JPEG: the size in its frame header
+    for (std::size_t at = 2; at + 9 < bytes->size();) {
+      if (byte(at) != 0xFF) return {0, 0};
+      const int marker = byte(at + 1);
+      if (marker >= 0xC0 && marker <= 0xC3) return {byte(at + 7) << 8 | byte(at + 8), byte(at + 5) << 8 | byte(at + 6)};
+      at += 2 + static_cast<std::size_t>(byte(at + 2) << 8 | byte(at + 3));
+    }
+    return {0, 0};
+  }
+  if (bytes->size() > 18) return {u16(12), u16(14)};  // TGA
   return {0, 0};
 }
 
-void SizeItems(const Out& out, pagelayout::Layout& layout) {
+}  // namespace
+
+void kit::SizePanelItems(const Out& out, pagelayout::Layout& layout) {
   std::map<std::string, std::pair<int, int>> sizes;
   for (pagelayout::Item& i : layout.Items) {
     if (i.W != 0 || i.H != 0 || i.What == pagelayout::Kind::Line) continue;
     auto it = sizes.find(i.File);
     if (it == sizes.end()) it = sizes.emplace(i.File, PictureSize(out, i.File)).first;
-    auto [w, h] = it->second;
-    if (w == 0 || h == 0) w = h = 24;  // a device without a picture of its own still gets its place
-    i.W = std::max(1, static_cast<int>(w * i.Scale + 0.5f));
-    i.H = std::max(1, static_cast<int>(h * i.Scale + 0.5f));
+    const auto [w, h] = it->second;
+    if (w > 0 && h > 0) {
+      i.W = static_cast<int>(std::lround(w * static_cast<double>(i.Scale)));
+      i.H = static_cast<int>(std::lround(h * static_cast<double>(i.Scale)));
+    }
+    kit::GiveUnknownSize(i);
   }
 }
+
+namespace {
 
 // The series folder of a page file under data/ and, for a page kept in a locomotive number's
 // folder ("chs8/001/pult_mouse.bmp"), the same picture for every number.
@@ -88,22 +105,15 @@ std::vector<std::string> Targets(const std::string& rel) {
 
 }  // namespace
 
-void WritePanelPages(Out& out, pagelayout::Layout layout) {
-  SizeItems(out, layout);
-  // Pages that share one picture (two sections' cabinets) show the places of all of them.
-  std::map<std::string, std::vector<const pagelayout::Page*>> byFile;
-  for (const pagelayout::Page& p : layout.Pages)
-    if (!p.File.empty()) byFile[Lower(kit::DataRelative(p.File))].push_back(&p);
-  for (const auto& [key, pages] : byFile) {
-    pagelayout::Page first = *pages.front();
-    std::vector<pagelayout::Item> items;
-    for (const pagelayout::Item& i : layout.Items) {
-      const bool on = std::any_of(pages.begin(), pages.end(), [&](const auto* p) { return p->Number == i.Page; });
-      const bool again = std::any_of(items.begin(), items.end(), [&](const pagelayout::Item& j) {
-        return j.What == i.What && j.X == i.X && j.Y == i.Y && j.W == i.W && j.H == i.H;
-      });
-      if (on && !again) items.push_back(i);
-    }
+void WritePanelPages(Out& out, std::vector<pagelayout::Layout> layouts) {
+  std::vector<const pagelayout::Layout*> all;
+  for (pagelayout::Layout& layout : layouts) {
+    kit::SizePanelItems(out, layout);
+    all.push_back(&layout);
+  }
+  for (kit::PagePicture& pic : kit::PagePictures(all)) {
+    pagelayout::Page& first = pic.First;
+    const std::vector<pagelayout::Item>& items = pic.Items;
     // The size the unit's step gave the picture (the page's size is its picture's), grown where a
     // click area lies beyond it; a page nobody drew before gets the screen's size at least.
     const auto [w0, h0] = PictureSize(out, first.File);
@@ -115,8 +125,7 @@ void WritePanelPages(Out& out, pagelayout::Layout layout) {
       }
     first.Width = w;
     first.Height = h;
-    const Picture picture =
-        kit::PanelPagePicture(first, first.Number == 1, items, kit::PanelPageTitle(layout, first));
+    const Picture picture = kit::PanelPagePicture(first, first.Number == 1, items, pic.Title);
     for (const std::string& rel : Targets(kit::DataRelative(first.File))) {
       const std::string bytes = kit::Encoded(rel, picture);
       const fs::path existing = Find(out, "data/" + rel);
@@ -135,13 +144,14 @@ DEMOWORLD_STEP(900, PanelPages) {
   std::vector<std::filesystem::path> files;
   for (const auto& e : std::filesystem::directory_iterator(demoworld::PanelLayoutFolder))
     if (e.path().extension() == ".tab") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
+  std::vector<pagelayout::Layout> layouts;
   for (const auto& f : files) {
     const auto text = orv::ReadWholeFile(f.string());
     pagelayout::Layout layout;
     std::string error;
     if (!text || !pagelayout::Read(*text, layout, error))
       throw std::runtime_error("page layout " + f.string() + ": " + (text ? error : "cannot be read"));
-    demoworld::WritePanelPages(out, std::move(layout));
+    layouts.push_back(std::move(layout));
   }
+  demoworld::WritePanelPages(out, std::move(layouts));
 }

@@ -185,6 +185,43 @@ std::string PanelPageTitle(const pagelayout::Layout& layout, const pagelayout::P
   return page.Number == 1 ? "План машинного отделения" : "Пульт";
 }
 
+void GiveUnknownSize(Item& item) {
+  if (item.What == Kind::Line || (item.W > 0 && item.H > 0)) return;
+  item.W = item.H = std::max(1, static_cast<int>(24 * item.Scale + 0.5f));
+}
+
+std::string PictureKey(std::string_view loadName) {
+  return Lower(DataRelative(loadName));
+}
+
+std::vector<PagePicture> PagePictures(std::vector<const pagelayout::Layout*> layouts) {
+  std::stable_sort(layouts.begin(), layouts.end(),
+                   [](const auto* a, const auto* b) { return a->TypeCode < b->TypeCode; });
+  std::map<std::string, PagePicture> byKey;
+  std::vector<std::string> order;
+  for (const pagelayout::Layout* layout : layouts)
+    for (const pagelayout::Page& p : layout->Pages) {
+      if (p.File.empty()) continue;
+      const std::string key = PictureKey(p.File);
+      auto [it, fresh] = byKey.try_emplace(key);
+      PagePicture& pic = it->second;
+      if (fresh) {
+        pic = {key, p, PanelPageTitle(*layout, p), {}};
+        order.push_back(key);
+      }
+      for (const Item& i : layout->Items) {
+        if (i.Page != p.Number) continue;
+        const bool again = std::any_of(pic.Items.begin(), pic.Items.end(), [&](const Item& j) {
+          return j.What == i.What && j.X == i.X && j.Y == i.Y && j.W == i.W && j.H == i.H;
+        });
+        if (!again) pic.Items.push_back(i);
+      }
+    }
+  std::vector<PagePicture> out;
+  for (const std::string& key : order) out.push_back(std::move(byKey[key]));
+  return out;
+}
+
 std::vector<PanelMark> PlaceMarks(const std::vector<Item>& items, int width, int height) {
   std::vector<PanelMark> marks;
   for (const Item& i : items) {
@@ -220,7 +257,10 @@ std::vector<PanelMark> PlaceMarks(const std::vector<Item>& items, int width, int
     else
       order.push_back(k);
   }
-  const auto pinLabels = PinLabelPlaces(pins, width, height);
+  std::vector<Rect> devices;
+  for (std::size_t k : order)
+    if (!Container(marks[k].Item.What)) devices.push_back(Grown(marks[k].Box, 1));
+  const auto pinLabels = PinLabelPlaces(pins, width, height, devices);
   for (std::size_t k = 0, n = 0; k < marks.size(); ++k)
     if (marks[k].Item.What == Kind::Pin) {
       marks[k].Label = pinLabels[n++];
@@ -293,7 +333,10 @@ Picture PanelPagePicture(const pagelayout::Page& page, bool plan, const std::vec
   for (const PanelMark& m : marks)
     if (m.Item.What == Kind::Pin)
       pins.push_back({m.Box.X + m.Box.W / 2, m.Box.Y + m.Box.H / 2, m.Item.Id, m.Item.Page, m.Box.W / 2});
-  canvas.TerminalStrips(pins, 0);
+  std::vector<Rect> devices;  // as PlaceMarks keeps the pins' numbers clear of them
+  for (const PanelMark& m : marks)
+    if (m.Item.What != Kind::Pin && !Container(m.Item.What)) devices.push_back(Grown(m.Box, 1));
+  canvas.TerminalStrips(pins, 0, devices);
   for (const PanelMark& m : marks)
     if (m.Item.What != Kind::Pin) DrawLabel(p, m);  // the strips wrote the pins' numbers
   // The title in the first corner where it covers no click area and no name.

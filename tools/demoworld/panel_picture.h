@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/demoworld/demoworld.h"
 #include "tools/demoworld/picture.h"
 #include "tools/demoworld/unit_kit.h"
 #include "tools/pagelayout/page_layout.h"
@@ -16,10 +17,10 @@ namespace demoworld::kit {
 // A click area of a page with its place, its name and where the name is written.
 struct PanelMark {
   pagelayout::Item Item;
-  Rect Box;    // the click area, in page pixels
+  Rect Box;          // the click area, in page pixels
   std::string Name;  // UTF-8
-  Rect Label;  // where the name is written (its plate)
-  int Pixels = 11;  // the name's text size
+  Rect Label;        // where the name is written (its plate)
+  int Pixels = 11;   // the name's text size
 };
 
 // The Russian name a page shows beside an item: the device's kind and number, a hot spot's page
@@ -27,6 +28,25 @@ struct PanelMark {
 std::string PanelItemName(const pagelayout::Item& item);
 // The Russian title of a page, from its caption (the plan: the unit's name).
 std::string PanelPageTitle(const pagelayout::Layout& layout, const pagelayout::Page& page);
+
+// Gives every item whose size its picture sets (W, H 0) that size × its scale, from the pictures
+// written under `out` (a device without a picture gets GiveUnknownSize's).
+void SizePanelItems(const Out& out, pagelayout::Layout& layout);
+
+// A device whose picture has no size (none was found) still gets a place: 24 × 24 pixels scaled.
+void GiveUnknownSize(pagelayout::Item& item);
+
+// One page picture and every item drawn on it: pages that share a picture (two sections'
+// cabinets, and units that load another unit's pictures) show the places of all of them, each
+// place once, the units taken by their type codes in order.
+struct PagePicture {
+  std::string Key;         // the picture's path under data/, lower case
+  pagelayout::Page First;  // the first page showing it
+  std::string Title;       // the first page's title
+  std::vector<pagelayout::Item> Items;
+};
+std::vector<PagePicture> PagePictures(std::vector<const pagelayout::Layout*> layouts);
+std::string PictureKey(std::string_view loadName);
 
 // The click areas of the items (of one page picture) and their names' places on a width × height
 // page. Items without a size are left out; pressure lines are no click areas.

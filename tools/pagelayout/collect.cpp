@@ -1,14 +1,15 @@
 #include "tools/pagelayout/collect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <algorithm>
 #include <utility>
 
 #include "common/cp1251.h"
 #include "sim/core/Pneumatic.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
+#include "sim/core/random.h"
 #include "sim/core/resources.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/sim_state.h"
@@ -24,7 +25,7 @@ constexpr int kBreakerWidth = 64, kBreakerHeight = 159;
 
 std::uint16_t Common(std::size_t entry) {
   return entry < CommonTextures.size() && entry <= static_cast<std::size_t>(CommonTextureCount) ? CommonTextures[entry]
-                                                                                               : 0;
+                                                                                                : 0;
 }
 
 Item Make(Kind what, int page, int x, int y, int w, int h, std::uint32_t id, float scale, std::string file = {},
@@ -54,6 +55,14 @@ void Sized(Item& item, const PictureLookup& picture, std::uint16_t handle) {
 
 }  // namespace
 
+void RepeatableDraws() {
+  SetRandomStub({[state = std::uint32_t{74}](std::int32_t n) mutable {
+                   state = state * 1664525u + 1013904223u;
+                   return static_cast<std::int32_t>((state >> 8) % static_cast<std::uint32_t>(n));
+                 },
+                 [] {}});
+}
+
 Layout Collect(std::uint16_t typeCode, const PictureLookup& picture) {
   Layout out;
   out.TypeCode = typeCode;
@@ -62,14 +71,15 @@ Layout Collect(std::uint16_t typeCode, const PictureLookup& picture) {
     out.Pages.push_back({n, p.PlanPage, picture(p.Texture).File, p.Width, p.Height});
     if (p.PlanPage >= 1 && p.PlanPage != 255 && p.HotX2 > p.HotX1 && p.HotY2 > p.HotY1)
       out.Items.push_back(Make(Kind::HotSpot, p.PlanPage, p.HotX1, p.HotY1, p.HotX2 - p.HotX1, p.HotY2 - p.HotY1,
-                           static_cast<std::uint32_t>(n), 1.0f, picture(p.Texture).File, orv::Cp1251ToUtf8(p.Caption)));
+                               static_cast<std::uint32_t>(n), 1.0f, picture(p.Texture).File,
+                               orv::Cp1251ToUtf8(p.Caption)));
   }
   if (CabPageCount >= 1) {
     int zone = 1;
     for (const auto& z : {PlanCabZone1, PlanCabZone2}) {
       if (z[2] > z[0] && z[3] > z[1])
-        out.Items.push_back(Make(Kind::CabZone, 1, z[0], z[1], z[2] - z[0], z[3] - z[1], static_cast<std::uint32_t>(zone),
-                             1.0f, "", std::to_string(zone)));
+        out.Items.push_back(Make(Kind::CabZone, 1, z[0], z[1], z[2] - z[0], z[3] - z[1],
+                                 static_cast<std::uint32_t>(zone), 1.0f, "", std::to_string(zone)));
       ++zone;
     }
   }
@@ -98,7 +108,7 @@ Layout Collect(std::uint16_t typeCode, const PictureLookup& picture) {
     const TBreaker& b = Breakers[static_cast<std::size_t>(i)];
     if (b.Page == 0) continue;
     out.Items.push_back(Make(Kind::Breaker, b.Page, b.X, b.Y, static_cast<int>(std::lround(kBreakerWidth * b.Scale)),
-                         static_cast<int>(std::lround(kBreakerHeight * b.Scale)), b.Id, b.Scale));
+                             static_cast<int>(std::lround(kBreakerHeight * b.Scale)), b.Id, b.Scale));
   }
   for (int i = 1; i <= AirCockCount; ++i) {
     const TAirCock& c = AirCocks[static_cast<std::size_t>(i)];
@@ -132,7 +142,7 @@ Layout Collect(std::uint16_t typeCode, const PictureLookup& picture) {
     const TDoor& d = Doors[static_cast<std::size_t>(i)];
     if (d.Page == 0 || d.X2 <= d.X1 || d.Y2 <= d.Y1) continue;
     out.Items.push_back(Make(Kind::Door, d.Page, d.X1, d.Y1, d.X2 - d.X1, d.Y2 - d.Y1, d.InterlockElementId, 1.0f,
-                         picture(d.Texture).File));
+                             picture(d.Texture).File));
   }
   for (int i = 1; i <= HandbrakeCount; ++i) {
     const THandbrake& h = Handbrakes[static_cast<std::size_t>(i)];
@@ -149,15 +159,15 @@ Layout Collect(std::uint16_t typeCode, const PictureLookup& picture) {
   for (int i = 1; i <= TerminalPinCount; ++i) {
     const TTerminalPin& p = TerminalPins[static_cast<std::size_t>(i)];
     if (p.Page == 0) continue;
-    out.Items.push_back(Make(Kind::Pin, p.Page, p.X - p.Radius, p.Y - p.Radius, 2 * p.Radius + 1, 2 * p.Radius + 1,
-                         p.ElementId, 1.0f));
+    out.Items.push_back(
+        Make(Kind::Pin, p.Page, p.X - p.Radius, p.Y - p.Radius, 2 * p.Radius + 1, 2 * p.Radius + 1, p.ElementId, 1.0f));
   }
   for (int i = 1; i <= PressureLineCount; ++i) {
     const TPressureLine& l = PressureLines[static_cast<std::size_t>(i)];
     if (l.Page == 0) continue;
     // A line keeps its two ends in X, Y and X + W, Y + H (W, H may be negative).
-    out.Items.push_back(Make(Kind::Line, l.Page, l.X1, l.Y1, l.X2 - l.X1, l.Y2 - l.Y1, 0,
-                         static_cast<float>(std::max(1, l.Width))));
+    out.Items.push_back(
+        Make(Kind::Line, l.Page, l.X1, l.Y1, l.X2 - l.X1, l.Y2 - l.Y1, 0, static_cast<float>(std::max(1, l.Width))));
   }
   return out;
 }

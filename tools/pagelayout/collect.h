@@ -16,6 +16,11 @@ struct Picture {
 };
 using PictureLookup = std::function<Picture(std::uint16_t handle)>;
 
+// The loads draw some starts and the elements of dead terminal pins at random (and reseed the
+// generator from the clock): from now on every draw follows one fixed sequence, so that every
+// reader of a unit's layout gets the same pins' numbers.
+void RepeatableDraws();
+
 // Every page and every element of a page that the tables hold now, in table order.
 Layout Collect(std::uint16_t typeCode, const PictureLookup& picture);
 

@@ -97,6 +97,7 @@ bool WriteUnit(const TLocoUnit& unit, const std::filesystem::path& file) {
   // The supply and the return node, as the init callback registers them before the unit.
   RegisterCircuitElement(100, 100, 0, 1, 0, 0, 0, 0);
   RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
+  pagelayout::RepeatableDraws();
   unit.Load();
   const pagelayout::Layout layout = pagelayout::Collect(unit.TypeCode, [](std::uint16_t h) {
     return pagelayout::Picture{h < g_files.size() ? g_files[h] : std::string()};

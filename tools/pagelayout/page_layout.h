@@ -33,7 +33,7 @@ std::string_view KindName(Kind kind);
 
 struct Page {
   int Number = 0;
-  int Plan = 0;     // the page holding its hot spot; 0 the 3D cab; 255 a pop-up
+  int Plan = 0;      // the page holding its hot spot; 0 the 3D cab; 255 a pop-up
   std::string File;  // as the load names it ("data\\chs8\\vvk.bmp")
   int Width = 0, Height = 0;
 };
@@ -44,9 +44,9 @@ struct Item {
   int X = 0, Y = 0, W = 0, H = 0;  // W, H 0: the size of File's picture × Scale (unknown to the load)
   std::uint32_t Id = 0;            // the element, control, cock or handbrake number; the page for a hot spot
   float Scale = 1.0f;
-  std::string File;   // the picture the engine draws there (as the load names it), if any; a hot spot's page's
-  std::string Text;   // a hot spot's page caption (UTF-8); a cab zone's number
-  int Max = 0;        // a control's highest position (0 a push button); a push switch 1
+  std::string File;  // the picture the engine draws there (as the load names it), if any; a hot spot's page's
+  std::string Text;  // a hot spot's page caption (UTF-8); a cab zone's number
+  int Max = 0;       // a control's highest position (0 a push button); a push switch 1
 };
 
 struct Layout {
