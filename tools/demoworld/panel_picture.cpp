@@ -339,6 +339,24 @@ Picture PanelPagePicture(const pagelayout::Page& page, bool plan, const std::vec
   canvas.TerminalStrips(pins, 0, devices);
   for (const PanelMark& m : marks)
     if (m.Item.What != Kind::Pin) DrawLabel(p, m);  // the strips wrote the pins' numbers
+  if (marks.empty() && !plan) {
+    // A page the load puts nothing on to click: the equipment it stands for, rows of apparatus
+    // in their cabinet, with its name, and a word that nothing here is worked by hand.
+    const int cx = page.Width / 8, cy = page.Height / 6, cw = page.Width * 3 / 4, ch = page.Height * 2 / 3;
+    p.Fill(cx, cy, cw, ch, 0x2e3430);
+    p.Frame(cx, cy, cw, ch, 0x101210, 4);
+    for (int row = 0; row < 3; ++row)
+      for (int x = cx + 24; x + 56 < cx + cw - 16; x += 72) {
+        const int y = cy + 60 + row * (ch - 90) / 3;
+        p.Bevel(x, y, 56, (ch - 150) / 3, 0x6a7478);
+        p.Fill(x + 8, y + 8, 40, 10, 0x202020);
+        for (int k = 0; k < 2; ++k) p.Disc(x + 16 + 24 * k, y + (ch - 150) / 3 - 12, 4, 0xc8a850);
+      }
+    const std::string note = "органов управления здесь нет";
+    DrawText(p, cx + (cw - TextWidth(title, 24)) / 2, cy + 16, title, 24, 0xf0ecd8);
+    DrawText(p, cx + (cw - TextWidth(note, 14)) / 2, cy + ch - 26, note, 14, 0xd8d4c0);
+    return p;
+  }
   // The title in the first corner where it covers no click area and no name.
   const int tw = TextWidth(title, 16) + 12, th = 24;
   const Rect corners[] = {{12, 12, tw, th},

@@ -4,7 +4,7 @@
 // spots, overheating spots, terminal pins, cab zones) is found on drawn pixels of the picture,
 // with its name written on a plate beside it, and no name lies over another click area. Each
 // unit runs in a child process of its own (its tables are the process's globals); the page
-// pictures are kept beside the test (panel_<unit>_<page>.bmp) for a look.
+// pictures of pages with a fault are kept beside the test (panel_<unit>_<page>.bmp) for a look.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -161,13 +161,6 @@ void CheckPicture(const kit::PagePicture& pic) {
   }
   const std::vector<std::uint32_t>& px = found->second;
   const int w = page.Width, h = page.Height;
-  std::vector<std::uint8_t> rgb;
-  rgb.reserve(px.size() * 3);
-  for (std::uint32_t c : px)
-    for (int s : {16, 8, 0}) rgb.push_back(static_cast<std::uint8_t>(c >> s));
-  std::ofstream(std::string("panel_") + g_unit->Name + "_" + std::to_string(pic.First.Number) + ".bmp",
-                std::ios::binary)
-      << orvtest::Bmp24(w, h, rgb.data(), 3, true);
   const auto marks = kit::PlaceMarks(pic.Items, w, h);
   // The background: the commonest colour outside every click area and name.
   std::vector<std::uint8_t> taken(px.size(), 0);
@@ -183,6 +176,7 @@ void CheckPicture(const kit::PagePicture& pic) {
   for (const auto& [c, n] : counts)
     if (n > most) std::tie(background, most) = std::pair(c, n);
   const auto at = [&](int x, int y) { return px[static_cast<std::size_t>(y) * w + x]; };
+  const std::size_t reported = g_report.size();
   for (const kit::PanelMark& m : marks) {
     const std::string what = std::string(pagelayout::KindName(m.Item.What)) + " " + std::to_string(m.Item.Id) +
                              " at (" + std::to_string(m.Box.X) + ", " + std::to_string(m.Box.Y) + ") on page " +
@@ -217,6 +211,15 @@ void CheckPicture(const kit::PagePicture& pic) {
         Note(what + ": its name covers " + std::string(pagelayout::KindName(o.Item.What)) + " " +
              std::to_string(o.Item.Id));
   }
+  if (g_report.size() == reported) return;
+  // A picture with a fault is kept beside the test for a look.
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(px.size() * 3);
+  for (std::uint32_t c : px)
+    for (int s : {16, 8, 0}) rgb.push_back(static_cast<std::uint8_t>(c >> s));
+  std::ofstream(std::string("panel_") + g_unit->Name + "_" + std::to_string(pic.First.Number) + ".bmp",
+                std::ios::binary)
+      << orvtest::Bmp24(w, h, rgb.data(), 3, true);
 }
 
 // The child: loads and draws the unit, checks every page picture; the report goes to `out`.
