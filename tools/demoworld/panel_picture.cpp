@@ -14,10 +14,6 @@ using pagelayout::Kind;
 
 constexpr std::uint32_t kPlate = 0xf2ecd4, kPlateEdge = 0x4a4234, kInk = 0x101010;
 
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.X < b.X + b.W && b.X < a.X + a.W && a.Y < b.Y + b.H && b.Y < a.Y + a.H;
-}
-
 bool Inside(const Rect& inner, const Rect& outer) {
   return inner.X >= outer.X && inner.Y >= outer.Y && inner.X + inner.W <= outer.X + outer.W &&
          inner.Y + inner.H <= outer.Y + outer.H;
@@ -25,11 +21,6 @@ bool Inside(const Rect& inner, const Rect& outer) {
 
 Rect Grown(const Rect& r, int by) {
   return {r.X - by, r.Y - by, r.W + 2 * by, r.H + 2 * by};
-}
-
-// Areas that hold other click areas: a name may lie over them.
-bool Container(Kind k) {
-  return k == Kind::Door || k == Kind::HotSpot || k == Kind::CabZone || k == Kind::Thermal;
 }
 
 // Whose name goes inside its own area when it fits there.
@@ -140,6 +131,14 @@ void DrawDevice(Picture& p, const PanelMark& m) {
 
 }  // namespace
 
+bool Overlaps(const Rect& a, const Rect& b) {
+  return a.X < b.X + b.W && b.X < a.X + a.W && a.Y < b.Y + b.H && b.Y < a.Y + a.H;
+}
+
+bool HoldsOthers(Kind k) {
+  return k == Kind::Door || k == Kind::HotSpot || k == Kind::CabZone || k == Kind::Thermal;
+}
+
 std::string PanelItemName(const Item& item) {
   const std::string n = std::to_string(item.Id);
   switch (item.What) {
@@ -237,13 +236,13 @@ std::vector<PanelMark> PlaceMarks(const std::vector<Item>& items, int width, int
   auto clear = [&](const Rect& r, std::size_t self, bool overContainers) {
     if (!Inside(r, page)) return false;
     for (const Rect& l : labels)
-      if (Overlap(r, l)) return false;
+      if (Overlaps(r, l)) return false;
     for (std::size_t k = 0; k < marks.size(); ++k) {
       if (k == self) continue;
-      if (overContainers && Container(marks[k].Item.What) && !Overlap(r, Grown(marks[self].Box, 0)) &&
+      if (overContainers && HoldsOthers(marks[k].Item.What) && !Overlaps(r, Grown(marks[self].Box, 0)) &&
           !Inside(marks[k].Box, r))
         continue;
-      if (Overlap(r, Grown(marks[k].Box, 1))) return false;
+      if (Overlaps(r, Grown(marks[k].Box, 1))) return false;
     }
     return true;
   };
@@ -259,7 +258,7 @@ std::vector<PanelMark> PlaceMarks(const std::vector<Item>& items, int width, int
   }
   std::vector<Rect> devices;
   for (std::size_t k : order)
-    if (!Container(marks[k].Item.What)) devices.push_back(Grown(marks[k].Box, 1));
+    if (!HoldsOthers(marks[k].Item.What)) devices.push_back(Grown(marks[k].Box, 1));
   const auto pinLabels = PinLabelPlaces(pins, width, height, devices);
   for (std::size_t k = 0, n = 0; k < marks.size(); ++k)
     if (marks[k].Item.What == Kind::Pin) {
@@ -328,14 +327,14 @@ Picture PanelPagePicture(const pagelayout::Page& page, bool plan, const std::vec
   // Containers first, the devices in them over them.
   for (int pass = 0; pass < 2; ++pass)
     for (const PanelMark& m : marks)
-      if (Container(m.Item.What) == (pass == 0)) DrawDevice(p, m);
+      if (HoldsOthers(m.Item.What) == (pass == 0)) DrawDevice(p, m);
   std::vector<PagePin> pins;
   for (const PanelMark& m : marks)
     if (m.Item.What == Kind::Pin)
       pins.push_back({m.Box.X + m.Box.W / 2, m.Box.Y + m.Box.H / 2, m.Item.Id, m.Item.Page, m.Box.W / 2});
   std::vector<Rect> devices;  // as PlaceMarks keeps the pins' numbers clear of them
   for (const PanelMark& m : marks)
-    if (m.Item.What != Kind::Pin && !Container(m.Item.What)) devices.push_back(Grown(m.Box, 1));
+    if (m.Item.What != Kind::Pin && !HoldsOthers(m.Item.What)) devices.push_back(Grown(m.Box, 1));
   canvas.TerminalStrips(pins, 0, devices);
   for (const PanelMark& m : marks)
     if (m.Item.What != Kind::Pin) DrawLabel(p, m);  // the strips wrote the pins' numbers
@@ -366,7 +365,7 @@ Picture PanelPagePicture(const pagelayout::Page& page, bool plan, const std::vec
   for (const Rect& c : corners) {
     if (c.X < 0 || c.Y < 0) continue;
     const bool free = std::none_of(marks.begin(), marks.end(), [&](const PanelMark& m) {
-      return Overlap(c, Grown(m.Box, 2)) || Overlap(c, m.Label);
+      return Overlaps(c, Grown(m.Box, 2)) || Overlaps(c, m.Label);
     });
     if (!free) continue;
     p.Fill(c.X, c.Y, c.W, c.H, 0x202622);

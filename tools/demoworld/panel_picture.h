@@ -23,6 +23,12 @@ struct PanelMark {
   int Pixels = 11;   // the name's text size
 };
 
+// Whether two rectangles share a pixel.
+bool Overlaps(const Rect& a, const Rect& b);
+// Areas that hold other click areas (doors, hot spots, cab zones, overheating spots): names may
+// lie over them.
+bool HoldsOthers(pagelayout::Kind kind);
+
 // The Russian name a page shows beside an item: the device's kind and number, a hot spot's page
 // by its caption in Russian, a cab zone as the cab.
 std::string PanelItemName(const pagelayout::Item& item);

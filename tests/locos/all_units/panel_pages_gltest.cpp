@@ -139,14 +139,6 @@ bool Near(std::uint32_t a, std::uint32_t b) {
   return true;
 }
 
-bool Overlap(const kit::Rect& a, const kit::Rect& b) {
-  return a.X < b.X + b.W && b.X < a.X + a.W && a.Y < b.Y + b.H && b.Y < a.Y + a.H;
-}
-
-bool Container(Kind k) {
-  return k == Kind::Door || k == Kind::HotSpot || k == Kind::CabZone || k == Kind::Thermal;
-}
-
 void Note(const std::string& what) {
   if (g_report.size() < 6000) g_report += what + "\n";
 }
@@ -207,7 +199,7 @@ void CheckPicture(const kit::PagePicture& pic) {
     // Terminal pins of a strip may stand closer than a wire number fits between them (and a
     // device may stand on a pin grid): a name may lie over a pin's screw, never over a device.
     for (const kit::PanelMark& o : marks)
-      if (&o != &m && !Container(o.Item.What) && o.Item.What != Kind::Pin && Overlap(l, o.Box))
+      if (&o != &m && !kit::HoldsOthers(o.Item.What) && o.Item.What != Kind::Pin && kit::Overlaps(l, o.Box))
         Note(what + ": its name covers " + std::string(pagelayout::KindName(o.Item.What)) + " " +
              std::to_string(o.Item.Id));
   }
