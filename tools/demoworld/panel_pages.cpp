@@ -75,7 +75,7 @@ std::pair<int, int> PictureSize(const Out& out, const std::string& loadName) {
 void kit::SizePanelItems(const Out& out, pagelayout::Layout& layout) {
   std::map<std::string, std::pair<int, int>> sizes;
   for (pagelayout::Item& i : layout.Items) {
-    if (i.W != 0 || i.H != 0 || i.What == pagelayout::Kind::Line) continue;
+    if (i.W != 0 || i.H != 0 || i.What == pagelayout::Kind::Line) continue;  // gears too: their pictures' sizes
     auto it = sizes.find(i.File);
     if (it == sizes.end()) it = sizes.emplace(i.File, PictureSize(out, i.File)).first;
     const auto [w, h] = it->second;
@@ -119,7 +119,7 @@ void WritePanelPages(Out& out, std::vector<pagelayout::Layout> layouts) {
     const auto [w0, h0] = PictureSize(out, first.File);
     int w = w0 > 0 ? w0 : 1024, h = h0 > 0 ? h0 : 768;
     for (const pagelayout::Item& i : items)
-      if (i.What != pagelayout::Kind::Line) {
+      if (i.What != pagelayout::Kind::Line && i.What != pagelayout::Kind::Gear) {
         w = std::max(w, i.X + i.W + 8);
         h = std::max(h, i.Y + i.H + 8);
       }

@@ -12,6 +12,7 @@ namespace {
 using pagelayout::Item;
 using pagelayout::Kind;
 
+constexpr Rect kJumperButtons{0, 0, 120, 32};
 constexpr std::uint32_t kPlate = 0xf2ecd4, kPlateEdge = 0x4a4234, kInk = 0x101010;
 
 bool Inside(const Rect& inner, const Rect& outer) {
@@ -125,6 +126,7 @@ void DrawDevice(Picture& p, const PanelMark& m) {
     case Kind::Pin:
       break;  // the terminal strips draw them
     case Kind::Line:
+    case Kind::Gear:
       break;
   }
 }
@@ -173,6 +175,7 @@ std::string PanelItemName(const Item& item) {
       return item.Text.empty() ? "Страница " + n : item.Text;
     }
     case Kind::Line:
+    case Kind::Gear:
       break;
   }
   return n;
@@ -224,7 +227,7 @@ std::vector<PagePicture> PagePictures(std::vector<const pagelayout::Layout*> lay
 std::vector<PanelMark> PlaceMarks(const std::vector<Item>& items, int width, int height) {
   std::vector<PanelMark> marks;
   for (const Item& i : items) {
-    if (i.What == Kind::Line || i.W <= 0 || i.H <= 0) continue;
+    if (i.What == Kind::Line || i.What == Kind::Gear || i.W <= 0 || i.H <= 0) continue;
     PanelMark m;
     m.Item = i;
     m.Box = {i.X, i.Y, i.W, i.H};
@@ -232,11 +235,19 @@ std::vector<PanelMark> PlaceMarks(const std::vector<Item>& items, int width, int
     marks.push_back(std::move(m));
   }
   const Rect page{0, 0, width, height};
-  std::vector<Rect> labels;
+  // Names keep clear of what the engine draws over every page too: the wheelsets and bogies of
+  // the plan and the two jumper-wire buttons in the top left corner.
+  std::vector<Rect> labels, drawnOver{kJumperButtons};
+  for (const Item& i : items)
+    if (i.What == Kind::Gear && i.W > 0 && i.H > 0) drawnOver.push_back({i.X, i.Y, i.W, i.H});
+  bool keepClearOfGear = true;
   auto clear = [&](const Rect& r, std::size_t self, bool overContainers) {
-    if (!Inside(r, page)) return false;
+    if (!Inside(r, page) || Overlaps(r, kJumperButtons)) return false;
     for (const Rect& l : labels)
       if (Overlaps(r, l)) return false;
+    if (keepClearOfGear)
+      for (const Rect& g : drawnOver)
+        if (Overlaps(r, g)) return false;
     for (std::size_t k = 0; k < marks.size(); ++k) {
       if (k == self) continue;
       if (overContainers && HoldsOthers(marks[k].Item.What) && !Overlaps(r, Grown(marks[self].Box, 0)) &&
@@ -270,29 +281,33 @@ std::vector<PanelMark> PlaceMarks(const std::vector<Item>& items, int width, int
     PanelMark& m = marks[k];
     const Rect& b = m.Box;
     bool placed = false;
-    for (int px : {11, 9, 8}) {
-      const int w = TextWidth(m.Name, px) + 6, h = px + 4;
-      std::vector<Rect> tries;
-      if (NamedInside(m.Item.What)) tries.push_back({b.X + (b.W - w) / 2, b.Y + (b.H - h) / 2, w, h});
-      for (int gap : {3, 12, 26, 44}) {
-        tries.push_back({b.X + (b.W - w) / 2, b.Y + b.H + gap, w, h});  // below
-        tries.push_back({b.X + (b.W - w) / 2, b.Y - gap - h, w, h});    // above
-        tries.push_back({b.X + b.W + gap, b.Y + (b.H - h) / 2, w, h});  // right
-        tries.push_back({b.X - gap - w, b.Y + (b.H - h) / 2, w, h});    // left
-        tries.push_back({b.X, b.Y + b.H + gap, w, h});
-        tries.push_back({b.X + b.W - w, b.Y - gap - h, w, h});
-      }
-      for (const Rect& t : tries) {
-        const bool insideOwn = Inside(t, b);
-        if (insideOwn ? clear(t, k, false) : clear(t, k, true)) {
-          m.Label = t;
-          m.Pixels = px;
-          placed = true;
-          break;
+    // Clear of the wheels first; where there is no such place, over them (the plate stays
+    // readable between the spokes) rather than over a device.
+    for (int round = 0; round < 2 && !placed; ++round)
+      for (int px : {11, 9, 8}) {
+        keepClearOfGear = round == 0;
+        const int w = TextWidth(m.Name, px) + 6, h = px + 4;
+        std::vector<Rect> tries;
+        if (NamedInside(m.Item.What)) tries.push_back({b.X + (b.W - w) / 2, b.Y + (b.H - h) / 2, w, h});
+        for (int gap : {3, 12, 26, 44}) {
+          tries.push_back({b.X + (b.W - w) / 2, b.Y + b.H + gap, w, h});  // below
+          tries.push_back({b.X + (b.W - w) / 2, b.Y - gap - h, w, h});    // above
+          tries.push_back({b.X + b.W + gap, b.Y + (b.H - h) / 2, w, h});  // right
+          tries.push_back({b.X - gap - w, b.Y + (b.H - h) / 2, w, h});    // left
+          tries.push_back({b.X, b.Y + b.H + gap, w, h});
+          tries.push_back({b.X + b.W - w, b.Y - gap - h, w, h});
         }
+        for (const Rect& t : tries) {
+          const bool insideOwn = Inside(t, b);
+          if (insideOwn ? clear(t, k, false) : clear(t, k, true)) {
+            m.Label = t;
+            m.Pixels = px;
+            placed = true;
+            break;
+          }
+        }
+        if (placed) break;
       }
-      if (placed) break;
-    }
     if (!placed) {  // a crowded place: below, kept on the page
       const int w = TextWidth(m.Name, 8) + 6, h = 12;
       m.Label = {std::clamp(b.X + (b.W - w) / 2, 0, std::max(0, width - w)),
@@ -364,7 +379,7 @@ Picture PanelPagePicture(const pagelayout::Page& page, bool plan, const std::vec
                           {page.Width - tw - 12, page.Height - th - 12, tw, th}};
   for (const Rect& c : corners) {
     if (c.X < 0 || c.Y < 0) continue;
-    const bool free = std::none_of(marks.begin(), marks.end(), [&](const PanelMark& m) {
+    const bool free = !Overlaps(c, kJumperButtons) && std::none_of(marks.begin(), marks.end(), [&](const PanelMark& m) {
       return Overlaps(c, Grown(m.Box, 2)) || Overlaps(c, m.Label);
     });
     if (!free) continue;

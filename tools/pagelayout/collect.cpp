@@ -162,6 +162,16 @@ Layout Collect(std::uint16_t typeCode, const PictureLookup& picture) {
     out.Items.push_back(
         Make(Kind::Pin, p.Page, p.X - p.Radius, p.Y - p.Radius, 2 * p.Radius + 1, 2 * p.Radius + 1, p.ElementId, 1.0f));
   }
+  // The bogies are drawn over page 1 whatever the page shown. (The wheelsets' size comes from
+  // their picture at load, which the silent engine of the layout tool does not have: left out.)
+  if (CabPageCount >= 1) {
+    for (int i = 1; i <= BogieCount; ++i) {
+      const TBogie& b = Bogies[static_cast<std::size_t>(i)];
+      Item item = Make(Kind::Gear, 1, b.X, b.Y, 0, 0, 0, 1.0f);
+      Sized(item, picture, b.Texture);
+      out.Items.push_back(item);
+    }
+  }
   for (int i = 1; i <= PressureLineCount; ++i) {
     const TPressureLine& l = PressureLines[static_cast<std::size_t>(i)];
     if (l.Page == 0) continue;

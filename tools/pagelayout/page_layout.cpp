@@ -7,9 +7,9 @@
 namespace pagelayout {
 namespace {
 
-constexpr std::array<std::string_view, 14> kNames{"control", "switch", "breaker", "cock",      "valve",
+constexpr std::array<std::string_view, 15> kNames{"control", "switch", "breaker", "cock",      "valve",
                                                   "gauge",   "lamp",   "door",    "handbrake", "hotspot",
-                                                  "thermal", "pin",    "cabzone", "line"};
+                                                  "thermal", "pin",    "cabzone", "line",      "gear"};
 
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> out;

@@ -27,6 +27,7 @@ enum class Kind : std::uint8_t {
   Pin,        // a terminal pin
   CabZone,    // a cab on the plan (1 the driver's, 2 the second)
   Line,       // a pressure line (drawn as a pipe; not a click area)
+  Gear,       // a bogie the engine draws over the plan (no click area; names avoid it)
 };
 
 std::string_view KindName(Kind kind);
