@@ -108,6 +108,11 @@ void Out::Shared(std::string_view rel, std::string_view data) {
   Write(rel, data);
 }
 
+void Out::Redraw(std::string_view rel, std::string_view data) {
+  if (!Written(rel)) throw std::runtime_error("drawn again but never written: " + std::string(rel));
+  Write(rel, data);
+}
+
 void Out::Write(std::string_view rel, std::string_view data) {
   auto p = Path(rel);
   std::filesystem::create_directories(p.parent_path());

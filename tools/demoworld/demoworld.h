@@ -26,6 +26,12 @@ class Out {
   // it, later calls with the same bytes leave it be; other bytes, or a file also written with
   // Bytes(), are an error.
   void Shared(std::string_view rel, std::string_view data);
+  // A file an earlier step wrote, written again by a later step that draws it from what the
+  // earlier ones made (the panel pages, from the units' registered layouts and device pictures);
+  // a file not written before is an error.
+  void Redraw(std::string_view rel, std::string_view data);
+  // Whether a file of this name (without case) has been written.
+  bool Written(std::string_view rel) const { return written_.count(Key(rel)) != 0 || shared_.count(Key(rel)) != 0; }
 
  private:
   static std::string Key(std::string_view rel);
@@ -47,6 +53,10 @@ using StepFn = void (*)(Out&);
 // step has is an error). A failing step is reported on standard error and stops the run; the
 // result says whether all succeeded.
 bool RunSteps(Out& out, const std::vector<std::string>& only = {});
+
+// The folder of the units' page layouts (the pagelayout tool's files); empty: the panel pages'
+// step draws nothing.
+extern std::filesystem::path PanelLayoutFolder;
 
 struct StepRegistration {
   StepRegistration(int order, const char* name, StepFn fn);

@@ -118,7 +118,8 @@ std::vector<PagePin> ReadPinFile(const Out& out, std::string_view rel) {
   return pins;
 }
 
-std::vector<Rect> PinLabelPlaces(const std::vector<PagePin>& pins, int width, int height) {
+std::vector<Rect> PinLabelPlaces(const std::vector<PagePin>& pins, int width, int height,
+                                 const std::vector<Rect>& avoid) {
   std::vector<Rect> placed;
   placed.reserve(pins.size());
   auto clearOfPins = [&](const Rect& r) {
@@ -127,18 +128,27 @@ std::vector<Rect> PinLabelPlaces(const std::vector<PagePin>& pins, int width, in
   auto clearOfLabels = [&](const Rect& r) {
     return std::none_of(placed.begin(), placed.end(), [&](const Rect& q) { return Overlap(r, q); });
   };
+  auto clearOfOthers = [&](const Rect& r) {
+    return std::none_of(avoid.begin(), avoid.end(), [&](const Rect& q) { return Overlap(r, q); });
+  };
   auto inside = [&](const Rect& r) { return r.X >= 0 && r.Y >= 0 && r.X + r.W <= width && r.Y + r.H <= height; };
   for (const PagePin& p : pins) {
     const int w = TextWidth(std::to_string(p.Element), kLabelPixels) + 4, h = kLabelPixels + 3;
     const int gap = p.Radius + 2;
-    const Rect candidates[] = {{p.X - w / 2, p.Y - gap - h, w, h},
-                               {p.X - w / 2, p.Y + gap + 1, w, h},
-                               {p.X + gap + 1, p.Y - h / 2, w, h},
-                               {p.X - gap - w, p.Y - h / 2, w, h}};
+    // Above, below, right, left first; then the corners and a step further out, for pins
+    // crowded in a strip along a page's edge.
+    const Rect candidates[] = {{p.X - w / 2, p.Y - gap - h, w, h},     {p.X - w / 2, p.Y + gap + 1, w, h},
+                               {p.X + gap + 1, p.Y - h / 2, w, h},     {p.X - gap - w, p.Y - h / 2, w, h},
+                               {p.X + gap + 1, p.Y + gap + 1, w, h},   {p.X - gap - w, p.Y + gap + 1, w, h},
+                               {p.X + gap + 1, p.Y - gap - h, w, h},   {p.X - gap - w, p.Y - gap - h, w, h},
+                               {p.X - w / 2, p.Y + gap + h + 2, w, h}, {p.X - w / 2, p.Y - gap - 2 * h - 2, w, h}};
     const Rect* best = nullptr;
-    for (int pass = 0; pass < 3 && !best; ++pass)
+    // Other devices are kept clear in every pass but the last; a crowded strip's numbers may
+    // then lie over the next pins or labels.
+    for (int pass = 0; pass < 4 && !best; ++pass)
       for (const Rect& c : candidates) {
-        const bool good = inside(c) && (pass == 2 || clearOfPins(c)) && (pass >= 1 || clearOfLabels(c));
+        const bool good = inside(c) && (pass == 3 || clearOfOthers(c)) && (pass >= 2 || clearOfPins(c)) &&
+                          (pass >= 1 || clearOfLabels(c));
         if (good) {
           best = &c;
           break;
@@ -305,7 +315,7 @@ void Page::PanelBoard(const Rect& r, std::uint32_t colour) {
     for (int y : {r.Y + 8, r.Y + r.H - 9}) Screw(picture_, x, y, 4);
 }
 
-void Page::TerminalStrips(const std::vector<PagePin>& all, int page) {
+void Page::TerminalStrips(const std::vector<PagePin>& all, int page, const std::vector<Rect>& avoid) {
   std::vector<PagePin> pins;
   for (const PagePin& p : all)
     if (page == 0 || p.Page == page) pins.push_back(p);
@@ -335,7 +345,7 @@ void Page::TerminalStrips(const std::vector<PagePin>& all, int page) {
     picture_.Fill(x0, y0, x1 - x0 + 1, 2, 0x5a4a3e);
   }
   for (const PagePin& p : pins) Screw(picture_, p.X, p.Y, std::max(3, p.Radius - 1));
-  const auto labels = PinLabelPlaces(pins, picture_.Width(), picture_.Height());
+  const auto labels = PinLabelPlaces(pins, picture_.Width(), picture_.Height(), avoid);
   for (std::size_t i = 0; i < pins.size(); ++i) {
     const Rect& r = labels[i];
     picture_.Fill(r.X, r.Y, r.W, r.H, 0xeae6d2);

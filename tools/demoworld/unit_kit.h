@@ -462,7 +462,8 @@ class Page {
   void PanelBoard(const Rect& r, std::uint32_t colour = 0x4e5e56);
   // Terminal strips at the pin places: strips under neighbouring pins, a screw at each place and
   // the wire number beside it. Only the pins of `page` are drawn (all when page is 0).
-  void TerminalStrips(const std::vector<PagePin>& pins, int page = 0);
+  // The numbers keep clear of the `avoid` rectangles (other devices) wherever they can.
+  void TerminalStrips(const std::vector<PagePin>& pins, int page = 0, const std::vector<Rect>& avoid = {});
   void Text(int x, int y, std::string_view utf8, int pixels = 14, std::uint32_t rgb = 0x101010);
   Picture& Canvas() { return picture_; }
   const Picture& Canvas() const { return picture_; }
@@ -500,7 +501,9 @@ Picture WheelPicture();
 // Where TerminalStrips writes each pin's wire number on a width × height page: one rectangle per
 // pin (in order) inside the page, clear of every pin's hit square and of the other labels
 // wherever the pins leave room.
-std::vector<Rect> PinLabelPlaces(const std::vector<PagePin>& pins, int width, int height);
+// Labels keep clear of the `avoid` rectangles (other devices of the page) wherever they can.
+std::vector<Rect> PinLabelPlaces(const std::vector<PagePin>& pins, int width, int height,
+                                 const std::vector<Rect>& avoid = {});
 
 // ---- Writing a unit's files ----
 

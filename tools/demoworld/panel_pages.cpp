@@ -1,0 +1,157 @@
+// The 2D panel pages of every unit, drawn from the layouts the pagelayout tool read from the
+// units' own loads: after the units' steps, whose device pictures give the click areas their
+// sizes.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/paths.h"
+#include "tools/demoworld/demoworld.h"
+#include "tools/demoworld/panel_picture.h"
+#include "tools/demoworld/unit_kit.h"
+
+namespace demoworld {
+
+std::filesystem::path PanelLayoutFolder;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+// The file as the simulator finds it: names compared without case.
+fs::path Find(const Out& out, const std::string& rel) {
+  fs::path p = out.Root();
+  for (const auto& part : fs::path(rel)) {
+    fs::path next = p / part;
+    if (!fs::exists(next) && fs::is_directory(p)) {
+      for (const auto& e : fs::directory_iterator(p))
+        if (Lower(e.path().filename().string()) == Lower(part.string())) next = e.path();
+    }
+    p = next;
+  }
+  return p;
+}
+
+// Width and height of a BMP or TGA picture the units wrote (0 × 0 when there is none).
+std::pair<int, int> PictureSize(const Out& out, const std::string& loadName) {
+  if (loadName.empty()) return {0, 0};
+  const auto bytes = orv::ReadWholeFile(Find(out, "data/" + kit::DataRelative(loadName)).string());
+  if (!bytes) return {0, 0};
+  const auto u16 = [&](std::size_t at) {
+    return at + 1 < bytes->size()
+               ? static_cast<unsigned char>((*bytes)[at]) | (static_cast<unsigned char>((*bytes)[at + 1]) << 8)
+               : 0;
+  };
+  if (bytes->size() > 26 && (*bytes)[0] == 'B' && (*bytes)[1] == 'M') {
+    const int h = static_cast<std::int16_t>(u16(22));
+    return {u16(18), std::abs(h)};
+  }
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>((*bytes)[at]); };
+  if (bytes->size() > 4 && byte(0) == 0xFF && byte(1) == 0xD8) {  // JPEG: the size in its frame header
+    for (std::size_t at = 2; at + 9 < bytes->size();) {
+      if (byte(at) != 0xFF) return {0, 0};
+      const int marker = byte(at + 1);
+      if (marker >= 0xC0 && marker <= 0xC3) return {byte(at + 7) << 8 | byte(at + 8), byte(at + 5) << 8 | byte(at + 6)};
+      at += 2 + static_cast<std::size_t>(byte(at + 2) << 8 | byte(at + 3));
+    }
+    return {0, 0};
+  }
+  if (bytes->size() > 18) return {u16(12), u16(14)};  // TGA
+  return {0, 0};
+}
+
+}  // namespace
+
+void kit::SizePanelItems(const Out& out, pagelayout::Layout& layout) {
+  std::map<std::string, std::pair<int, int>> sizes;
+  for (pagelayout::Item& i : layout.Items) {
+    if (i.W != 0 || i.H != 0 || i.What == pagelayout::Kind::Line) continue;  // gears too: their pictures' sizes
+    auto it = sizes.find(i.File);
+    if (it == sizes.end()) it = sizes.emplace(i.File, PictureSize(out, i.File)).first;
+    const auto [w, h] = it->second;
+    if (w > 0 && h > 0) {
+      i.W = static_cast<int>(std::lround(w * static_cast<double>(i.Scale)));
+      i.H = static_cast<int>(std::lround(h * static_cast<double>(i.Scale)));
+    }
+    kit::GiveUnknownSize(i);
+  }
+}
+
+namespace {
+
+// The series folder of a page file under data/ and, for a page kept in a locomotive number's
+// folder ("chs8/001/pult_mouse.bmp"), the same picture for every number.
+std::vector<std::string> Targets(const std::string& rel) {
+  const fs::path path(rel);
+  const std::vector<fs::path> parts(path.begin(), path.end());
+  if (parts.size() == 3 && parts[1] == "001") {
+    std::vector<std::string> out;
+    for (const std::string& n : LocoNumbers(parts[0].string()))
+      out.push_back((parts[0] / n / parts[2]).generic_string());
+    return out;
+  }
+  return {rel};
+}
+
+}  // namespace
+
+void WritePanelPages(Out& out, std::vector<pagelayout::Layout> layouts) {
+  std::vector<const pagelayout::Layout*> all;
+  for (pagelayout::Layout& layout : layouts) {
+    kit::SizePanelItems(out, layout);
+    all.push_back(&layout);
+  }
+  for (kit::PagePicture& pic : kit::PagePictures(all)) {
+    pagelayout::Page& first = pic.First;
+    const std::vector<pagelayout::Item>& items = pic.Items;
+    // The size the unit's step gave the picture (the page's size is its picture's), grown where a
+    // click area lies beyond it; a page nobody drew before gets the screen's size at least.
+    const auto [w0, h0] = PictureSize(out, first.File);
+    int w = w0 > 0 ? w0 : 1024, h = h0 > 0 ? h0 : 768;
+    for (const pagelayout::Item& i : items)
+      if (i.What != pagelayout::Kind::Line && i.What != pagelayout::Kind::Gear) {
+        w = std::max(w, i.X + i.W + 8);
+        h = std::max(h, i.Y + i.H + 8);
+      }
+    first.Width = w;
+    first.Height = h;
+    const Picture picture = kit::PanelPagePicture(first, first.Number == 1, items, pic.Title);
+    for (const std::string& rel : Targets(kit::DataRelative(first.File))) {
+      const std::string bytes = kit::Encoded(rel, picture);
+      const fs::path existing = Find(out, "data/" + rel);
+      if (fs::exists(existing) && out.Written(fs::relative(existing, out.Root()).generic_string()))
+        out.Redraw(fs::relative(existing, out.Root()).generic_string(), bytes);
+      else
+        out.Bytes("data/" + rel, bytes);
+    }
+  }
+}
+
+}  // namespace demoworld
+
+DEMOWORLD_STEP(900, PanelPages) {
+  if (demoworld::PanelLayoutFolder.empty()) return;
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::directory_iterator(demoworld::PanelLayoutFolder))
+    if (e.path().extension() == ".tab") files.push_back(e.path());
+  std::vector<pagelayout::Layout> layouts;
+  for (const auto& f : files) {
+    const auto text = orv::ReadWholeFile(f.string());
+    pagelayout::Layout layout;
+    std::string error;
+    if (!text || !pagelayout::Read(*text, layout, error))
+      throw std::runtime_error("page layout " + f.string() + ": " + (text ? error : "cannot be read"));
+    layouts.push_back(std::move(layout));
+  }
+  demoworld::WritePanelPages(out, std::move(layouts));
+}

@@ -1,0 +1,185 @@
+#include "tools/pagelayout/collect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "common/cp1251.h"
+#include "sim/core/Pneumatic.h"
+#include "sim/core/cab_tables.h"
+#include "sim/core/circuits.h"
+#include "sim/core/random.h"
+#include "sim/core/resources.h"
+#include "sim/core/running_gear.h"
+#include "sim/core/sim_state.h"
+
+namespace pagelayout {
+namespace {
+
+// The shared pictures the engine draws elements with: the valve, the manometer's dial and the
+// air cock's icon.
+constexpr std::size_t kValvePicture = 9, kDialPicture = 11;
+// A breaker is drawn and hit in a fixed box whatever its picture.
+constexpr int kBreakerWidth = 64, kBreakerHeight = 159;
+
+std::uint16_t Common(std::size_t entry) {
+  return entry < CommonTextures.size() && entry <= static_cast<std::size_t>(CommonTextureCount) ? CommonTextures[entry]
+                                                                                                : 0;
+}
+
+Item Make(Kind what, int page, int x, int y, int w, int h, std::uint32_t id, float scale, std::string file = {},
+          std::string text = {}) {
+  Item i;
+  i.What = what;
+  i.Page = page;
+  i.X = x;
+  i.Y = y;
+  i.W = w;
+  i.H = h;
+  i.Id = id;
+  i.Scale = scale;
+  i.File = std::move(file);
+  i.Text = std::move(text);
+  return i;
+}
+
+void Sized(Item& item, const PictureLookup& picture, std::uint16_t handle) {
+  const Picture p = handle != 0 ? picture(handle) : Picture{};
+  item.File = p.File;
+  if (p.Width > 0 && p.Height > 0) {
+    item.W = static_cast<int>(std::lround(p.Width * static_cast<double>(item.Scale)));
+    item.H = static_cast<int>(std::lround(p.Height * static_cast<double>(item.Scale)));
+  }
+}
+
+}  // namespace
+
+void RepeatableDraws() {
+  SetRandomStub({[state = std::uint32_t{74}](std::int32_t n) mutable {
+                   state = state * 1664525u + 1013904223u;
+                   return static_cast<std::int32_t>((state >> 8) % static_cast<std::uint32_t>(n));
+                 },
+                 [] {}});
+}
+
+Layout Collect(std::uint16_t typeCode, const PictureLookup& picture) {
+  Layout out;
+  out.TypeCode = typeCode;
+  for (int n = 1; n <= CabPageCount; ++n) {
+    const TCabPage& p = CabPages[static_cast<std::size_t>(n)];
+    out.Pages.push_back({n, p.PlanPage, picture(p.Texture).File, p.Width, p.Height});
+    if (p.PlanPage >= 1 && p.PlanPage != 255 && p.HotX2 > p.HotX1 && p.HotY2 > p.HotY1)
+      out.Items.push_back(Make(Kind::HotSpot, p.PlanPage, p.HotX1, p.HotY1, p.HotX2 - p.HotX1, p.HotY2 - p.HotY1,
+                               static_cast<std::uint32_t>(n), 1.0f, picture(p.Texture).File,
+                               orv::Cp1251ToUtf8(p.Caption)));
+  }
+  if (CabPageCount >= 1) {
+    int zone = 1;
+    for (const auto& z : {PlanCabZone1, PlanCabZone2}) {
+      if (z[2] > z[0] && z[3] > z[1])
+        out.Items.push_back(Make(Kind::CabZone, 1, z[0], z[1], z[2] - z[0], z[3] - z[1],
+                                 static_cast<std::uint32_t>(zone), 1.0f, "", std::to_string(zone)));
+      ++zone;
+    }
+  }
+  for (int i = 1; i <= CabControlCount; ++i) {
+    const TCabControl& c = CabControls[static_cast<std::size_t>(i)];
+    if (c.Page == 0) continue;
+    Item item = Make(Kind::Control, c.Page, c.X, c.Y, 0, 0, c.Id, c.Scale);
+    item.Max = std::abs(c.MaxPosition);
+    // The picture of position 0 (or the first the control has), as it stands at rest.
+    std::uint16_t h = c.PositionTextures[2];
+    for (std::size_t k = 0; h == 0 && k < c.PositionTextures.size(); ++k) h = c.PositionTextures[k];
+    Sized(item, picture, h);
+    out.Items.push_back(item);
+  }
+  for (int i = 1; i <= PanelSwitchCount; ++i) {
+    const TPanelSwitch& s = PanelSwitches[static_cast<std::size_t>(i)];
+    if (s.Page == 0) continue;
+    Item item = Make(Kind::Switch, s.Page, s.X, s.Y, 0, 0, s.Id, s.Scale);
+    item.Max = s.PushButton;
+    std::uint16_t h = s.Textures[2];  // open
+    for (std::size_t k = 0; h == 0 && k < s.Textures.size(); ++k) h = s.Textures[k];
+    Sized(item, picture, h);
+    out.Items.push_back(item);
+  }
+  for (int i = 1; i <= BreakerCount; ++i) {
+    const TBreaker& b = Breakers[static_cast<std::size_t>(i)];
+    if (b.Page == 0) continue;
+    out.Items.push_back(Make(Kind::Breaker, b.Page, b.X, b.Y, static_cast<int>(std::lround(kBreakerWidth * b.Scale)),
+                             static_cast<int>(std::lround(kBreakerHeight * b.Scale)), b.Id, b.Scale));
+  }
+  for (int i = 1; i <= AirCockCount; ++i) {
+    const TAirCock& c = AirCocks[static_cast<std::size_t>(i)];
+    if (c.Page == 0) continue;
+    Item item = Make(Kind::Cock, c.Page, c.X, c.Y, 0, 0, c.Id, c.IconScale);
+    Sized(item, picture, Common(AirCockIconTexture));
+    out.Items.push_back(item);
+  }
+  for (int i = 1; i <= SolenoidValveCount; ++i) {
+    const TSolenoidValve& v = SolenoidValves[static_cast<std::size_t>(i)];
+    if (v.Page == 0) continue;
+    Item item = Make(Kind::Valve, v.Page, v.X, v.Y, 0, 0, static_cast<std::uint32_t>(std::abs(v.Id)), v.Scale);
+    Sized(item, picture, Common(kValvePicture));
+    out.Items.push_back(item);
+  }
+  for (int i = 1; i <= GaugeCount; ++i) {
+    const TGauge& g = Gauges[static_cast<std::size_t>(i)];
+    if (g.Page == 0 || g.Kind != 2) continue;
+    Item item = Make(Kind::Gauge, g.Page, g.X, g.Y, 0, 0, static_cast<std::uint32_t>(i), g.Scale);
+    Sized(item, picture, Common(kDialPicture));
+    out.Items.push_back(item);
+  }
+  for (int i = 1; i <= IndicatorLampCount; ++i) {
+    const TIndicatorLamp& l = IndicatorLamps[static_cast<std::size_t>(i)];
+    if (l.Page == 0) continue;
+    Item item = Make(Kind::Lamp, l.Page, l.X, l.Y, 0, 0, static_cast<std::uint32_t>(i), l.Scale);
+    Sized(item, picture, l.Texture1);
+    out.Items.push_back(item);
+  }
+  for (int i = 1; i <= DoorCount; ++i) {
+    const TDoor& d = Doors[static_cast<std::size_t>(i)];
+    if (d.Page == 0 || d.X2 <= d.X1 || d.Y2 <= d.Y1) continue;
+    out.Items.push_back(Make(Kind::Door, d.Page, d.X1, d.Y1, d.X2 - d.X1, d.Y2 - d.Y1, d.InterlockElementId, 1.0f,
+                             picture(d.Texture).File));
+  }
+  for (int i = 1; i <= HandbrakeCount; ++i) {
+    const THandbrake& h = Handbrakes[static_cast<std::size_t>(i)];
+    if (h.Page == 0) continue;
+    Item item = Make(Kind::Handbrake, h.Page, h.X, h.Y, 0, 0, static_cast<std::uint32_t>(i), h.Scale);
+    Sized(item, picture, h.TextureOff);
+    out.Items.push_back(item);
+  }
+  for (int i = 1; i <= ThermalElementCount; ++i) {
+    const TThermalElement& t = ThermalElements[static_cast<std::size_t>(i)];
+    if (t.Page == 0 || t.X2 <= t.X1 || t.Y2 <= t.Y1) continue;
+    out.Items.push_back(Make(Kind::Thermal, t.Page, t.X1, t.Y1, t.X2 - t.X1, t.Y2 - t.Y1, t.ElementId, 1.0f));
+  }
+  for (int i = 1; i <= TerminalPinCount; ++i) {
+    const TTerminalPin& p = TerminalPins[static_cast<std::size_t>(i)];
+    if (p.Page == 0) continue;
+    out.Items.push_back(
+        Make(Kind::Pin, p.Page, p.X - p.Radius, p.Y - p.Radius, 2 * p.Radius + 1, 2 * p.Radius + 1, p.ElementId, 1.0f));
+  }
+  // The bogies are drawn over page 1 whatever the page shown. (The wheelsets' size comes from
+  // their picture at load, which the silent engine of the layout tool does not have: left out.)
+  if (CabPageCount >= 1) {
+    for (int i = 1; i <= BogieCount; ++i) {
+      const TBogie& b = Bogies[static_cast<std::size_t>(i)];
+      Item item = Make(Kind::Gear, 1, b.X, b.Y, 0, 0, 0, 1.0f);
+      Sized(item, picture, b.Texture);
+      out.Items.push_back(item);
+    }
+  }
+  for (int i = 1; i <= PressureLineCount; ++i) {
+    const TPressureLine& l = PressureLines[static_cast<std::size_t>(i)];
+    if (l.Page == 0) continue;
+    // A line keeps its two ends in X, Y and X + W, Y + H (W, H may be negative).
+    out.Items.push_back(
+        Make(Kind::Line, l.Page, l.X1, l.Y1, l.X2 - l.X1, l.Y2 - l.Y1, 0, static_cast<float>(std::max(1, l.Width))));
+  }
+  return out;
+}
+
+}  // namespace pagelayout

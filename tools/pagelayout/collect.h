@@ -1,0 +1,27 @@
+#pragma once
+// Reads the panel pages of the unit just loaded out of the simulator's shared tables.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "tools/pagelayout/page_layout.h"
+
+namespace pagelayout {
+
+// What a picture handle of the tables stands for: the file it was loaded from (empty: unknown)
+// and its size in pixels (0 × 0: unknown, the reader of the layout finds it from the file).
+struct Picture {
+  std::string File;
+  int Width = 0, Height = 0;
+};
+using PictureLookup = std::function<Picture(std::uint16_t handle)>;
+
+// The loads draw some starts and the elements of dead terminal pins at random (and reseed the
+// generator from the clock): from now on every draw follows one fixed sequence, so that every
+// reader of a unit's layout gets the same pins' numbers.
+void RepeatableDraws();
+
+// Every page and every element of a page that the tables hold now, in table order.
+Layout Collect(std::uint16_t typeCode, const PictureLookup& picture);
+
+}  // namespace pagelayout
