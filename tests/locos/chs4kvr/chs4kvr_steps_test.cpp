@@ -181,6 +181,7 @@ TEST_F(Chs4kvrEquipment, HeadlightDimmerWinsWhenBothAreEnergised) {
 
 TEST_F(Chs4kvrEquipment, ProtectionRelayShowsTheKvrsOwnHint) {
   Professional = 0;
+  Cock(996).Open = 0;  // the drum stands (its cock is a start state): a controller above 0 has a hint of its own
   E(6).Contact = 0;
   E(85234).Contact = 1;
   Chs4kvrStepEquipment();
