@@ -43,6 +43,7 @@
 #include "sim/main/sim_thread.h"
 #include "sim/main/trigger_events.h"
 #include "sim/world/klub_keypad.h"
+#include "sim/world/ref_files.h"
 #include "sim/world/world_drawing.h"
 #include "tests/locos/bench/bench_impl.h"
 
@@ -595,6 +596,7 @@ void ResetRunState() {
   ResetKlubKeypadState();
   ResetReceiverLink();
   ResetSoundState();
+  ClearRefTables();  // else the route's REF entries of an earlier run read as duplicates
   ClearFaults();
   Jumpers = {};
   JumperCount = 0;
@@ -637,6 +639,7 @@ void ResetRunState() {
   LastPointerSum = 0;
   CrossingCarX = 100;
   CrossingCarY = 0;
+  EmuDoorSwitch1 = EmuDoorSwitch2 = 0;
   OverheatCount = 0;
   OverheatTarget = OverheatLevel = 0;
   LocoSections = {};
