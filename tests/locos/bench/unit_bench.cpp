@@ -632,7 +632,6 @@ void ResetRunState() {
   BrakeValveCode = 1;  // the code of position 0, as the first input tick would set it
   IndependentValvePosition = 4.0f;
   BrakeValveHandle = IndependentValveHandle = 0;
-  EptCommand = 0;
   BrakeShoeHeat = 0;
   MessageTimer = 0;
   PointerAlpha = 0;
