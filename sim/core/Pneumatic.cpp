@@ -216,9 +216,9 @@ void ResetPneumatics() {
     const std::uint32_t id = AirCocks[i].Id;
     if (id <= static_cast<std::uint32_t>(MaxAirCockId)) AirCockIndex[id] = 0;
   }
-  AirCocks.Resize(1);
+  AirCocks.Clear();
   AirCockCount = 0;
-  Wagons.Resize(1);
+  Wagons.Clear();
   WagonCount = 0;
   EptCommand = 0;
   EptPower = 0;

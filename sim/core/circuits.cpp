@@ -191,30 +191,29 @@ void ResetCircuitTables() {
     if (e.InverseTimerId <= static_cast<std::uint32_t>(MaxCircuitId)) ElementTimers[e.InverseTimerId] = {};
   }
   for (std::size_t i = 1; i < ThermalElements.size(); ++i) ThermalElementIndex[ThermalElements[i].ElementId] = 0;
-  CircuitElements.Resize(1);
-  CircuitElements[0] = {};
+  CircuitElements.Clear();
   CircuitElementCount = 0;
   ++CircuitTablesVersion;
-  CircuitLinks.Resize(1);
+  CircuitLinks.Clear();
   CircuitLinkCount = 0;
   CircuitBlocks = {};
   CircuitBlockCount = 0;
-  SchemeLines.Resize(1);
+  SchemeLines.Clear();
   SchemeLineCount = 0;
-  SchemeSheets.Resize(1);
+  SchemeSheets.Clear();
   SchemeSheetCount = 0;
-  SchemeLabels.Resize(1);
+  SchemeLabels.Clear();
   SchemeLabelCount = 0;
-  TerminalPins.Resize(1);
+  TerminalPins.Clear();
   TerminalPinCount = 0;
-  FaultCandidates.Resize(1);
+  FaultCandidates.Clear();
   FaultCandidateCount = 0;
   {
     std::lock_guard<std::mutex> lock(PendingFaultsMutex);
     PendingFaults.clear();
     PendingFaultCount = 0;
   }
-  ThermalElements.Resize(1);
+  ThermalElements.Clear();
   ThermalElements[0] = {};
   ThermalElementCount = 0;
 }

@@ -28,7 +28,7 @@ void Randomize() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch().count() ^
                    std::chrono::system_clock::now().time_since_epoch().count();
   std::lock_guard lock(g_randomMutex);
-  if (g_stub.Draw) {
+  if (g_stub.Draw || g_stub.Reseed) {
     if (g_stub.Reseed) g_stub.Reseed();
     return;
   }

@@ -14,11 +14,13 @@ void SetRandomSeed(std::uint32_t seed);
 // Tests: while a stub is set, every Random(n) with n > 0 returns Draw(n) (kept within 0..n-1) and
 // every Randomize calls Reseed (when given) instead of touching the generator; the loads' draws
 // and reseeds can then be chosen and followed one by one. An empty Draw takes the generator back.
-// The stub runs under the generator's lock: it must not call Random or Randomize itself.
+// A stub with a Reseed but no Draw keeps the generator's draws and only replaces its re-seeds, so
+// a sequence from SetRandomSeed goes on across loads. The stub runs under the generator's lock: it
+// must not call Random or Randomize itself.
 struct RandomStub {
   std::function<std::int32_t(std::int32_t n)> Draw;
   std::function<void()> Reseed;
 };
 void SetRandomStub(RandomStub stub);
-// Whether a stub is set (its Draw is not empty).
+// Whether a stub with a Draw is set.
 bool RandomStubSet();

@@ -38,6 +38,13 @@ class RegTable {
     return (*this)[size_ - 1];
   }
 
+  // Back to the placeholder alone, itself value-initialised again: a write through an
+  // unregistered id (which lands in element 0) does not outlive a reset of the table.
+  void Clear() {
+    size_ = 0;
+    Resize(1);
+  }
+
   // Grows with value-initialised elements or shrinks; chunks are kept for reuse.
   void Resize(std::size_t n) {
     while (chunks_.size() * kChunkSize < n) chunks_.push_back(std::make_unique<T[]>(kChunkSize));

@@ -77,13 +77,13 @@ TextureSize GetTableTextureSize(std::uint32_t texture) {
 }
 
 void ResetResourceLists() {
-  LocoModels.Resize(1);
+  LocoModels.Clear();
   LocoModelCount = 0;
-  CommonModels.Resize(1);
+  CommonModels.Clear();
   CommonModelCount = 0;
-  LocoTextures.Resize(1);
+  LocoTextures.Clear();
   LocoTextureCount = 0;
-  CommonTextures.Resize(1);
+  CommonTextures.Clear();
   CommonTextureCount = 0;
   for (auto& s : MissingFiles) s.clear();
   MissingFileCount = 0;

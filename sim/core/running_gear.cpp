@@ -144,9 +144,9 @@ void RegisterSolenoidValve(std::int32_t Id, std::uint32_t FromVolumeId, std::uin
 
 void ResetRunningGear() {
   for (std::size_t i = 1; i < AirVolumes.size(); ++i) AirVolumeIndex[AirVolumes[i].Id] = 0;
-  AirVolumes.Resize(1);
+  AirVolumes.Clear();
   AirVolumeCount = 0;
-  SolenoidValves.Resize(1);
+  SolenoidValves.Clear();
   SolenoidValveCount = 0;
   LocoSections = {};
   LocoSectionCount = 0;

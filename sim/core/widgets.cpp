@@ -132,7 +132,7 @@ void DrawTextBox(std::string_view Text, std::int16_t X, std::int16_t Y, TEngineC
 }
 
 void ResetWidgets() {
-  MenuItems.Resize(1);
+  MenuItems.Clear();
   MenuItemCount = 0;
   HintLine.Clear();
   g_changeCabHeld = false;

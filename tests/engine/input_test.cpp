@@ -19,7 +19,9 @@ using namespace vx;
 
 namespace {
 
-void Send(uint32_t message, uintptr_t w = 0, intptr_t l = 0) { EngineWindowProc({0, message, w, l}); }
+void Send(uint32_t message, uintptr_t w = 0, intptr_t l = 0) {
+  EngineWindowProc({0, message, w, l});
+}
 
 class InputFixture : public ::testing::Test {
  protected:
@@ -58,18 +60,14 @@ TEST(KeyMap, Table) {
     bool numLock;
     int vk;
   } cases[] = {
-      {SDL_SCANCODE_A, false, 'A'},          {SDL_SCANCODE_Z, false, 'Z'},
-      {SDL_SCANCODE_0, false, '0'},          {SDL_SCANCODE_9, false, '9'},
-      {SDL_SCANCODE_F1, false, 112},         {SDL_SCANCODE_F12, false, 123},
-      {SDL_SCANCODE_LSHIFT, false, 16},      {SDL_SCANCODE_RSHIFT, false, 16},
-      {SDL_SCANCODE_LCTRL, false, 17},       {SDL_SCANCODE_RCTRL, false, 17},
-      {SDL_SCANCODE_LEFT, false, 37},        {SDL_SCANCODE_DOWN, false, 40},
-      {SDL_SCANCODE_RETURN, false, 13},      {SDL_SCANCODE_KP_ENTER, false, 13},
-      {SDL_SCANCODE_KP_0, true, 96},         {SDL_SCANCODE_KP_9, true, 105},
-      {SDL_SCANCODE_KP_8, false, 38},        {SDL_SCANCODE_KP_0, false, 45},
-      {SDL_SCANCODE_PRINTSCREEN, false, 44}, {SDL_SCANCODE_GRAVE, false, 192},
-      {SDL_SCANCODE_SPACE, false, 32},       {SDL_SCANCODE_ESCAPE, false, 27},
-      {SDL_SCANCODE_KP_MINUS, false, 109},   {SDL_SCANCODE_UNKNOWN, false, 0},
+      {SDL_SCANCODE_A, false, 'A'},          {SDL_SCANCODE_Z, false, 'Z'},        {SDL_SCANCODE_0, false, '0'},
+      {SDL_SCANCODE_9, false, '9'},          {SDL_SCANCODE_F1, false, 112},       {SDL_SCANCODE_F12, false, 123},
+      {SDL_SCANCODE_LSHIFT, false, 16},      {SDL_SCANCODE_RSHIFT, false, 16},    {SDL_SCANCODE_LCTRL, false, 17},
+      {SDL_SCANCODE_RCTRL, false, 17},       {SDL_SCANCODE_LEFT, false, 37},      {SDL_SCANCODE_DOWN, false, 40},
+      {SDL_SCANCODE_RETURN, false, 13},      {SDL_SCANCODE_KP_ENTER, false, 13},  {SDL_SCANCODE_KP_0, true, 96},
+      {SDL_SCANCODE_KP_9, true, 105},        {SDL_SCANCODE_KP_8, false, 38},      {SDL_SCANCODE_KP_0, false, 45},
+      {SDL_SCANCODE_PRINTSCREEN, false, 44}, {SDL_SCANCODE_GRAVE, false, 192},    {SDL_SCANCODE_SPACE, false, 32},
+      {SDL_SCANCODE_ESCAPE, false, 27},      {SDL_SCANCODE_KP_MINUS, false, 109}, {SDL_SCANCODE_UNKNOWN, false, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(ScancodeToVk(c.sc, c.numLock), c.vk) << c.sc;
 }
@@ -284,4 +282,7 @@ TEST(Joystick, DirectionsAndButtons) {
   EXPECT_EQ(Input_JoyDown(0, 0x03), 0);
   EXPECT_EQ(Input_JoyDown(7, 0xFF), 0);  // no such joystick
   SDL_JoystickClose(j);
+  // Unplugged again, so a later case (or a repeat) finds no joystick of this one's.
+  SDL_JoystickDetachVirtual(index);
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }

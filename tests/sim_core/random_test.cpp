@@ -71,4 +71,21 @@ TEST(Random, StubAnswersDrawsWithinRangeAndTakesTheReseeds) {
   EXPECT_EQ(Random(1000), first);
 }
 
+TEST(Random, AReseedAloneKeepsTheSeededSequenceAcrossReseeds) {
+  std::vector<int> plain, across;
+  SetRandomSeed(11);
+  for (int i = 0; i < 6; ++i) plain.push_back(Random(1000));
+  int reseeds = 0;
+  SetRandomStub({.Draw = {}, .Reseed = [&reseeds] { ++reseeds; }});
+  EXPECT_FALSE(RandomStubSet()) << "the draws are still the generator's";
+  SetRandomSeed(11);
+  for (int i = 0; i < 6; ++i) {
+    across.push_back(Random(1000));
+    Randomize();  // would re-seed from the clock
+  }
+  SetRandomStub({});
+  EXPECT_EQ(across, plain);
+  EXPECT_EQ(reseeds, 6);
+}
+
 }  // namespace

@@ -235,6 +235,19 @@ TEST_F(RegistrationTest, UnregisteredIdsResolveToThePlaceholder) {
   EXPECT_EQ(AirVolumeIndexOf(200'001), 0);
 }
 
+TEST_F(RegistrationTest, AResetForgetsWhatWasWrittenIntoThePlaceholder) {
+  // A write through an unregistered id lands in record 0; the next load must not find it there.
+  CabControls[static_cast<std::size_t>(ControlIndexOf(340))].Position = 1;
+  Breakers[0].State = 1;
+  AirVolumes[static_cast<std::size_t>(AirVolumeIndexOf(200'001))].Pressure = 5.0f;
+  ElementById(6).Contact = 1;
+  ResetAll();
+  EXPECT_EQ(CabControls[0].Position, 0);
+  EXPECT_EQ(Breakers[0].State, 0);
+  EXPECT_EQ(AirVolumes[0].Pressure, 0.0f);
+  EXPECT_EQ(CircuitElements[0].Contact, 0);
+}
+
 TEST_F(RegistrationTest, PointersIntoTablesSurviveLaterRegistrations) {
   RegisterCircuitElement(1, 1, 0, 1, 0, 0, 0, 0);
   RegisterAirVolume(1, 1.0f, 5.0f);

@@ -140,6 +140,9 @@ void Chs2kBuildPneumatics() {
 void Chs2kBuildScheme() {}
 
 void Chs2kLoad() {
+  // The unit's own variables start as a fresh process has them, whatever an earlier run in the
+  // process left (the tests run many in one).
+  Chs2kResetVariables();
   Chs2kBuildPneumatics();
   Chs2kBuildScheme();
 

@@ -61,6 +61,10 @@ void RegisterSwitches() {
 }  // namespace
 
 void Chs4Load() {
+  // The unit's own variables start as a fresh process has them, whatever an earlier run in the
+  // process left (the tests run many in one).
+  Chs4ResetVariables();
+  Chs4ResetLogicVariables();
   Chs4LoadCabModels();
   Chs4LoadSounds();
   Chs4BuildScheme();

@@ -197,6 +197,9 @@ void Chs4kvrLoadSounds() {
 }
 
 void Chs4kvrLoad() {
+  // The unit's own variables start as a fresh process has them, whatever an earlier run in the
+  // process left (the tests run many in one).
+  Chs4kvrResetLogicVariables();
   Chs4kvrLoadSounds();
   Chs4kvrBuildScheme();
   ElementById(6).Contact = 0;  // the main switch starts open

@@ -210,6 +210,9 @@ void Chs4tAddFaultCandidates() {
 }
 
 void Chs4tLoad() {
+  // The unit's own variables start as a fresh process has them, whatever an earlier run in the
+  // process left (the tests run many in one).
+  Chs4tResetLogicVariables();
   Chs4tLoadSounds();
   Chs4tBuildScheme();
   ElementById(6).Contact = 0;  // the main switch starts open

@@ -503,4 +503,9 @@ void Chs4tResetLogicVariables() {
   Chs4tDrumCylinder2Pressure = 0;
   Chs4tLouvresRunning = 0;
   Chs4tBreakerPairState = 0;
+  Chs4tLocoNumber = 0;
+  Chs4tAirDistributorMode = 0;
+  Chs4tVoltmeterValue = 0;
+  Chs4tLoadAmmeterValue = 0;
+  Chs4tPanelLampStates = {};
 }

@@ -124,6 +124,9 @@ void Chs7BuildPneumatics() {
 }
 
 void Chs7Load() {
+  // The unit's own variables start as a fresh process has them, whatever an earlier run in the
+  // process left (the tests run many in one).
+  Chs7ResetVariables();
   Chs7BuildPneumatics();
 
   DriverEyeX = 0.6f;

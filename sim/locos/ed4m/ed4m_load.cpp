@@ -28,6 +28,9 @@ void Ed4mBuildPneumatics() {
 }
 
 void Ed4mLoad() {
+  // The unit's own variables start as a fresh process has them, whatever an earlier run in the
+  // process left (the tests run many in one).
+  Ed4mResetVariables();
   EmuLoad(Ed4mUnit());
 }
 

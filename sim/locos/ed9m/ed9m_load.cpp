@@ -28,6 +28,9 @@ void Ed9mBuildPneumatics() {
 }
 
 void Ed9mLoad() {
+  // The unit's own variables start as a fresh process has them, whatever an earlier run in the
+  // process left (the tests run many in one).
+  Ed9mResetVariables();
   EmuLoad(Ed9mUnit());
 }
 

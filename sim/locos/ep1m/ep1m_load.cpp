@@ -160,6 +160,9 @@ void RegisterEp1mControls() {
 void Ep1mBuildScheme() {}
 
 void Ep1mLoad() {
+  // The unit's own variables start as a fresh process has them, whatever an earlier run in the
+  // process left (the tests run many in one).
+  Ep1mResetVariables();
   Ep1mBuildScheme();
 
   CabLightColor = 0xddffff;

@@ -355,7 +355,27 @@ void Es5kRegisterPanels() {
   RegisterEs5kRelayPictures();
 }
 
+void Es5kResetVariables() {
+  Es5kMainSwitch1 = Es5kMainSwitch2 = 0;
+  Es5kLineVoltage = 0;
+  Es5kPantographHeight1 = Es5kPantographHeight2 = 0;
+  Es5kControllerPosition = 0;
+  Es5kReverser = 0;
+  Es5kFieldUpRequest = Es5kFieldDownRequest = 0;
+  Es5kDisplayPage = 0;
+  Es5kDisplaySubPage = 1;
+  Es5kDisplayTexture = 0;
+  Es5kGaugeValue1 = Es5kGaugeValue2 = Es5kGaugeValue3 = Es5kGaugeValue4 = 0;
+  Es5kSpeedSetting = 0;
+  Es5kCurrentLimit = 0;
+  Es5kMotorMode = 0;
+  Es5kLineCurrent = 0;
+}
+
 void Es5kLoad() {
+  // The unit's own variables start as a fresh process has them, whatever an earlier run in the
+  // process left (the tests run many in one).
+  Es5kResetVariables();
   Es5kBuildScheme();
   Es5kBuildPneumatics();
   Es5kAddTerminalPins();

@@ -29,6 +29,10 @@ inline std::int16_t Es5kFieldDownRequest = 0;
 inline std::int8_t Es5kDisplayPage = 0;
 inline std::int8_t Es5kDisplaySubPage = 1;
 
+// Every value above, the display's render target, the vestibule dials and the motor model's
+// control values as at process start (the load begins with it).
+void Es5kResetVariables();
+
 // Equipment step (step B, before the circuits are evaluated) and the novice's hint line.
 void Es5kStepEquipment();
 void Es5kBuildHintLine();

@@ -102,6 +102,9 @@ void M62BuildScheme() {
 }
 
 void M62Load() {
+  // The unit's own variables start as a fresh process has them, whatever an earlier run in the
+  // process left (the tests run many in one).
+  M62ResetVariables();
   M62BuildPneumatics();
   M62BuildScheme();
 

@@ -197,6 +197,9 @@ void Te10uBuildSchemeSection2() {
 }
 
 void Te10uLoad() {
+  // The unit's own variables start as a fresh process has them, whatever an earlier run in the
+  // process left (the tests run many in one).
+  Te10uResetVariables();
   Te10uBuildPneumatics();
   Te10uBuildSchemeSection1();
   Te10uBuildSchemeSection2();

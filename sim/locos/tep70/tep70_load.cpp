@@ -100,6 +100,9 @@ void Tep70BuildPneumatics() {
 void Tep70BuildScheme() {}
 
 void Tep70Load() {
+  // The unit's own variables start as a fresh process has them, whatever an earlier run in the
+  // process left (the tests run many in one).
+  Tep70ResetVariables();
   Tep70BuildPneumatics();
   Tep70BuildScheme();
 

@@ -110,6 +110,9 @@ void Vl11mBuildPneumatics() {
 }
 
 void Vl11mLoad() {
+  // The unit's own variables start as a fresh process has them, whatever an earlier run in the
+  // process left (the tests run many in one).
+  Vl11mResetVariables();
   Vl11mBuildPneumatics();
 
   DriverEyeX = 0.86f;

@@ -531,6 +531,9 @@ void Vl82AddFaultCandidates() {
 }
 
 void Vl82Load() {
+  // The unit's own variables start as a fresh process has them, whatever an earlier run in the
+  // process left (the tests run many in one).
+  Vl82ResetVariables();
   const TSettingsItem number = GetSetting("LocNum");
   const std::int64_t n = Vl82LocoNumber(number.Value);
   EptEquipped = (n == 42 || n == 49) ? 0 : 1;

@@ -15,6 +15,7 @@
 #include "sim/core/Pneumatic.h"
 #include "sim/core/Pneumatic_safety.h"
 #include "sim/core/Track.h"
+#include "sim/core/Train_Phisic.h"
 #include "sim/core/cab_state.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
@@ -42,6 +43,8 @@
 #include "sim/main/sim_thread.h"
 #include "sim/main/trigger_events.h"
 #include "sim/world/klub_keypad.h"
+#include "sim/world/ref_files.h"
+#include "sim/world/world_drawing.h"
 #include "tests/locos/bench/bench_impl.h"
 
 namespace orvbench {
@@ -592,6 +595,8 @@ void ResetRunState() {
   ResetKeypadCodes();
   ResetKlubKeypadState();
   ResetReceiverLink();
+  ResetSoundState();
+  ClearRefTables();  // else the route's REF entries of an earlier run read as duplicates
   ClearFaults();
   Jumpers = {};
   JumperCount = 0;
@@ -624,7 +629,16 @@ void ResetRunState() {
   LastElectrification = 0;
   VigilanceButton1 = VigilanceButton2 = 0;
   BrakeValvePosition = 0;
+  BrakeValveCode = 1;  // the code of position 0, as the first input tick would set it
   IndependentValvePosition = 4.0f;
+  BrakeValveHandle = IndependentValveHandle = 0;
+  BrakeShoeHeat = 0;
+  MessageTimer = 0;
+  PointerAlpha = 0;
+  LastPointerSum = 0;
+  CrossingCarX = 100;
+  CrossingCarY = 0;
+  EmuDoorSwitch1 = EmuDoorSwitch2 = 0;
   OverheatCount = 0;
   OverheatTarget = OverheatLevel = 0;
   LocoSections = {};

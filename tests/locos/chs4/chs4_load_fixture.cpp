@@ -79,6 +79,7 @@ TPanelSwitch& Chs4LoadTest::Switch(std::int32_t id, std::uint8_t page) {
 void Chs4LoadTest::SetUp() {
   InstallSoundSink(&sound_);
   ResetChs4World();
+  RepeatableDraws();  // the load's random start states repeat, alone or after other cases
   Vx.LoadTextureFromFile = &LoadTexture;
   Vx.GetTextureInfo = &TextureInfo;
   engine_.SetResult("LoadModel", TModelHandle{1});

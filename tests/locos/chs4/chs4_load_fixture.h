@@ -3,8 +3,8 @@
 // node first, then the unit; the circuit files come from the distribution. The engine is the
 // recording fake, but textures are handed out by the fixture (handles counting up from 1, each
 // with the size chs4_panels.h gives its picture family, 64 x 64 for the others), so the panel
-// input finds what lies under the pointer. The generator can be replaced by a stub that logs
-// every draw ("20", "2", ...) and reseed ("R").
+// input finds what lies under the pointer. The load's draws repeat (RepeatableDraws); the generator
+// can be replaced by a stub that logs every draw ("20", "2", ...) and reseed ("R").
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -32,6 +32,7 @@
 #include "tests/sound/fake_sound_sink.h"
 #include "tests/support/e2e.h"
 #include "tests/support/fake_engine.h"
+#include "tests/support/repeatable_draws.h"
 #include "tests/support/tempdir.h"
 
 namespace orvtest::chs4 {

@@ -181,6 +181,11 @@ TEST_F(Chs4kvrEquipment, HeadlightDimmerWinsWhenBothAreEnergised) {
 
 TEST_F(Chs4kvrEquipment, ProtectionRelayShowsTheKvrsOwnHint) {
   Professional = 0;
+  // The controller at 0 with the drum standing (the load leaves it at 0.25 and its cock is a
+  // start state): a controller above 0 has a hint of its own.
+  Cock(996).Open = 0;
+  Chs4kvrDrumPhase = 10;
+  LocoSections[1].ControllerPosition = 0;
   E(6).Contact = 0;
   E(85234).Contact = 1;
   Chs4kvrStepEquipment();

@@ -15,8 +15,8 @@
 #include "sim/core/circuits.h"
 #include "sim/core/settings.h"
 #include "sim/locos/chs4t/chs4t.h"
+#include "tests/locos/shared/generator_report.h"
 #include "tests/support/tempdir.h"
-#include "tools/circuitgen/generator.h"
 
 namespace chs4ttest {
 namespace {
@@ -26,22 +26,10 @@ std::filesystem::path DistFolder() {
   return dist ? std::filesystem::path(dist) : std::filesystem::path("../dist");
 }
 
-std::string ReadSource(const char* name) {
-  const char* src = std::getenv("ORV_SOURCE");
-  const std::filesystem::path p = std::filesystem::path(src ? src : "..") / "sim" / "locos" / "chs4t" / name;
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(Chs4tSources, PassEveryCheckOfTheGenerator) {
-  const std::string topo = ReadSource("chs4t.topo"), bind = ReadSource("chs4t.bind");
-  ASSERT_FALSE(topo.empty());
-  ASSERT_FALSE(bind.empty());
-  circuitgen::Model model;
-  const circuitgen::Result r = circuitgen::Build(topo, "chs4t.topo", bind, "chs4t.bind", model);
-  EXPECT_EQ(r.Status, 0) << r.Text();
+  const orvtest::GeneratorReport r = orvtest::ReadGeneratorReport("chs4t");
+  ASSERT_TRUE(r.Read) << r.Path;
+  EXPECT_TRUE(r.Errors.empty()) << r.Text;
 }
 
 class Chs4tScheme : public ::testing::Test {

@@ -13,33 +13,21 @@
 
 #include "sim/core/circuits.h"
 #include "sim/locos/chs8/chs8.h"
+#include "tests/locos/shared/generator_report.h"
 #include "tests/support/e2e.h"
 #include "tests/support/tempdir.h"
-#include "tools/circuitgen/generator.h"
 
 namespace orvtest::chs8 {
 namespace {
-
-std::string ReadSource(const char* name) {
-  const char* src = std::getenv("ORV_SOURCE");
-  const std::filesystem::path p = std::filesystem::path(src ? src : "..") / "sim" / "locos" / "chs8" / name;
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The manifest (counts, telling rows, reference tables, the id lists in declaration order, sweep
 // ranges, drawing counts, pins) holds; the only warnings are the sixteen parents the stretches
 // declare after their children.
 TEST(Chs8Sources, PassEveryCheckOfTheGenerator) {
-  const std::string topo = ReadSource("chs8.topo"), bind = ReadSource("chs8.bind");
-  ASSERT_FALSE(topo.empty());
-  ASSERT_FALSE(bind.empty());
-  circuitgen::Model model;
-  const circuitgen::Result r = circuitgen::Build(topo, "chs8.topo", bind, "chs8.bind", model);
-  EXPECT_EQ(r.Status, 0) << r.Text();
-  EXPECT_EQ(r.Warnings.size(), 16u) << r.Text();
+  const orvtest::GeneratorReport r = orvtest::ReadGeneratorReport("chs8");
+  ASSERT_TRUE(r.Read) << r.Path;
+  EXPECT_TRUE(r.Errors.empty()) << r.Text;
+  EXPECT_EQ(r.Warnings.size(), 16u) << r.Text;
   for (const std::string& w : r.Warnings) EXPECT_NE(w.find("is declared later"), std::string::npos) << w;
 }
 

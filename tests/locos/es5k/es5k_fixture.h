@@ -2,7 +2,9 @@
 // The 2ES5K loaded through its real Load with the recording engine, in the built program's folder
 // (dist/), where the build generated its circuit description and pin file: every table starts
 // empty, the main program's elements 100 and 999 come first, and the locomotive number, the
-// safety-device variant and the weak-computer setting are the test's.
+// safety-device variant and the weak-computer setting are the test's. The load's random start
+// states (vent cock, handbrakes, breakers) repeat (RepeatableDraws); a test that wants other
+// draws sets a stub of its own.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,6 +22,7 @@
 #include "sim/locos/es5k/es5k.h"
 #include "tests/support/e2e.h"
 #include "tests/support/fake_engine.h"
+#include "tests/support/repeatable_draws.h"
 #include "tests/support/tempdir.h"
 
 namespace es5ktest {
@@ -48,6 +51,7 @@ class Es5k : public ::testing::Test {
   void SetUp() override {
     cwd_ = std::make_unique<orvtest::ScopedCwd>(orvtest::DistDir());
     ResetUnitWorld();
+    orvtest::RepeatableDraws();
     engine_.SetResult("LoadModel", TModelHandle{101});
     engine_.OnCall("LoadModel", [this] { engine_.SetResult("LoadModel", TModelHandle{++nextModel_}); });
     engine_.SetResult("LoadTextureFromFile", TTextureHandle{201});
@@ -59,6 +63,7 @@ class Es5k : public ::testing::Test {
     engine_.SetResult("CreateTextureToRenderIn", TTextureHandle{777});
   }
   void TearDown() override {
+    SetRandomStub({});
     ResetUnitWorld();
     cwd_.reset();
   }

@@ -10,24 +10,17 @@
 #include <tuple>
 
 #include "tests/locos/es5k/es5k_fixture.h"
+#include "tests/locos/shared/generator_report.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/sheet_ink.h"
-#include "tools/circuitgen/generator.h"
 
 namespace es5ktest {
 namespace {
 
-std::string ReadSource(const char* name) {
-  return orvtest::ReadFileBytes(orvtest::SourceDir() / "sim" / "locos" / "es5k" / name);
-}
-
 TEST(Es5kSources, PassEveryCheckOfTheGenerator) {
-  const std::string topo = ReadSource("es5k.topo"), bind = ReadSource("es5k.bind");
-  ASSERT_FALSE(topo.empty());
-  ASSERT_FALSE(bind.empty());
-  circuitgen::Model model;
-  const circuitgen::Result r = circuitgen::Build(topo, "es5k.topo", bind, "es5k.bind", model);
-  EXPECT_EQ(r.Status, 0) << r.Text();
+  const orvtest::GeneratorReport r = orvtest::ReadGeneratorReport("es5k");
+  ASSERT_TRUE(r.Read) << r.Path;
+  EXPECT_TRUE(r.Errors.empty()) << r.Text;
   // The only warnings are links whose wire found no free way on the sheet.
   for (const std::string& w : r.Warnings) EXPECT_NE(w.find("no free way"), std::string::npos) << w;
 }

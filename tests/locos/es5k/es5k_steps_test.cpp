@@ -36,18 +36,7 @@ std::uint8_t KeyHeld(std::int32_t vk) {
 }
 
 void ResetEs5kValues() {
-  Es5kMainSwitch1 = Es5kMainSwitch2 = 0;
-  Es5kLineVoltage = 0;
-  Es5kPantographHeight1 = Es5kPantographHeight2 = 0;
-  Es5kControllerPosition = 0;
-  Es5kReverser = 0;
-  Es5kSpeedSetting = 0;
-  Es5kCurrentLimit = 0;
-  Es5kLineCurrent = 0;
-  Es5kMotorMode = 0;
-  Es5kFieldUpRequest = Es5kFieldDownRequest = 0;
-  Es5kDisplayPage = 0;
-  Es5kDisplaySubPage = 1;
+  Es5kResetVariables();
   HeadlightSwitch = 0;
   WhistleOn = HornOn = 0;
   SceneLightsOff = 0;
@@ -545,6 +534,7 @@ TEST_F(Es5kSteps, ClosedBrakeValveCockLeavesThePipe) {
   // The same service application from the same state, with the cock open and closed.
   const auto apply = [&](std::uint8_t open) {
     s1.Brake = start;
+    Cock(Es5kBrakePipeVentCock).Open = 0;  // the pipe's own vent (a start state) would empty it either way
     AirVolumeById(Es5kMainReservoir).Pressure = 9.0f;
     AirVolumeById(Es5kEqualisingReservoir).Pressure = 5.0f;
     Cock(Es5kBrakeValveCock).Open = open;

@@ -10,28 +10,16 @@
 #include <string>
 #include <tuple>
 
+#include "tests/locos/shared/generator_report.h"
 #include "tests/locos/te10u/te10u_fixture.h"
-#include "tools/circuitgen/generator.h"
 
 namespace te10utest {
 namespace {
 
-std::string ReadSource(const char* name) {
-  const char* src = std::getenv("ORV_SOURCE");
-  const std::filesystem::path p = std::filesystem::path(src ? src : "..") / "sim" / "locos" / "te10u" / name;
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(Te10uSources, PassEveryCheckOfTheGenerator) {
-  const std::string topo = ReadSource("te10u.topo"), bind = ReadSource("te10u.bind");
-  ASSERT_FALSE(topo.empty());
-  ASSERT_FALSE(bind.empty());
-  circuitgen::Model model;
-  const circuitgen::Result r = circuitgen::Build(topo, "te10u.topo", bind, "te10u.bind", model);
-  EXPECT_EQ(r.Status, 0) << r.Text();
+  const orvtest::GeneratorReport r = orvtest::ReadGeneratorReport("te10u");
+  ASSERT_TRUE(r.Read) << r.Path;
+  EXPECT_TRUE(r.Errors.empty()) << r.Text;
   // The warnings name only the dead relay 822001 (whose return hangs on the undeclared 11711) and
   // the return collectors that are roots of their own.
   for (const std::string& w : r.Warnings) {

@@ -12,29 +12,22 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/locos/shared/generator_report.h"
 #include "tests/locos/vl80t/vl80t_fixture.h"
 #include "tests/support/e2e.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/sheet_ink.h"
-#include "tools/circuitgen/generator.h"
 
 namespace vl80ttest {
 namespace {
 
-std::string ReadSource(const char* name) {
-  return orvtest::ReadFileBytes(orvtest::SourceDir() / "sim" / "locos" / "vl80t" / name);
-}
-
 TEST(Vl80tSources, PassEveryCheckOfTheGenerator) {
-  const std::string topo = ReadSource("vl80t.topo"), bind = ReadSource("vl80t.bind");
-  ASSERT_FALSE(topo.empty());
-  ASSERT_FALSE(bind.empty());
-  circuitgen::Model model;
-  const circuitgen::Result r = circuitgen::Build(topo, "vl80t.topo", bind, "vl80t.bind", model);
-  EXPECT_EQ(r.Status, 0) << r.Text();
+  const orvtest::GeneratorReport r = orvtest::ReadGeneratorReport("vl80t");
+  ASSERT_TRUE(r.Read) << r.Path;
+  EXPECT_TRUE(r.Errors.empty()) << r.Text;
   // The only warnings are the six parents the description declares after their children.
   std::set<std::string> warnings(r.Warnings.begin(), r.Warnings.end());
-  EXPECT_EQ(warnings.size(), 6u) << r.Text();
+  EXPECT_EQ(warnings.size(), 6u) << r.Text;
   for (const std::string& w : warnings) EXPECT_NE(w.find("declared later"), std::string::npos) << w;
 }
 

@@ -14,30 +14,18 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/locos/shared/generator_report.h"
 #include "tests/locos/vl82/vl82_fixture.h"
-#include "tools/circuitgen/generator.h"
 
 namespace vl82test {
 namespace {
 
-std::string ReadSource(const char* name) {
-  const char* src = std::getenv("ORV_SOURCE");
-  const std::filesystem::path p = std::filesystem::path(src ? src : "..") / "sim" / "locos" / "vl82" / name;
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(Vl82Sources, PassEveryCheckOfTheGenerator) {
-  const std::string topo = ReadSource("vl82.topo"), bind = ReadSource("vl82.bind");
-  ASSERT_FALSE(topo.empty());
-  ASSERT_FALSE(bind.empty());
-  circuitgen::Model model;
-  const circuitgen::Result r = circuitgen::Build(topo, "vl82.topo", bind, "vl82.bind", model);
-  EXPECT_EQ(r.Status, 0) << r.Text();
+  const orvtest::GeneratorReport r = orvtest::ReadGeneratorReport("vl82");
+  ASSERT_TRUE(r.Read) << r.Path;
+  EXPECT_TRUE(r.Errors.empty()) << r.Text;
   // The only warnings are the three parents the description declares after their children.
-  EXPECT_EQ(std::set<std::string>(r.Warnings.begin(), r.Warnings.end()).size(), 3u) << r.Text();
+  EXPECT_EQ(std::set<std::string>(r.Warnings.begin(), r.Warnings.end()).size(), 3u) << r.Text;
 }
 
 using Line = std::tuple<int, int, int, int, int>;  // kind, x1, y1, x2, y2
