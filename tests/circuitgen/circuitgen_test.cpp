@@ -694,7 +694,7 @@ TEST(CircuitgenPins, StaggeredBoard) {
 
 // Manifest lines of the reference tables: roles (element filters per id), runs of the declaration
 // order, pins on listed nodes, distinct pin nodes, counts over the groups a name begins a stretch
-// of (no fitting target); nodes listed as unregistered are no elements.
+// of; nodes listed as unregistered are no elements.
 // A copy sheet's owned wires stand where its source sheet's do.
 TEST(CircuitgenManifest, RolesOrderPinNodesAndCopySheetWires) {
   const std::string topo =
@@ -750,6 +750,41 @@ TEST(CircuitgenManifest, RolesOrderPinNodesAndCopySheetWires) {
         circuitgen::Build(topo, "man.topo", std::string(bind) + "unregistered 6051\n", "man.bind", mb);
     EXPECT_EQ(rb.Status, 1) << bind;
     EXPECT_NE(rb.Text().find(says), std::string::npos) << "missing \"" << says << "\" in\n" << rb.Text();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Stretches as fitting pools: with no single group's lines given, the groups a name begins (a
+// stretch) are fitted together to their own counts on the sheets given for them. Fitted by
+// sheet alone, the extra wires would go to the longest wire, the other stretch's bus.
+TEST(CircuitgenFit, StretchesAreFittedToTheirOwnCounts) {
+  const std::string topo =
+      "unit st\n"
+      "sheet 1 file=\"s.bmp\" size=600x400 area=4,4,596,396\n"
+      "group \"a 1: feed\" sheet=1\n"
+      "e 11 root bus\n"
+      "e 2101 <11 open make=3101\n"
+      "e 3101 <11 load=1 sym=coil ret\n"
+      "group \"b 1: bus\" sheet=1\n"
+      "e 21 root bus\n"
+      "e 22 <21\n"
+      "e 23 <21\n"
+      "e 24 <21\n"
+      "e 25 <21\n"
+      "e 26 <21\n";
+  // Drawn unfitted: six wires of stretch a, seven of stretch b.
+  const std::tuple<int, int, int> cases[] = {{8, 7, 0}, {6, 9, 0}, {7, 8, 0}, {5, 7, 1}};
+  for (const auto& [a, b, status] : cases) {
+    const std::string bind = "count lines sheet=1 kind=2 group=\"a*\" = " + std::to_string(a) +
+                             "\ncount lines sheet=1 kind=2 group=\"b*\" = " + std::to_string(b) +
+                             "\ncount lines sheet=1 kind=2 = " + std::to_string(a + b) + "\n";
+    circuitgen::Model m;
+    const circuitgen::Result r = circuitgen::Build(topo, "st.topo", bind, "st.bind", m);
+    EXPECT_EQ(r.Status, status) << a << "/" << b << "\n" << r.Text();
+    if (status == 1) EXPECT_NE(r.Text().find("group \"a*\": expected 5, found 6"), std::string::npos) << r.Text();
   }
 }
 

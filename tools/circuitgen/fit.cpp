@@ -6,7 +6,8 @@
 // column: a twin's copy, an element drawn on the copy too, a twin link's wire). A copy sheet
 // holds exactly the copies, so its counts fix the columns and the drawn sheet's counts fix the
 // rows. Without group lines in the manifest there is one row (the sheet) and one column (the
-// copy sheet).
+// copy sheet). A manifest that counts stretches (group patterns) and no single group fits a
+// stretch as one pool, on the sheets it counts them for.
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -53,10 +54,20 @@ struct Targets {
   std::map<std::tuple<int, int>, std::int64_t> Sheet;               // sheet, kind
   std::map<std::tuple<std::string, int, int>, std::int64_t> Group;  // group, sheet, kind
   bool HasGroups = false;
+  // Stretches ("stretch 1*"): when the manifest fixes no single group's lines, its group
+  // patterns are the pools, each taking every group whose name begins so.
+  std::vector<std::string> Patterns;
+  std::set<int> PatternSheets;  // the sheets they are given for; the others are fitted whole
+  std::string PoolOf(const std::string& group) const {
+    for (const auto& p : Patterns)
+      if (group.compare(0, p.size(), p) == 0) return p + "*";
+    return group;
+  }
 };
 
 Targets ReadTargets(const Model& m) {
   Targets t;
+  std::map<std::tuple<std::string, int, int>, std::int64_t> patterned;
   for (const Expectation& x : m.Expects) {
     const auto& w = x.Words;
     if (w.size() < 5 || w[0] != "count" || w[1] != "lines" || w[w.size() - 2] != "=" || !x.Flag.empty()) continue;
@@ -81,17 +92,25 @@ Targets ReadTargets(const Model& m) {
       else
         other = true;
     }
-    // A group pattern ("stretch 1*") checks several groups together: no target of one of them.
-    if (byGroup && !group.empty() && group.back() == '*') continue;
     if (other || sheet <= 0 || kind < 0 || kind > 6) continue;
     const std::int64_t n = std::atoll(w.back().c_str());
-    if (byGroup) {
+    if (byGroup && !group.empty() && group.back() == '*') {
+      const std::string stem = group.substr(0, group.size() - 1);
+      if (std::find(t.Patterns.begin(), t.Patterns.end(), stem) == t.Patterns.end()) t.Patterns.push_back(stem);
+      patterned[{group, sheet, kind}] = n;
+      t.PatternSheets.insert(sheet);
+    } else if (byGroup) {
       t.Group[{group, sheet, kind}] = n;
       t.HasGroups = true;
     } else {
       t.Sheet[{sheet, kind}] = n;
     }
   }
+  // Single groups' lines are the finer pools: then the patterns only check several groups together.
+  if (t.HasGroups)
+    t.Patterns.clear(), t.PatternSheets.clear();
+  else if (!t.Patterns.empty())
+    t.Group = patterned, t.HasGroups = true;
   return t;
 }
 
@@ -373,31 +392,38 @@ void FitCounts(Model& m, const KindTargets& sheetTargets, Diagnostics& diag) {
     const std::string where = m.BindFile;
     const std::string head = "sheet " + std::to_string(sheet) + " kind ";
 
+    // By stretch only on the sheets the stretches are given for.
+    const bool groups =
+        t.HasGroups && (t.Patterns.empty() || t.PatternSheets.count(sheet) || (copy && t.PatternSheets.count(copy)));
     // Rows and columns with their targets (-1: none given).
     std::vector<std::string> rows, cols;
     for (const Box& b : fit.Pools()) {
-      if (std::find(rows.begin(), rows.end(), b.Row) == rows.end()) rows.push_back(b.Row);
-      if (b.HasCopy && std::find(cols.begin(), cols.end(), b.Column) == cols.end()) cols.push_back(b.Column);
+      const std::string r = t.PoolOf(b.Row), c = t.PoolOf(b.Column);
+      if (std::find(rows.begin(), rows.end(), r) == rows.end()) rows.push_back(r);
+      if (b.HasCopy && std::find(cols.begin(), cols.end(), c) == cols.end()) cols.push_back(c);
     }
     auto target = [&](const std::string& group, int s, int kind) -> std::int64_t {
-      if (t.HasGroups && group.empty()) return -1;  // statements' own wires: no group to fit them to
-      if (t.HasGroups) {
+      if (groups && group.empty()) return -1;  // statements' own wires: no group to fit them to
+      if (groups) {
         const auto it = t.Group.find({group, s, kind});
-        return it == t.Group.end() ? 0 : it->second;
+        // A single group's pool holds what its lines give, nothing else; a stretch's pool is held
+        // only where the manifest gives it.
+        if (it == t.Group.end()) return t.Patterns.empty() ? 0 : -1;
+        return it->second;
       }
       const auto st = sheetTargets.find(s);
       if (st == sheetTargets.end() || !st->second.count(kind)) return -1;
       return st->second.at(kind);
     };
     // Without group lines every primitive is in one row and one column.
-    auto rowOf = [&](const Box& b) { return t.HasGroups ? b.Row : std::string(); };
-    auto colOf = [&](const Box& b) { return t.HasGroups ? b.Column : std::string(); };
-    if (!t.HasGroups) {
+    auto rowOf = [&](const Box& b) { return groups ? t.PoolOf(b.Row) : std::string(); };
+    auto colOf = [&](const Box& b) { return groups ? t.PoolOf(b.Column) : std::string(); };
+    if (!groups) {
       rows = {""};
       if (!cols.empty()) cols = {""};
     }
     // Only sheets the manifest speaks of are fitted.
-    if (!t.HasGroups && !sheetTargets.count(sheet) && !(copy && sheetTargets.count(copy))) continue;
+    if (!groups && !sheetTargets.count(sheet) && !(copy && sheetTargets.count(copy))) continue;
 
     for (int kind = 0; kind <= 6; ++kind) {
       const std::string kindHead = head + std::to_string(kind);
@@ -423,7 +449,7 @@ void FitCounts(Model& m, const KindTargets& sheetTargets, Diagnostics& diag) {
         std::int64_t want = copy ? target(c, copy, kind) : -1;
         // Without groups the one column is what the copy sheet shows less the wires that
         // statements draw there themselves (a supply's own wire on each of the two sheets).
-        if (want >= 0 && !t.HasGroups)
+        if (want >= 0 && !groups)
           for (const Stmt& st : m.Stmts)
             for (const Prim& p : st.Prims) want -= p.Sheet == copy && p.Kind == kind;
         if (want >= 0 && kind == 2)
@@ -452,7 +478,7 @@ void FitCounts(Model& m, const KindTargets& sheetTargets, Diagnostics& diag) {
             if (done) break;
           }
           if (!done) {
-            const std::string pool = t.HasGroups ? " of group \"" + c + "\"" : "";
+            const std::string pool = groups ? " of group \"" + c + "\"" : "";
             diag.Error(where, "sheet " + std::to_string(copy) + " kind " + std::to_string(kind) + pool + ": expected " +
                                   std::to_string(want) + " copied from sheet " + std::to_string(sheet) + ", found " +
                                   std::to_string(have) + " that cannot be fitted: " + Ids(fit.Owners(kind, inCol)));
@@ -518,7 +544,7 @@ void FitCounts(Model& m, const KindTargets& sheetTargets, Diagnostics& diag) {
         auto inRow = [&](const Box& b) { return rowOf(b) == r; };
         const std::int64_t have = fit.Count(kind, inRow);
         if (have == want) continue;
-        const std::string pool = t.HasGroups ? " group \"" + r + "\"" : "";
+        const std::string pool = groups ? " group \"" + r + "\"" : "";
         std::string hint;
         if (kind == 0)
           hint = have > want ? " open blades that are all required (blade=both)" : ": give blade=both to more contacts";

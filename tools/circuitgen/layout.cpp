@@ -484,7 +484,7 @@ void SheetLayout::DrawCell(Cell& c, int ch) {
   }
   if (right > x)
     add(x, yb, right, yb, 2);
-  else if (e.BusHint)
+  else if (e.BusHint && !c.kids.empty())  // a bus over one child; none where it feeds nothing on this sheet
     add(x, yb, x + g, yb, 2);
 }
 
