@@ -100,7 +100,6 @@ const KnownFailure kKnownFailures[] = {
     {"Te10u", "dial strelka_amp1#4"},
     {"Te10u", "dial strelka_skor*"},
     {"Tep70", "ceiling"},
-    {"Vl11m", "dial strelka_man#3"},
 };
 
 struct UnitRow {
@@ -542,7 +541,9 @@ TEST_P(AllUnitsCab, EveryInstrumentShowsInTheDriversView) {
   check("ceiling", 2 * top >= (kWidth * 8 / 10) * (kHeight / 30), "the sky shows above the windscreen");
 
   check("needles", needles > 0, "no needle drawn (none of the unit's models is named as one)");
-  if (u.Klub) EXPECT_FALSE(u.Texts.empty()) << "the safety device's display wrote nothing";
+  if (u.Klub) {
+    EXPECT_FALSE(u.Texts.empty()) << "the safety device's display wrote nothing";
+  }
   std::string text;
   for (const std::string& f : failures) text += "  " + f + "\n";
   EXPECT_TRUE(failures.empty()) << row.Name << ":\n" << text;
