@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/demoworld/demoworld.h"
@@ -80,7 +81,8 @@ void IsolatingCock(Out& out) {
   Model(out, "data/loc/raz_kran.dmd", b.Model());
 }
 
-void ValveSet(Out& out, const std::string& folder) {
+// The driver's brake valve's handle is `handle395` long from its pivot to its knob.
+void ValveSet(Out& out, const std::string& folder, float handle395 = 0.3f) {
   {  // independent brake valve (254 and 215 kinds): body and handle
     for (const char* kind : {"_254", "_013"}) {
       MeshBuilder pod;
@@ -101,8 +103,8 @@ void ValveSet(Out& out, const std::string& folder) {
     Model(out, folder + "_395pod.dmd", pod.Model());
     MeshBuilder ruk;
     ruk.CylinderZ(0.0f, 0.05f, 0, 0, 0.04f, 8, kAll, kAll);
-    ruk.Bar({0, 0, 0.04f}, {0, 0.3f, 0.06f}, 0.03f, kAll);
-    ruk.CylinderZ(0.04f, 0.11f, 0, 0.3f, 0.026f, 8, kAll, kAll);
+    ruk.Bar({0, 0, 0.04f}, {0, handle395, 0.06f}, 0.03f, kAll);
+    ruk.CylinderZ(0.04f, 0.11f, 0, handle395, 0.026f, 8, kAll, kAll);
     Model(out, folder + "_395ruk.dmd", ruk.Model());
   }
   // Two-mesh valves: mesh 0 and mesh 1 show the key or lever in its two positions.
@@ -118,6 +120,12 @@ void ValveSet(Out& out, const std::string& folder) {
   };
   twoPose(folder + "_epk.dmd", 0.45f);
   twoPose(folder + "_367.dmd", 0.3f);
+}
+
+// The VL11M's driver's valve stands so close to the brake-cylinder gauge that a full-length
+// handle's knob would stand before the gauge in the running position: its handle is shorter.
+float Handle395(std::string_view series) {
+  return series == "vl11m" ? 0.24f : 0.3f;
 }
 
 // ---- Housings, mirrors, the crossing car and the spark flash ----
@@ -372,7 +380,7 @@ DEMOWORLD_STEP(41, CabPartModels) {
   ValveSet(out, "data/");
   for (const char* series : kSeries)
     for (const std::string& number : LocoNumbers(series))
-      ValveSet(out, std::string("data/") + series + "/" + number + "/");
+      ValveSet(out, std::string("data/") + series + "/" + number + "/", Handle395(series));
 }
 
 DEMOWORLD_STEP(42, CabPartPictures) {

@@ -151,9 +151,11 @@ inline constexpr std::array<Chs4kvrNeedleScale, 14> Chs4kvrNeedleScales{{
 
 // ---- Lamps and backlights drawn at the origin: where their models carry them ----
 // The indicator lamps in the order of their models (14..30: the EPT lamps S, P, T, then the
-// drawing's lamp table), on the instrument panel's row above the needles, facing the driver.
+// drawing's lamp table), on the instrument panel's row above the needles, facing the driver. The
+// row keeps to the part of the panel the driver sees: the panel's left end (the meters left of
+// x -0.2) lies beyond his view.
 constexpr Chs4CabPlace Chs4kvrLampAt(int k) {
-  return {-0.50 + 0.06 * k, 9.065, 3.262, 32, 0, 0};
+  return {-0.10 + 0.035 * k, 9.065, 3.262, 32, 0, 0};
 }
 inline constexpr int Chs4kvrLampCount = 17;  // models 14..30
 // The desk backlight (model 32) lights the desk's instrument row from below the panel's edge.

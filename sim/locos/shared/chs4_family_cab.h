@@ -40,7 +40,9 @@ inline constexpr int Chs4DeskLampCount = 15;
 struct Chs4CabLayout {
   Chs4CabPlace Mirror;  // the rear-view mirror (turned 30 about Z)
   Chs4CabPlace WiperLeft, WiperRight;
-  Chs4CabPlace SpeedRecorder;     // turned -90 about Z
+  // Turned -90 about Z its dial faces +x: it stands on the desk's left end, its face turned to
+  // the driver on its right, the dial clear above the desk top.
+  Chs4CabPlace SpeedRecorder;
   Chs4CabPlace IndependentValve;  // the shared instruments
   Chs4CabPlace DriverValve;
   Chs4CabPlace EpkValve;
@@ -77,7 +79,7 @@ inline constexpr Chs4CabLayout Chs4Cab{
     .Mirror = {1.62, 8.7, 3.45, 0, 0, 30},
     .WiperLeft = {-0.7, 9.22, 3.2, 0, 0, 0},
     .WiperRight = {0.7, 9.22, 3.2, 0, 0, 0},
-    .SpeedRecorder = {1.28, 9.0, 3.1, 0, 0, -90},
+    .SpeedRecorder = {0.0, 8.9, 3.2, 0, 0, -90},
     .IndependentValve = {1.32, 8.55, Chs4DeskSlopeZ(8.55), 0, 0, -90},
     .DriverValve = {1.32, 8.28, Chs4DeskSlopeZ(8.28), 0, 0, -90},
     .EpkValve = {-0.3, 8.35, 2.6, 0, 0, 90},

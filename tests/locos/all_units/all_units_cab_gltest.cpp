@@ -84,11 +84,6 @@ struct KnownFailure {
   const char* What;
 };
 const KnownFailure kKnownFailures[] = {
-    {"Chs4", "needle strelka_skor*"},  // the speed recorder's shared needles and dial
-    {"Chs4", "dial strelka_skor*"},
-    {"Chs4kvr", "lamp lamp_ept_*"},
-    {"Chs4kvr", "lamp lamp_blok850"},
-    {"Chs4kvr", "lamp lamp_zemlya"},
     {"Chs8", "needle strelka_amp*"},
     {"Chs8", "dial strelka_amp*"},
     {"Chs8", "lamp *"},
@@ -105,11 +100,6 @@ const KnownFailure kKnownFailures[] = {
     {"Te10u", "dial strelka_amp1#4"},
     {"Te10u", "dial strelka_skor*"},
     {"Tep70", "ceiling"},
-    {"Vl11m", "dial strelka_man#3"},
-    {"Vl11m", "screen"},
-    {"Vl82m", "needle strelka_man#0"},
-    {"Vl82m", "dial strelka_man#0"},
-    {"Vl82m", "screen"},
 };
 
 struct UnitRow {
@@ -144,8 +134,11 @@ const std::vector<UnitRow>& Units() {
       {"Chs7", 822, {0.3f, 0.32f, 0.75f, 0.55f}},
       {"Chs2k", 343, {0.25f, 0.14f, 0.85f, 0.55f}, {"lamp_knopka"}},
       {"Vl80t", 880, {0.22f, 0.25f, 0.72f, 0.55f}, {"lamp"}},
-      {"Vl82m", 882, {0.22f, 0.25f, 0.72f, 0.55f}, {"lamp"}},
-      {"Vl11m", 811, {0.25f, 0.25f, 0.75f, 0.5f}},
+      // The glass between the left pillar and the speed recorder, above the desk top.
+      {"Vl82m", 882, {0.26f, 0.25f, 0.72f, 0.43f}, {"lamp"}},
+      // The glass left of the speed recorder, which stands on the desk top before the right half of
+      // the windscreen.
+      {"Vl11m", 811, {0.25f, 0.25f, 0.65f, 0.49f}},
       {"Ep1m", 31714, {0.3f, 0.2f, 0.75f, 0.55f}},
       {"Es5k", 23152, {0.25f, 0.25f, 0.75f, 0.5f}},
       {"M62", 1462, {0.3f, 0.2f, 0.8f, 0.55f}},
@@ -548,7 +541,9 @@ TEST_P(AllUnitsCab, EveryInstrumentShowsInTheDriversView) {
   check("ceiling", 2 * top >= (kWidth * 8 / 10) * (kHeight / 30), "the sky shows above the windscreen");
 
   check("needles", needles > 0, "no needle drawn (none of the unit's models is named as one)");
-  if (u.Klub) EXPECT_FALSE(u.Texts.empty()) << "the safety device's display wrote nothing";
+  if (u.Klub) {
+    EXPECT_FALSE(u.Texts.empty()) << "the safety device's display wrote nothing";
+  }
   std::string text;
   for (const std::string& f : failures) text += "  " + f + "\n";
   EXPECT_TRUE(failures.empty()) << row.Name << ":\n" << text;

@@ -83,7 +83,10 @@ CabModels BuildCab(kit::Texture& texture) {
             {7.40f, 3.42f},
             {7.40f, 2.1f}},
            0.2f, 1.45f);
-  cab.Desk({{6.0f, 2.1f}, {6.0f, 3.0f}, {6.2f, 3.01f}, {6.25f, 3.26f}, {6.55f, 3.26f}, {6.55f, 2.1f}}, 0.25f, 0.72f);
+  // The controller column under the controller and the field-weakening handle; right of it a low
+  // step under the reverser, so the column does not stand between the driver and the left gauges.
+  cab.Desk({{6.0f, 2.1f}, {6.0f, 3.0f}, {6.2f, 3.01f}, {6.25f, 3.26f}, {6.55f, 3.26f}, {6.55f, 2.1f}}, 0.25f, 0.53f);
+  cab.Desk({{6.0f, 2.1f}, {6.0f, 3.0f}, {6.55f, 3.01f}, {6.55f, 2.1f}}, 0.53f, 0.64f);
   cab.Seat(0.77f, 5.55f);
 
   CabModels c;
