@@ -160,7 +160,7 @@ bool CompressorOneRuns() {
 void DrawNeedles() {
   double& charging = CabAnimValues[kChargingNeedle];
   if (SchemeSettled.load(std::memory_order_acquire) != 0) {
-    const double target = Shared(LocoSections[1].BatteryVoltage);
+    const double target = Shared(LocoSections[1].ChargingCurrent);
     charging += (target - charging) * 2.0 / TicksPerSecond;
   }
   struct Meter {
@@ -174,7 +174,7 @@ void DrawNeedles() {
       {0.394, 119 - 0.242 * GaugeNeedle(8)},
       {0.468, 119 - 0.242 * GaugeNeedle(9)},
       {0.543, 119 - 15.7 * Shared(EptLineCurrent)},
-      {0.617, 119 - 2.4 * Shared(ControlVoltmeterValue)},
+      {0.617, 119 - 2.4 * Shared(BatteryCurrent)},
   };
   for (const Meter& m : kMeters) Part(kElectricNeedle, m.x, 7.472, 3.161, 32, m.angle, 0);
 

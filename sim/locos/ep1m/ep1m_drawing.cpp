@@ -203,7 +203,7 @@ void DrawNeedles() {
       {0.367, 10.354, 2.945, 118 - 0.158 * GaugeNeedle(6)},
       {0.498, 10.354, 2.945, 116 - 7.7 * GaugeNeedle(5)},
       {0.367, 10.277, 2.835, -2 - 11.5 * Shared(EptLineCurrent)},
-      {0.498, 10.277, 2.835, 114 - 1.53 * Shared(ControlVoltmeterValue)},
+      {0.498, 10.277, 2.835, 114 - 1.53 * Shared(BatteryCurrent)},
   };
   for (const Meter& m : kMeters) Part(kMeterNeedle, m.x, m.y, m.z, 30, m.angle);
 }
