@@ -20,19 +20,9 @@ class TractionTable : public DynamicsFixture {
  protected:
   void SetUp() override {
     DynamicsFixture::SetUp();
-    RegisterCircuitElement(kMotor, 100, 1, 1, 0, 0, 0, 0);
-    Motor().Potential = 1;
+    MotorBogie(kMotor, 1, 0);
     Motor().Flow = 2;
-    BogieCount = 1;
-    Bogies[1] = TBogie{};
-    Bogies[1].Direction = 1;
     Bogies[1].TractionEnabled = 1;
-    Bogies[1].AxlesPerBogie = 1;
-    Bogies[1].Section = 1;
-    WheelsetCount = 1;
-    Wheelsets[1] = TWheelset{};
-    Wheelsets[1].Id = kMotor;
-    Wheelsets[1].Bogie = 1;
     LocoSections[2] = TLocoSection{};
     LineVoltageVolts = 0;
     TotalMotorCurrent = 0;
