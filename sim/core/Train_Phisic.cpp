@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sim/core/cab_state.h"
 #include "sim/core/shared_value.h"
 #include "sim/core/variables.h"
 
@@ -297,6 +298,18 @@ float CalcFieldWeakeningFactor(float step, float speed, float limit) {
 
 double CalcEptLineCurrent(std::int32_t a, std::int32_t b) {
   return 0.2 * a * b;
+}
+
+void FollowEptAndBatteryMeters(double rate) {
+  using orv::SetShared;
+  using orv::Shared;
+  const std::int32_t cars = TriggerEventActive(EventEptDown) > 0 ? 1 : WagonsAmount * Shared(TrainCoupled);
+  double ept = Shared(EptLineCurrent);
+  FollowTarget(ept, CalcEptLineCurrent(Shared(EptCommand) * Shared(EptPower), cars), rate);
+  SetShared(EptLineCurrent, ept);
+  double battery = Shared(BatteryCurrent);
+  FollowTarget(battery, 1.15 * Shared(LocoSections[1].ChargingCurrent) * Shared(ChargerRunning) - 2.0 * ept, rate);
+  SetShared(BatteryCurrent, battery);
 }
 
 double GetAdhesion(double adhesion) {

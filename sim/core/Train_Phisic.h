@@ -38,6 +38,12 @@ float CalcEd9mMotorForce(float position, float speed);
 float CalcEd4mMotorForce(float position, float speed);
 float CalcFieldWeakeningFactor(float step, float speed, float limit);
 double CalcEptLineCurrent(std::int32_t a, std::int32_t b);
+// One step of the cab's EPT line ammeter (EptLineCurrent: the EPT command on the coupled cars, one
+// car while the line is broken behind the first) and battery ammeter (BatteryCurrent: 1.15 x
+// section 1's charging current while the charger runs, less twice the EPT current), each moving
+// toward its target at rate per second. Both the process tick and a unit's own outputs step call
+// it; they move toward the same targets.
+void FollowEptAndBatteryMeters(double rate);
 double GetAdhesion(double adhesion);
 float CalcTep70TractionForce(float position, float speed);
 float CalcChs4TractionForce(float position, float speedMs, float fieldStep);

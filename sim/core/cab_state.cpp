@@ -17,6 +17,12 @@ void SmoothToward(double& value, double target, double rate) {
   value += (target - value) * rate / TicksPerSecond;
 }
 
+void FollowTarget(double& value, double target, double rate) {
+  const double d = target - value;
+  if (std::fabs(d) > 0) value += d * rate / TicksPerSecond;
+  if (std::fabs(target - value) > std::fabs(d)) value = target;
+}
+
 void ResetCabState() {
   CabAnimValues.fill(0.0);
   CabLightX = CabLightY = CabLightZ = 0;

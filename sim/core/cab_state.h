@@ -34,5 +34,9 @@ inline float LineVoltageFactor = 1.0f;
 // frame rate and jump to their targets when frames are slow.
 void SmoothToward(double& value, double target, double rate);
 
+// One tick's move of value toward target at rate per second; a step that would overshoot ends
+// on the target.
+void FollowTarget(double& value, double target, double rate);
+
 // Back to the values of a fresh start (tests, and a unit's load before it sets its own).
 void ResetCabState();

@@ -76,6 +76,9 @@ struct TLocoSection {
   std::uint32_t ChargeElementId;
   // Battery voltage, from the charge and the current.
   double BatteryVoltage;
+  // The charging current that a unit without a circuit battery gives its battery ammeter (the
+  // main program's battery step keeps BatteryVoltage, so the two never overwrite each other).
+  double ChargingCurrent;
   std::uint32_t SectionParam5;  // first pantograph's number (0 none)
   std::uint32_t SectionParam6;  // second pantograph's number (0 none)
   std::uint32_t PantographVolumeId;

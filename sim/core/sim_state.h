@@ -145,6 +145,9 @@ inline std::int32_t CollisionsOff = 0;   // console "d"
 inline std::int32_t ConsoleSpeed = 0;    // console "speed", km/h; 0 = none
 inline double EptLineCurrent = 0;        // electro-pneumatic brake line, A
 inline double ControlVoltmeterValue = 0;
+// The battery ammeter's smoothed reading: 1.15 x section 1's charging current while the charger
+// runs, less what the EPT line draws.
+inline double BatteryCurrent = 0;
 inline std::int32_t ChargerRunning = 0;  // 1 while the battery charger runs
 // An obstacle on the track ("bad_track", "prep_wagon") and a leaning catenary mast ("bad_track2"),
 // placed by the instructor events' objects (0 = none).

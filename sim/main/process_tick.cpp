@@ -204,12 +204,6 @@ void ApplyCabSignalOverrides() {
 
 }  // namespace
 
-void FollowTarget(double& value, double target, double rate) {
-  const double d = target - value;
-  if (std::fabs(d) > 0) value += d * rate / TicksPerSecond;
-  if (std::fabs(target - value) > std::fabs(d)) value = target;
-}
-
 void UpdateClockRecord() {
   // A clock that is no number, or lies days away (a damaged saved run), restarts like a clock
   // past midnight instead of overflowing the conversions below.

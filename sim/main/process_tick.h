@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "sim/core/cab_state.h"
+
 // Counters of the blocks (the tick counters the drawings read are in sim/core/sim_state.h).
 inline std::int32_t TenthTickCounter = 0;
 inline std::int32_t SecondTickCounter = 0;
@@ -22,10 +24,6 @@ inline float LastImpactShock = 0;
 inline std::int32_t Fps = 0;             // frames per second, from the engine once a second
 inline std::int16_t PointerAlpha = 0;    // the mouse pointer fades while the mouse rests
 inline std::int16_t LastPointerSum = 0;  // x + y of the mouse at the last check
-
-// One tick's move of value toward target at rate per second; a step that would overshoot ends
-// on the target.
-void FollowTarget(double& value, double target, double rate);
 
 // Clock of the ten-per-second block: SimClock -> Hour, Minute, ClockSecond and their texts;
 // after 24:00:00 the clock restarts at one second past midnight.

@@ -191,10 +191,10 @@ void UpdateTrainSpeed() {
   std::atomic_ref<double>(SpeedKmh).store(std::fabs(TrainSpeedKmhSigned), std::memory_order_relaxed);
   if (MenuClosed()) orv::SetShared(PathCoordinate, PathCoordinate + TickDistance);
 
-  const int cars = TriggerEventActive(EventEptDown) > 0 ? 1 : static_cast<int>(WagonsAmount * c);
-  FollowTarget(EptLineCurrent, CalcEptLineCurrent(Shared(EptCommand) * Shared(EptPower), cars), 3.0);
+  FollowEptAndBatteryMeters(3.0);
   const TLocoSection& s1 = LocoSections[1];
-  FollowTarget(ControlVoltmeterValue, 1.15 * Shared(s1.BatteryVoltage) * ChargerRunning - 2.0 * EptLineCurrent, 3.0);
+  FollowTarget(ControlVoltmeterValue,
+               1.15 * Shared(s1.BatteryVoltage) * Shared(ChargerRunning) - 2.0 * Shared(EptLineCurrent), 3.0);
 }
 
 void ApplyImpactConsequences() {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include "sim/core/Pneumatic.h"
 #include "sim/core/Track.h"
@@ -80,6 +82,26 @@ class DynamicsFixture : public ::testing::Test {
     TrackSegmentCount = 0;
     CurrentSegment = 0;
     MenuState = 0;
+  }
+
+  // One forward bogie in section 1 carrying `count` wheelsets of motor code `code` on the
+  // energised motor element `motor`.
+  static void MotorBogie(std::uint32_t motor, int count, std::uint16_t code) {
+    RegisterCircuitElement(motor, 100, 1, 1, 0, 0, 0, 0);
+    ElementById(motor).Potential = 1;
+    BogieCount = 1;
+    Bogies[1] = TBogie{};
+    Bogies[1].Direction = 1;
+    Bogies[1].AxlesPerBogie = static_cast<std::uint8_t>(count);
+    Bogies[1].Section = 1;
+    WheelsetCount = static_cast<std::int8_t>(count);
+    for (int i = 1; i <= count; ++i) {
+      TWheelset& w = Wheelsets[static_cast<std::size_t>(i)];
+      w = TWheelset{};
+      w.MotorCode = code;
+      w.Id = motor;
+      w.Bogie = 1;
+    }
   }
 
   // Ten segments along +x; each rises by grade (per mille) over its length.

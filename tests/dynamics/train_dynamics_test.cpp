@@ -18,23 +18,10 @@ class TrainDynamics : public DynamicsFixture {
  protected:
   void SetUp() override {
     DynamicsFixture::SetUp();
-    RegisterCircuitElement(kMotor, 100, 1, 1, 0, 0, 0, 0);
-    ElementById(kMotor).Potential = 1;
+    MotorBogie(kMotor, 2, 202);
     RegisterAirVolume(kCylinder, 23.0f, 0.0f);
     LocoBrakeForceFactor = 12.0f;
-    BogieCount = 1;
-    Bogies[1] = TBogie{};
-    Bogies[1].Direction = 1;
-    Bogies[1].AxlesPerBogie = 2;
-    Bogies[1].Section = 1;
-    WheelsetCount = 2;
-    for (int i = 1; i <= 2; ++i) {
-      Wheelsets[i] = TWheelset{};
-      Wheelsets[i].MotorCode = 202;
-      Wheelsets[i].Id = kMotor;
-      Wheelsets[i].Bogie = 1;
-      Wheelsets[i].BrakeVolumeId = kCylinder;
-    }
+    for (int i = 1; i <= 2; ++i) Wheelsets[i].BrakeVolumeId = kCylinder;
     LocoSections[1].ControllerPosition = 12.0f;
     TrainSpeed = 5.0;
     SpeedKmh = 18.0;

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "common/cp1251.h"
 #include "tests/signals/signal_fixture.h"
@@ -150,6 +152,50 @@ TEST_F(Block, RailJointFeatureOnTheSecondEntryOfASection) {
   CurrentSegment = 10;  // entry 2 of signal 2's section holds 10
   UpdateSignalAspects();
   EXPECT_EQ(RailJointsOn, 2);
+}
+
+// The joints clatter when the train stands on the second entry of a section's list on track 1,
+// and on its last entry on track 2 (whose lists run against the segment numbers); only the
+// driven track's sections count.
+TEST_F(Block, RailJointFeatureByTheDrivenTrack) {
+  ASSERT_TRUE(Load("10\tab_line\t1\tN\n20\tab_line\t2\tN\n30\tab_line\t3\tN\n40\tab_line\t4\tN\n",
+                   "30\tab_line\t5\tN\n10\tab_line\t6\tN\n"));
+  ASSERT_EQ(Track1SignalCount, 4);
+  ASSERT_EQ(SignalCount, 6);
+  // Each signal's section, in the order its list holds it.
+  const std::vector<std::vector<std::int32_t>> sections = {{},           {1, 2, 3},    {12, 13, 14}, {22, 23, 24},
+                                                           {35, 36, 37}, {32, 31, 30}, {20}};
+  for (int k = 1; k <= 6; ++k) {
+    TSvetofor& sig = Signals[static_cast<std::size_t>(k)];
+    sig.ApproachCount = static_cast<std::int32_t>(sections[static_cast<std::size_t>(k)].size());
+    for (std::size_t i = 0; i < sections[static_cast<std::size_t>(k)].size(); ++i)
+      sig.ApproachSegments[i + 1] = sections[static_cast<std::size_t>(k)][i];
+  }
+  struct Case {
+    std::int8_t route;
+    std::int32_t segment;
+    bool joints;
+  };
+  for (const Case c : {Case{1, 13, true},
+                       {1, 23, true},
+                       {1, 36, true},
+                       {1, 12, false},
+                       {1, 14, false},
+                       {1, 2, false},   // signal 1 is no section's end on the range
+                       {1, 31, false},  // track 2's list
+                       {1, 20, false},
+                       {2, 30, true},
+                       {2, 20, true},  // a list of one: its last entry
+                       {2, 31, false},
+                       {2, 32, false},
+                       {2, 13, false},  // track 1's list
+                       {2, 36, false}}) {
+    Route = c.route;
+    CurrentSegment = c.segment;
+    RailJointsOn = 0;
+    UpdateSignalAspects();
+    EXPECT_EQ(RailJointsOn, c.joints ? 2 : 0) << "route " << int(c.route) << ", segment " << c.segment;
+  }
 }
 
 TEST_F(Block, NextSignalAheadGivesCodeTitleAndDistance) {

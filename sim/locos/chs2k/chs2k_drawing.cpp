@@ -195,7 +195,7 @@ void DrawNeedles() {
   };
   const Meter kMeters[] = {
       {0.682, 8.355, 2.674, 51 - 26.4 * GaugeNeedle(5)},
-      {0.822, 8.393, 2.728, 49 - 0.97 * Shared(ControlVoltmeterValue)},
+      {0.822, 8.393, 2.728, 49 - 0.97 * Shared(BatteryCurrent)},
       {0.911, 8.384, 2.728, 48 - 9.5 * Shared(EptLineCurrent)},
   };
   for (const Meter& m : kMeters) Part(kMeterNeedle, m.x, m.y, m.z, 39, m.angle);

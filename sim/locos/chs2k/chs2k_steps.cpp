@@ -189,7 +189,7 @@ void Chs2kStepOutputs() {
   const std::int8_t fan = Chs2kFanSwitch;
   RampSlotGain(kSlotFans, fan == 1 ? Chs2kMainBreakerOn * line / 5.0 : 0.0, 0.005f);
 
-  SetShared(LocoSections[1].BatteryVoltage, std::abs(fan) * 6.0 * line / 3.0 + 50.0);
+  SetShared(LocoSections[1].ChargingCurrent, std::abs(fan) * 6.0 * line / 3.0 + 50.0);
 
   SetCabLamp(CabControlPosition(Chs2kCabLampId), {0.77f, 8.39f, 2.8f, 0.75}, {0.0f, 7.7f, 3.5f, 10.0});
 

@@ -162,7 +162,7 @@ bool CompressorOneRuns() {
 void DrawNeedles() {
   double& charging = CabAnimValues[kChargingNeedle];
   if (SchemeSettled.load(std::memory_order_acquire) != 0) {
-    const double target = Shared(LocoSections[1].BatteryVoltage);
+    const double target = Shared(LocoSections[1].ChargingCurrent);
     charging += (target - charging) * 2.0 / TicksPerSecond;
   }
   // In the order of the meters' row.
@@ -174,7 +174,7 @@ void DrawNeedles() {
       119 - 0.242 * GaugeNeedle(8),
       119 - 0.242 * GaugeNeedle(9),
       119 - 15.7 * Shared(EptLineCurrent),
-      119 - 2.4 * Shared(ControlVoltmeterValue),
+      119 - 2.4 * Shared(BatteryCurrent),
   };
   for (std::size_t k = 0; k < meters.size(); ++k)
     Part(kElectricNeedle, Chs7MeterX[k], Chs7MeterY, Chs7MeterZ, Chs7MeterTurnX, meters[k], 0);

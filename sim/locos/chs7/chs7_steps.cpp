@@ -286,7 +286,7 @@ void Chs7StepOutputs() {
     SetShared(SceneLightsOff, static_cast<std::uint8_t>(arc1 || arc2 ? 1 : 0));
   }
 
-  SetShared(LocoSections[1].BatteryVoltage, 50.0 + 2.0 * std::abs(fans) * line);
+  SetShared(LocoSections[1].ChargingCurrent, 50.0 + 2.0 * std::abs(fans) * line);
 }
 
 void Chs7StepEverySecond() {

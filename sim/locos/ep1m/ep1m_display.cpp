@@ -103,7 +103,7 @@ void Page1(const Grid& g) {
   const float field = std::clamp(Shared(Wheelsets[1].FieldCurrent), 0.0f, 1000.0f);
   const float weakening = Shared(s1.FieldWeakeningStep);
   const double motorNeedle = GaugeNeedle(6);
-  const double ept = Shared(EptLineCurrent), battery = Shared(ControlVoltmeterValue);
+  const double ept = Shared(EptLineCurrent), battery = Shared(BatteryCurrent);
 
   if (automatic) g.Text(33, 26, ORV_CP1251("АВТОРЕГ_НИЕ"), kYellow);
   if (!automatic) g.Text(58, 26, ORV_CP1251("РУЧНОЕ"), kYellow);

@@ -200,7 +200,7 @@ void DrawNeedles() {
   DrawManometer(Ep1mManometers[1], 139 - 27.4 * GaugeNeedle(2), 139 - 27.4 * GaugeNeedle(1));
 
   const double angles[4] = {118 - 0.158 * GaugeNeedle(6), 116 - 7.7 * GaugeNeedle(5),
-                            -2 - 11.5 * Shared(EptLineCurrent), 114 - 1.53 * Shared(ControlVoltmeterValue)};
+                            -2 - 11.5 * Shared(EptLineCurrent), 114 - 1.53 * Shared(BatteryCurrent)};
   for (int k = 0; k < 4; ++k) {
     const CabPose& m = Ep1mMeters[k];
     Part(kMeterNeedle, m.X, m.Y, m.Z, m.RX, angles[k]);

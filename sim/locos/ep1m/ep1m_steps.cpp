@@ -1,13 +1,14 @@
 // The EP1M on the simulation thread: the traction model, machine sounds, main switch and line
-// voltage (equipment step); the air brakes (air step); the cab lamp and the pantographs' arcing
-// (outputs, every tick); the overcurrent trip, compressor and energy meter (once a second); and
-// the novice's hint line.
+// voltage (equipment step); the air brakes (air step); the cab lamp, the pantographs' arcing and
+// the EPT line and battery ammeters (outputs, every tick); the overcurrent trip, compressor and
+// energy meter (once a second); and the novice's hint line.
 #include <cstddef>
 #include <string>
 #include <utility>
 
 #include "sim/core/Pneumatic.h"
 #include "sim/core/Pneumatic_safety.h"
+#include "sim/core/Train_Phisic.h"
 #include "sim/core/cab_state.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
@@ -115,6 +116,7 @@ void Ep1mStepOutputs() {
     const bool arc = PantographArcing(Shared(s1.PantographSymbols[0].Raised), Shared(s1.PantographSymbols[1].Raised));
     SetShared(SceneLightsOff, static_cast<std::uint8_t>(arc ? 1 : 0));
   }
+  FollowEptAndBatteryMeters(3.0);
 }
 
 void Ep1mBuildHintLine() {

@@ -629,6 +629,40 @@ TEST_F(Chs2kDrawing, HandlesAndTheVigilanceLampFollowAtOnceAboveFrameScale25) {
   EXPECT_EQ(DrawingOf(kModel + 9).alpha, 191);
 }
 
+// The battery ammeter shows 1.15 x the charging current while the charger runs (the fans add to
+// it), less twice the EPT line current; the battery's own voltage, which the main program's
+// battery step keeps in the same section every step, never reaches it.
+TEST_F(Chs2kDrawing, TheBatteryAmmeterShowsTheChargingCurrentWithTheFansAndTheCharger) {
+  struct Case {
+    std::int8_t fan;
+    std::int32_t charger;
+    double charging;  // |fan| x 6 x 3 kV / 3 + 50
+  };
+  LocoSections[1].LineVoltage = 3.0f;
+  for (const Case c : {Case{1, 1, 56.0}, {-1, 1, 56.0}, {0, 1, 50.0}, {1, 0, 56.0}, {0, 0, 50.0}}) {
+    Chs2kFanSwitch = c.fan;
+    ChargerRunning = c.charger;
+    BatteryCurrent = 0;
+    for (int i = 0; i < 600; ++i) {
+      Chs2kStepOutputs();
+      LocoSections[1].BatteryVoltage = 12.0;  // the battery step's value
+      FollowEptAndBatteryMeters(3.0);         // the process tick's
+    }
+    EXPECT_DOUBLE_EQ(LocoSections[1].ChargingCurrent, c.charging) << int(c.fan);
+    EXPECT_DOUBLE_EQ(LocoSections[1].BatteryVoltage, 12.0) << int(c.fan);
+    DrawCab();
+    EXPECT_NEAR(DrawingOf(kModel + 13, 1).ry, 49 - 0.97 * 1.15 * c.charging * c.charger, 1e-3)
+        << int(c.fan) << " " << c.charger;
+  }
+  // The EPT line draws from it.
+  EptLineCurrent = 2.0;
+  BatteryCurrent = 10.0;
+  DrawCab();
+  EXPECT_NEAR(DrawingOf(kModel + 13, 1).ry, 49 - 0.97 * 10.0, 1e-4);
+  EXPECT_NEAR(DrawingOf(kModel + 13, 2).ry, 48 - 9.5 * 2.0, 1e-4);
+  ChargerRunning = 0;
+}
+
 TEST_F(Chs2kDrawing, CockNeedlesAndTheMainReservoirTremor) {
   // An open combined cock stands straight, a closed one turned by (60, 20, -10).
   for (const bool open : {true, false}) {

@@ -238,11 +238,14 @@ TEST_F(Chs2kSteps, TheFanFadesOverTwoHundredCallsWithTheBreakerOpen) {
   for (int i = 0; i < 3; ++i) Chs2kStepOutputs();
   EXPECT_NEAR(sound_.Slots[19].Gain, 0.0f, 1e-6);
 
-  // The control voltage follows the switch either way.
+  // The charging current follows the fan switch either way; the battery's voltage is left to the
+  // main program's battery step.
+  LocoSections[1].BatteryVoltage = 30.0;
   for (const std::int8_t fan : {-1, 0, 1}) {
     Chs2kFanSwitch = fan;
     Chs2kStepOutputs();
-    EXPECT_DOUBLE_EQ(LocoSections[1].BatteryVoltage, (fan == 0 ? 0.0 : 10.0) + 50.0) << int(fan);
+    EXPECT_DOUBLE_EQ(LocoSections[1].ChargingCurrent, (fan == 0 ? 0.0 : 10.0) + 50.0) << int(fan);
+    EXPECT_DOUBLE_EQ(LocoSections[1].BatteryVoltage, 30.0) << int(fan);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/core/Train_Phisic.h"
 #include "sim/world/shared_resources.h"
 #include "tests/locos/chs7/chs7_fixture.h"
 #include "tests/support/drawn_models.h"
@@ -74,6 +75,45 @@ TEST_F(Chs7Drawing, TheCabDrawsItsShellsAndPartsWithoutTheBodyFromTheSeat) {
   const auto positions = engine_.Calls("Position3D");
   ASSERT_GE(positions.size(), 2u);
   EXPECT_EQ(positions[1].args, (std::vector<std::string>{"0", "0", "0.3"}));
+}
+
+// The first meter of the row follows section 1's charging current (which the fans raise) while
+// the circuits have settled; the last shows the battery ammeter. The battery's own voltage, kept
+// by the main program's battery step, reaches neither.
+TEST_F(Chs7Drawing, TheChargingAndBatteryMetersShowTheChargingCurrent) {
+  struct Case {
+    std::int8_t fans;
+    std::int32_t charger;
+    double charging;  // 50 + 2 x |fans| x 3 kV
+  };
+  LocoSections[1].LineVoltage = 3.0f;
+  SchemeSettled = 1;
+  for (const Case c : {Case{1, 1, 56.0}, {-1, 1, 56.0}, {0, 1, 50.0}, {1, 0, 56.0}}) {
+    Chs7FanSwitch = c.fans;
+    ChargerRunning = c.charger;
+    CabAnimValues[5] = 0;
+    BatteryCurrent = 0;
+    for (int i = 0; i < 300; ++i) {
+      Chs7StepOutputs();
+      LocoSections[1].BatteryVoltage = 12.0;  // the battery step's value
+      FollowEptAndBatteryMeters(3.0);         // the process tick's
+      engine_.ClearCalls();
+      Chs7DrawCab();
+    }
+    const Placement charging = PlacementOf(kModel + 11, 0), battery = PlacementOf(kModel + 11, 7);
+    ASSERT_TRUE(charging.found && battery.found);
+    EXPECT_NEAR(charging.rotate.at(1), 119 - 2.4 * c.charging, 1e-3) << int(c.fans);
+    EXPECT_NEAR(battery.rotate.at(1), 119 - 2.4 * 1.15 * c.charging * c.charger, 1e-3)
+        << int(c.fans) << " " << c.charger;
+  }
+  // Before the circuits have settled the charging meter stands.
+  SchemeSettled = 0;
+  LocoSections[1].ChargingCurrent = 0;
+  engine_.ClearCalls();
+  Chs7DrawCab();
+  EXPECT_NEAR(PlacementOf(kModel + 11, 0).rotate.at(1), 119 - 2.4 * 56.0, 1e-3);
+  SchemeSettled = 1;
+  ChargerRunning = 0;
 }
 
 TEST_F(Chs7Drawing, TheBodyAndRoofOnlyFromOutside) {

@@ -337,11 +337,16 @@ TEST_F(Chs7Steps, FansRampTowardTheLineVoltageAndTheControlVoltageFollows) {
   EXPECT_NEAR(sound_.Slots[19].Gain, 0.005f, 1e-6);
   for (int i = 0; i < 200; ++i) Chs7StepOutputs();
   EXPECT_NEAR(sound_.Slots[19].Gain, 0.6f, 0.006f);
-  EXPECT_DOUBLE_EQ(LocoSections[1].BatteryVoltage, 50 + 2 * 3.0);
+  EXPECT_DOUBLE_EQ(LocoSections[1].ChargingCurrent, 50 + 2 * 3.0);
+  Chs7FanSwitch = -1;
+  Chs7StepOutputs();
+  EXPECT_DOUBLE_EQ(LocoSections[1].ChargingCurrent, 50 + 2 * 3.0);
   Chs7FanSwitch = 0;
+  LocoSections[1].BatteryVoltage = 30.0;  // the main program's battery step keeps its own value
   for (int i = 0; i < 200; ++i) Chs7StepOutputs();
   EXPECT_NEAR(sound_.Slots[19].Gain, 0.0f, 0.006f);
-  EXPECT_DOUBLE_EQ(LocoSections[1].BatteryVoltage, 50);
+  EXPECT_DOUBLE_EQ(LocoSections[1].ChargingCurrent, 50);
+  EXPECT_DOUBLE_EQ(LocoSections[1].BatteryVoltage, 30.0);
 }
 
 TEST_F(Chs7Steps, ArcingWhileOnePantographAloneMeetsTheWire) {

@@ -217,13 +217,16 @@ TEST_F(Ep1mDrawing, PageOneHandleBarFieldBoxesAndCurrents) {
     EXPECT_EQ(BoxAt(280, 285) != nullptr, e.bar) << e.amps;
   }
 
-  // The battery bar reaches left from x 280 when the value is negative, always drawn upright.
-  ControlVoltmeterValue = 64;
+  // The battery bar reaches left from x 280 when the value is negative, always drawn upright. It
+  // shows the battery ammeter, never the control-circuit voltmeter.
+  BatteryCurrent = 64;
+  ControlVoltmeterValue = -20;
   Render(1);
   ASSERT_NE(BoxAt(280, 328), nullptr);
   EXPECT_EQ(BoxAt(280, 328)->w, 109);
   EXPECT_EQ(TextAt(467, 331)->text, "64");
-  ControlVoltmeterValue = -20;
+  BatteryCurrent = -20;
+  ControlVoltmeterValue = 64;
   Render(1);
   ASSERT_NE(BoxAt(246, 328), nullptr);
   EXPECT_EQ(BoxAt(246, 328)->w, 34);
@@ -360,6 +363,21 @@ TEST_F(Ep1mDrawing, TheManometersRedNeedleStopsAtPointThreeAndTheBlackOneTremble
     Ep1mDrawCab();
     const float still = 137 - 16.9f * 5;
     EXPECT_NEAR(TurnYOf(kModel + 12, 0), t.trembles ? still + std::cos(5.0) : still, 1e-3) << t.line;
+  }
+}
+
+TEST_F(Ep1mDrawing, TheLowerMetersShowTheEptLineAndTheBatteryAmmeter) {
+  struct Case {
+    double ept, battery;
+  };
+  ControlVoltmeterValue = 64;  // the battery meter never shows the control-circuit voltmeter
+  for (const Case c : {Case{0, 0}, {4, -8}, {0.4, 30}}) {
+    EptLineCurrent = c.ept;
+    BatteryCurrent = c.battery;
+    engine_.ClearCalls();
+    Ep1mDrawCab();
+    EXPECT_NEAR(TurnYOf(kModel + 13, 2), -2 - 11.5 * c.ept, 1e-4) << c.ept;
+    EXPECT_NEAR(TurnYOf(kModel + 13, 3), 114 - 1.53 * c.battery, 1e-4) << c.battery;
   }
 }
 

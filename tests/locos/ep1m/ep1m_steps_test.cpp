@@ -1,5 +1,6 @@
 // The EP1M's simulation steps: main switch, overcurrent trip, line voltage, machine sounds,
-// compressor and governor, energy, cab lamp, arcing, the air step and the hint line.
+// compressor and governor, energy, cab lamp, arcing, the EPT line and battery ammeters, the air
+// step and the hint line.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -193,6 +194,55 @@ TEST_F(Ep1mSteps, CabLampAndArcing) {
     Ep1mStepOutputs();
     EXPECT_EQ(SceneLightsOff, a.lightsOff) << a.raised1 << " " << a.raised2 << " " << a.i1;
   }
+}
+
+// The outputs step keeps the two lower ammeters: the EPT line current of the cars that brake, and
+// the battery ammeter at 1.15 x the charging current (none on this unit) less twice the EPT
+// current, both moving at 3 per second of their distance (per process tick).
+TEST_F(Ep1mSteps, TheEptAndBatteryAmmetersFollowTheCarsThatBrake) {
+  const std::int32_t wagons = WagonsAmount;
+  const std::int32_t rows = TriggerEventCount;
+  TriggerEvents.Resize(30);
+  TriggerEventCount = 29;  // "ept_down" is row 29
+  WagonsAmount = 10;
+  TrainCoupled = 1;
+  ChargerRunning = 1;
+  LocoSections[1].BatteryVoltage = 56;  // the battery's voltage is no charging current
+  ControlVoltmeterValue = 64;
+
+  struct Case {
+    std::int8_t power, command;
+    std::int8_t coupled;
+    std::int16_t eptDown;
+    double amps;  // 0.2 A per car and command step
+  };
+  for (const Case c : {Case{1, 2, 1, 0, 4.0},
+                       {1, 1, 1, 0, 2.0},
+                       {1, 2, 1, 1, 0.4},  // the line broken behind the first car
+                       {1, 2, 0, 0, 0.0},  // uncoupled
+                       {1, 2, 0, 1, 0.4},
+                       {0, 2, 1, 0, 0.0},  // no EPT power
+                       {1, 0, 1, 0, 0.0}}) {
+    EptPower = c.power;
+    EptCommand = c.command;
+    TrainCoupled = c.coupled;
+    SetTriggerEventActive(EventEptDown, c.eptDown);
+    EptLineCurrent = 1.0;
+    BatteryCurrent = 0.0;
+    Ep1mStepOutputs();
+    const double ept = 1.0 + (c.amps - 1.0) * 3.0 / 40.0;
+    EXPECT_NEAR(EptLineCurrent, ept, 1e-12) << int(c.power) << int(c.command) << int(c.coupled) << c.eptDown;
+    EXPECT_NEAR(BatteryCurrent, -2.0 * ept * 3.0 / 40.0, 1e-12) << c.amps;
+    for (int i = 0; i < 400; ++i) Ep1mStepOutputs();
+    EXPECT_NEAR(EptLineCurrent, c.amps, 1e-9) << c.amps;
+    EXPECT_NEAR(BatteryCurrent, -2.0 * c.amps, 1e-9) << c.amps;
+  }
+  EXPECT_EQ(ControlVoltmeterValue, 64) << "the control-circuit voltmeter is the main program's";
+
+  SetTriggerEventActive(EventEptDown, 0);
+  TriggerEventCount = rows;
+  WagonsAmount = wagons;
+  TrainCoupled = 1;
 }
 
 TEST_F(Ep1mSteps, TheAirStepFeedsTheBogieCylindersAndThePipeGauge) {

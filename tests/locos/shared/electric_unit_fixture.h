@@ -81,6 +81,8 @@ inline void ResetUnitWorld(void (*resetVariables)()) {
   HornOn = 0;
   EptPower = 0;
   EptCommand = 0;
+  EptLineCurrent = 0;
+  BatteryCurrent = 0;
   SceneLightsOff = 0;
   ChargerRunning = 0;
   ChargingPressure = 5.0f;
