@@ -123,10 +123,12 @@ int main(int argc, char** argv) {
   o.program = orvtest::DistDir() / "Kestrun";
   o.workdir = dir.Path();
   o.timeout = limit;
-  // FRAME_TIMES_PERF=<file>: the run under "perf record -g", to see where the long frames go.
+  // FRAME_TIMES_PERF=<file>: the run under perf record, to see where the long frames go.
   if (const char* perf = std::getenv("FRAME_TIMES_PERF")) {
-    o.args = {"record", "--call-graph", "dwarf", "-k", "CLOCK_MONOTONIC", "-F",
-              "200",    "-o",           perf,    "--", o.program.string()};
+    // The samples show the work, the context switches the waits (a long frame may be mostly off the processor).
+    o.args = {"record", "--call-graph", "dwarf", "-k", "CLOCK_MONOTONIC", "-F", "200"};
+    o.args.insert(o.args.end(), {"-e", "cpu-clock", "-e", "sched:sched_switch"});
+    o.args.insert(o.args.end(), {"-o", perf, "--", o.program.string()});
     o.program = "/usr/bin/perf";
   }
   o.env = {{"DISPLAY", display.name},
