@@ -5,8 +5,11 @@
 // block; every block closes in the same frame and each close switches blending off.
 // The process callback is in process_tick.cpp.
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 
 #include "sim/core/Train_Phisic_sway.h"
 #include "sim/core/cab_tables.h"
@@ -39,6 +42,21 @@ constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
 // Cab displays are rendered in the frames of every third tick, once the circuits have settled.
 bool CabDisplayDue() {
   return TickCounter % 3 == 0 && SchemeSettled.load(std::memory_order_acquire) == 1 && !WeakComputer;
+}
+
+// With KESTRUN_FRAME_LOG naming a file, every frame appends "<steady clock ms> <loading percent>" to it, so
+// that stalls and the loading time can be measured from outside (bench/frames). Off unless asked for; one
+// short line per frame, flushed so that a run ended by a signal keeps every frame.
+void RecordFrame() {
+  static std::FILE* const file = [] {
+    const char* path = std::getenv("KESTRUN_FRAME_LOG");
+    return path != nullptr && *path != '\0' ? std::fopen(path, "a") : nullptr;
+  }();
+  if (file == nullptr) return;
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  std::fprintf(file, "%.3f %d\n", std::chrono::duration<double, std::milli>(now).count(),
+               static_cast<int>(WorldLoadPercent));
+  std::fflush(file);
 }
 
 void AlphaTestOff() {
@@ -111,6 +129,7 @@ void Draw2DLayer() {
 }  // namespace
 
 void EngineDrawProc() {
+  RecordFrame();
   // SIGTERM or SIGINT: the engine's ordinary quit. Looked at here since frames are drawn also
   // while the engine is paused, when no process tick runs.
   if (StopRequested() && Vx.QuitEngine != nullptr) Vx.QuitEngine();
