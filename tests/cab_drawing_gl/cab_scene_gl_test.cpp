@@ -209,9 +209,10 @@ TEST(CabScene, MirrorGlassShowsTheRearViewUpright) {
   ASSERT_EQ(Screen.width, kWidth);
   ASSERT_EQ(Mirror.width, MirrorTextureSize);
   // The glass stands at about x 275..310, y 51..105 of the frame. The rear view holds the sky
-  // above and the dark ground in its lower part: the glass must show it the same way up.
+  // above and the darker, green-grey far ground in its lower part: the glass must show it the same
+  // way up.
   const auto sky = [](Frame::Rgb c) { return c.b > 120 && c.b > c.r + 20; };
-  const auto ground = [](Frame::Rgb c) { return c.r + c.g + c.b < 90; };
+  const auto ground = [](Frame::Rgb c) { return c.g >= c.b && c.r + c.g + c.b < 400; };
   const int x0 = 283, x1 = 303;
   const int band = (x1 - x0) * 8;
   EXPECT_GT(Screen.Count(x0, 55, x1, 63, sky), band * 8 / 10) << "the top of the glass is not sky";

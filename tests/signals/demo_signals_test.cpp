@@ -5,6 +5,7 @@
 
 #include "common/cp1251.h"
 #include "common/paths.h"
+#include "sim/world/vehicles.h"
 #include "tests/signals/signal_fixture.h"
 #include "tools/demoworld/demoworld.h"
 #include "tools/demoworld/route_layout.h"
@@ -111,6 +112,11 @@ TEST_P(DemoSignals, StartPointsBeginWithAClearBlockAhead) {
   const TTrackSegment& at = TrackSegments[static_cast<std::size_t>(route)][static_cast<std::size_t>(start)];
   LocoSections[1].X = at.X1;
   LocoSections[1].Y = at.Y1;
+  // The start-up's traffic train: one car 1000 m ahead on the same track, moving away. The
+  // blocks beyond the start must be short enough that it already stands past the next two.
+  scenery = 0;
+  SetupTrafficTrains();
+  ASSERT_NEAR(TrafficTrain.Segment, start + (route == 1 ? 40 : -40), 2);
   UpdateSignalAspects();
   FindNextSignal();
   EXPECT_EQ(CabSignalCode, 3) << "at segment " << start << ", signal " << NextSignalTitle;

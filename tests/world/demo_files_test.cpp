@@ -3,6 +3,7 @@
 // keypad picture holds every key, and the traffic REF file names the traffic trains' cars.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -147,6 +148,49 @@ TEST_F(DemoSharedFiles, EveryModelReadsWithTheEngineReader) {
     EXPECT_TRUE(model.Textured) << e.path();
   }
   EXPECT_GT(models, 40);
+}
+
+// The sky is drawn first, round the eye; whatever the world leaves undrawn shows the sky. An outside
+// view looks steeply down, past the ground's edge at the route's first segment and beside the
+// ground strips, so the model must close round the eye in every direction, below the horizon too,
+// or those places show the cleared screen's black.
+TEST_F(DemoSharedFiles, SkyModelSurroundsTheEyeInEveryDirection) {
+  vx::TGLMultyMesh sky;
+  std::string why;
+  const auto bytes = orv::ReadWholeFile((dir_->Path() / "routes/demo/models/sky.dmd").string());
+  ASSERT_TRUE(bytes);
+  ASSERT_TRUE(vx::ReadDmd(*bytes, false, sky, &why)) << why;
+  ASSERT_FALSE(sky.Meshes.empty());
+  const vx::TGLMesh& mesh = *sky.Meshes[0];
+  // Moeller-Trumbore: does the ray from the origin along d cross the triangle?
+  const auto hits = [&](double dx, double dy, double dz) {
+    for (const vx::Face3& f : mesh.Faces) {
+      const vx::Vec3f &a = mesh.Vertices[static_cast<std::size_t>(f.A)],
+                      &b = mesh.Vertices[static_cast<std::size_t>(f.B)],
+                      &c = mesh.Vertices[static_cast<std::size_t>(f.C)];
+      const double e1[3] = {b.X - a.X, b.Y - a.Y, b.Z - a.Z}, e2[3] = {c.X - a.X, c.Y - a.Y, c.Z - a.Z};
+      const double p[3] = {dy * e2[2] - dz * e2[1], dz * e2[0] - dx * e2[2], dx * e2[1] - dy * e2[0]};
+      const double det = e1[0] * p[0] + e1[1] * p[1] + e1[2] * p[2];
+      if (std::abs(det) < 1e-9) continue;
+      const double t[3] = {-a.X, -a.Y, -a.Z};
+      const double u = (t[0] * p[0] + t[1] * p[1] + t[2] * p[2]) / det;
+      if (u < -1e-6 || u > 1 + 1e-6) continue;
+      const double q[3] = {t[1] * e1[2] - t[2] * e1[1], t[2] * e1[0] - t[0] * e1[2], t[0] * e1[1] - t[1] * e1[0]};
+      const double v = (dx * q[0] + dy * q[1] + dz * q[2]) / det;
+      if (v < -1e-6 || u + v > 1 + 1e-6) continue;
+      if ((e2[0] * q[0] + e2[1] * q[1] + e2[2] * q[2]) / det > 0) return true;
+    }
+    return false;
+  };
+  constexpr double kDeg = 3.14159265358979323846 / 180;
+  for (int e = -89; e <= 89; e += 8)
+    for (int a = 3; a < 360; a += 11) {
+      const double el = e * kDeg, az = a * kDeg;
+      EXPECT_TRUE(hits(std::cos(el) * std::cos(az), std::cos(el) * std::sin(az), std::sin(el)))
+          << "elevation " << e << ", azimuth " << a;
+    }
+  EXPECT_TRUE(hits(0, 0, -1));
+  EXPECT_TRUE(hits(0, 0, 1));
 }
 
 TEST_F(DemoSharedFiles, KeypadPictureHoldsEveryKey) {

@@ -17,6 +17,7 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 const Uv kAll{0, 0, 1, 1};
+constexpr int kSkyPictureHeight = 128;
 
 void Model(Out& out, const std::string& rel, const DmdModel& m) {
   out.Text(rel, WriteDmd(m));
@@ -42,24 +43,42 @@ void DiscXZ(MeshBuilder& b, float cx, float cz, float y, float r, int n, const U
 
 // ---- Sky ----
 
-// A dome of radius r over the camera, reaching 10 degrees below the horizon; u runs round the
-// horizon, v from the lower rim (0) to the zenith (1).
+// A sphere of radius r round the camera. Its upper part, from 10 degrees below the horizon to the
+// zenith, carries the picture: u runs round the horizon, v from the lower rim (0) to the zenith
+// (1). Below that rim the sphere closes to the nadir in the picture's lowest row (the far ground),
+// so an outside view looking down past the edge of the drawn world (behind the route's first
+// segment, beside the ground strips) meets distant ground and never the empty black of the
+// cleared screen.
 DmdModel SkyDome(float r) {
   MeshBuilder b;
-  const int around = 24, up = 8;
+  const int around = 24, up = 8, below = 4;
   const float low = -10 * kPi / 180;
+  const auto p = [r](float a, float e) {
+    return Vec3{r * std::cos(e) * std::cos(a), r * std::cos(e) * std::sin(a), r * std::sin(e)};
+  };
   for (int j = 0; j < up; ++j) {
     const float e0 = low + (kPi / 2 - low) * j / up, e1 = low + (kPi / 2 - low) * (j + 1) / up;
     for (int i = 0; i < around; ++i) {
       const float a0 = 2 * kPi * i / around, a1 = 2 * kPi * (i + 1) / around;
-      const auto p = [r](float a, float e) {
-        return Vec3{r * std::cos(e) * std::cos(a), r * std::cos(e) * std::sin(a), r * std::sin(e)};
-      };
       const Uv uv{static_cast<float>(i) / around, static_cast<float>(j) / up, static_cast<float>(i + 1) / around,
                   static_cast<float>(j + 1) / up};
       // Counter-clockwise seen from the centre. One face only: two coplanar faces of the
       // blended layers would fight in depth.
       b.Quad(p(a1, e0), p(a0, e0), p(a0, e1), p(a1, e1), Uv{uv.U1, uv.V0, uv.U0, uv.V1});
+    }
+  }
+  // The middle of the picture's lowest row: a filtered or repeated look-up at v = 0 would take
+  // in the zenith's row at the top edge.
+  const float groundV = 0.5f / kSkyPictureHeight;
+  for (int j = 0; j < below; ++j) {
+    const float e0 = -kPi / 2 + (low + kPi / 2) * j / below, e1 = -kPi / 2 + (low + kPi / 2) * (j + 1) / below;
+    for (int i = 0; i < around; ++i) {
+      const float a0 = 2 * kPi * i / around, a1 = 2 * kPi * (i + 1) / around;
+      const Uv uv{static_cast<float>(i + 1) / around, groundV, static_cast<float>(i) / around, groundV};
+      if (j == 0)
+        b.Tri(p(a1, e0), p(a0, e1), p(a1, e1), uv);  // the nadir: the quad's first two corners meet
+      else
+        b.Quad(p(a1, e0), p(a0, e0), p(a0, e1), p(a1, e1), uv);
     }
   }
   return b.Model();
@@ -78,7 +97,7 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, double t) {
 // bottom (10 of the dome's 100 degrees). A glow of `glow` colour around azimuth `sunU` (0..1).
 Picture SkyPicture(std::uint32_t zenith, std::uint32_t horizon, std::uint32_t ground, std::uint32_t glow, double sunU,
                    bool stars, bool clouds) {
-  const int w = 256, h = 128;
+  const int w = 256, h = kSkyPictureHeight;
   Picture p(w, h);
   const int horizonRow = h - h / 9;
   for (int y = 0; y < h; ++y)
@@ -282,7 +301,7 @@ DEMOWORLD_STEP(46, SkyAndInstruments) {
   out.Bytes("routes/demo/textures/sky_sunrise.bmp",
             SkyPicture(0x3A5A98, 0xF0A070, 0x302820, 0xFFD080, 0.25, false, false).Bmp());
   out.Bytes("routes/demo/textures/sky_day.bmp",
-            SkyPicture(0x3070D0, 0xB8D4F0, 0x707468, 0xFFFFF0, -1, false, true).Bmp());
+            SkyPicture(0x3070D0, 0xB8D4F0, 0x5E7048, 0xFFFFF0, -1, false, true).Bmp());
   out.Bytes("routes/demo/textures/sky_sunset.bmp",
             SkyPicture(0x283870, 0xF08050, 0x281810, 0xFF9040, 0.75, false, false).Bmp());
 

@@ -7,10 +7,16 @@
 
 namespace demoworld::signals {
 
+// Out of each start point (Olkhovka on track 1, the Ozernaya halt on track 2) the first blocks are
+// short: the start-up puts a traffic train 1000 m ahead on the driven track, and a train standing
+// at the start sees a green signal only when that train is past the next two signals, i.e. when
+// three signals lie within those 1000 m.
 std::vector<Signal> SignalTable(int track) {
   if (track == 1) {
     return {
         {26, "ab_exit", "Ч1", ""},   // leaving Olkhovka
+        {40, "ab_line", "3", ""},    // short blocks out of the station: see below
+        {54, "ab_line", "5", ""},    //
         {86, "ab_line", "9", ""},    //
         {146, "ab_line", "2", ""},   // warning signal before Kamenka
         {206, "ab_entr", "Н", "I"},  // entry Kamenka; diverging while the points are not set
@@ -25,7 +31,10 @@ std::vector<Signal> SignalTable(int track) {
   return {
       {462, "ab_exit", "Н1", ""},  // leaving Zarechye
       {402, "ab_line", "16", ""},  //
-      {338, "ab_line", "14", ""},  // past the Ozernaya halt
+      {338, "ab_line", "14", ""},  // at the Ozernaya halt
+      {324, "ab_line", "12", ""},  // short blocks from the halt: see below
+      {310, "ab_line", "10", ""},  //
+      {296, "ab_line", "6", ""},   //
       {278, "ab_line", "2", ""},   // warning signal before Kamenka
       {232, "ab_entr", "Ч", "Y"},  // entry Kamenka into the side track
       {210, "ab_exit", "Н2", ""},  // leaving Kamenka
