@@ -169,7 +169,7 @@ TEST(KestrunE2E, SigtermDuringALongStartUpEndsItPromptly) {
   std::ofstream(route / "svetofor2.dat", std::ios::binary) << "";
   std::ofstream(route / "start_kilometers.dat", std::ios::binary) << "";
   // SIGTERM as soon as the window is up and the start-up has begun.
-  const auto r = orvtest::RunKestrunAfterStart(dir.Path(), 500ms);
+  const auto r = orvtest::RunKestrunAfterStart(dir.Path(), 500ms, {}, /*duringStartUp=*/true);
   ASSERT_TRUE(r.conditionMet) << r.err;
   ASSERT_TRUE(r.exited) << "still running a minute after SIGTERM\n" << r.err;
   EXPECT_LT(r.endedAfterTerm, 15s) << r.err;

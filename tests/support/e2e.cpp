@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -60,6 +61,9 @@ RunResult RunProgram(const RunOptions& o) {
   fs::path program = o.program.is_absolute() ? o.program : DistDir() / o.program;
   TempDir logs;
   fs::path outPath = logs / "stdout", errPath = logs / "stderr";
+  // Kestrun appends a line to its frame record every frame: the first one says its loop runs.
+  const bool waitForFrames = o.terminate && o.terminateOnceDrawing && program.filename() == "Kestrun";
+  const fs::path framesPath = logs / "frames";
   auto before = Snapshot(workdir);
   auto started = fs::file_time_type::clock::now();
 
@@ -74,6 +78,7 @@ RunResult RunProgram(const RunOptions& o) {
     ::dup2(out, 1);
     ::dup2(err, 2);
     if (::chdir(workdir.c_str()) != 0) ::_exit(126);
+    if (waitForFrames) ::setenv("KESTRUN_FRAME_LOG", framesPath.c_str(), 1);
     for (const auto& [k, v] : o.env) ::setenv(k.c_str(), v.c_str(), 1);
     std::vector<std::string> args{program.string()};
     args.insert(args.end(), o.args.begin(), o.args.end());
@@ -101,6 +106,14 @@ RunResult RunProgram(const RunOptions& o) {
       break;
     }
     std::this_thread::sleep_for(50ms);
+  }
+  if (!ended && waitForFrames) {
+    // On a slow machine the start-up may still be loading when the condition holds.
+    const auto drawDeadline = std::max(deadline, std::chrono::steady_clock::now() + 60s);
+    std::error_code ec;
+    while (!(ended = Reap(pid, r, false)) && !(fs::file_size(framesPath, ec) > 0 && !ec) &&
+           std::chrono::steady_clock::now() < drawDeadline)
+      std::this_thread::sleep_for(50ms);
   }
   if (!ended && !o.screenshot.empty()) {
     std::string cmd = "import -window root '" + o.screenshot.string() + "' >/dev/null 2>&1";
@@ -177,13 +190,14 @@ void LinkDemoWorld(const fs::path& dir, const std::vector<std::pair<std::string,
 }
 
 RunResult RunKestrunAfterStart(const fs::path& workdir, std::chrono::milliseconds afterCreated,
-                               const fs::path& screenshot) {
+                               const fs::path& screenshot, bool duringStartUp) {
   const fs::path log = workdir / "Vextrel_Log.txt";
   RunOptions o;
   o.program = DistDir() / "Kestrun";
   o.workdir = workdir;
   o.timeout = std::chrono::seconds(120);
   o.screenshot = screenshot;
+  o.terminateOnceDrawing = !duringStartUp;
   std::chrono::steady_clock::time_point createdAt{};
   o.until = [&] {
     if (ReadFileBytes(log).find("Engine created.") == std::string::npos) return false;

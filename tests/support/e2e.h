@@ -24,6 +24,10 @@ struct RunOptions {
   std::filesystem::path screenshot;                      // taken once the condition holds, when not empty
   std::vector<std::pair<std::string, std::string>> env;  // added to the test's environment
   bool terminate = true;                                 // send SIGTERM at the end (else wait for exit)
+  // Kestrun: the SIGTERM at the end waits until its window loop draws frames (its start-up is
+  // over), so that it takes the usual quit path whatever the machine's speed; a SIGTERM during the
+  // start-up ends the program at once with 128 + 15. Off for a test of that very case.
+  bool terminateOnceDrawing = true;
 };
 
 struct RunResult {
@@ -49,10 +53,11 @@ void LinkDemoWorld(const std::filesystem::path& dir, const std::vector<std::pair
                    bool ownScenarios = false);
 
 // Runs dist/'s Kestrun in `workdir` until `afterCreated` has passed since the engine logged
-// "Engine created." (its window is up and the frames and steps run), then ends it with SIGTERM;
-// gives up after two minutes. The run's engine log is `workdir`/Vextrel_Log.txt.
+// "Engine created." (its window is up), then ends it with SIGTERM once its loop draws (unless
+// `duringStartUp`: then at once, whether or not the start-up is over); gives up after two minutes.
+// The run's engine log is `workdir`/Vextrel_Log.txt.
 RunResult RunKestrunAfterStart(const std::filesystem::path& workdir, std::chrono::milliseconds afterCreated,
-                               const std::filesystem::path& screenshot = {});
+                               const std::filesystem::path& screenshot = {}, bool duringStartUp = false);
 
 // The lines of an engine log that report a file it could not read ("not found", "loaded with
 // errors", "cannot"), each with its newline; empty when it read every file.
