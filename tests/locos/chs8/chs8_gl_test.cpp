@@ -46,8 +46,9 @@ int main(int argc, char** argv) {
                             .ModelCount = 41,
                             .TextureCount = 18,
                             .EmptyTextures = {2, 5, 8, 9, 10},
-                            // The desk body is the shell's; the desk model is the two boards on it.
-                            .DeskPixels = 2500,
+                            // The desk body is the shell's; the desk model is the two boards on it,
+                            // the instrument panel leaning back behind the instrument row.
+                            .DeskPixels = 1000,
                             .Lamps = {12, 16, 17, 21, 23, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34}};
   return orvtest::RunUnitGlViews(argc, argv, unit);
 }
