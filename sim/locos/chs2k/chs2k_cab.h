@@ -4,9 +4,9 @@
 // speedometer's face exactly where the drawing writes its green digits. Metres in the cab frame
 // (x across, the driver at +0.6; y forward, the desk near y 8.3; z up); each text is written from
 // its place at its scale, standing in the board's plane.
-struct Chs2kPoint {
-  double X, Y, Z;
-};
+#include "sim/locos/shared/cab_pose.h"
+
+using Chs2kPoint = CabPose;  // a place only: no turn
 struct Chs2kTextPlace {
   Chs2kPoint At;
   float Scale;

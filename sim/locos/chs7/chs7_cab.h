@@ -5,6 +5,8 @@
 // y 7.3; z up).
 #include <array>
 
+#include "sim/locos/shared/cab_pose.h"
+
 // The meters' row on the instrument panel: the needles tilted 32 about X.
 inline constexpr double Chs7MeterY = 7.472, Chs7MeterZ = 3.161, Chs7MeterTurnX = 32;
 inline constexpr std::array<double, 8> Chs7MeterX{-0.12, -0.046, 0.245, 0.32, 0.394, 0.468, 0.543, 0.617};
@@ -12,9 +14,7 @@ inline constexpr std::array<double, 8> Chs7MeterX{-0.12, -0.046, 0.245, 0.32, 0.
 // The pressure gauges: each block moved to its point and turned 15 about Z, the needle tilted
 // 32.5 about X; in the drawing's order (brake pipe, equalising reservoir, main reservoir, the
 // distributor's and the locomotive's brake cylinders).
-struct Chs7GaugePoint {
-  double X, Y, Z;
-};
+using Chs7GaugePoint = CabPose;  // a place only: the turns are the table's constants
 inline constexpr double Chs7PressureBlockTurnZ = 15, Chs7PressureNeedleTurnX = 32.5;
 inline constexpr std::array<Chs7GaugePoint, 5> Chs7PressureGauges{{
     {0.96, 7.456, 3.186},

@@ -5,9 +5,9 @@
 // and board cannot drift apart. Metres in the cab frame (x across, y forward, z up).
 #include <array>
 
-struct EmuLampPlace {
-  double X, Y, Z;
-};
+#include "sim/locos/shared/cab_pose.h"
+
+using EmuLampPlace = CabPose;  // a place only: the lamps are drawn unturned
 // In the drawing's order: EPT supply, lap, brake; brake cylinders of the head car and of the tail;
 // no line voltage; traction; electric braking; main switch off; line contactor; doors closed.
 inline constexpr std::array<EmuLampPlace, 11> EmuLampPlaces{{
