@@ -75,6 +75,10 @@ void UnitFiles::DataPicture(std::string_view rel, const demoworld::Picture& pict
   out_.Shared("data/" + Slashed(rel), Encoded(rel, picture));
 }
 
+void UnitFiles::PanelPage(std::string_view name, int width, int height) {
+  Picture(name, demoworld::Picture(width, height, 0x4e5e56));
+}
+
 void UnitFiles::Sound(std::string_view rel, const std::string& wav) {
   out_.Shared("data/sound/" + Slashed(rel), wav);
 }

@@ -527,6 +527,9 @@ class UnitFiles {
   void Picture(std::string_view name, const demoworld::Picture& picture);
   // A picture anywhere under data/ ("vl82/handbrake1_0.bmp").
   void DataPicture(std::string_view rel, const demoworld::Picture& picture);
+  // A 2D page's picture of the series folder ("machinnoe.bmp"; "001/pult_mouse.bmp"), of the
+  // page's size only: the PanelPages step draws it from what the unit's load registers on it.
+  void PanelPage(std::string_view name, int width, int height);
   // A sound under data/sound/ ("m62/diesel1.wav").
   void Sound(std::string_view rel, const std::string& wav);
 

@@ -7,9 +7,9 @@
 namespace pagelayout {
 namespace {
 
-constexpr std::array<std::string_view, 15> kNames{"control", "switch", "breaker", "cock",      "valve",
-                                                  "gauge",   "lamp",   "door",    "handbrake", "hotspot",
-                                                  "thermal", "pin",    "cabzone", "line",      "gear"};
+constexpr std::array<std::string_view, 16> kNames{"control", "switch", "breaker",   "cock",    "valve",   "gauge",
+                                                  "lamp",    "door",   "handbrake", "hotspot", "thermal", "pin",
+                                                  "cabzone", "line",   "gear",      "wheel"};
 
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> out;
@@ -52,7 +52,7 @@ std::string Write(const Layout& layout) {
     out += "item\t" + std::to_string(i.Page) + "\t" + std::string(KindName(i.What)) + "\t" + std::to_string(i.X) +
            "\t" + std::to_string(i.Y) + "\t" + std::to_string(i.W) + "\t" + std::to_string(i.H) + "\t" +
            std::to_string(i.Id) + "\t" + scale + "\t" + std::to_string(i.Max) + "\t" + Clean(i.File) + "\t" +
-           Clean(i.Text) + "\n";
+           Clean(i.Text) + "\t" + Clean(i.Name) + "\n";
   }
   return out;
 }
@@ -77,7 +77,7 @@ bool Read(std::string_view text, Layout& layout, std::string& error) {
       p.File = std::string(f[5]);
       ok = Number(f[1], p.Number) && Number(f[2], p.Plan) && Number(f[3], p.Width) && Number(f[4], p.Height);
       if (ok) layout.Pages.push_back(std::move(p));
-    } else if (f[0] == "item" && f.size() == 12) {
+    } else if (f[0] == "item" && f.size() == 13) {
       Item i;
       for (std::size_t k = 0; k < kNames.size(); ++k)
         if (kNames[k] == f[2]) {
@@ -90,6 +90,7 @@ bool Read(std::string_view text, Layout& layout, std::string& error) {
       i.Scale = static_cast<float>(scale);
       i.File = std::string(f[10]);
       i.Text = std::string(f[11]);
+      i.Name = std::string(f[12]);
       if (ok) layout.Items.push_back(std::move(i));
     }
     if (!ok) {
