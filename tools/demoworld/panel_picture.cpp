@@ -151,6 +151,7 @@ void DrawDevice(Picture& p, const PanelMark& m) {
     case Kind::Line:
     case Kind::Gear:
     case Kind::Wheel:
+    case Kind::Pantograph:
       break;
   }
 }
@@ -196,7 +197,7 @@ bool Overlaps(const Rect& a, const Rect& b) {
 }
 
 bool DrawnOverThePlan(Kind k) {
-  return k == Kind::Gear || k == Kind::Wheel;
+  return k == Kind::Gear || k == Kind::Wheel || k == Kind::Pantograph;
 }
 
 bool HoldsOthers(Kind k) {
@@ -240,6 +241,7 @@ std::string PanelItemName(const Item& item) {
     case Kind::Line:
     case Kind::Gear:
     case Kind::Wheel:
+    case Kind::Pantograph:
       break;
   }
   return n;

@@ -259,6 +259,17 @@ Layout Collect(std::uint16_t typeCode, const PictureLookup& picture, const Decla
       out.Items.push_back(item);
     }
   }
+  // A section's pantograph symbols over the plan, wherever the section has one placed (whether
+  // it draws it depends on the section's pantographs fitted): the symbol spans 100 × 65 pixels ×
+  // its scale, from 30 left of its point and 60 above it, raised.
+  for (int k = 1; CabPageCount >= 1 && k <= std::min<int>(LocoSectionCount, MaxLocoSections); ++k)
+    for (const TPantographSymbol& p : LocoSections[static_cast<std::size_t>(k)].PantographSymbols) {
+      if (p.X <= 0) continue;
+      const double s = p.Scale;
+      out.Items.push_back(Make(Kind::Pantograph, 1, static_cast<int>(std::floor(p.X - 30 * s)),
+                               static_cast<int>(std::floor(p.Y - 60 * s)), static_cast<int>(std::ceil(100 * s)) + 1,
+                               static_cast<int>(std::ceil(65 * s)) + 1, static_cast<std::uint32_t>(k), p.Scale));
+    }
   for (int i = 1; i <= PressureLineCount; ++i) {
     const TPressureLine& l = PressureLines[static_cast<std::size_t>(i)];
     if (l.Page == 0) continue;

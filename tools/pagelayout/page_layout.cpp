@@ -7,9 +7,9 @@
 namespace pagelayout {
 namespace {
 
-constexpr std::array<std::string_view, 16> kNames{"control", "switch", "breaker",   "cock",    "valve",   "gauge",
-                                                  "lamp",    "door",   "handbrake", "hotspot", "thermal", "pin",
-                                                  "cabzone", "line",   "gear",      "wheel"};
+constexpr std::array<std::string_view, 17> kNames{"control", "switch", "breaker",   "cock",    "valve",     "gauge",
+                                                  "lamp",    "door",   "handbrake", "hotspot", "thermal",   "pin",
+                                                  "cabzone", "line",   "gear",      "wheel",   "pantograph"};
 
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> out;

@@ -13,22 +13,23 @@
 namespace pagelayout {
 
 enum class Kind : std::uint8_t {
-  Control,    // a cab control on a page (a switch, button, lever of its pictures)
-  Switch,     // a panel switch (a relay, contactor, knife switch, button held by hand)
-  Breaker,    // a circuit breaker
-  Cock,       // an air cock
-  Valve,      // a solenoid valve
-  Gauge,      // a manometer
-  Lamp,       // an animated picture (a lamp, a converter, a fan)
-  Door,       // a cabinet door
-  Handbrake,  // a handbrake wheel
-  HotSpot,    // the place of a page opened from this one
-  Thermal,    // an overheating spot (a resistor grid, a motor)
-  Pin,        // a terminal pin
-  CabZone,    // a cab on the plan (1 the driver's, 2 the second)
-  Line,       // a pressure line (drawn as a pipe; not a click area)
-  Gear,       // a bogie the engine draws over the plan (no click area; names avoid it)
-  Wheel,      // a wheelset with its brake shoes the engine draws over the plan (likewise)
+  Control,     // a cab control on a page (a switch, button, lever of its pictures)
+  Switch,      // a panel switch (a relay, contactor, knife switch, button held by hand)
+  Breaker,     // a circuit breaker
+  Cock,        // an air cock
+  Valve,       // a solenoid valve
+  Gauge,       // a manometer
+  Lamp,        // an animated picture (a lamp, a converter, a fan)
+  Door,        // a cabinet door
+  Handbrake,   // a handbrake wheel
+  HotSpot,     // the place of a page opened from this one
+  Thermal,     // an overheating spot (a resistor grid, a motor)
+  Pin,         // a terminal pin
+  CabZone,     // a cab on the plan (1 the driver's, 2 the second)
+  Line,        // a pressure line (drawn as a pipe; not a click area)
+  Gear,        // a bogie the engine draws over the plan (no click area; names avoid it)
+  Wheel,       // a wheelset with its brake shoes the engine draws over the plan (likewise)
+  Pantograph,  // a section's pantograph symbol the engine draws over the plan (likewise)
 };
 
 std::string_view KindName(Kind kind);
