@@ -97,16 +97,6 @@ void WriteChs4tHandbrakePictures(UnitFiles& files) {
   }
 }
 
-void WritePanelPage(UnitFiles& files, const std::vector<PagePin>& pins, const PanelPageSpec& spec,
-                    const std::vector<std::pair<Rect, std::string_view>>& equipment) {
-  Page page(spec.Width, spec.Height, 0x8a948c);
-  page.PanelBoard({8, 8, spec.Width - 16, spec.Height - 16});
-  page.Text(24, 20, spec.Title, 22, 0xf0f0e0);
-  for (const auto& [r, name] : equipment) page.Equipment(r, name);
-  if (spec.Page) page.TerminalStrips(pins, spec.Page);
-  files.Picture(spec.File, page.Canvas());
-}
-
 void WriteGovernorPictures(UnitFiles& files) {
   for (const bool closed : {true, false}) {
     demoworld::Picture p(48, 64, 0x0000FF);  // the keyed blue

@@ -541,18 +541,6 @@ class UnitFiles {
   std::vector<std::string> numbers_;
 };
 
-// A panel page of a circuit unit: a painted panel with its title, blocks of named equipment where
-// the unit's switches, breakers and lamps stand, and the terminal strips of the pins of `Page`
-// (none when 0), written as the picture `File` of the series folder.
-struct PanelPageSpec {
-  std::string_view File;
-  int Width = 0, Height = 0;
-  int Page = 0;
-  std::string_view Title;  // UTF-8
-};
-void WritePanelPage(UnitFiles& files, const std::vector<PagePin>& pins, const PanelPageSpec& spec,
-                    const std::vector<std::pair<Rect, std::string_view>>& equipment);
-
 // The handbrake pictures of data\vl82 ("handbrake1_0.bmp", "handbrake1_1.bmp", "handbrake2_0.bmp",
 // "handbrake2_1.bmp": handbrakes 1 and 2, released and applied), which the VL82 loads and the
 // diesel units M62 and TEP70 load from there too. Every unit that needs them calls this.
