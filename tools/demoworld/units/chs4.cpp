@@ -18,7 +18,6 @@
 #include "sim/locos/chs4/chs4_panels.h"
 #include "sim/locos/shared/chs4_family_cab.h"
 #include "tools/demoworld/demoworld.h"
-#include "tools/demoworld/picture_text.h"
 #include "tools/demoworld/unit_kit.h"
 
 namespace kit = demoworld::kit;

@@ -7,7 +7,6 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
-#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
