@@ -695,23 +695,27 @@ TEST(UnitKitTexture, AFullTextureIsAnErrorNotAnOverlap) {
   EXPECT_THROW(u.AddDial({}), std::length_error);
 }
 
+// An item of page 1 of a layout table.
+pagelayout::Item PageItem(pagelayout::Kind what, int x, int y, int w, int h, std::uint32_t id = 0,
+                          std::string name = {}) {
+  pagelayout::Item i;
+  i.What = what;
+  i.Page = 1;
+  i.X = x;
+  i.Y = y;
+  i.W = w;
+  i.H = h;
+  i.Id = id;
+  i.Name = std::move(name);
+  return i;
+}
+
 TEST(UnitKitPanelPages, LayoutTablesKeepNamesAndWheels) {
   pagelayout::Layout layout;
   layout.TypeCode = 523;
   layout.Pages.push_back({1, 0, "data\\chs4\\machinnoe.bmp", 1100, 600});
-  pagelayout::Item breaker;
-  breaker.What = pagelayout::Kind::Breaker;
-  breaker.Page = 1;
-  breaker.X = 10;
-  breaker.W = 43;
-  breaker.H = 108;
-  breaker.Id = 8010;
-  breaker.Name = "АЗВ баттареи";
-  pagelayout::Item wheel;
-  wheel.What = pagelayout::Kind::Wheel;
-  wheel.Page = 1;
-  wheel.X = 300;
-  wheel.Y = 500;
+  const pagelayout::Item breaker = PageItem(pagelayout::Kind::Breaker, 10, 0, 43, 108, 8010, "АЗВ баттареи");
+  pagelayout::Item wheel = PageItem(pagelayout::Kind::Wheel, 300, 500, 0, 0);
   wheel.File = "data\\chs4\\koleso.bmp";
   wheel.Text = "Data\\loc\\kolodka.bmp";
   layout.Items = {breaker, wheel};
@@ -742,26 +746,11 @@ TEST(UnitKitPanelPages, NamesAreShortenedWordByWordKeepingNumbers) {
 // every name finds a place of its own on the page, over no device, no other name and no wheel.
 TEST(UnitKitPanelPages, CrowdedNamesNeverOverlap) {
   std::vector<pagelayout::Item> items;
-  for (int k = 0; k < 12; ++k) {
-    pagelayout::Item b;
-    b.What = pagelayout::Kind::Breaker;
-    b.Page = 1;
-    b.X = 100 + 52 * k;
-    b.Y = 160;
-    b.W = 43;
-    b.H = 108;
-    b.Id = static_cast<std::uint32_t>(6000 + 10 * k);
-    b.Name = k % 2 == 0 ? "Лампы подсветки приборов" : "К-р вент.ВУ1, сгаж.реак.1тел";
-    items.push_back(b);
-  }
-  pagelayout::Item wheel;
-  wheel.What = pagelayout::Kind::Wheel;
-  wheel.Page = 1;
-  wheel.X = 300;
-  wheel.Y = 280;
-  wheel.W = 120;
-  wheel.H = 80;
-  items.push_back(wheel);
+  for (int k = 0; k < 12; ++k)
+    items.push_back(PageItem(pagelayout::Kind::Breaker, 100 + 52 * k, 160, 43, 108,
+                             static_cast<std::uint32_t>(6000 + 10 * k),
+                             k % 2 == 0 ? "Лампы подсветки приборов" : "К-р вент.ВУ1, сгаж.реак.1тел"));
+  items.push_back(PageItem(pagelayout::Kind::Wheel, 300, 280, 120, 80));
   const auto marks = kit::PlaceMarks(items, 900, 600);
   ASSERT_EQ(marks.size(), 12u);
   const kit::Rect page{0, 0, 900, 600}, wheelBox{300, 280, 120, 80};
