@@ -695,17 +695,10 @@ TEST(UnitKitTexture, AFullTextureIsAnErrorNotAnOverlap) {
   EXPECT_THROW(u.AddDial({}), std::length_error);
 }
 
-// An item of page 1 of a layout table.
+// An item of page 1 of a layout table, with its name.
 pagelayout::Item PageItem(pagelayout::Kind what, int x, int y, int w, int h, std::uint32_t id = 0,
                           std::string name = {}) {
-  pagelayout::Item i;
-  i.What = what;
-  i.Page = 1;
-  i.X = x;
-  i.Y = y;
-  i.W = w;
-  i.H = h;
-  i.Id = id;
+  pagelayout::Item i = pagelayout::MakeItem(what, 1, x, y, w, h, id);
   i.Name = std::move(name);
   return i;
 }

@@ -32,22 +32,6 @@ std::uint16_t Common(std::size_t entry) {
                                                                                                 : 0;
 }
 
-Item Make(Kind what, int page, int x, int y, int w, int h, std::uint32_t id, float scale, std::string file = {},
-          std::string text = {}) {
-  Item i;
-  i.What = what;
-  i.Page = page;
-  i.X = x;
-  i.Y = y;
-  i.W = w;
-  i.H = h;
-  i.Id = id;
-  i.Scale = scale;
-  i.File = std::move(file);
-  i.Text = std::move(text);
-  return i;
-}
-
 void Sized(Item& item, const PictureLookup& picture, std::uint16_t handle) {
   const Picture p = handle != 0 ? picture(handle) : Picture{};
   item.File = p.File;
@@ -136,23 +120,23 @@ Layout Collect(std::uint16_t typeCode, const PictureLookup& picture, const Decla
     const TCabPage& p = CabPages[static_cast<std::size_t>(n)];
     out.Pages.push_back({n, p.PlanPage, picture(p.Texture).File, p.Width, p.Height});
     if (p.PlanPage >= 1 && p.PlanPage != 255 && p.HotX2 > p.HotX1 && p.HotY2 > p.HotY1)
-      out.Items.push_back(Make(Kind::HotSpot, p.PlanPage, p.HotX1, p.HotY1, p.HotX2 - p.HotX1, p.HotY2 - p.HotY1,
-                               static_cast<std::uint32_t>(n), 1.0f, picture(p.Texture).File,
-                               orv::Cp1251ToUtf8(p.Caption)));
+      out.Items.push_back(MakeItem(Kind::HotSpot, p.PlanPage, p.HotX1, p.HotY1, p.HotX2 - p.HotX1, p.HotY2 - p.HotY1,
+                                   static_cast<std::uint32_t>(n), 1.0f, picture(p.Texture).File,
+                                   orv::Cp1251ToUtf8(p.Caption)));
   }
   if (CabPageCount >= 1) {
     int zone = 1;
     for (const auto& z : {PlanCabZone1, PlanCabZone2}) {
       if (z[2] > z[0] && z[3] > z[1])
-        out.Items.push_back(Make(Kind::CabZone, 1, z[0], z[1], z[2] - z[0], z[3] - z[1],
-                                 static_cast<std::uint32_t>(zone), 1.0f, "", std::to_string(zone)));
+        out.Items.push_back(MakeItem(Kind::CabZone, 1, z[0], z[1], z[2] - z[0], z[3] - z[1],
+                                     static_cast<std::uint32_t>(zone), 1.0f, "", std::to_string(zone)));
       ++zone;
     }
   }
   for (int i = 1; i <= CabControlCount; ++i) {
     const TCabControl& c = CabControls[static_cast<std::size_t>(i)];
     if (c.Page == 0) continue;
-    Item item = Make(Kind::Control, c.Page, c.X, c.Y, 0, 0, c.Id, c.Scale);
+    Item item = MakeItem(Kind::Control, c.Page, c.X, c.Y, 0, 0, c.Id, c.Scale);
     item.Max = std::abs(c.MaxPosition);
     item.Name = zones.OfControl(c.Id);
     // The picture of position 0 (or the first the control has), as it stands at rest.
@@ -164,7 +148,7 @@ Layout Collect(std::uint16_t typeCode, const PictureLookup& picture, const Decla
   for (int i = 1; i <= PanelSwitchCount; ++i) {
     const TPanelSwitch& s = PanelSwitches[static_cast<std::size_t>(i)];
     if (s.Page == 0) continue;
-    Item item = Make(Kind::Switch, s.Page, s.X, s.Y, 0, 0, s.Id, s.Scale);
+    Item item = MakeItem(Kind::Switch, s.Page, s.X, s.Y, 0, 0, s.Id, s.Scale);
     item.Max = s.PushButton;
     item.Name = zones.Of(s.Id);
     std::uint16_t h = s.Textures[2];  // open
@@ -175,21 +159,22 @@ Layout Collect(std::uint16_t typeCode, const PictureLookup& picture, const Decla
   for (int i = 1; i <= BreakerCount; ++i) {
     const TBreaker& b = Breakers[static_cast<std::size_t>(i)];
     if (b.Page == 0) continue;
-    out.Items.push_back(Make(Kind::Breaker, b.Page, b.X, b.Y, static_cast<int>(std::lround(kBreakerWidth * b.Scale)),
-                             static_cast<int>(std::lround(kBreakerHeight * b.Scale)), b.Id, b.Scale));
+    out.Items.push_back(MakeItem(Kind::Breaker, b.Page, b.X, b.Y,
+                                 static_cast<int>(std::lround(kBreakerWidth * b.Scale)),
+                                 static_cast<int>(std::lround(kBreakerHeight * b.Scale)), b.Id, b.Scale));
     out.Items.back().Name = zones.Of(b.Id);
   }
   for (int i = 1; i <= AirCockCount; ++i) {
     const TAirCock& c = AirCocks[static_cast<std::size_t>(i)];
     if (c.Page == 0) continue;
-    Item item = Make(Kind::Cock, c.Page, c.X, c.Y, 0, 0, c.Id, c.IconScale);
+    Item item = MakeItem(Kind::Cock, c.Page, c.X, c.Y, 0, 0, c.Id, c.IconScale);
     Sized(item, picture, Common(AirCockIconTexture));
     out.Items.push_back(item);
   }
   for (int i = 1; i <= SolenoidValveCount; ++i) {
     const TSolenoidValve& v = SolenoidValves[static_cast<std::size_t>(i)];
     if (v.Page == 0) continue;
-    Item item = Make(Kind::Valve, v.Page, v.X, v.Y, 0, 0, static_cast<std::uint32_t>(std::abs(v.Id)), v.Scale);
+    Item item = MakeItem(Kind::Valve, v.Page, v.X, v.Y, 0, 0, static_cast<std::uint32_t>(std::abs(v.Id)), v.Scale);
     Sized(item, picture, Common(kValvePicture));
     item.Name = zones.Of(item.Id);
     out.Items.push_back(item);
@@ -197,14 +182,14 @@ Layout Collect(std::uint16_t typeCode, const PictureLookup& picture, const Decla
   for (int i = 1; i <= GaugeCount; ++i) {
     const TGauge& g = Gauges[static_cast<std::size_t>(i)];
     if (g.Page == 0 || g.Kind != 2) continue;
-    Item item = Make(Kind::Gauge, g.Page, g.X, g.Y, 0, 0, static_cast<std::uint32_t>(i), g.Scale);
+    Item item = MakeItem(Kind::Gauge, g.Page, g.X, g.Y, 0, 0, static_cast<std::uint32_t>(i), g.Scale);
     Sized(item, picture, Common(kDialPicture));
     out.Items.push_back(item);
   }
   for (int i = 1; i <= IndicatorLampCount; ++i) {
     const TIndicatorLamp& l = IndicatorLamps[static_cast<std::size_t>(i)];
     if (l.Page == 0) continue;
-    Item item = Make(Kind::Lamp, l.Page, l.X, l.Y, 0, 0, static_cast<std::uint32_t>(i), l.Scale);
+    Item item = MakeItem(Kind::Lamp, l.Page, l.X, l.Y, 0, 0, static_cast<std::uint32_t>(i), l.Scale);
     Sized(item, picture, l.Texture1);
     item.Name = zones.OfByte(l.State);
     out.Items.push_back(item);
@@ -212,28 +197,28 @@ Layout Collect(std::uint16_t typeCode, const PictureLookup& picture, const Decla
   for (int i = 1; i <= DoorCount; ++i) {
     const TDoor& d = Doors[static_cast<std::size_t>(i)];
     if (d.Page == 0 || d.X2 <= d.X1 || d.Y2 <= d.Y1) continue;
-    out.Items.push_back(Make(Kind::Door, d.Page, d.X1, d.Y1, d.X2 - d.X1, d.Y2 - d.Y1, d.InterlockElementId, 1.0f,
-                             picture(d.Texture).File));
+    out.Items.push_back(MakeItem(Kind::Door, d.Page, d.X1, d.Y1, d.X2 - d.X1, d.Y2 - d.Y1, d.InterlockElementId, 1.0f,
+                                 picture(d.Texture).File));
     if (d.InterlockElementId > 0) out.Items.back().Name = zones.Of(d.InterlockElementId);
   }
   for (int i = 1; i <= HandbrakeCount; ++i) {
     const THandbrake& h = Handbrakes[static_cast<std::size_t>(i)];
     if (h.Page == 0) continue;
-    Item item = Make(Kind::Handbrake, h.Page, h.X, h.Y, 0, 0, static_cast<std::uint32_t>(i), h.Scale);
+    Item item = MakeItem(Kind::Handbrake, h.Page, h.X, h.Y, 0, 0, static_cast<std::uint32_t>(i), h.Scale);
     Sized(item, picture, h.TextureOff);
     out.Items.push_back(item);
   }
   for (int i = 1; i <= ThermalElementCount; ++i) {
     const TThermalElement& t = ThermalElements[static_cast<std::size_t>(i)];
     if (t.Page == 0 || t.X2 <= t.X1 || t.Y2 <= t.Y1) continue;
-    out.Items.push_back(Make(Kind::Thermal, t.Page, t.X1, t.Y1, t.X2 - t.X1, t.Y2 - t.Y1, t.ElementId, 1.0f));
+    out.Items.push_back(MakeItem(Kind::Thermal, t.Page, t.X1, t.Y1, t.X2 - t.X1, t.Y2 - t.Y1, t.ElementId, 1.0f));
     out.Items.back().Name = zones.Of(t.ElementId);
   }
   for (int i = 1; i <= TerminalPinCount; ++i) {
     const TTerminalPin& p = TerminalPins[static_cast<std::size_t>(i)];
     if (p.Page == 0) continue;
-    out.Items.push_back(
-        Make(Kind::Pin, p.Page, p.X - p.Radius, p.Y - p.Radius, 2 * p.Radius + 1, 2 * p.Radius + 1, p.ElementId, 1.0f));
+    out.Items.push_back(MakeItem(Kind::Pin, p.Page, p.X - p.Radius, p.Y - p.Radius, 2 * p.Radius + 1, 2 * p.Radius + 1,
+                                 p.ElementId, 1.0f));
   }
   // The bogies and wheelsets are drawn over page 1 whatever the page shown. A wheel is drawn
   // 2R × 2R round its centre, R half its picture's width × scale, a brake shoe beside it on
@@ -243,7 +228,7 @@ Layout Collect(std::uint16_t typeCode, const PictureLookup& picture, const Decla
     const Picture shoe = picture(Common(kShoePicture));
     for (int i = 1; i <= WheelsetCount; ++i) {
       const TWheelset& w = Wheelsets[static_cast<std::size_t>(i)];
-      Item item = Make(Kind::Wheel, 1, w.X, w.Y, 0, 0, w.Id, w.Scale, picture(w.Texture).File, shoe.File);
+      Item item = MakeItem(Kind::Wheel, 1, w.X, w.Y, 0, 0, w.Id, w.Scale, picture(w.Texture).File, shoe.File);
       if (w.Radius > 0 && shoe.Width > 0) {
         item.X = w.X - w.Radius - shoe.Width;
         item.Y = w.Y - std::max<int>(w.Radius, shoe.Height / 2);
@@ -254,7 +239,7 @@ Layout Collect(std::uint16_t typeCode, const PictureLookup& picture, const Decla
     }
     for (int i = 1; i <= BogieCount; ++i) {
       const TBogie& b = Bogies[static_cast<std::size_t>(i)];
-      Item item = Make(Kind::Gear, 1, b.X, b.Y, 0, 0, 0, 1.0f);
+      Item item = MakeItem(Kind::Gear, 1, b.X, b.Y, 0, 0, 0, 1.0f);
       Sized(item, picture, b.Texture);
       out.Items.push_back(item);
     }
@@ -266,16 +251,16 @@ Layout Collect(std::uint16_t typeCode, const PictureLookup& picture, const Decla
     for (const TPantographSymbol& p : LocoSections[static_cast<std::size_t>(k)].PantographSymbols) {
       if (p.X <= 0) continue;
       const double s = p.Scale;
-      out.Items.push_back(Make(Kind::Pantograph, 1, static_cast<int>(std::floor(p.X - 30 * s)),
-                               static_cast<int>(std::floor(p.Y - 60 * s)), static_cast<int>(std::ceil(100 * s)) + 1,
-                               static_cast<int>(std::ceil(65 * s)) + 1, static_cast<std::uint32_t>(k), p.Scale));
+      out.Items.push_back(MakeItem(Kind::Pantograph, 1, static_cast<int>(std::floor(p.X - 30 * s)),
+                                   static_cast<int>(std::floor(p.Y - 60 * s)), static_cast<int>(std::ceil(100 * s)) + 1,
+                                   static_cast<int>(std::ceil(65 * s)) + 1, static_cast<std::uint32_t>(k), p.Scale));
     }
   for (int i = 1; i <= PressureLineCount; ++i) {
     const TPressureLine& l = PressureLines[static_cast<std::size_t>(i)];
     if (l.Page == 0) continue;
     // A line keeps its two ends in X, Y and X + W, Y + H (W, H may be negative).
-    out.Items.push_back(
-        Make(Kind::Line, l.Page, l.X1, l.Y1, l.X2 - l.X1, l.Y2 - l.Y1, 0, static_cast<float>(std::max(1, l.Width))));
+    out.Items.push_back(MakeItem(Kind::Line, l.Page, l.X1, l.Y1, l.X2 - l.X1, l.Y2 - l.Y1, 0,
+                                 static_cast<float>(std::max(1, l.Width))));
   }
   return out;
 }

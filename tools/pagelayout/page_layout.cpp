@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 namespace pagelayout {
 namespace {
@@ -36,6 +37,22 @@ std::string Clean(std::string_view s) {
 }
 
 }  // namespace
+
+Item MakeItem(Kind what, int page, int x, int y, int w, int h, std::uint32_t id, float scale, std::string file,
+              std::string text) {
+  Item i;
+  i.What = what;
+  i.Page = page;
+  i.X = x;
+  i.Y = y;
+  i.W = w;
+  i.H = h;
+  i.Id = id;
+  i.Scale = scale;
+  i.File = std::move(file);
+  i.Text = std::move(text);
+  return i;
+}
 
 std::string_view KindName(Kind kind) {
   return kNames[static_cast<std::size_t>(kind)];

@@ -56,6 +56,10 @@ struct Item {
   std::string Name;
 };
 
+// An item with its place, id and scale (and the picture and text it may have).
+Item MakeItem(Kind what, int page, int x, int y, int w, int h, std::uint32_t id, float scale = 1.0f,
+              std::string file = {}, std::string text = {});
+
 struct Layout {
   std::uint16_t TypeCode = 0;
   std::vector<Page> Pages;
