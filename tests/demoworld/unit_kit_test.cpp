@@ -22,7 +22,9 @@
 #include "tests/demoworld/sample_unit.h"
 #include "tests/support/tempdir.h"
 #include "tools/demoworld/demoworld.h"
+#include "tools/demoworld/panel_picture.h"
 #include "tools/demoworld/unit_kit.h"
+#include "tools/pagelayout/page_layout.h"
 
 namespace {
 
@@ -691,6 +693,69 @@ TEST(UnitKitTexture, AFullTextureIsAnErrorNotAnOverlap) {
   for (int i = 0; i < 16; ++i) u.AddLabel("x");
   EXPECT_THROW(u.AddLabel("x"), std::length_error);
   EXPECT_THROW(u.AddDial({}), std::length_error);
+}
+
+// An item of page 1 of a layout table, with its name.
+pagelayout::Item PageItem(pagelayout::Kind what, int x, int y, int w, int h, std::uint32_t id = 0,
+                          std::string name = {}) {
+  pagelayout::Item i = pagelayout::MakeItem(what, 1, x, y, w, h, id);
+  i.Name = std::move(name);
+  return i;
+}
+
+TEST(UnitKitPanelPages, LayoutTablesKeepNamesAndWheels) {
+  pagelayout::Layout layout;
+  layout.TypeCode = 523;
+  layout.Pages.push_back({1, 0, "data\\chs4\\machinnoe.bmp", 1100, 600});
+  const pagelayout::Item breaker = PageItem(pagelayout::Kind::Breaker, 10, 0, 43, 108, 8010, "АЗВ баттареи");
+  pagelayout::Item wheel = PageItem(pagelayout::Kind::Wheel, 300, 500, 0, 0);
+  wheel.File = "data\\chs4\\koleso.bmp";
+  wheel.Text = "Data\\loc\\kolodka.bmp";
+  layout.Items = {breaker, wheel};
+  pagelayout::Layout back;
+  std::string error;
+  ASSERT_TRUE(pagelayout::Read(pagelayout::Write(layout), back, error)) << error;
+  ASSERT_EQ(back.Items.size(), 2u);
+  EXPECT_EQ(back.Items[0].Name, "АЗВ баттареи");
+  EXPECT_EQ(kit::PanelItemName(back.Items[0]), "АЗВ баттареи");
+  EXPECT_EQ(back.Items[1].What, pagelayout::Kind::Wheel);
+  EXPECT_EQ(back.Items[1].Text, "Data\\loc\\kolodka.bmp");
+  // A device without a name of its own keeps its kind and number.
+  back.Items[0].Name.clear();
+  EXPECT_EQ(kit::PanelItemName(back.Items[0]), "Автомат 8010");
+  // A record of the table without its name field is refused with the line named.
+  EXPECT_FALSE(pagelayout::Read("unit\t523\nitem\t1\tbreaker\t0\t0\t43\t108\t8010\t0.68\t0\t\t\n", back, error));
+  EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+}
+
+TEST(UnitKitPanelPages, NamesAreShortenedWordByWordKeepingNumbers) {
+  EXPECT_EQ(kit::ShortenedNames("Лампы буферных фонарей"),
+            (std::vector<std::string>{"Лампы буферных фона.", "Лампы буфе. фона."}));
+  EXPECT_EQ(kit::ShortenedNames("Выключатель 2621134"), (std::vector<std::string>{"Выкл. 2621134"}));
+  EXPECT_TRUE(kit::ShortenedNames("АЗВ 50В").empty());
+}
+
+// A row of narrow breakers side by side, each with a long name, above a wheel the engine draws:
+// every name finds a place of its own on the page, over no device, no other name and no wheel.
+TEST(UnitKitPanelPages, CrowdedNamesNeverOverlap) {
+  std::vector<pagelayout::Item> items;
+  for (int k = 0; k < 12; ++k)
+    items.push_back(PageItem(pagelayout::Kind::Breaker, 100 + 52 * k, 160, 43, 108,
+                             static_cast<std::uint32_t>(6000 + 10 * k),
+                             k % 2 == 0 ? "Лампы подсветки приборов" : "К-р вент.ВУ1, сгаж.реак.1тел"));
+  items.push_back(PageItem(pagelayout::Kind::Wheel, 300, 280, 120, 80));
+  const auto marks = kit::PlaceMarks(items, 900, 600);
+  ASSERT_EQ(marks.size(), 12u);
+  const kit::Rect page{0, 0, 900, 600}, wheelBox{300, 280, 120, 80};
+  for (const kit::PanelMark& m : marks) {
+    EXPECT_TRUE(m.Label.X >= 0 && m.Label.Y >= 0 && m.Label.X + m.Label.W <= page.W && m.Label.Y + m.Label.H <= page.H);
+    EXPECT_FALSE(kit::Overlaps(m.Label, wheelBox)) << m.Name;
+    for (const kit::PanelMark& o : marks) {
+      if (&o == &m) continue;
+      EXPECT_FALSE(kit::Overlaps(m.Label, o.Label)) << m.Item.Id << " and " << o.Item.Id;
+      EXPECT_FALSE(kit::Overlaps(m.Label, o.Box)) << m.Item.Id << " over " << o.Item.Id;
+    }
+  }
 }
 
 }  // namespace

@@ -75,6 +75,10 @@ void UnitFiles::DataPicture(std::string_view rel, const demoworld::Picture& pict
   out_.Shared("data/" + Slashed(rel), Encoded(rel, picture));
 }
 
+void UnitFiles::PanelPage(std::string_view name, int width, int height) {
+  Picture(name, demoworld::Picture(width, height, 0x4e5e56));
+}
+
 void UnitFiles::Sound(std::string_view rel, const std::string& wav) {
   out_.Shared("data/sound/" + Slashed(rel), wav);
 }
@@ -91,16 +95,6 @@ void WriteChs4tHandbrakePictures(UnitFiles& files) {
     files.DataPicture(std::string(handbrake) + "_0.bmp", HandbrakePicture(false));
     files.DataPicture(std::string(handbrake) + "_1.bmp", HandbrakePicture(true));
   }
-}
-
-void WritePanelPage(UnitFiles& files, const std::vector<PagePin>& pins, const PanelPageSpec& spec,
-                    const std::vector<std::pair<Rect, std::string_view>>& equipment) {
-  Page page(spec.Width, spec.Height, 0x8a948c);
-  page.PanelBoard({8, 8, spec.Width - 16, spec.Height - 16});
-  page.Text(24, 20, spec.Title, 22, 0xf0f0e0);
-  for (const auto& [r, name] : equipment) page.Equipment(r, name);
-  if (spec.Page) page.TerminalStrips(pins, spec.Page);
-  files.Picture(spec.File, page.Canvas());
 }
 
 void WriteGovernorPictures(UnitFiles& files) {

@@ -76,9 +76,22 @@ void kit::SizePanelItems(const Out& out, pagelayout::Layout& layout) {
   std::map<std::string, std::pair<int, int>> sizes;
   for (pagelayout::Item& i : layout.Items) {
     if (i.W != 0 || i.H != 0 || i.What == pagelayout::Kind::Line) continue;  // gears too: their pictures' sizes
-    auto it = sizes.find(i.File);
-    if (it == sizes.end()) it = sizes.emplace(i.File, PictureSize(out, i.File)).first;
-    const auto [w, h] = it->second;
+    const auto size = [&](const std::string& file) {
+      auto it = sizes.find(file);
+      if (it == sizes.end()) it = sizes.emplace(file, PictureSize(out, file)).first;
+      return it->second;
+    };
+    const auto [w, h] = size(i.File);
+    if (i.What == pagelayout::Kind::Wheel) {  // drawn 2R x 2R round X, Y, a brake shoe either side
+      const int r = static_cast<int>(std::nearbyint(w * static_cast<double>(i.Scale) / 2.0));
+      const auto [sw, sh] = size(i.Text);
+      if (r <= 0) continue;
+      i.X -= r + sw;
+      i.Y -= std::max(r, sh / 2);
+      i.W = 2 * (r + sw);
+      i.H = std::max(2 * r, sh);
+      continue;
+    }
     if (w > 0 && h > 0) {
       i.W = static_cast<int>(std::lround(w * static_cast<double>(i.Scale)));
       i.H = static_cast<int>(std::lround(h * static_cast<double>(i.Scale)));
@@ -119,7 +132,7 @@ void WritePanelPages(Out& out, std::vector<pagelayout::Layout> layouts) {
     const auto [w0, h0] = PictureSize(out, first.File);
     int w = w0 > 0 ? w0 : 1024, h = h0 > 0 ? h0 : 768;
     for (const pagelayout::Item& i : items)
-      if (i.What != pagelayout::Kind::Line && i.What != pagelayout::Kind::Gear) {
+      if (i.What != pagelayout::Kind::Line && !kit::DrawnOverThePlan(i.What)) {
         w = std::max(w, i.X + i.W + 8);
         h = std::max(h, i.Y + i.H + 8);
       }

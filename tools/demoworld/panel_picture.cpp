@@ -62,7 +62,30 @@ void DrawLabel(Picture& p, const PanelMark& m) {
   const Rect& r = m.Label;
   p.Fill(r.X, r.Y, r.W, r.H, kPlate);
   p.Frame(r.X, r.Y, r.W, r.H, kPlateEdge, 1);
-  DrawText(p, r.X + 3, r.Y + 1, m.Name, m.Pixels, kInk);
+  WriteName(p, m);
+}
+
+// The name in two lines of about the same length, split at a blank (one line: no blank).
+std::vector<std::string> TwoLines(const std::string& name) {
+  std::size_t best = std::string::npos;
+  for (std::size_t at = name.find(' '); at != std::string::npos; at = name.find(' ', at + 1))
+    if (best == std::string::npos || std::abs(static_cast<long>(2 * at) - static_cast<long>(name.size())) <
+                                         std::abs(static_cast<long>(2 * best) - static_cast<long>(name.size())))
+      best = at;
+  if (best == std::string::npos) return {name};
+  return {name.substr(0, best), name.substr(best + 1)};
+}
+
+// The characters of a UTF-8 text, each as its bytes.
+std::vector<std::string> Characters(std::string_view s) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t n = 1;
+    while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
+    out.emplace_back(s.substr(i, n));
+    i += n;
+  }
+  return out;
 }
 
 // The device under the engine's sprite, so that its place shows what it is even before the
@@ -127,14 +150,54 @@ void DrawDevice(Picture& p, const PanelMark& m) {
       break;  // the terminal strips draw them
     case Kind::Line:
     case Kind::Gear:
+    case Kind::Wheel:
+    case Kind::Pantograph:
       break;
   }
 }
 
 }  // namespace
 
+std::vector<std::string> ShortenedNames(const std::string& name) {
+  // Words of more than five letters cut to their first four and a full stop, the last word first,
+  // then the words before it, so the name's start (the device) stays whole longest.
+  std::vector<std::string> words;
+  for (std::size_t a = 0;;) {
+    const std::size_t sp = name.find(' ', a);
+    words.push_back(name.substr(a, sp == std::string::npos ? std::string::npos : sp - a));
+    if (sp == std::string::npos) break;
+    a = sp + 1;
+  }
+  std::vector<std::string> out;
+  for (std::size_t k = words.size(); k-- > 0;) {
+    const auto chars = Characters(words[k]);
+    // Numbers stay whole: they tell one device from the next.
+    if (chars.size() <= 5 || words[k].find_first_of("0123456789") != std::string::npos) continue;
+    std::string cut;
+    for (std::size_t c = 0; c < 4; ++c) cut += chars[c];
+    words[k] = cut + ".";
+    std::string joined;
+    for (const std::string& w : words) joined += (joined.empty() ? "" : " ") + w;
+    out.push_back(joined);
+  }
+  return out;
+}
+
+void WriteName(Picture& p, const PanelMark& m) {
+  const Rect& r = m.Label;
+  int y = r.Y + 1;
+  for (const std::string& line : m.Lines.empty() ? std::vector<std::string>{m.Name} : m.Lines) {
+    DrawText(p, r.X + 3, y, line, m.Pixels, kInk);
+    y += m.Pixels + 2;
+  }
+}
+
 bool Overlaps(const Rect& a, const Rect& b) {
   return a.X < b.X + b.W && b.X < a.X + a.W && a.Y < b.Y + b.H && b.Y < a.Y + a.H;
+}
+
+bool DrawnOverThePlan(Kind k) {
+  return k == Kind::Gear || k == Kind::Wheel || k == Kind::Pantograph;
 }
 
 bool HoldsOthers(Kind k) {
@@ -142,6 +205,7 @@ bool HoldsOthers(Kind k) {
 }
 
 std::string PanelItemName(const Item& item) {
+  if (!item.Name.empty() && item.What != Kind::HotSpot && item.What != Kind::Pin) return item.Name;
   const std::string n = std::to_string(item.Id);
   switch (item.What) {
     case Kind::Control:
@@ -176,6 +240,8 @@ std::string PanelItemName(const Item& item) {
     }
     case Kind::Line:
     case Kind::Gear:
+    case Kind::Wheel:
+    case Kind::Pantograph:
       break;
   }
   return n;
@@ -188,7 +254,7 @@ std::string PanelPageTitle(const pagelayout::Layout& layout, const pagelayout::P
 }
 
 void GiveUnknownSize(Item& item) {
-  if (item.What == Kind::Line || (item.W > 0 && item.H > 0)) return;
+  if (item.What == Kind::Line || item.What == Kind::Wheel || (item.W > 0 && item.H > 0)) return;
   item.W = item.H = std::max(1, static_cast<int>(24 * item.Scale + 0.5f));
 }
 
@@ -227,7 +293,7 @@ std::vector<PagePicture> PagePictures(std::vector<const pagelayout::Layout*> lay
 std::vector<PanelMark> PlaceMarks(const std::vector<Item>& items, int width, int height) {
   std::vector<PanelMark> marks;
   for (const Item& i : items) {
-    if (i.What == Kind::Line || i.What == Kind::Gear || i.W <= 0 || i.H <= 0) continue;
+    if (i.What == Kind::Line || DrawnOverThePlan(i.What) || i.W <= 0 || i.H <= 0) continue;
     PanelMark m;
     m.Item = i;
     m.Box = {i.X, i.Y, i.W, i.H};
@@ -239,7 +305,7 @@ std::vector<PanelMark> PlaceMarks(const std::vector<Item>& items, int width, int
   // the plan and the two jumper-wire buttons in the top left corner.
   std::vector<Rect> labels, drawnOver{kJumperButtons};
   for (const Item& i : items)
-    if (i.What == Kind::Gear && i.W > 0 && i.H > 0) drawnOver.push_back({i.X, i.Y, i.W, i.H});
+    if (DrawnOverThePlan(i.What) && i.W > 0 && i.H > 0) drawnOver.push_back({i.X, i.Y, i.W, i.H});
   bool keepClearOfGear = true;
   auto clear = [&](const Rect& r, std::size_t self, bool overContainers) {
     if (!Inside(r, page) || Overlaps(r, kJumperButtons)) return false;
@@ -281,35 +347,72 @@ std::vector<PanelMark> PlaceMarks(const std::vector<Item>& items, int width, int
     PanelMark& m = marks[k];
     const Rect& b = m.Box;
     bool placed = false;
-    // Clear of the wheels first; where there is no such place, over them (the plate stays
-    // readable between the spokes) rather than over a device.
-    for (int round = 0; round < 2 && !placed; ++round)
-      for (int px : {11, 9, 8}) {
-        keepClearOfGear = round == 0;
-        const int w = TextWidth(m.Name, px) + 6, h = px + 4;
-        std::vector<Rect> tries;
-        if (NamedInside(m.Item.What)) tries.push_back({b.X + (b.W - w) / 2, b.Y + (b.H - h) / 2, w, h});
-        for (int gap : {3, 12, 26, 44}) {
-          tries.push_back({b.X + (b.W - w) / 2, b.Y + b.H + gap, w, h});  // below
-          tries.push_back({b.X + (b.W - w) / 2, b.Y - gap - h, w, h});    // above
-          tries.push_back({b.X + b.W + gap, b.Y + (b.H - h) / 2, w, h});  // right
-          tries.push_back({b.X - gap - w, b.Y + (b.H - h) / 2, w, h});    // left
-          tries.push_back({b.X, b.Y + b.H + gap, w, h});
-          tries.push_back({b.X + b.W - w, b.Y - gap - h, w, h});
+    // The whole name on one line, smaller, then on two lines; only where none of these finds a
+    // free place, the name shortened (ShortenedNames). Clear of the wheels first; where there is
+    // no such place, over them rather than over a device.
+    std::vector<std::vector<std::string>> forms{{m.Name}};
+    if (const auto two = TwoLines(m.Name); two.size() == 2) forms.push_back(two);
+    for (const std::string& s : ShortenedNames(m.Name)) forms.push_back({s});
+    const auto nearby = [&](bool overGear) {
+      for (std::size_t f = 0; f < forms.size() && !placed; ++f)
+        for (int px : {11, 9, 8}) {
+          if (forms[f].size() == 2 && px == 11) continue;
+          if (f >= 2 && px != 8) continue;  // shortened only at the smallest size
+          keepClearOfGear = !overGear;
+          int w = 0;
+          for (const std::string& line : forms[f]) w = std::max(w, TextWidth(line, px) + 6);
+          const int h = static_cast<int>(forms[f].size()) * (px + 2) + 2;
+          std::vector<Rect> tries;
+          if (NamedInside(m.Item.What)) tries.push_back({b.X + (b.W - w) / 2, b.Y + (b.H - h) / 2, w, h});
+          // Rows further out too, so the names of a row of narrow devices (breakers side by side)
+          // stand staggered below and above them.
+          for (int gap : {3, 12, 26, 44, 62, 80, 98}) {
+            tries.push_back({b.X + (b.W - w) / 2, b.Y + b.H + gap, w, h});  // below
+            tries.push_back({b.X + (b.W - w) / 2, b.Y - gap - h, w, h});    // above
+            tries.push_back({b.X + b.W + gap, b.Y + (b.H - h) / 2, w, h});  // right
+            tries.push_back({b.X - gap - w, b.Y + (b.H - h) / 2, w, h});    // left
+            tries.push_back({b.X, b.Y + b.H + gap, w, h});
+            tries.push_back({b.X + b.W - w, b.Y - gap - h, w, h});
+          }
+          for (const Rect& t : tries) {
+            const bool insideOwn = Inside(t, b);
+            if (insideOwn ? clear(t, k, false) : clear(t, k, true)) {
+              m.Label = t;
+              m.Pixels = px;
+              m.Lines = forms[f];
+              placed = true;
+              break;
+            }
+          }
+          if (placed) break;
         }
-        for (const Rect& t : tries) {
-          const bool insideOwn = Inside(t, b);
-          if (insideOwn ? clear(t, k, false) : clear(t, k, true)) {
-            m.Label = t;
+    };
+    nearby(false);
+    // A crowded place: the nearest free spot round the device, farther out ring by ring (a leader
+    // ties the name to it), the whole name first.
+    keepClearOfGear = true;
+    for (std::size_t f = 0; f < forms.size() && !placed; f = f == 0 && forms.size() > 2 ? forms.size() - 1 : f + 1) {
+      const int px = forms[f].size() == 2 ? 8 : 9;
+      int w = 0;
+      for (const std::string& line : forms[f]) w = std::max(w, TextWidth(line, px) + 6);
+      const int h = static_cast<int>(forms[f].size()) * (px + 2) + 2;
+      const int cx = b.X + b.W / 2, cy = b.Y + b.H / 2;
+      for (int r = 8; r <= 480 && !placed; r += 8)
+        for (int t = -r; t <= r && !placed; t += 8)
+          for (const auto& [dx, dy] : {std::pair{t, r}, std::pair{t, -r}, std::pair{r, t}, std::pair{-r, t}}) {
+            const Rect c{cx + dx - w / 2, cy + dy - h / 2, w, h};
+            if (Overlaps(c, b) || !clear(c, k, true)) continue;
+            m.Label = c;
             m.Pixels = px;
+            m.Lines = forms[f];
             placed = true;
             break;
           }
-        }
-        if (placed) break;
-      }
-    if (!placed) {  // a crowded place: below, kept on the page
-      const int w = TextWidth(m.Name, 8) + 6, h = 12;
+    }
+    if (!placed) nearby(true);  // over the wheels (the plate stays readable between the spokes)
+    if (!placed) {              // no free spot on the whole page: the shortest form, below, kept on the page
+      m.Lines = forms.back();
+      const int w = TextWidth(m.Lines.front(), 8) + 6, h = 12;
       m.Label = {std::clamp(b.X + (b.W - w) / 2, 0, std::max(0, width - w)),
                  std::clamp(b.Y + b.H + 2, 0, std::max(0, height - h)), w, h};
       m.Pixels = 8;
@@ -351,6 +454,13 @@ Picture PanelPagePicture(const pagelayout::Page& page, bool plan, const std::vec
   for (const PanelMark& m : marks)
     if (m.Item.What != Kind::Pin && !HoldsOthers(m.Item.What)) devices.push_back(Grown(m.Box, 1));
   canvas.TerminalStrips(pins, 0, devices);
+  // A name set further out than beside its device is tied to it by a thin leader.
+  for (const PanelMark& m : marks) {
+    if (m.Item.What == Kind::Pin || Overlaps(m.Label, Grown(m.Box, 6))) continue;
+    const Rect &l = m.Label, &b = m.Box;
+    const int lx = std::clamp(b.X + b.W / 2, l.X, l.X + l.W - 1), ly = std::clamp(b.Y + b.H / 2, l.Y, l.Y + l.H - 1);
+    p.Line(lx, ly, std::clamp(lx, b.X, b.X + b.W - 1), std::clamp(ly, b.Y, b.Y + b.H - 1), 0xd8d0b0, 1);
+  }
   for (const PanelMark& m : marks)
     if (m.Item.What != Kind::Pin) DrawLabel(p, m);  // the strips wrote the pins' numbers
   if (marks.empty() && !plan) {

@@ -17,11 +17,17 @@ namespace demoworld::kit {
 // A click area of a page with its place, its name and where the name is written.
 struct PanelMark {
   pagelayout::Item Item;
-  Rect Box;          // the click area, in page pixels
-  std::string Name;  // UTF-8
-  Rect Label;        // where the name is written (its plate)
-  int Pixels = 11;   // the name's text size
+  Rect Box;                        // the click area, in page pixels
+  std::string Name;                // UTF-8
+  Rect Label;                      // where the name is written (its plate)
+  int Pixels = 11;                 // the name's text size
+  std::vector<std::string> Lines;  // the name as written: whole on one or two lines, or shortened
 };
+
+// The shorter forms of a name that does not fit anywhere whole, longest first.
+std::vector<std::string> ShortenedNames(const std::string& name);
+// Writes the mark's lines on its plate (the plate's ground is the caller's).
+void WriteName(Picture& p, const PanelMark& m);
 
 // Whether two rectangles share a pixel.
 bool Overlaps(const Rect& a, const Rect& b);
@@ -29,8 +35,13 @@ bool Overlaps(const Rect& a, const Rect& b);
 // lie over them.
 bool HoldsOthers(pagelayout::Kind kind);
 
-// The Russian name a page shows beside an item: the device's kind and number, a hot spot's page
-// by its caption in Russian, a cab zone as the cab.
+// What the engine draws over the plan whatever page is shown (bogies, wheelsets): no click areas,
+// but names keep clear of them.
+bool DrawnOverThePlan(pagelayout::Kind kind);
+
+// The Russian name a page shows beside an item: the name the unit's diagrams give the device
+// (its zone), else the device's kind and number; a hot spot's page by its caption in Russian, a
+// cab zone as the cab, a terminal pin by its wire number.
 std::string PanelItemName(const pagelayout::Item& item);
 // The Russian title of a page, from its caption (the plan: the unit's name).
 std::string PanelPageTitle(const pagelayout::Layout& layout, const pagelayout::Page& page);

@@ -527,6 +527,9 @@ class UnitFiles {
   void Picture(std::string_view name, const demoworld::Picture& picture);
   // A picture anywhere under data/ ("vl82/handbrake1_0.bmp").
   void DataPicture(std::string_view rel, const demoworld::Picture& picture);
+  // A 2D page's picture of the series folder ("machinnoe.bmp"; "001/pult_mouse.bmp"), of the
+  // page's size only: the PanelPages step draws it from what the unit's load registers on it.
+  void PanelPage(std::string_view name, int width, int height);
   // A sound under data/sound/ ("m62/diesel1.wav").
   void Sound(std::string_view rel, const std::string& wav);
 
@@ -537,18 +540,6 @@ class UnitFiles {
   std::string series_;
   std::vector<std::string> numbers_;
 };
-
-// A panel page of a circuit unit: a painted panel with its title, blocks of named equipment where
-// the unit's switches, breakers and lamps stand, and the terminal strips of the pins of `Page`
-// (none when 0), written as the picture `File` of the series folder.
-struct PanelPageSpec {
-  std::string_view File;
-  int Width = 0, Height = 0;
-  int Page = 0;
-  std::string_view Title;  // UTF-8
-};
-void WritePanelPage(UnitFiles& files, const std::vector<PagePin>& pins, const PanelPageSpec& spec,
-                    const std::vector<std::pair<Rect, std::string_view>>& equipment);
 
 // The handbrake pictures of data\vl82 ("handbrake1_0.bmp", "handbrake1_1.bmp", "handbrake2_0.bmp",
 // "handbrake2_1.bmp": handbrakes 1 and 2, released and applied), which the VL82 loads and the

@@ -1,8 +1,11 @@
 #pragma once
 // Reads the panel pages of the unit just loaded out of the simulator's shared tables.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 
 #include "tools/pagelayout/page_layout.h"
 
@@ -21,7 +24,16 @@ using PictureLookup = std::function<Picture(std::uint16_t handle)>;
 // reader of a unit's layout gets the same pins' numbers.
 void RepeatableDraws();
 
-// Every page and every element of a page that the tables hold now, in table order.
-Layout Collect(std::uint16_t typeCode, const PictureLookup& picture);
+// The zone of its diagrams that a unit's circuit description declares each element drawn in (the
+// element's first `zone="…"`, UTF-8), the description it builds on (`base`) included. Empty when
+// the file cannot be read or names no zone.
+using DeclaredZones = std::map<std::uint32_t, std::string>;
+DeclaredZones ReadDeclaredZones(const std::filesystem::path& description);
+// The circuit description of the unit in the folder (sim/locos/<folder>/<folder>.topo).
+std::filesystem::path DescriptionOf(const std::filesystem::path& unitsFolder, std::string_view folder);
+
+// Every page and every element of a page that the tables hold now, in table order; the devices
+// named by their elements' declared zones.
+Layout Collect(std::uint16_t typeCode, const PictureLookup& picture, const DeclaredZones& declared = {});
 
 }  // namespace pagelayout

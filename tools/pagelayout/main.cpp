@@ -3,7 +3,9 @@
 // demo world, which draws the page pictures from these files. The engine is a silent stand-in that
 // hands out a new picture handle for every file a load asks for and remembers the file's name.
 //
-//   pagelayout <dist> <output folder>   → <output folder>/<type code>.tab for each unit
+//   pagelayout <dist> <output folder> <units' source folder>
+//     → <output folder>/<type code>.tab for each unit; the devices are named by the zones the
+//       units' circuit descriptions (<units' source folder>/<unit>/<unit>.topo) declare
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,7 +86,7 @@ class SilentSink final : public SoundSink {
 };
 
 // In a child process of its own, so that no table of one unit is left for the next.
-bool WriteUnit(const TLocoUnit& unit, const std::filesystem::path& file) {
+bool WriteUnit(const TLocoUnit& unit, const std::filesystem::path& file, const std::filesystem::path& units) {
   SilentSink sink;
   InstallSoundSink(&sink);
   SettingsItems = {TSettingsItem{}, TSettingsItem{"LocNum", "001", 1, 1.0}, TSettingsItem{"WagsName", "green", 0, 0}};
@@ -99,9 +101,10 @@ bool WriteUnit(const TLocoUnit& unit, const std::filesystem::path& file) {
   RegisterCircuitElement(999, 999, 0, 1, 0, 0, 0, 0);
   pagelayout::RepeatableDraws();
   unit.Load();
-  const pagelayout::Layout layout = pagelayout::Collect(unit.TypeCode, [](std::uint16_t h) {
-    return pagelayout::Picture{h < g_files.size() ? g_files[h] : std::string()};
-  });
+  const pagelayout::Layout layout = pagelayout::Collect(
+      unit.TypeCode,
+      [](std::uint16_t h) { return pagelayout::Picture{h < g_files.size() ? g_files[h] : std::string()}; },
+      pagelayout::ReadDeclaredZones(pagelayout::DescriptionOf(units, unit.Folder ? unit.Folder : "")));
   std::ofstream out(file, std::ios::binary);
   out << pagelayout::Write(layout);
   return static_cast<bool>(out);
@@ -110,11 +113,12 @@ bool WriteUnit(const TLocoUnit& unit, const std::filesystem::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: pagelayout <dist folder> <output folder>\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: pagelayout <dist folder> <output folder> <units' source folder>\n");
     return 2;
   }
   const std::filesystem::path output = std::filesystem::absolute(argv[2]);
+  const std::filesystem::path units = std::filesystem::absolute(argv[3]);
   std::error_code ec;
   std::filesystem::create_directories(output, ec);
   std::filesystem::current_path(argv[1], ec);
@@ -129,7 +133,7 @@ int main(int argc, char** argv) {
     const auto file = output / (std::to_string(unit.TypeCode) + ".tab");
     std::fflush(nullptr);
     const pid_t child = fork();
-    if (child == 0) _exit(WriteUnit(unit, file) ? 0 : 1);
+    if (child == 0) _exit(WriteUnit(unit, file, units) ? 0 : 1);
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       std::fprintf(stderr, "pagelayout: the load of unit %u (%s) failed\n", unit.TypeCode,

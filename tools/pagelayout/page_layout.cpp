@@ -3,13 +3,14 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 namespace pagelayout {
 namespace {
 
-constexpr std::array<std::string_view, 15> kNames{"control", "switch", "breaker", "cock",      "valve",
-                                                  "gauge",   "lamp",   "door",    "handbrake", "hotspot",
-                                                  "thermal", "pin",    "cabzone", "line",      "gear"};
+constexpr std::array<std::string_view, 17> kNames{"control", "switch", "breaker",   "cock",    "valve",     "gauge",
+                                                  "lamp",    "door",   "handbrake", "hotspot", "thermal",   "pin",
+                                                  "cabzone", "line",   "gear",      "wheel",   "pantograph"};
 
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> out;
@@ -37,6 +38,22 @@ std::string Clean(std::string_view s) {
 
 }  // namespace
 
+Item MakeItem(Kind what, int page, int x, int y, int w, int h, std::uint32_t id, float scale, std::string file,
+              std::string text) {
+  Item i;
+  i.What = what;
+  i.Page = page;
+  i.X = x;
+  i.Y = y;
+  i.W = w;
+  i.H = h;
+  i.Id = id;
+  i.Scale = scale;
+  i.File = std::move(file);
+  i.Text = std::move(text);
+  return i;
+}
+
 std::string_view KindName(Kind kind) {
   return kNames[static_cast<std::size_t>(kind)];
 }
@@ -52,7 +69,7 @@ std::string Write(const Layout& layout) {
     out += "item\t" + std::to_string(i.Page) + "\t" + std::string(KindName(i.What)) + "\t" + std::to_string(i.X) +
            "\t" + std::to_string(i.Y) + "\t" + std::to_string(i.W) + "\t" + std::to_string(i.H) + "\t" +
            std::to_string(i.Id) + "\t" + scale + "\t" + std::to_string(i.Max) + "\t" + Clean(i.File) + "\t" +
-           Clean(i.Text) + "\n";
+           Clean(i.Text) + "\t" + Clean(i.Name) + "\n";
   }
   return out;
 }
@@ -77,7 +94,7 @@ bool Read(std::string_view text, Layout& layout, std::string& error) {
       p.File = std::string(f[5]);
       ok = Number(f[1], p.Number) && Number(f[2], p.Plan) && Number(f[3], p.Width) && Number(f[4], p.Height);
       if (ok) layout.Pages.push_back(std::move(p));
-    } else if (f[0] == "item" && f.size() == 12) {
+    } else if (f[0] == "item" && f.size() == 13) {
       Item i;
       for (std::size_t k = 0; k < kNames.size(); ++k)
         if (kNames[k] == f[2]) {
@@ -90,6 +107,7 @@ bool Read(std::string_view text, Layout& layout, std::string& error) {
       i.Scale = static_cast<float>(scale);
       i.File = std::string(f[10]);
       i.Text = std::string(f[11]);
+      i.Name = std::string(f[12]);
       if (ok) layout.Items.push_back(std::move(i));
     }
     if (!ok) {

@@ -91,11 +91,15 @@ void Init() {
   pagelayout::RepeatableDraws();
   FindLocoUnit(g_unit->TypeCode)->Load();
   // The layout while the pictures are loaded (their sizes are the engine's).
-  g_layout = pagelayout::Collect(g_unit->TypeCode, [](std::uint16_t handle) {
-    const TTextureInfo info = Vx.GetTextureInfo(handle);
-    const auto name = g_files.find(handle);
-    return pagelayout::Picture{name == g_files.end() ? "" : name->second, info.Width, info.Height};
-  });
+  const char* folder = FindLocoUnit(g_unit->TypeCode)->Folder;
+  g_layout = pagelayout::Collect(
+      g_unit->TypeCode,
+      [](std::uint16_t handle) {
+        const TTextureInfo info = Vx.GetTextureInfo(handle);
+        const auto name = g_files.find(handle);
+        return pagelayout::Picture{name == g_files.end() ? "" : name->second, info.Width, info.Height};
+      },
+      pagelayout::ReadDeclaredZones(pagelayout::DescriptionOf(ORV_UNITS_SOURCE_DIR, folder ? folder : "")));
   // One tile of the screen's size after another over every page picture.
   std::map<std::uint16_t, bool> seen;
   for (int p = 1; p <= CabPageCount; ++p) {
@@ -142,6 +146,21 @@ bool Near(std::uint32_t a, std::uint32_t b) {
 void Note(const std::string& what) {
   if (g_report.size() < 6000) g_report += what + "\n";
 }
+
+// Devices whose names the unit's description fixes (the zone of its diagrams the device's element
+// is drawn in): each must be named so on its page.
+struct KnownName {
+  std::uint16_t TypeCode;
+  Kind What;
+  std::uint32_t Id;
+  const char* Name;
+};
+constexpr KnownName kKnownNames[] = {
+    {523, Kind::Breaker, 8010, "АЗВ баттареи"},
+    {523, Kind::Control, 201, "Перекл.вспом.маш.на роз."},
+    {523, Kind::Switch, 25112, "К-р выс.напр.перем.вспом."},
+    {523, Kind::Switch, 37556, "Удерживающая катушка ГВ"},
+};
 
 // The checks of one page picture: its click areas drawn, their names beside them.
 void CheckPicture(const kit::PagePicture& pic) {
@@ -196,6 +215,40 @@ void CheckPicture(const kit::PagePicture& pic) {
         dark += v < 90;
       }
     if (light * 3 < l.W * l.H || dark < 4) Note(what + ": no name \"" + m.Name + "\" written beside it");
+    if (m.Item.What == Kind::Pin) continue;  // the strips write the wire numbers, checked above
+    // The name's own letters: the plate's ink as the name's lines set it (inside its frame).
+    demoworld::Picture expect(l.W, l.H, 0xf2ecd4);
+    kit::PanelMark alone = m;
+    alone.Label = {0, 0, l.W, l.H};
+    kit::WriteName(expect, alone);
+    int ink = 0, missing = 0, extra = 0;
+    for (int y = 1; y < l.H - 1; ++y)
+      for (int x = 1; x < l.W - 1; ++x) {
+        const bool want = Luma(expect.At(x, y)) < 110, got = Luma(at(l.X + x, l.Y + y)) < 110;
+        ink += want;
+        missing += want && !got;
+        extra += got && !want;
+      }
+    std::string written;
+    for (const std::string& line : m.Lines) written += (written.empty() ? "" : " / ") + line;
+    if (ink == 0 || missing * 10 > ink || extra * 10 > ink)
+      Note(what + ": its plate does not read \"" + written + "\"");
+    // The name is the device's own (the whole or a shortened form of it).
+    const auto forms = kit::ShortenedNames(m.Name);
+    if (written != m.Name && std::find(forms.begin(), forms.end(), written) == forms.end() &&
+        !(m.Lines.size() == 2 && m.Lines[0] + " " + m.Lines[1] == m.Name))
+      Note(what + ": its plate reads \"" + written + "\", no form of its name \"" + m.Name + "\"");
+    // Nor under what the engine draws over the plan: the bogies and the wheelsets with their shoes.
+    if (pic.First.Number == 1)
+      for (const pagelayout::Item& g : pic.Items)
+        if (kit::DrawnOverThePlan(g.What) && kit::Overlaps(l, {g.X, g.Y, g.W, g.H}))
+          Note(what + ": its name lies under " + std::string(pagelayout::KindName(g.What)) + " " +
+               std::to_string(g.Id));
+    if (m.Item.What != Kind::Pin)
+      for (const kit::PanelMark& o : marks)
+        if (&o != &m && kit::Overlaps(l, o.Label))
+          Note(what + ": its name lies over the name of " + std::string(pagelayout::KindName(o.Item.What)) + " " +
+               std::to_string(o.Item.Id));
     // Terminal pins of a strip may stand closer than a wire number fits between them (and a
     // device may stand on a pin grid): a name may lie over a pin's screw, never over a device.
     for (const kit::PanelMark& o : marks)
@@ -203,6 +256,11 @@ void CheckPicture(const kit::PagePicture& pic) {
         Note(what + ": its name covers " + std::string(pagelayout::KindName(o.Item.What)) + " " +
              std::to_string(o.Item.Id));
   }
+  for (const KnownName& k : kKnownNames)
+    for (const kit::PanelMark& m : marks)
+      if (k.TypeCode == g_unit->TypeCode && m.Item.What == k.What && m.Item.Id == k.Id && m.Name != k.Name)
+        Note(std::string(pagelayout::KindName(k.What)) + " " + std::to_string(k.Id) + " is named \"" + m.Name +
+             "\", not \"" + k.Name + "\"");
   if (g_report.size() == reported) return;
   // A picture with a fault is kept beside the test for a look.
   std::vector<std::uint8_t> rgb;

@@ -270,30 +270,8 @@ demoworld::Picture Monitor2Picture() {
 }
 
 void WritePictures(kit::UnitFiles& files) {
-  kit::Page plan(1320, 420);
-  plan.BodyOutline({40, 150, 1240, 200});
-  plan.CabArea({76, 186, 60, 64}, "Кабина 1");
-  plan.CabArea({144, 189, 37, 135}, "");
-  plan.Equipment({847, 181, 112, 139}, "КС");
-  plan.Equipment({960, 181, 137, 65}, "АЗВ");
-  plan.Equipment({254, 175, 282, 126}, "Блок 3");
-  plan.Equipment({540, 182, 48, 121}, "Пневм.");
-  plan.Text(40, 40, "ЧС2К: машинное отделение", 18, 0x101010);
-  files.Picture("machinnoe.bmp", plan.Canvas());
-
-  struct Small {
-    const char* file;
-    const char* title;
-  };
-  for (const Small s : {Small{"ks.bmp", "Контакторы"},
-                        {"azv1.bmp", "Автоматы"},
-                        {"blok3.bmp", "Блок 3"},
-                        {"pneumo.bmp", "Пневматика"}}) {
-    kit::Page page(800, 560);
-    page.PanelBoard({40, 60, 720, 460});
-    page.Text(60, 24, s.title, 20, 0x101010);
-    files.Picture(s.file, page.Canvas());
-  }
+  files.PanelPage("machinnoe.bmp", 1320, 420);
+  for (const char* file : {"ks.bmp", "azv1.bmp", "blok3.bmp", "pneumo.bmp"}) files.PanelPage(file, 800, 560);
   files.Picture("monitor1.bmp", Monitor1Picture());
   files.Picture("monitor2.bmp", Monitor2Picture());
 }

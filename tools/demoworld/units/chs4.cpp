@@ -18,7 +18,6 @@
 #include "sim/locos/chs4/chs4_panels.h"
 #include "sim/locos/shared/chs4_family_cab.h"
 #include "tools/demoworld/demoworld.h"
-#include "tools/demoworld/picture_text.h"
 #include "tools/demoworld/unit_kit.h"
 
 namespace kit = demoworld::kit;
@@ -27,7 +26,7 @@ using demoworld::Picture;
 namespace {
 
 constexpr std::uint32_t kKeyBlue = 0x0000FF;  // the engine's colour key 0xff0000
-constexpr std::uint32_t kInk = 0x101010, kPaper = 0xf0ece0;
+constexpr std::uint32_t kInk = 0x101010;
 
 // ---- Names ----
 
@@ -286,313 +285,6 @@ Picture DoorPicture(int width, int height, std::uint32_t colour) {
   return p;
 }
 
-// ---- Pages ----
-
-std::string ControlLabel(const Chs4ControlRow& c) {
-  std::string s = std::to_string(c.Id);
-  if (c.Key == 220) return s + " \\";
-  if (c.Key >= 'A' && c.Key <= 'Z') return s + " " + std::string(1, static_cast<char>(c.Key));
-  return s;
-}
-
-struct Item {
-  kit::Rect Box;
-  std::string Label;
-};
-
-bool Overlap(const kit::Rect& a, const kit::Rect& b) {
-  return a.X < b.X + b.W && b.X < a.X + a.W && a.Y < b.Y + b.H && b.Y < a.Y + a.H;
-}
-
-kit::Rect Sized(int x, int y, double w, double h) {
-  return {x, y, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h))};
-}
-
-// The file a control shows at a position, copies followed as the load makes them.
-std::string_view ControlFile(std::uint32_t id, int position) {
-  const auto row =
-      std::find_if(Chs4Controls.begin(), Chs4Controls.end(), [id](const Chs4ControlRow& r) { return r.Id == id; });
-  if (row == Chs4Controls.end() || position < 0 || position >= static_cast<int>(row->Pictures.size())) return {};
-  if (row->PicturesOf != 0) return ControlFile(row->PicturesOf, position);
-  const Chs4ControlPicture& pic = row->Pictures[static_cast<std::size_t>(position)];
-  if (!pic.File.empty()) return pic.File;
-  return pic.Control != 0 ? ControlFile(pic.Control, pic.Position) : std::string_view{};
-}
-
-// The files of each switch's five slots (states -2..2), copies followed as the load makes them.
-std::vector<std::array<std::string_view, 5>> SwitchSlotFiles() {
-  std::vector<std::array<std::string_view, 5>> out;
-  for (const Chs4SwitchRow& row : Chs4Switches) {
-    std::array<std::string_view, 5> slots{};
-    for (std::size_t k = 0; k < 5; ++k)
-      if (!row.Pictures[k].File.empty()) slots[k] = row.Pictures[k].File;
-    for (std::size_t k = 0; k < 5; ++k)
-      if (row.Pictures[k].FromPrevious != Chs4NoSlot && !out.empty())
-        slots[k] = out.back()[static_cast<std::size_t>(row.Pictures[k].FromPrevious + 2)];
-    for (std::size_t k = 0; k < 5; ++k)
-      if (row.Pictures[k].FromSelf != Chs4NoSlot)
-        slots[k] = slots[static_cast<std::size_t>(row.Pictures[k].FromSelf + 2)];
-    out.push_back(slots);
-  }
-  return out;
-}
-
-// What stands on a page: every registered row with its box and its label.
-std::vector<Item> ItemsOn(int page) {
-  std::vector<Item> items;
-  auto largest = [](const auto& files) {
-    Chs4Size size;
-    for (std::string_view f : files) {
-      if (f.empty()) continue;
-      const Chs4Size s = Chs4PictureSizeOf(f);
-      size.Width = std::max(size.Width, s.Width);
-      size.Height = std::max(size.Height, s.Height);
-    }
-    return size;
-  };
-  for (const Chs4ControlRow& c : Chs4Controls) {
-    if (c.Page != page) continue;
-    std::vector<std::string_view> files;
-    for (int position = 0; position < 8; ++position) files.push_back(ControlFile(c.Id, position));
-    const Chs4Size s = largest(files);
-    if (s.Width == 0) continue;
-    items.push_back({Sized(c.X, c.Y, s.Width * c.Scale, s.Height * c.Scale), ControlLabel(c)});
-  }
-  const auto slots = SwitchSlotFiles();
-  for (std::size_t i = 0; i < Chs4Switches.size(); ++i) {
-    const Chs4SwitchRow& s = Chs4Switches[i];
-    if (s.Page != page) continue;
-    const Chs4Size size = largest(slots[i]);
-    items.push_back({Sized(s.X, s.Y, size.Width * s.Scale, size.Height * s.Scale), std::to_string(std::abs(s.Id))});
-  }
-  for (const Chs4BreakerRow& b : Chs4Breakers)
-    if (b.Page == page)
-      items.push_back(
-          {Sized(b.X, b.Y, Chs4BreakerBoxWidth * b.Scale, Chs4BreakerBoxHeight * b.Scale), std::to_string(b.Id)});
-  for (const Chs4CockRow& c : Chs4Cocks)
-    if (c.Page == page)
-      items.push_back({Sized(c.X, c.Y, Chs4CockIconSize * c.Scale, Chs4CockIconSize * c.Scale), std::to_string(c.Id)});
-  for (const Chs4ValveRow& v : Chs4Valves)
-    if (v.Page == page)
-      items.push_back(
-          {Sized(v.X, v.Y, Chs4ValvePictureSize * v.Scale, Chs4ValvePictureSize * v.Scale), std::to_string(v.Id)});
-  for (const Chs4PageGauge& g : Chs4PageGauges)
-    if (page == Chs4HighVoltagePage)
-      items.push_back({Sized(g.X, g.Y, Chs4DialPictureSize * g.Scale, Chs4DialPictureSize * g.Scale), ""});
-  for (const Chs4LampRow& l : Chs4Lamps) {
-    if (l.Page != page) continue;
-    const Chs4Size s =
-        Chs4PictureSizeOf(std::string(l.Pictures.empty() ? "data\\chs4\\vent_vu" : l.Pictures) + "1.bmp");
-    items.push_back({Sized(l.X, l.Y, s.Width * l.Scale, s.Height * l.Scale), ""});
-  }
-  return items;
-}
-
-// Seats under the page's objects, then their labels where they find room (below, above, to the
-// right), clear of every object, pin and label.
-void DrawItems(kit::Page& page, const std::vector<Item>& items, const std::vector<kit::Rect>& keepClear, int width,
-               int height) {
-  for (const Item& it : items) {
-    const kit::Rect& b = it.Box;
-    page.Canvas().Fill(b.X - 3, b.Y - 3, b.W + 6, b.H + 6, 0x343c38);
-    page.Canvas().Frame(b.X - 3, b.Y - 3, b.W + 6, b.H + 6, 0x1c2220, 1);
-  }
-  std::vector<kit::Rect> taken = keepClear;
-  for (const Item& it : items) taken.push_back({it.Box.X - 3, it.Box.Y - 3, it.Box.W + 6, it.Box.H + 6});
-  constexpr int kPixels = 10;
-  for (const Item& it : items) {
-    if (it.Label.empty()) continue;
-    const int w = demoworld::TextWidth(it.Label, kPixels) + 4, h = kPixels + 3;
-    const kit::Rect& b = it.Box;
-    const kit::Rect tries[] = {{b.X + (b.W - w) / 2, b.Y + b.H + 4, w, h},
-                               {b.X + (b.W - w) / 2, b.Y - h - 4, w, h},
-                               {b.X + b.W + 4, b.Y + (b.H - h) / 2, w, h}};
-    for (const kit::Rect& t : tries) {
-      if (t.X < 2 || t.Y < 2 || t.X + t.W > width - 2 || t.Y + t.H > height - 2) continue;
-      if (std::any_of(taken.begin(), taken.end(), [&](const kit::Rect& o) { return Overlap(t, o); })) continue;
-      page.Canvas().Fill(t.X, t.Y, t.W, t.H, kPaper);
-      page.Text(t.X + 2, t.Y + 1, it.Label, kPixels, kInk);
-      taken.push_back(t);
-      break;
-    }
-  }
-}
-
-std::vector<kit::Rect> PinSquares(const std::vector<kit::PagePin>& pins, int page) {
-  std::vector<kit::Rect> out;
-  for (const kit::PagePin& p : pins)
-    if (p.Page == page) out.push_back({p.X - p.Radius - 2, p.Y - p.Radius - 2, 2 * p.Radius + 5, 2 * p.Radius + 5});
-  return out;
-}
-
-// Titles of the panel pages, in Russian as the cabinets are marked.
-constexpr std::string_view kTitles[Chs4PageCount + 1] = {
-    "",
-    "",
-    "Низ кабины 1",
-    "Задняя стенка кабины 1",
-    "Стенка за кабиной 1",
-    "Шкаф ПР3",
-    "Шкаф ПР1",
-    "Шкаф ПР2",
-    "Центральный клеммный набор",
-    "Высоковольтная камера",
-    "Пневматическая панель",
-    "Стенка за кабиной 2",
-    "Задняя стенка кабины 2",
-    "Мотор-вентилятор выпрямителя",
-    "",
-    "",
-    "",
-    "Мотор-вентилятор ТЭД",
-    "",
-    "Мотор-вентилятор сглаживающих реакторов",
-    "",
-    "Счётчики электроэнергии",
-    "Выпрямительная установка",
-    "",
-    "Блок 270",
-    "Пульт",
-};
-
-// What each page shows besides its rows: the equipment of the room or cabinet.
-void PageScenery(kit::Page& page, int n, int width, int height) {
-  Picture& c = page.Canvas();
-  switch (n) {
-    case 2:  // the cab's floor: the brake pipes under the desk
-      c.Fill(120, 330, 760, 10, 0x5a5a50);
-      page.Equipment({120, 420, 300, 120}, "Кран машиниста");
-      page.Equipment({480, 420, 300, 120}, "Кран вспомогательного тормоза");
-      break;
-    case 9:  // the transformer and the drum in the high-voltage chamber
-      page.Equipment({560, 380, 260, 160}, "Трансформатор");
-      page.Equipment({40, 380, 240, 100}, "Главный контроллер");
-      c.Fill(Chs4Thermometer[0] - 4, Chs4Thermometer[1] - 4, Chs4Thermometer[2] - Chs4Thermometer[0] + 8,
-             Chs4Thermometer[3] - Chs4Thermometer[1] + 8, 0x202020);
-      c.Fill(Chs4CrankZone[0], Chs4CrankZone[1], Chs4CrankZone[2] - Chs4CrankZone[0],
-             Chs4CrankZone[3] - Chs4CrankZone[1], 0x3a4240);
-      page.Text(Chs4CrankZone[2] + 6, Chs4CrankZone[1], "Рукоятка", 12, 0xf0f0e0);
-      break;
-    case 10:  // the pipes between the cocks
-      for (int y : {100, 220, 340}) c.Fill(40, y - 2, 640, 4, 0x404040);
-      c.Fill(700, 430, 120, 4, 0x404040);
-      c.Fill(700, 510, 120, 4, 0x404040);
-      break;
-    case 6:
-    case 7:
-      page.Equipment({480, 340, 200, 120}, n == 6 ? "Реверсор 1" : "Реверсор 2");
-      break;
-    case 13:
-    case 17:
-    case 19: {  // a fan: casing and blades round the lamp
-      const int cx = 504, cy = 250;
-      c.Disc(cx, cy, 200, 0x4a5258);
-      c.Disc(cx, cy, 180, 0x2a3034);
-      for (int k = 0; k < 6; ++k) {
-        const double a = k * std::numbers::pi / 3;
-        c.Line(cx, cy, cx + static_cast<int>(170 * std::cos(a)), cy + static_cast<int>(170 * std::sin(a)), 0x8a949a,
-               14);
-      }
-      break;
-    }
-    case 21: {  // the meters' faces and the counter's window, which the overlay fills
-      page.Equipment({80, 80, 320, 240}, "Счётчик 1");
-      const int right = Chs4EnergyCounterEnd.X, top = Chs4EnergyCounterEnd.Y - 40;
-      c.Fill(right - 200, top, 210, 56, 0x1a1a1a);
-      c.Fill(right - 194, top + 6, 198, 44, 0xf4f0e4);
-      break;
-    }
-    case 22:
-      for (int row = 0; row < 4; ++row)
-        for (int k = 0; k < 10; ++k) c.Bevel(80 + k * 64, 80 + row * 90, 44, 60, 0x8a8070);
-      break;
-    case 24:
-      c.Bevel(160, 160, 300, 120, 0x707870);
-      break;
-    default:
-      break;
-  }
-  (void)width;
-  (void)height;
-}
-
-Picture PanelPage(int n, const std::vector<kit::PagePin>& pins) {
-  const Chs4PageRow& row = Chs4Pages[static_cast<std::size_t>(n - 1)];
-  kit::Page page(row.Width, row.Height);
-  page.PanelBoard({2, 2, row.Width - 4, row.Height - 4}, n == Chs4DeskPage ? 0x34403c : 0x4e5e56);
-  for (const Chs4DoorRow& d : Chs4Doors)  // the cabinets behind the doors
-    if (d.Page == n) page.Canvas().Fill(d.X1, d.Y1, d.X2 - d.X1, d.Y2 - d.Y1, 0x2a3230);
-  PageScenery(page, n, row.Width, row.Height);
-  page.TerminalStrips(pins, n);
-  std::vector<kit::Rect> clear = PinSquares(pins, n);
-  const std::vector<Item> items = ItemsOn(n);
-  const std::string_view title = kTitles[n];
-  if (!title.empty()) {  // in a corner where nothing else stands
-    std::vector<kit::Rect> busy = clear;
-    for (const Item& it : items) busy.push_back({it.Box.X - 20, it.Box.Y - 20, it.Box.W + 40, it.Box.H + 40});
-    for (const Chs4DoorRow& d : Chs4Doors)
-      if (d.Page == n) busy.push_back({d.X1, d.Y1, d.X2 - d.X1, d.Y2 - d.Y1});
-    const int w = demoworld::TextWidth(title, 13) + 4, h = 18;
-    const kit::Rect corners[] = {{row.Width - w - 12, 4, w, h},
-                                 {row.Width - w - 12, row.Height - h - 8, w, h},
-                                 {12, row.Height - h - 8, w, h},
-                                 {12, 4, w, h}};
-    for (const kit::Rect& r : corners) {
-      if (std::any_of(busy.begin(), busy.end(), [&](const kit::Rect& o) { return Overlap(r, o); })) continue;
-      page.Text(r.X + 2, r.Y + 2, title, 13, 0xf0f0e0);
-      clear.push_back(r);
-      break;
-    }
-  }
-  DrawItems(page, items, clear, row.Width, row.Height);
-  return page.Canvas();
-}
-
-// The machine-room plan: the locomotive from the side, a block for every page at its hot spot.
-Picture PlanPage() {
-  const Chs4PageRow& row = Chs4Pages[0];
-  kit::Page plan(row.Width, row.Height, 0xa8b4bc);
-  Picture& c = plan.Canvas();
-  c.Fill(20, 248, row.Width - 40, 8, 0x50565a);  // the roof
-  for (const Chs4Point& p : Chs4PantographIcons) c.Fill(p.X - 64, 244, 208, 5, 0x303438);
-  plan.BodyOutline({0, 256, row.Width, 214});
-  plan.CabArea({Chs4PlanCabZone1[0], Chs4PlanCabZone1[1], Chs4PlanCabZone1[2] - Chs4PlanCabZone1[0],
-                Chs4PlanCabZone1[3] - Chs4PlanCabZone1[1]},
-               "Кабина 1");
-  c.Fill(Chs4PlanCabZone2[0], Chs4PlanCabZone2[1], Chs4PlanCabZone2[2] - Chs4PlanCabZone2[0],
-         Chs4PlanCabZone2[3] - Chs4PlanCabZone2[1], 0x7a5a3a);  // the side door
-  c.Fill(Chs4PlanCabZone2[2] - 6, (Chs4PlanCabZone2[1] + Chs4PlanCabZone2[3]) / 2, 3, 12, 0x202020);
-  plan.CabArea({992, 262, 44, 160}, "Каб. 2");
-  static constexpr std::string_view kSpots[Chs4PageCount + 1] = {
-      "",    "",       "Низ каб. 1", "Стен. каб. 1", "За каб. 1", "ПР3", "ПР1",      "ПР2", "Клеммы",
-      "ВВК", "Пневмо", "За каб. 2",  "Стен. каб. 2", "МВ1",       "МВ2", "МВ3",      "МВ4", "МВ5",
-      "МВ6", "МВ7",    "МВ8",        "Счётч.",       "ВУ1",       "ВУ2", "Блок 270", ""};
-  for (int n = 2; n <= Chs4PageCount; ++n) {
-    const Chs4PageRow& p = Chs4Pages[static_cast<std::size_t>(n - 1)];
-    if (p.PlanPage != 1) continue;
-    plan.Equipment({p.HotX1, p.HotY1, p.HotX2 - p.HotX1, p.HotY2 - p.HotY1}, kSpots[n]);
-  }
-  for (const Chs4ThermalRow& t : Chs4Thermals) {
-    if (t.Y1 > Chs4Bogies[0].Y) continue;  // the motors lie in the wheelsets
-    const char* name = t.Element == 15 ? "Тр-р" : t.Element == 2430 ? "Компр. 1" : t.Element == 2480 ? "Компр. 2" : "";
-    plan.Equipment({t.X1, t.Y1, t.X2 - t.X1, t.Y2 - t.Y1}, name, 0x6a7a86);
-  }
-  c.Fill(604, 356, 156, 52, 0x5a6a76);    // the compressors' lamp panel
-  for (const Chs4CockRow& k : Chs4Cocks)  // the pipes to the plan's cocks
-    if (k.Page == Chs4PlanPage) c.Fill(k.X - 6, k.Y + 3, 20, 3, 0x303030);
-  const int wheelBottom = Chs4WheelsetY + static_cast<int>(std::lround(Chs4WheelPictureSize * Chs4WheelScale / 2));
-  c.Fill(0, wheelBottom, row.Width, 4, 0x6a5a4a);                                  // the rail
-  c.Fill(Chs4UncouplingSpot.X - 14, Chs4UncouplingSpot.Y - 14, 28, 28, 0x8a8a80);  // the coupler
-  return c;
-}
-
-// The desk pop-up: the controls in a row under the main switch's dial, each with its label.
-Picture DeskPage() {
-  Picture p = PanelPage(Chs4DeskPage, {});
-  p.Ring(Chs4DeskDial.X + 40, Chs4DeskDial.Y + 40, 42, 3, 0x9a9a90);
-  return p;
-}
-
 // ---- The cab and the body: every moving part where the cab drawing places it (the family's
 // table of places), built at the origin and turned the way the drawing turns it ----
 
@@ -802,16 +494,16 @@ DEMOWORLD_STEP(523, UnitChs4) {
     if (written.insert(key).second) files.DataPicture(rel, picture);
   };
 
-  // Pages.
-  const auto pins = kit::ReadPinFile(out, "data/chs4/chs4_pins.tab");
-  put(Chs4Pages[0].File, PlanPage());
-  for (int n = 2; n < Chs4DeskPage; ++n) {
+  // Pages: their sizes (the PanelPages step draws them).
+  for (int n = 1; n <= Chs4DeskPage; ++n) {
     const Chs4PageRow& row = Chs4Pages[static_cast<std::size_t>(n - 1)];
-    if (!row.File.empty()) put(row.File, PanelPage(n, pins));
+    if (row.File.empty()) continue;
+    // Every page lies in data\\chs4, the desk in each number's folder.
+    const std::string name = kit::FileStem(row.File) + ".bmp";
+    if (n != Chs4DeskPage) files.PanelPage(name, row.Width, row.Height);
+    for (const char* number : {"001", "002"})
+      if (n == Chs4DeskPage) files.PanelPage(std::string(number) + "/" + name, row.Width, row.Height);
   }
-  const Picture desk = DeskPage();
-  for (const char* number : {"001", "002"})
-    put(std::string("data\\chs4\\") + number + std::string(Chs4Pages[Chs4DeskPage - 1].File), desk);
 
   // Controls, switches, lamps, doors.
   for (const Chs4ControlRow& c : Chs4Controls)

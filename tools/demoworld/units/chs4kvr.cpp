@@ -284,12 +284,11 @@ DEMOWORLD_STEP(524, UnitChs4kvr) {
   }
   WriteCab(files);
 
-  // The pages of the terminal assemblies, with the KVR's terminals at their places.
-  const auto pins = kit::ReadPinFile(out, "data/chs4kvr/chs4kvr_pins.tab");
+  // The pages of the terminal assemblies (the PanelPages step draws them with the KVR's terminals).
   for (const TerminalPage& t : kTerminalPages) {
     const Chs4PageRow& row = Chs4Pages[static_cast<std::size_t>(t.Page - 1)];
     const std::string file = kit::DataRelative(row.File).substr(std::string_view("chs4/").size());
-    kit::WritePanelPage(files, pins, {file, row.Width, row.Height, t.Page, t.Title}, {});
+    files.PanelPage(file, row.Width, row.Height);
   }
 
   // What only the KVR has: the heating cable, the rotary switch of 40612, the tumblers of 26312

@@ -7,7 +7,6 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
-#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -111,79 +110,16 @@ Picture DrumPicture(int position) {  // the air-driven drum at one of its eight 
   return p;
 }
 
-Picture PlanPage() {
-  const PanelPageRow& row = Chs4tPages[0];
-  kit::Page plan(row.Width, row.Height);
-  plan.BodyOutline({40, 200, 1160, 190});
-  plan.CabArea({Chs4tPlanCabZone1[0], Chs4tPlanCabZone1[1], Chs4tPlanCabZone1[2] - Chs4tPlanCabZone1[0],
-                Chs4tPlanCabZone1[3] - Chs4tPlanCabZone1[1]},
-               "Кабина 1");
-  plan.CabArea({1090, 219, 110, 63}, "Кабина 2");
-  // Each page's hot spot on the plan as a block named by its caption's page.
-  for (std::size_t n = 1; n < Chs4tPages.size(); ++n) {
-    const PanelPageRow& p = Chs4tPages[n];
-    if (p.PlanPage != 1) continue;
-    plan.Equipment({p.HotX1, p.HotY1, p.HotX2 - p.HotX1, p.HotY2 - p.HotY1}, std::to_string(n + 1));
-  }
-  plan.Text(40, 40, "ЧС4Т: машинное отделение", 18, kInk);
-  return plan.Canvas();
-}
-
-constexpr std::array<std::string_view, Chs4tPageCount> kTitles = {
-    "",
-    "Низ кабины",
-    "Стенка за кабиной 1",
-    "Стабилизатор",
-    "Стенка за кабиной 2",
-    "Шкаф ПР1",
-    "Шкаф ПР2",
-    "Релейно-клеммный набор",
-    "Высоковольтная камера",
-    "Пневматическая панель",
-    "Мотор-вентилятор ТЭД",
-    "",
-    "Мотор-вентилятор сглаживающих реакторов",
-    "",
-    "Выпрямительная установка",
-    "",
-    "Шкаф 201",
-    "Пульт",
-};
-
-void WritePages(kit::UnitFiles& files, const std::vector<kit::PagePin>& pins,
-                const std::function<void(std::string_view, const Picture&)>& put) {
-  put(Chs4tPages[0].File, PlanPage());
-  for (int n = 2; n <= Chs4tPageCount; ++n) {
+// The pages' sizes (the PanelPages step draws them); the ChS4's pictures are the ChS4's.
+void WritePages(kit::UnitFiles& files) {
+  for (int n = 1; n <= Chs4tPageCount; ++n) {
     const PanelPageRow& row = Chs4tPages[static_cast<std::size_t>(n - 1)];
-    if (row.File.empty() || row.File.starts_with("data\\chs4\\")) continue;  // the ChS4's pictures
-    kit::Page page(row.Width, row.Height);
-    page.PanelBoard({8, 8, row.Width - 16, row.Height - 16});
-    page.Text(24, 20, kTitles[static_cast<std::size_t>(n - 1)], 18, 0xf0f0e0);
-    // The rows of the page, each as a seat with its id.
-    auto seat = [&](int x, int y, int w, int h, const std::string& label) {
-      page.Canvas().Fill(x - 3, y - 3, w + 6, h + 6, 0x343c38);
-      page.Text(x, y + h + 4, label, 10, 0xf0f0e0);
-    };
-    for (const PanelControlRow& c : Chs4tControls)
-      if (c.Page == n)
-        seat(c.X, c.Y, static_cast<int>(64 * c.Scale), static_cast<int>(64 * c.Scale), std::to_string(c.Id));
-    for (const PanelSwitchRow& s : Chs4tSwitches)
-      if (s.Page == n)
-        seat(s.X, s.Y, static_cast<int>(48 * s.Scale), static_cast<int>(60 * s.Scale), std::to_string(s.Id));
-    for (const PanelBreakerRow& b : Chs4tBreakers)
-      if (b.Page == n)
-        seat(b.X, b.Y, static_cast<int>(64 * b.Scale), static_cast<int>(159 * b.Scale), std::to_string(b.Id));
-    page.TerminalStrips(pins, n);
-    if (row.PlanPage == 255) {
-      for (const char* number : {"001", "002", "478"})
-        put(std::string("data\\chs4t\\") + number + std::string(row.File), page.Canvas());
-    } else if (n == 7) {
-      continue;  // case PR2 shows the picture of case PR1
-    } else {
-      put(row.File, page.Canvas());
-    }
+    if (row.File.empty() || row.File.starts_with("data\\chs4\\") || n == 7) continue;  // case PR2 shows PR1's
+    const std::string name = kit::FileStem(row.File) + ".bmp";
+    if (row.PlanPage != 255) files.PanelPage(name, row.Width, row.Height);
+    for (const char* number : {"001", "002", "478"})
+      if (row.PlanPage == 255) files.PanelPage(std::string(number) + "/" + name, row.Width, row.Height);
   }
-  (void)files;
 }
 
 }  // namespace
@@ -198,8 +134,7 @@ DEMOWORLD_STEP(524, UnitChs4t) {
     if (written.insert(key).second) files.DataPicture(rel, picture);
   };
 
-  const auto pins = kit::ReadPinFile(out, "data/chs4t/chs4t_pins.tab");
-  WritePages(files, pins, put);
+  WritePages(files);
 
   // Controls and switches.
   for (const PanelControlRow& c : Chs4tControls)

@@ -172,21 +172,7 @@ kit::Shape WiperModel() {
 }
 
 void MachineRoomPlan(kit::UnitFiles& files) {
-  kit::Page plan(1040, 760);
-  // Section 1 above with its cab on the left, section 2 below with its cab on the right.
-  plan.BodyOutline({50, 70, 940, 260});
-  plan.BodyOutline({50, 455, 940, 260});
-  plan.CabArea({54, 74, 110, 252}, "Кабина 1");
-  plan.CabArea({876, 459, 110, 252}, "Кабина 2");
-  plan.Equipment({400, 78, 150, 70}, "Пускотормозные резисторы");
-  plan.Equipment({400, 462, 150, 70}, "Пускотормозные резисторы");
-  plan.Equipment({200, 180, 160, 80}, "Компрессор");
-  plan.Equipment({660, 560, 160, 80}, "Компрессор");
-  plan.Equipment({600, 160, 200, 90}, "Вентиляторы");
-  plan.Equipment({230, 545, 200, 90}, "Вентиляторы");
-  plan.Text(60, 40, "Секция 1", 18, 0x101010);
-  plan.Text(60, 425, "Секция 2", 18, 0x101010);
-  files.Picture("machinnoe.bmp", plan.Canvas());
+  files.PanelPage("machinnoe.bmp", 1040, 760);
 }
 
 }  // namespace

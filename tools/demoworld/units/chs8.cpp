@@ -21,18 +21,8 @@ namespace {
 namespace kit = demoworld::kit;
 
 // The terminal assemblies: the pins stand at x 139..825, y 7..761; their labels need some room
-// below the last strip, and the right margin carries the page's name.
+// below the last strip.
 constexpr int kPageWidth = 1024, kPageHeight = 800;
-
-demoworld::Picture TerminalAssembly(const std::vector<kit::PagePin>& pins, int page, std::string_view name,
-                                    std::string_view section) {
-  kit::Page p(kPageWidth, kPageHeight);
-  p.PanelBoard({2, 2, kPageWidth - 4, kPageHeight - 4});
-  p.TerminalStrips(pins, page);
-  p.Text(858, 24, name, 14, 0xf0f0e0);
-  p.Text(858, 44, section, 13, 0xd8d8c8);
-  return p.Canvas();
-}
 
 demoworld::Picture DoorPicture(int width, int height, std::uint32_t colour) {
   demoworld::Picture p(width, height, colour);
@@ -329,18 +319,17 @@ DEMOWORLD_STEP(512, UnitChs8) {
     if (written.insert(key).second) files.DataPicture(rel, picture);
   };
 
-  const auto pins0 = kit::ReadPinFile(out, "data/chs8/chs8_pins.tab");
-  // Pages of the load (the terminal assemblies are drawn below with their pins).
+  // Pages of the load (the terminal assemblies below).
   for (int n = 1; n <= Chs8PageCount; ++n) {
     const PanelPageRow& row = Chs8Pages[static_cast<std::size_t>(n - 1)];
     if (n == 11 || n == 12 || row.PlanPage == 255) continue;
     const std::string title = n == 1 ? "ЧС8: секции 1 и 2" : std::string(row.Caption.empty() ? "Кабина" : row.Caption);
     if (written.count(kit::DataRelative(row.File)) != 0) continue;
-    kit::WritePanelPage(files, {}, {kit::FileStem(row.File) + ".bmp", row.Width, row.Height, 0, title}, {});
+    files.PanelPage(kit::FileStem(row.File) + ".bmp", row.Width, row.Height);
     written.insert(kit::DataRelative(row.File));
   }
   for (const std::string& number : demoworld::LocoNumbers("chs8"))
-    kit::WritePanelPage(files, {}, {number + "/pult_mouse.bmp", 1024, 300, 0, "Пульт"}, {});
+    files.PanelPage(number + "/pult_mouse.bmp", 1024, 300);
   WriteCabAndBodies(files);
 
   for (const Chs8ControlRow& c : Chs8Controls)
@@ -364,9 +353,8 @@ DEMOWORLD_STEP(512, UnitChs8) {
     put("data\\chs4kvr\\compressor" + std::to_string(k + 1) + ".bmp", compressor[static_cast<std::size_t>(k)]);
   }
 
-  const auto& pins = pins0;
-  files.Picture("klem_sborka1.bmp", TerminalAssembly(pins, 11, "Клеммная сборка №1", "секция 1"));
-  files.Picture("klem_sborka2.bmp", TerminalAssembly(pins, 12, "Клеммная сборка №2", "секция 2"));
+  files.PanelPage("klem_sborka1.bmp", kPageWidth, kPageHeight);
+  files.PanelPage("klem_sborka2.bmp", kPageWidth, kPageHeight);
 
   // Sounds of the load's sound table under Data\sound\chs8\ (one of the two Unipuls converter
   // hums is chosen at random).

@@ -265,15 +265,7 @@ demoworld::Picture DisplayPageFour() {
 }
 
 void WritePictures(kit::UnitFiles& files) {
-  kit::Page plan(1480, 420);
-  plan.BodyOutline({40, 150, 1400, 200});
-  plan.CabArea({100, 199, 47, 46}, "Кабина 1");
-  plan.CabArea({209, 200, 39, 113}, "");
-  plan.Equipment({420, 180, 220, 140}, "Трансформатор");
-  plan.Equipment({700, 180, 180, 140}, "Выпрямители");
-  plan.Equipment({940, 180, 200, 140}, "Компрессор");
-  plan.Text(40, 40, "ЭП1М: машинное отделение", 18, 0x101010);
-  files.Picture("machinnoe.bmp", plan.Canvas());
+  files.PanelPage("machinnoe.bmp", 1480, 420);
   files.Picture("handbrake1_0.bmp", kit::HandbrakePicture(false));
   files.Picture("handbrake1_1.bmp", kit::HandbrakePicture(true));
 

@@ -180,66 +180,14 @@ void WriteCab(kit::UnitFiles& files, kit::UnitFiles& series, kit::Texture& textu
 // ---- Pages ----
 
 void MachineRoomPlan(kit::UnitFiles& files) {
-  kit::Page plan(1300, 860);
-  // Section 1 above (its cab on the left), section 2 below (its cab on the right); the wheelsets
-  // of both run along the bottom of each body.
-  plan.BodyOutline({40, 150, 1220, 240});
-  plan.BodyOutline({40, 560, 1220, 240});
-  plan.CabArea({69, 164, 134, 52}, "Каб. 1");
-  plan.CabArea({418, 170, 47, 140}, "");
-  struct Block {
-    kit::Rect r;
-    const char* name;
-  };
-  const Block blocks[] = {
-      {{262, 150, 40, 138}, "Там."},          {{977, 560, 40, 141}, "Там."},          {{97, 231, 39, 37}, "АЗВ"},
-      {{1146, 643, 39, 37}, "АЗВ"},           {{941, 181, 51, 87}, "Реле"},           {{287, 592, 51, 87}, "Реле"},
-      {{560, 170, 300, 90}, "Трансформатор"}, {{560, 580, 300, 90}, "Трансформатор"},
-  };
-  for (const Block& b : blocks) plan.Equipment(b.r, b.name);
-  for (const kit::Rect& r :
-       {kit::Rect{177, 324, 330, 90}, {763, 324, 330, 90}, {188, 735, 330, 90}, {774, 735, 330, 90}})
-    plan.BogieOutline(r);
-  plan.Text(40, 110, "Секция 1", 18, 0x101010);
-  plan.Text(40, 520, "Секция 2", 18, 0x101010);
-  files.Picture("machinnoe.bmp", plan.Canvas());
+  files.PanelPage("machinnoe.bmp", 1300, 860);
 }
 
-// A relay's window on the relay panel: a frame round the place where its pictures are drawn.
-void RelayWindows(Picture& p) {
-  const std::array<std::array<int, 2>, 14> places = {{{80, 46},
-                                                      {300, 46},
-                                                      {512, 46},
-                                                      {712, 46},
-                                                      {721, 373},
-                                                      {509, 683},
-                                                      {716, 683},
-                                                      {86, 1009},
-                                                      {509, 1009},
-                                                      {718, 1009},
-                                                      {89, 1317},
-                                                      {298, 1317},
-                                                      {85, 1631},
-                                                      {298, 1631}}};
-  for (const auto& [x, y] : places) {
-    p.Fill(x - 6, y - 6, 72, 102, 0x3a4048);
-    p.Frame(x - 6, y - 6, 72, 102, 0xc0c8d0, 2);
-  }
-}
-
-void PanelPages(kit::UnitFiles& files, const std::vector<kit::PagePin>& pins) {
-  kit::WritePanelPage(files, pins, {"tambur.bmp", 1640, 820, 0, "Тамбур: переключатели, автоматы"},
-                      {{{640, 600, 300, 120}, "Переключатели SA"}, {{1200, 270, 400, 120}, "Автоматы"}});
-  kit::WritePanelPage(files, pins, {"cab_azv.bmp", 600, 720, 0, "Панель автоматов"},
-                      {{{20, 0, 560, 130}, "Автоматы"}, {{20, 470, 560, 130}, "Автоматы"}});
-  // The relay panel of both sections (pages 6 and 7 show one picture): the relay windows where
-  // the relay pictures stand, the terminal strips at the pins.
-  kit::Page panel(960, 2300);
-  panel.PanelBoard({0, 0, 960, 2300});
-  RelayWindows(panel.Canvas());
-  panel.TerminalStrips(pins, 6);
-  panel.Text(40, 1740, "Клеммные рейки", 16, 0xe0e0d0);
-  files.Picture("relay_panel.bmp", panel.Canvas());
+// The 2D pages (the relay panel is both sections' pages 6 and 7).
+void PanelPages(kit::UnitFiles& files) {
+  files.PanelPage("tambur.bmp", 1640, 820);
+  files.PanelPage("cab_azv.bmp", 600, 720);
+  files.PanelPage("relay_panel.bmp", 960, 2300);
 }
 
 // A display page (518 x 389): a dark screen with its title, the scales its page shows and a mark
@@ -320,6 +268,6 @@ DEMOWORLD_STEP(527, UnitEs5k) {
   files.Sound("brake_scr.wav", kit::SquealSound(2800));
 
   MachineRoomPlan(files);
-  PanelPages(files, kit::ReadPinFile(out, "data/2es5k/es5k_pins.tab"));
+  PanelPages(files);
   WritePictures(files);
 }

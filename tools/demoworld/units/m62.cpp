@@ -146,24 +146,7 @@ DEMOWORLD_STEP(510, UnitM62) {
   files.Texture("kuzov.tga", texture);
 
   // ---- The machine-room plan (page 1) ----
-  kit::Page plan(1600, 480);
-  plan.BodyOutline({40, 140, 1520, 196});
-  // The cabs' names stand at the top, clear of the handbrakes at (181, 233) and (1411, 233); the
-  // cab zone (97, 163)-(205, 208) lies in cab 1.
-  plan.CabArea({44, 144, 176, 188}, "");
-  plan.Text(70, 150, "Кабина 1", 14);
-  plan.Equipment({224, 164, 49, 144}, "Проход");  // the second zone: the walk along the machine room
-  plan.Equipment({300, 170, 380, 150}, "Дизель 14Д40");
-  plan.Equipment({700, 170, 170, 150}, "Главный генератор");
-  plan.Equipment({890, 170, 150, 70}, "Компрессор");
-  plan.Equipment({890, 250, 150, 70}, "Топливный насос");
-  plan.Equipment({1060, 170, 280, 150}, "Холодильник", 0x6a8aa0);
-  plan.CabArea({1380, 144, 176, 188}, "");
-  plan.Text(1406, 150, "Кабина 2", 14);
-  // The cocks' icons at (64, 376) and (1555, 376) and the uncoupling spot at (1537, 401).
-  plan.Text(40, 350, "Выпуск ТМ", 12);
-  plan.Text(1440, 350, "Кран концевой", 12);
-  files.Picture("machinnoe.bmp", plan.Canvas());
+  files.PanelPage("machinnoe.bmp", 1600, 480);
   files.Picture("tel.bmp", PlanBogie());
   kit::WriteVl82HandbrakePictures(files);
 

@@ -174,40 +174,10 @@ void WriteBodies(kit::UnitFiles& files) {
 // round below it; the bogies, handbrakes, cocks, battery switches and panel hot spots at the
 // places the unit registers them.
 void WritePlan(kit::UnitFiles& files) {
-  kit::Page plan(1320, 960);
-  plan.Text(20, 16, "2ТЭ10У: машинное отделение", 18);
-  // Section 1.
-  plan.BodyOutline({40, 80, 1000, 180});
-  plan.CabArea({44, 84, 150, 172}, "");
-  plan.Text(60, 240, "Кабина", 12);
-  plan.Equipment({366, 136, 36, 110}, "");  // the walk into the machine room
-  plan.Equipment({200, 100, 140, 60}, "Аккум. батарея");
-  plan.Equipment({420, 100, 330, 140}, "Дизель 10Д100");
-  plan.Equipment({760, 100, 130, 140}, "Генератор");
-  plan.Equipment({900, 100, 130, 140}, "Холодильник", 0x6a8aa0);
-  plan.Text(90, 196, "АЗВ", 12);
-  plan.Text(150, 100, "АЗВ", 12);
-  plan.Text(40, 340, "Выпуск ТМ", 12);
-  // Section 2.
-  plan.BodyOutline({40, 540, 1100, 180});
-  plan.Equipment({80, 560, 160, 140}, "Холодильник", 0x6a8aa0);
-  plan.Equipment({250, 560, 130, 140}, "Генератор");
-  plan.Equipment({390, 560, 330, 140}, "Дизель 10Д100");
-  plan.Equipment({740, 560, 140, 60}, "Аккум. батарея");
-  plan.CabArea({960, 560, 176, 156}, "");
-  plan.Text(1150, 620, "АЗВ", 12);
-  plan.Text(1060, 530, "АЗВ", 12);
-  plan.Text(1180, 780, "Кран концевой", 12);
-  plan.Text(1180, 830, "Расцепка", 12);
-  files.Picture("machinnoe.bmp", plan.Canvas());
+  files.PanelPage("machinnoe.bmp", 1320, 960);
 
   // The breaker panels (pages 2 and 4; sections 2 and 3, 5 reuse them).
-  for (const char* file : {"azv_panel1.bmp", "azv_panel2.bmp"}) {
-    kit::Page panel(320, 320, 0x8a948c);
-    panel.PanelBoard({8, 8, 304, 304});
-    panel.Text(24, 20, file[9] == '1' ? "АЗВ: пуск" : "АЗВ: управление", 18, 0xf0f0e0);
-    files.Picture(file, panel.Canvas());
-  }
+  for (const char* file : {"azv_panel1.bmp", "azv_panel2.bmp"}) files.PanelPage(file, 320, 320);
   files.Picture("rub_ab_0.bmp", BatterySwitchPicture(false));
   files.Picture("rub_ab_1.bmp", BatterySwitchPicture(true));
   files.Picture("azv1a.bmp", BreakerPicture(false));

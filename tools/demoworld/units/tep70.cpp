@@ -187,23 +187,7 @@ DEMOWORLD_STEP(512, UnitTep70) {
   for (const char* name : {"kuzov.bmp", "cab.bmp", "pult.bmp", "okna.tga"}) files.Texture(name, texture);
 
   // ---- The machine-room plan (page 1) ----
-  kit::Page plan(1440, 360);
-  plan.BodyOutline({20, 90, 1400, 150});
-  // The cab zones (53, 109)-(126, 167) and (172, 118)-(205, 226) lie in cab 1 and the passage.
-  plan.CabArea({24, 94, 150, 142}, "");
-  plan.Text(40, 100, "Кабина 1", 14);
-  plan.Equipment({172, 118, 33, 108}, "");
-  plan.Equipment({260, 110, 420, 120}, "Дизель 2-2Д49");
-  plan.Equipment({700, 110, 180, 120}, "Тяговый генератор");
-  plan.Equipment({900, 110, 140, 55}, "Компрессор");
-  plan.Equipment({900, 175, 140, 55}, "Топливный насос");
-  plan.Equipment({1060, 110, 170, 120}, "Холодильник", 0x6a8aa0);
-  plan.CabArea({1270, 94, 126, 142}, "");
-  plan.Text(1286, 100, "Кабина 2", 14);
-  // The cocks' icons at (38, 294) and (1348, 294), the uncoupling spot at (1337, 311).
-  plan.Text(20, 270, "Выпуск ТМ", 12);
-  plan.Text(1230, 270, "Кран концевой", 12);
-  files.Picture("machinnoe.bmp", plan.Canvas());
+  files.PanelPage("machinnoe.bmp", 1440, 360);
   kit::WriteVl82HandbrakePictures(files);
 
   // ---- Sounds: the diesel at idle and under load with its turbo, its start and stop, the

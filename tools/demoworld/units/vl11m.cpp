@@ -218,21 +218,7 @@ void WriteBodies(kit::UnitFiles& files) {
 void WritePlan(kit::UnitFiles& files) {
   // Section 1 on the left with its cab at the left end, section 2 on the right with its cab at
   // the right end; the cocks, handbrakes and the click spot stand where the unit puts them.
-  kit::Page plan(2048, 400);
-  plan.BodyOutline({30, 100, 985, 270});
-  plan.BodyOutline({1033, 100, 985, 270});
-  plan.CabArea({34, 104, 180, 262}, "Кабина 1");
-  plan.CabArea({1834, 104, 180, 262}, "Кабина 2");
-  plan.Equipment({400, 120, 260, 90}, "Пусковые резисторы");
-  plan.Equipment({560, 250, 200, 90}, "Компрессор");
-  plan.Equipment({800, 250, 160, 90}, "Вентиляторы");
-  plan.Equipment({1390, 120, 260, 90}, "Пусковые резисторы");
-  plan.Equipment({1290, 250, 200, 90}, "Компрессор");
-  plan.Equipment({1090, 250, 160, 90}, "Вентиляторы");
-  plan.Text(40, 30, "ВЛ11М: машинное отделение", 18, 0x101010);
-  plan.Text(40, 380, "Секция 1", 14, 0x101010);
-  plan.Text(1043, 380, "Секция 2", 14, 0x101010);
-  files.Picture("machinnoe.bmp", plan.Canvas());
+  files.PanelPage("machinnoe.bmp", 2048, 400);
   for (const char* handbrake : {"handbrake1", "handbrake2"}) {
     files.Picture(std::string(handbrake) + "_0.bmp", kit::HandbrakePicture(false));
     files.Picture(std::string(handbrake) + "_1.bmp", kit::HandbrakePicture(true));

@@ -182,49 +182,18 @@ CabModels BuildCab(kit::Texture& texture, const kit::CabRoom& room) {
 // ---- Pages ----
 
 void MachineRoomPlan(kit::UnitFiles& files) {
-  kit::Page plan(1920, 460);
-  // Section 1 on the left with its cab at the left end, section 2 on the right with its cab at the
-  // right end; each block is the hot spot that opens its page.
-  plan.BodyOutline({24, 130, 934, 190});
-  plan.BodyOutline({998, 130, 898, 190});
-  plan.CabArea({30, 136, 70, 170}, "Каб. 1");
-  plan.CabArea({1852, 136, 40, 170}, "Каб. 2");
-  struct Block {
-    kit::Rect r;
-    const char* name;
-  };
-  const Block blocks[] = {
-      {{106, 204, 75, 60}, "АЗВ"},         {{208, 179, 84, 119}, "Тамбур"},     {{292, 209, 114, 89}, "Реверсоры"},
-      {{408, 179, 85, 119}, "Коридор"},    {{494, 179, 158, 119}, "ВВК"},       {{653, 179, 105, 119}, "Коридор"},
-      {{759, 179, 141, 119}, "Реверсоры"}, {{901, 179, 49, 119}, "Пн."},        {{1771, 204, 75, 60}, "АЗВ"},
-      {{1661, 179, 83, 119}, "Тамбур"},    {{1547, 209, 114, 89}, "Реверсоры"}, {{1460, 179, 85, 119}, "Коридор"},
-      {{1301, 179, 158, 119}, "ВВК"},      {{1195, 179, 105, 119}, "Коридор"},  {{1052, 179, 141, 119}, "Реверсоры"},
-      {{1006, 179, 45, 119}, "Пн."},
-  };
-  for (const Block& b : blocks) plan.Equipment(b.r, b.name);
-  plan.Text(40, 100, "Секция 1", 18, 0x101010);
-  plan.Text(1010, 100, "Секция 2", 18, 0x101010);
-  files.Picture("machinnoe.bmp", plan.Canvas());
+  files.PanelPage("machinnoe.bmp", 1920, 460);
 }
 
-void PanelPages(kit::UnitFiles& files, const std::vector<kit::PagePin>& pins) {
-  kit::WritePanelPage(files, pins, {"azv215.bmp", 1400, 1520, 2, "Панель 215: автоматы, регулятор давления"},
-                      {{{40, 120, 690, 130}, "Автоматы"}, {{1240, 120, 140, 140}, "Регулятор давления"}});
-  kit::WritePanelPage(files, pins, {"tambur.bmp", 1700, 1320, 4, "Тамбур"},
-                      {{{420, 1100, 180, 140}, "Автоматы"}, {{1480, 420, 200, 180}, "Фазорасщепитель"}});
-  kit::WritePanelPage(files, pins, {"revers1.bmp", 1400, 1500, 6, "Реверсоры, переходы"},
-                      {{{60, 120, 600, 420}, "Реверсор 1"}, {{740, 120, 600, 420}, "Реверсор 2"}});
-  kit::WritePanelPage(files, pins, {"korridor1.bmp", 2450, 1760, 8, "Коридор: рубильники, тумблеры"},
-                      {{{1080, 780, 200, 200}, "Рубильник АБ"},
-                       {{1500, 800, 200, 200}, "Зарядный агрегат"},
-                       {{1160, 1680, 500, 70}, "Тумблеры"}});
-  kit::WritePanelPage(files, pins, {"vvk.bmp", 420, 1320, 10, "ВВК"}, {{{40, 80, 340, 600}, "Главный контроллер"}});
-  kit::WritePanelPage(files, pins, {"korridor2.bmp", 1240, 1600, 12, "Коридор: ящик"},
-                      {{{240, 360, 360, 220}, "Рубильники"}, {{1080, 480, 140, 320}, "Тумблеры"}});
-  kit::WritePanelPage(files, pins, {"revers2.bmp", 800, 600, 14, "Реверсоры"},
-                      {{{60, 80, 680, 440}, "Реверсоры 3, 4"}});
-  kit::WritePanelPage(files, pins, {"pneumo.bmp", 1520, 1800, 16, "Пневматическая панель"},
-                      {{{60, 80, 800, 600}, "Компрессор"}, {{60, 760, 800, 600}, "Краны"}});
+void PanelPages(kit::UnitFiles& files) {
+  files.PanelPage("azv215.bmp", 1400, 1520);
+  files.PanelPage("tambur.bmp", 1700, 1320);
+  files.PanelPage("revers1.bmp", 1400, 1500);
+  files.PanelPage("korridor1.bmp", 2450, 1760);
+  files.PanelPage("vvk.bmp", 420, 1320);
+  files.PanelPage("korridor2.bmp", 1240, 1600);
+  files.PanelPage("revers2.bmp", 800, 600);
+  files.PanelPage("pneumo.bmp", 1520, 1800);
 }
 
 }  // namespace
@@ -307,7 +276,7 @@ DEMOWORLD_STEP(583, UnitVl80t) {
 
   // Plan and panel pages: each picture covers every spot, control and pin of its pages.
   MachineRoomPlan(files);
-  PanelPages(files, kit::ReadPinFile(out, "data/vl80t/vl80t_pins.tab"));
+  PanelPages(files);
 
   // Small pictures of the plan and the panels.
   // A bogie stands at its x with its wheelsets 52 and 228 px in: the frame reaches as far past the

@@ -186,25 +186,7 @@ CabModels BuildCab(kit::Texture& texture) {
 // ---- Pages ----
 
 void MachineRoomPlan(kit::UnitFiles& files) {
-  kit::Page plan(1000, 720);
-  // Section 1 above, section 2 below; cab 1 on the left of section 1, cab 2 on the right of section 2.
-  plan.BodyOutline({60, 110, 880, 190});
-  plan.BodyOutline({60, 495, 880, 190});
-  plan.CabArea({97, 120, 88, 170}, "Кабина 1");
-  plan.CabArea({835, 505, 95, 170}, "Кабина 2");
-  plan.Equipment({222, 129, 52, 118}, "Тамбур");
-  plan.Equipment({345, 126, 138, 147}, "ВВК");
-  plan.Equipment({485, 126, 148, 147}, "ВВК");
-  plan.Equipment({634, 127, 161, 133}, "Пневмо");
-  plan.Equipment({797, 127, 124, 133}, "Пневмо");
-  plan.Equipment({748, 517, 77, 117}, "Тамбур");
-  plan.Equipment({539, 508, 138, 147}, "ВВК");
-  plan.Equipment({390, 508, 147, 147}, "ВВК");
-  plan.Equipment({228, 511, 160, 133}, "Пневмо");
-  plan.Equipment({102, 511, 124, 133}, "Пневмо");
-  plan.Text(70, 80, "Секция 1", 18, 0x101010);
-  plan.Text(70, 465, "Секция 2", 18, 0x101010);
-  files.Picture("machinnoe.bmp", plan.Canvas());
+  files.PanelPage("machinnoe.bmp", 1000, 720);
 }
 
 }  // namespace
@@ -271,25 +253,12 @@ DEMOWORLD_STEP(582, UnitVl82) {
 
   // Plan and panel pages: each picture covers every spot and pin of its pages.
   MachineRoomPlan(files);
-  const auto pins = kit::ReadPinFile(out, "data/vl82/vl82_pins.tab");
-  kit::WritePanelPage(
-      files, pins, {"kabina.bmp", 1800, 1100, 2, "Кабина: автоматы, пульт"},
-      {{{10, 60, 880, 220}, "АЗВ"}, {{1300, 820, 200, 120}, "Регулятор давления"}, {{1650, 700, 140, 120}, "Кран"}});
-  kit::WritePanelPage(files, pins, {"tambur.bmp", 2000, 1910, 4, "Тамбур, панель 216"},
-                      {{{280, 1060, 560, 120}, "Реле"},
-                       {{1560, 1060, 220, 420}, "Реле"},
-                       {{1760, 40, 240, 120}, "АЗВ"},
-                       {{1040, 680, 120, 300}, "Тумблеры"},
-                       {{680, 40, 160, 120}, "Переключатель"}});
-  kit::WritePanelPage(files, pins, {"vvk1.bmp", 1200, 1280, 6, "Высоковольтная камера"},
-                      {{{740, 60, 160, 120}, "Отключатель"}, {{740, 840, 160, 120}, "Рубильник АБ"}});
-  kit::WritePanelPage(files, pins, {"pneumo1.bmp", 1280, 1050, 8, "Пневматическая панель"},
-                      {{{520, 40, 160, 120}, "Разъединитель секций"}});
-  kit::WritePanelPage(files, pins, {"pneumo2.bmp", 900, 1120, 10, "Пневматическая панель"},
-                      {{{80, 100, 200, 100}, "Краны"}, {{240, 220, 120, 100}, "Манометр"}});
-  kit::WritePanelPage(
-      files, pins, {"vvk2.bmp", 1100, 1270, 12, "Высоковольтная камера"},
-      {{{980, 290, 110, 80}, "Род тока"}, {{580, 560, 120, 140}, "Манометр ГВ"}, {{780, 570, 120, 100}, "Рубильник"}});
+  files.PanelPage("kabina.bmp", 1800, 1100);
+  files.PanelPage("tambur.bmp", 2000, 1910);
+  files.PanelPage("vvk1.bmp", 1200, 1280);
+  files.PanelPage("pneumo1.bmp", 1280, 1050);
+  files.PanelPage("pneumo2.bmp", 900, 1120);
+  files.PanelPage("vvk2.bmp", 1100, 1270);
 
   // Small pictures of the plan and the panels.
   files.Picture("bogie.bmp", kit::BogiePicture(360, 90, 2));
