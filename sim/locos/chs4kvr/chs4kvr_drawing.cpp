@@ -50,18 +50,6 @@ constexpr std::size_t kControllerAngle = 1, kEptLamps = 2, kVigilanceAlarm = 19,
                       kReverserAngle = 21, kRotary1 = 22, kDeskBacklight = 23, kRotary2 = 24, kControlVoltage = 25,
                       kControlCurrent = 26;
 
-bool Settled() {
-  return SchemeSettled.load(std::memory_order_acquire) != 0;
-}
-const TCircuitElement& E(std::uint32_t id) {
-  return ElementById(id);
-}
-int Potential(std::uint32_t id) {
-  return Shared(E(id).Potential);
-}
-int Flow(std::uint32_t id) {
-  return Shared(E(id).Flow);
-}
 double& Anim(std::size_t k) {
   return CabAnimValues[k];
 }
@@ -84,21 +72,10 @@ void Whole(int model, int texture) {
   if (UnitModel(model) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(model)), 0, 1);
 }
 
-bool OutsideView() {
-  return CabViewX > 2.0 || CabViewX < -0.8 || CameraMode > 0;
-}
-bool ShadowsShown() {
-  return IsNight == 0 && FogTarget > 500 && SunShading != 0;
-}
 // A handle's shadow: black and faint, moved by d along the sun's bearing.
 void Shadow(int model, double x, double y, double z, double d, double rotZ) {
   const double a = (0.00417 * SimClock + ViewHeading) * kDegToRad;
   Chs4kvrDrawCabPart(UnitModel(model), 0, 1, x + d * std::cos(a), y - d * std::sin(a), z, -8, 0, rotZ, 1.0, 64, kBlack);
-}
-
-void SceneLights() {
-  SetSceneLights(Shared(CabLightX), Shared(CabLightY), Shared(CabLightZ), CabLightColor,
-                 static_cast<float>(Shared(CabLightIntensity)), 0);
 }
 
 void DrawExterior() {
@@ -147,7 +124,7 @@ void DrawPacketSwitches() {
 }
 
 void DrawHandles() {
-  const bool shadows = ShadowsShown();
+  const bool shadows = CabShadowsShown();
   SmoothToward(Anim(kReverserAngle), (1 - CabControlPosition(3401)) * 30.0, FrameScale);
   const Chs4CabPlace& r = Chs4kvrReverser;
   Part(kKvrReverser, kKvrDeskTexture, r, r.RX, 0, std::nearbyint(Anim(kReverserAngle)));
@@ -163,10 +140,10 @@ void DrawHandles() {
 }
 
 void DrawRotarySwitches() {
-  if (Settled()) {
-    const double target = Flow(3782) == 1 ? -45.0 : Flow(3781) == 1 ? 45.0 : -90.0;
+  if (SchemeIsSettled()) {
+    const double target = ElementFlow(3782) == 1 ? -45.0 : ElementFlow(3781) == 1 ? 45.0 : -90.0;
     SmoothToward(Anim(kRotary1), target, 2.0 * FrameScale);
-    SmoothToward(Anim(kRotary2), 45.0 * Flow(4311), 2.0 * FrameScale);
+    SmoothToward(Anim(kRotary2), 45.0 * ElementFlow(4311), 2.0 * FrameScale);
   }
   const Chs4CabPlace& a = Chs4kvrRotarySwitches[0];
   Part(kKvrRotarySwitch, kKvrDeskTexture, a, a.RX, 0, Anim(kRotary1));
@@ -176,15 +153,15 @@ void DrawRotarySwitches() {
 
 void DrawNeedles() {
   const TLocoSection& s = LocoSections[1];
-  if (Settled()) {
-    if (Potential(205) == 1 && Potential(3550) == 1)
+  if (SchemeIsSettled()) {
+    if (ElementPotential(205) == 1 && ElementPotential(3550) == 1)
       Follow(Chs4kvrPositionNeedle, Shared(s.ControllerPosition), 15);
     else
       Follow(Chs4kvrPositionNeedle, 4.0, 8);
     Follow(Anim(kControlCurrent), Shared(s.ChargeRate), 2);
-    Follow(Anim(kControlVoltage), Potential(8010) * Shared(s.BatteryVoltage), 2);
+    Follow(Anim(kControlVoltage), ElementPotential(8010) * Shared(s.BatteryVoltage), 2);
   }
-  const double shake = ReservoirNeedleShake(Potential(2430) == 1 || Potential(2480) == 1);
+  const double shake = ReservoirNeedleShake(ElementPotential(2430) == 1 || ElementPotential(2480) == 1);
   const double values[14] = {
       GaugeNeedle(1),
       GaugeNeedle(2),
@@ -235,9 +212,9 @@ constexpr Lamp kLamps[] = {
     {24, 13, 8740}, {25, 11, 3490}, {26, 14, 3380}, {27, 15, 3810}, {28, 16, 8040}, {29, 17, 4600}, {30, 18, 698},
 };
 double LampSource(const Lamp& l) {
-  if (l.Element == 0) return (1 - Shared(E(151612).Contact)) * Potential(822);
-  if (l.Element == 698) return Potential(698);
-  return Flow(l.Element);
+  if (l.Element == 0) return (1 - Shared(E(151612).Contact)) * ElementPotential(822);
+  if (l.Element == 698) return ElementPotential(698);
+  return ElementFlow(l.Element);
 }
 
 // A lamp modelled in place: drawn at the origin, white, its alpha its drawn value limited to
@@ -247,12 +224,12 @@ void InPlace(int model, int texture, double value) {
 }
 
 void DrawLamps() {
-  const bool settled = Settled();
-  if (settled) SmoothToward(Anim(kDeskBacklight), 72.0 * Flow(6240), FrameScale);
+  const bool settled = SchemeIsSettled();
+  if (settled) SmoothToward(Anim(kDeskBacklight), 72.0 * ElementFlow(6240), FrameScale);
   InPlace(kKvrDeskBacklight, kKvrBacklightTexture, Anim(kDeskBacklight));
 
   if (settled) {
-    const bool powered = Potential(8963) == 1;
+    const bool powered = ElementPotential(8963) == 1;
     SetShared(EptPower, static_cast<std::int8_t>(powered ? 1 : 0));
     const std::int8_t command = Shared(EptCommand);
     SmoothToward(Anim(kEptLamps), powered ? 255.0 : 0.0, FrameScale);
@@ -281,7 +258,7 @@ void DrawEndLamps() {
 
 void DrawWindows() {
   Vx.BeginObj3D();
-  SceneLights();
+  SetCabSceneLights();
   Vx.Color3D(kWhite, 254, 0, 0);
   Vx.SetTexture(UnitTexture(kKvrGlassTexture));
   if (UnitModel(kKvrWindows) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(kKvrWindows)), 0, 1);
@@ -320,7 +297,7 @@ void Chs4kvrDrawCab() {
   PlaceCabWithHeadTilt(0.3f);
   const Chs4CabPlace& m = Chs4kvrMirror;
   DrawRearMirror(F(m.X), F(m.Y), F(m.Z), F(m.RZ));
-  SceneLights();
+  SetCabSceneLights();
   if (OutsideView()) DrawExterior();
   for (const Chs4CabPlace& w : Chs4kvrWipers) DrawWiper(false, F(w.X), F(w.Y), F(w.Z), 1.15f, 0.7f, F(w.RX), F(w.RZ));
   Whole(kKvrShell, kKvrCabTexture);

@@ -99,12 +99,6 @@ constexpr std::array<std::size_t, 12> kSignalLampSlots = {9, 10, 11, 12, 13, 15,
 constexpr std::array<std::uint32_t, 12> kSignalLampElements = {4240, 3360, 3380, 8890, 8880, 3810,
                                                                8040, 4600, 4370, 4390, 4480, 4500};
 
-bool Settled() {
-  return SchemeSettled.load(std::memory_order_acquire) == 1;
-}
-const TCircuitElement& E(std::uint32_t id) {
-  return ElementById(id);
-}
 double& Shown(std::size_t slot) {
   return CabAnimValues[slot];
 }
@@ -167,7 +161,7 @@ double SelectorTarget(std::uint32_t high, std::uint32_t low) {
 }
 
 void DrawSelectors() {
-  if (Settled()) {
+  if (SchemeIsSettled()) {
     SmoothToward(Shown(kSelector1), SelectorTarget(3782, 3781), 2.0 * FrameScale);
     SmoothToward(Shown(kSelector2), SelectorTarget(4311, 4310), 2.0 * FrameScale);
   }
@@ -203,7 +197,7 @@ void DrawPressureNeedles() {
 
 void DrawIndicatorAndMeters() {
   const TLocoSection& s = LocoSections[1];
-  if (Settled()) {
+  if (SchemeIsSettled()) {
     SmoothToward(Shown(kPositionValue), E(3330).Flow == 1 ? Shared(s.ControllerPosition) : 6.0, FrameScale);
     SmoothToward(Shown(kBatteryCurrent), Shared(s.ChargeRate), 2.0);
     SmoothToward(Shown(kBatteryVoltage), E(8710).Potential * Shared(s.BatteryVoltage), 3.0);
@@ -232,7 +226,7 @@ void DrawCabLightAndEpt() {
     Part(kBacklight, 0, 0, 0, 0, 0, 0, 1,
          static_cast<std::uint8_t>(static_cast<std::int64_t>(std::nearbyint(70 * intensity))), kWhite,
          UnitTexture(kBacklightTexture));
-  if (Settled()) {
+  if (SchemeIsSettled()) {
     const bool powered = E(8963).Potential == 1;
     SetShared(EptPower, static_cast<std::int8_t>(powered ? 1 : 0));
     const std::int8_t command = Shared(EptCommand);
@@ -247,7 +241,7 @@ void DrawCabLightAndEpt() {
 }
 
 void DrawSignalLamps() {
-  const bool settled = Settled();
+  const bool settled = SchemeIsSettled();
   for (std::size_t k = 0; k < kSignalLampSlots.size(); ++k) {
     double& value = Shown(kSignalLampSlots[k]);
     if (settled) SmoothToward(value, 255.0 * E(kSignalLampElements[k]).Flow, FrameScale);
@@ -424,7 +418,7 @@ void WallBehindCab1() {
   static constexpr std::array<int, 18> kYx = {740,  784,  827,  870,  913,  956,  1000, 1043, 1086,
                                               1129, 1173, 1216, 1259, 1302, 1346, 1388, 1431, 1473};
   const auto rowElement = [](int first, int n) { return static_cast<std::uint32_t>(first * 10 + n) * 10; };
-  if (Settled()) {
+  if (SchemeIsSettled()) {
     for (std::size_t k = 0; k < kBoxes.size(); ++k)
       Chs4tPanelLampStates[0][k] = static_cast<std::int8_t>(E(kBoxes[k].element).Flow);
     for (int n = 1; n <= 18; ++n) {
@@ -511,7 +505,7 @@ void Chs4tDrawCab() {
   DrawEpkValve(CabControlPosition(1505), AirCockOpen(10011), AirCockOpen(9771), 1.33f, 7.794f, 2.739f, -90);
   DrawKonModel(1.33f, 7.794f, 2.739f, -90);
   DrawCocksAndButtons();
-  if (Settled()) Shown(kKlubSupply) = E(15034).Potential;
+  if (SchemeIsSettled()) Shown(kKlubSupply) = E(15034).Potential;
   const Chs4CabPlace& klub = Chs4tKlubUnit;
   DrawKlubUnit(static_cast<float>(klub.X), static_cast<float>(klub.Y), static_cast<float>(klub.Z),
                static_cast<float>(klub.RZ));

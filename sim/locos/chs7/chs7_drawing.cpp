@@ -161,7 +161,7 @@ bool CompressorOneRuns() {
 
 void DrawNeedles() {
   double& charging = CabAnimValues[kChargingNeedle];
-  if (SchemeSettled.load(std::memory_order_acquire) != 0) {
+  if (SchemeIsSettled()) {
     const double target = Shared(LocoSections[1].ChargingCurrent);
     charging += (target - charging) * 2.0 / TicksPerSecond;
   }

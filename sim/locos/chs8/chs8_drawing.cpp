@@ -86,24 +86,12 @@ constexpr std::size_t kControlVoltmeter = 37;
 
 constexpr TEngineColor kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0x0000FF, kDarkRed = 0x000088;
 
-bool Settled() {
-  return SchemeSettled.load(std::memory_order_acquire) != 0;
-}
-const TCircuitElement& E(std::uint32_t id) {
-  return ElementById(id);
-}
-int Potential(std::uint32_t id) {
-  return Shared(E(id).Potential);
-}
-int Flow(std::uint32_t id) {
-  return Shared(E(id).Flow);
-}
 double& Anim(std::size_t k) {
   return CabAnimValues[k];
 }
 // Moves a value that follows a circuit state, only in a settled frame.
 void SmoothSettled(std::size_t k, double target, double rate) {
-  if (Settled()) SmoothToward(Anim(k), target, rate);
+  if (SchemeIsSettled()) SmoothToward(Anim(k), target, rate);
 }
 
 void Part(int model, int texture, double x, double y, double z, double ax, double ay, double az, double scale = 1.0,
@@ -113,10 +101,6 @@ void Part(int model, int texture, double x, double y, double z, double ax, doubl
 void Whole(int model, std::uint32_t texture, bool smooth) {
   Vx.SetTexture(static_cast<TTextureHandle>(texture));
   if (UnitModel(model) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(model)), 0, smooth ? 1 : 0);
-}
-
-bool OutsideView() {
-  return CabViewX > 2.0 || CabViewX < -0.8 || CameraMode > 0;
 }
 
 void DrawExterior() {
@@ -160,9 +144,6 @@ void DrawCocks() {
   Part(kWiperCock, kCabTexture, 1.381, 6.358, 2.274, 0, 0, 90 * (1 - std::fabs(open(10091))));
 }
 
-bool ShadowsShown() {
-  return IsNight == 0 && FogTarget > 500 && SunShading != 0;
-}
 // A lever's shadow: its shadow model, black and faint, moved by d along the sun's bearing.
 void Shadow(int model, double x, double y, double d, double z, double ax, double az) {
   const double a = (0.00417 * SimClock + ViewHeading) * 3.14159265358979323846 / 180.0;
@@ -172,7 +153,7 @@ void Shadow(int model, double x, double y, double d, double z, double ax, double
 void DrawLevers() {
   const int reverser = CabControlPosition(34031);
   Part(kReverser, kDeskTexture, 0.274, 7.118, 3.06, -8.2, 0, 30 - 30 * reverser);
-  const bool shadows = ShadowsShown();
+  const bool shadows = CabShadowsShown();
   if (shadows) Shadow(kReverserShadow, 0.274, 7.118, 0.01, 3.063, -9, 30 - 30 * reverser);
 
   const int handle = CabControlPosition(340211);
@@ -185,13 +166,13 @@ void DrawLevers() {
 
 void DrawRotarySwitches() {
   const auto threeWay = [](std::uint32_t plus, std::uint32_t minus) {
-    return Potential(plus) == 1 ? 45.0 : (Potential(minus) == 1 ? -45.0 : 0.0);
+    return ElementPotential(plus) == 1 ? 45.0 : (ElementPotential(minus) == 1 ? -45.0 : 0.0);
   };
   const double t26 = threeWay(460, 459);
   SmoothSettled(kRotary, t26, (t26 == 0 ? 3.0 : 2.0) * FrameScale);
   SmoothSettled(kRotary + 1, threeWay(458, 457), 2.0 * FrameScale);
-  SmoothSettled(kRotary + 2, 45.0 * Potential(558), FrameScale);
-  SmoothSettled(kRotary + 3, 45.0 * Potential(560), FrameScale);
+  SmoothSettled(kRotary + 2, 45.0 * ElementPotential(558), FrameScale);
+  SmoothSettled(kRotary + 3, 45.0 * ElementPotential(560), FrameScale);
   Part(kRotarySwitch, kDeskTexture, 0.028, 7.198, 3.08, -8.8, 0, Anim(27));
   Part(kRotarySwitch, kDeskTexture, 0.089, 7.198, 3.08, -8.8, 0, Anim(26));
   const CabPose& r29 = Chs8PanelRotaries[0];
@@ -225,7 +206,7 @@ void DrawPacketSwitches() {
 }
 
 void DrawNeedles() {
-  const double shake = ReservoirNeedleShake(Potential(22501) == 1);
+  const double shake = ReservoirNeedleShake(ElementPotential(22501) == 1);
   const auto manometer = [](int k, double angle, TEngineColor colour) {
     const CabPose& at = Chs8Manometers[k];
     Vx.BeginObj3D();
@@ -243,7 +224,7 @@ void DrawNeedles() {
 
   const TLocoSection& s = LocoSections[1];
   SmoothSettled(kBatteryAmmeter, Shared(s.ChargeRate), 2);
-  SmoothSettled(kControlVoltmeter, Potential(87101) * Shared(s.BatteryVoltage), 2);
+  SmoothSettled(kControlVoltmeter, ElementPotential(87101) * Shared(s.BatteryVoltage), 2);
   const double angles[Chs8InstrumentCount] = {
       115 - 2.34 * Shared(ControlVoltmeterValue),  // the EPT line's voltmeter
       122 - 15.9 * Shared(EptLineCurrent),
@@ -265,7 +246,7 @@ void DrawNeedles() {
 }
 
 void DrawFigures() {
-  SmoothSettled(kFigures, 200.0 * Potential(11201), FrameScale);
+  SmoothSettled(kFigures, 200.0 * ElementPotential(11201), FrameScale);
   const std::uint8_t alpha = AlphaOf(Anim(kFigures));
   const auto figure = [alpha](int section) {
     const CabPose& at = Chs8Figures[section - 1];
@@ -285,7 +266,7 @@ void DrawFigures() {
 }
 
 void DrawLamps() {
-  SmoothSettled(kBacklightValue, 56.0 * Flow(63601), FrameScale);
+  SmoothSettled(kBacklightValue, 56.0 * ElementFlow(63601), FrameScale);
   Part(kBacklight, kDeskTexture, 0, 0, 0, 0, 0, 0, 1.0, AlphaOf(Anim(kBacklightValue)));
   struct Lamp {
     int model, texture;
@@ -307,14 +288,14 @@ void DrawLamps() {
   };
   std::size_t k = 1;
   for (const Lamp& l : kLamps) {
-    SmoothSettled(k, 255.0 * Flow(l.element), FrameScale);
+    SmoothSettled(k, 255.0 * ElementFlow(l.element), FrameScale);
     // A lamp whose element carries a load-free current (Flow 2) aims at 510: its alpha stays at 255.
     Part(l.model, l.texture, l.x, l.y, 0, 0, 0, 0, 1.0, AlphaOf(Anim(k)));
     ++k;
   }
 
-  if (Settled()) {
-    const bool powered = Potential(8963) == 1;
+  if (SchemeIsSettled()) {
+    const bool powered = ElementPotential(8963) == 1;
     SetShared(EptPower, static_cast<std::int8_t>(powered ? 1 : 0));
     const std::int8_t command = Shared(EptCommand);
     SmoothToward(Anim(kEptLamps), powered ? 255.0 : 0.0, FrameScale);
@@ -327,7 +308,7 @@ void DrawLamps() {
 
   bool braked = false;
   for (std::int32_t volume : {91212, 91234, 91256, 91278}) braked = braked || VolumePressure(volume) > 0.5f;
-  if (Potential(823) == 1 && braked) Part(kReleaseLamp, kDeskTexture, 0, 0, 0, 0, 0, 0);
+  if (ElementPotential(823) == 1 && braked) Part(kReleaseLamp, kDeskTexture, 0, 0, 0, 0, 0, 0);
 }
 
 void DrawSignalLamps() {
@@ -339,7 +320,7 @@ void DrawSignalLamps() {
   static constexpr SignalLamp kLamps[] = {{0.34, 3, 308}, {0.399, 3, 307}, {0.369, 1, 306}, {0.429, 1, 309}};
   std::size_t k = kSignalLamps;
   for (const SignalLamp& l : kLamps) {
-    SmoothSettled(k, 255.0 * Potential(l.element), FrameScale);
+    SmoothSettled(k, 255.0 * ElementPotential(l.element), FrameScale);
     Vx.BeginObj3D();
     Vx.Position3D(static_cast<float>(l.x), 7.359f, 3.151f);
     Vx.RotateX(32);
@@ -356,11 +337,6 @@ void DrawVigilanceLamps() {
     Part(kVigilanceLamp, kDeskTexture, -0.877, 0, 0, 0, 0, 0, 1.0, 196);
   }
   if (Shared(VigilanceRepeat) == 1) Part(kVigilanceLamp, kDeskTexture, 0, 0, 0, 0, 0, 0, 1.0, 196);
-}
-
-void SceneLights() {
-  SetSceneLights(Shared(CabLightX), Shared(CabLightY), Shared(CabLightZ), CabLightColor,
-                 static_cast<float>(Shared(CabLightIntensity)), 0);
 }
 
 // ---- The 2D pages ----
@@ -447,7 +423,7 @@ void Chs8DrawCab() {
   PlaceCabWithHeadTilt(0.3f);
 
   DrawRearMirror(1.53f, 7.074f, 3.25f, 30);
-  SceneLights();
+  SetCabSceneLights();
   DrawWiper(false, 0.569f, 7.892f, 3.172f, 1.2f, 0.8f, -30, 5);
   DrawWiper(false, -0.569f, 7.892f, 3.172f, 1.2f, 0.8f, -30, -5);
   if (OutsideView()) DrawExterior();
@@ -468,7 +444,8 @@ void Chs8DrawCab() {
     const CabPose& l = Chs8KlubSignalLamps;
     DrawKlubSignalLamps(cabSignal, static_cast<float>(l.X), static_cast<float>(l.Y), static_cast<float>(l.Z), 0,
                         static_cast<float>(l.RX));
-    DrawKlubDisplay(static_cast<std::uint8_t>(CabControlPosition(1505)), static_cast<std::uint8_t>(Potential(150156)),
+    DrawKlubDisplay(static_cast<std::uint8_t>(CabControlPosition(1505)),
+                    static_cast<std::uint8_t>(ElementPotential(150156)),
                     static_cast<std::int8_t>(1 - CabControlPosition(34031)), static_cast<float>(Chs8KlubUnit.X),
                     static_cast<float>(Chs8KlubUnit.Y), static_cast<float>(Chs8KlubUnit.Z),
                     static_cast<float>(Chs8KlubUnit.RZ), VolumePressure(9091));
@@ -485,7 +462,7 @@ void Chs8DrawCab() {
   DrawHeadlightGlow(UnitModel(kBeam));
 
   Vx.BeginObj3D();
-  SceneLights();
+  SetCabSceneLights();
   Vx.Color3D(0xFFFFFFFF, 254, 0, 0);
   Whole(kWindows, UnitTexture(kWindowTexture), true);
   Vx.EndObj3D();

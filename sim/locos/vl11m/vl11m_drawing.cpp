@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/numtext.h"
 #include "sim/core/Pneumatic.h"
 #include "sim/core/Pneumatic_safety.h"
 #include "sim/core/Track.h"
@@ -79,10 +80,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kRadToDeg = 180.0 / kPi;
 constexpr std::uint8_t kSeeThrough = 64;
 
-int Pos(std::uint32_t id) {
-  return CabControlPosition(id);
-}
-
 // A part with the desk texture, frame 1, scale 1, alpha 255, white, smoothed, unless told otherwise.
 void Part(Model model, double x, double y, double z, double ax = 0, double ay = 0, double az = 0,
           std::uint8_t alpha = 255, Texture texture = kDeskTexture) {
@@ -105,10 +102,6 @@ double Smoothed(std::size_t slot, double target) {
   return std::nearbyint(CabAnimValues[slot]);
 }
 
-bool OutsideView() {
-  return CabViewX > 2.0 || CabViewX < -0.8 || CameraMode > 0;
-}
-
 // The handles turn see-through while the pointer rests in the bottom strip of the screen's left
 // third, so the driver sees the desk behind them.
 bool HandlesSeeThrough() {
@@ -129,7 +122,7 @@ void DrawDevices() {
   DrawSpeedRecorder(false, 1.216f, 6.941f, 3.27f, 25, 0);
   DrawIndependentBrakeValve(254, -1, 1.269f, 6.812f, 3.072f, -149, static_cast<float>(IndependentValveHandle));
   DrawDriverBrakeValve(-1, -1, 1.2f, 6.674f, 2.922f, -57, static_cast<float>(BrakeValveHandle));
-  DrawEpkValve(Pos(Vl11mSafetySwitchId), 1, 1, 1.322f, 6.057f, 2.551f, -90);
+  DrawEpkValve(CabControlPosition(Vl11mSafetySwitchId), 1, 1, 1.322f, 6.057f, 2.551f, -90);
   DrawBrakeDevice367(AirCockOpen(KeyCockId), 1.187f, 6.607f, 2.27f, 30);
   DrawVigilanceButton(static_cast<std::int8_t>(Shared(VigilanceButton1)), 1.365f, 6.54f, 2.73f, 87, 0, 1.0f);
 }
@@ -137,8 +130,8 @@ void DrawDevices() {
 // Twelve toggle switches in a row; the fan control shows by two (low and high speed), four stand
 // for equipment this model leaves out and stay down.
 void DrawToggles() {
-  const auto up = [](std::uint32_t id) { return 30.0 * Pos(id) - 30.0; };
-  const int fans = Pos(Vl11mFanSwitchId);
+  const auto up = [](std::uint32_t id) { return 30.0 * CabControlPosition(id) - 30.0; };
+  const int fans = CabControlPosition(Vl11mFanSwitchId);
   const double kToggles[12][2] = {
       {1.066, up(Vl11mBreakerOnButtonId)},
       {1.022, up(Vl11mBreakerSwitchId)},
@@ -157,7 +150,7 @@ void DrawToggles() {
 }
 
 bool CompressorRuns() {
-  return Pos(Vl11mCompressorSwitchId) * Vl11mCompressorRequest.load(std::memory_order_relaxed) == 1 &&
+  return CabControlPosition(Vl11mCompressorSwitchId) * Vl11mCompressorRequest.load(std::memory_order_relaxed) == 1 &&
          Vl11mAvailablePower() > 2.0f;
 }
 
@@ -180,7 +173,7 @@ void DrawNeedles() {
 }
 
 void DrawLamps() {
-  const int light = Pos(Vl11mCabLightSwitchId);
+  const int light = CabControlPosition(Vl11mCabLightSwitchId);
   if (light == 1) InPlace(kBacklight, 140, kBacklightTexture);
   if (light == 2) InPlace(kCabLamps, 200, kCabTexture);
   if (Shared(VigilanceAlarm) == 1) InPlace(kLampVigilanceAlarm);
@@ -190,7 +183,7 @@ void DrawLamps() {
     InPlace(kLamp2Bv);
     InPlace(kLamp1Bv);
   }
-  if (Vl11mAvailablePower() < 2.0f || Pos(Vl11mFanSwitchId) == 0) {
+  if (Vl11mAvailablePower() < 2.0f || CabControlPosition(Vl11mFanSwitchId) == 0) {
     InPlace(kLamp2Mv);
     InPlace(kLamp1Mv);
     InPlace(kLampMv);
@@ -219,12 +212,6 @@ void DrawHandlesAndGlass() {
   Vx.Color3D(0xFFFFFFFF, 254, 0, 0);
   DrawModelWith(kWindows1, kWindowTexture, 1);
   Vx.EndObj3D();
-}
-
-std::string Fixed(double v, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, v);
-  return text;
 }
 
 }  // namespace
@@ -272,9 +259,11 @@ std::string Vl11mStatusLine() {
   const TWheelset& w = Wheelsets[1];
   const float p = Shared(s1.ControllerPosition);
   const int n = std::clamp(static_cast<int>(std::nearbyint(p)), 0, 48);
-  return "Pos.N=" + Fixed(p, 0) + "  OP=" + Fixed(Shared(s1.FieldWeakeningStep), 0) +
-         "  Ib=" + Fixed(Shared(w.FieldCurrent), 0) + "  R=" + Fixed(Vl11mStartingResistance[n], 2) +
-         "  cF=" + Fixed(Shared(w.FluxCoefficient), 2) + "  U=" + Fixed(Shared(Bogies[1].Setpoint), 0);
+  return "Pos.N=" + orv::FormatFixed(p, 0) + "  OP=" + orv::FormatFixed(Shared(s1.FieldWeakeningStep), 0) +
+         "  Ib=" + orv::FormatFixed(Shared(w.FieldCurrent), 0) +
+         "  R=" + orv::FormatFixed(Vl11mStartingResistance[n], 2) +
+         "  cF=" + orv::FormatFixed(Shared(w.FluxCoefficient), 2) +
+         "  U=" + orv::FormatFixed(Shared(Bogies[1].Setpoint), 0);
 }
 
 void Vl11mDrawOverlay() {

@@ -68,13 +68,6 @@ constexpr std::size_t kControllerAngle = 1, kReverserAngle = 2, kPanelLamps = 3,
 constexpr TEngineColor kWhite = 0xFFFFFF, kRed = 0x8888FF, kGreen = 0xBBEE33;
 constexpr double kLit = 196.0;
 
-bool Settled() {
-  return SchemeSettled.load(std::memory_order_acquire) != 0;
-}
-const TCircuitElement& E(std::uint32_t id) {
-  return ElementById(id);
-}
-
 // One of the VL80T's parts, with the desk texture unless told otherwise.
 void Part(Model model, double x, double y, double z, double ax, double ay, double az, std::int32_t alpha = 255,
           TEngineColor colour = kWhite, std::uint32_t texture = 0, double scale = 1.0) {
@@ -224,7 +217,7 @@ void DrawPanelLamps() {
                                          {6.926, 3.137}, {6.895, 3.088}, {6.864, 3.041}};
   static constexpr TEngineColor kColour[17] = {kRed,   kRed, kRed,   kRed, kRed, kRed, kGreen, kWhite, kGreen,
                                                kWhite, kRed, kWhite, kRed, kRed, kRed, kRed,   kGreen};
-  const bool settled = Settled();
+  const bool settled = SchemeIsSettled();
   for (int k = 0; k < 17; ++k) {
     const int slot = static_cast<int>(kPanelLamps) + k;
     double& value = CabAnimValues[static_cast<std::size_t>(slot)];
@@ -238,7 +231,7 @@ void DrawPanelLamps() {
 void DrawEptLamps() {
   if (EquipmentVariant != 1) return;
   double* lamps = &CabAnimValues[kEptLamps];
-  if (Settled()) {
+  if (SchemeIsSettled()) {
     const bool powered = E(8963).Potential == 1;
     SetShared(EptPower, static_cast<std::int8_t>(powered ? 1 : 0));
     const std::int8_t command = Shared(EptCommand);
