@@ -235,7 +235,7 @@ void DrawNeedles() {
       120 - 0.24 * GaugeNeedle(8),
       117 - 5.9 * GaugeNeedle(17),
       -1.9 * Anim(kBatteryAmmeter),
-      118 - 2.35 * SmoothedLoad,
+      118 - 2.35 * Chs8LoadNeedle,
       118 - 2.35 * Anim(kControlVoltmeter),
       115,
       115,
@@ -366,7 +366,7 @@ void DrawRedDot(std::uint32_t element, std::int32_t x, std::int32_t y) {
 }
 
 void DrawChamber(int section) {
-  const std::int32_t phase = Shared(section == 1 ? DrumPosition1 : DrumPosition2);
+  const std::int32_t phase = Shared(section == 1 ? Chs8DrumPhase1 : Chs8DrumPhase2);
   if (phase >= 10 && phase <= 45 && phase % 5 == 0) {
     const TTextureInfo info = Vx.GetTextureInfo ? Vx.GetTextureInfo(UnitTexture(kDrumPictures)) : TTextureInfo{};
     Vx.DrawTexture2D(UnitTexture(kDrumPictures + (phase - 10) / 5), 101, 544, info.Width, info.Height, 0, 255, kWhite,

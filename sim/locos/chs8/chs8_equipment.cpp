@@ -348,7 +348,7 @@ float* GaugeValue(const GaugeRow& g) {
     case GaugeRow::WheelsetCurrent:
       return &Wheelsets[static_cast<std::size_t>(g.of)].MotorCurrent;
     case GaugeRow::Voltmeter:
-      return &::Voltmeter;
+      return &::Chs8VoltmeterValue;
   }
   return nullptr;
 }

@@ -48,12 +48,12 @@ int BrakeMode(int bogie) {
 
 void UnipulsHum() {
   const double s = MotorCurrentOf(1) + MotorCurrentOf(2) + MotorCurrentOf(3) + MotorCurrentOf(4);
-  const double g = s < 4000 && UnipulsOn1 == 1 ? 1.0 - s / 4000.0 : 0.0;
+  const double g = s < 4000 && Chs8UnipulsOn1 == 1 ? 1.0 - s / 4000.0 : 0.0;
   RampSlotGain(kSlotUnipuls, g / 2, 0.1f);
 }
 
 void Fans() {
-  const double u = UnipulsOn1;
+  const double u = Chs8UnipulsOn1;
   double v = 0;
   const auto motors = [&](int first, std::uint32_t fan) {
     const double current = MotorCurrentOf(first) + MotorCurrentOf(first + 1);
@@ -86,13 +86,13 @@ void StepDrum(std::uint32_t cock, std::int32_t volumeA, std::int32_t volumeB, do
 
 void Drums() {
   if (CockIsOpen(10041)) {
-    StepDrum(10041, 15801, 15901, DrumPressureA1, DrumPressureB1, DrumPosition1, 1);
-    if (DrumPosition1 != LastDrumPosition1) {
-      LastDrumPosition1 = DrumPosition1;
-      if (DrumPosition1 == 20 || DrumPosition1 == 40) PlaySlot(kSlotDrum, 0.2f);
+    StepDrum(10041, 15801, 15901, Chs8Drum1ServoPressure1, Chs8Drum1ServoPressure2, Chs8DrumPhase1, 1);
+    if (Chs8DrumPhase1 != Chs8LastDrumPhase) {
+      Chs8LastDrumPhase = Chs8DrumPhase1;
+      if (Chs8DrumPhase1 == 20 || Chs8DrumPhase1 == 40) PlaySlot(kSlotDrum, 0.2f);
     }
   }
-  StepDrum(10042, 15802, 15902, DrumPressureA2, DrumPressureB2, DrumPosition2, 2);
+  StepDrum(10042, 15802, 15902, Chs8Drum2ServoPressure1, Chs8Drum2ServoPressure2, Chs8DrumPhase2, 2);
 }
 
 void SetpointContacts() {
@@ -548,9 +548,11 @@ void BrakingConfigurationContacts() {
 }
 
 void Unipuls() {
-  UnipulsOn1 = static_cast<std::uint8_t>(CabControlPosition(22011) * ElementPotential(20801) * ElementPotential(20901));
-  UnipulsOn2 = static_cast<std::uint8_t>(CabControlPosition(22012) * ElementPotential(20802) * ElementPotential(20902));
-  const int u1 = UnipulsOn1, u2 = UnipulsOn2;
+  Chs8UnipulsOn1 =
+      static_cast<std::uint8_t>(CabControlPosition(22011) * ElementPotential(20801) * ElementPotential(20901));
+  Chs8UnipulsOn2 =
+      static_cast<std::uint8_t>(CabControlPosition(22012) * ElementPotential(20802) * ElementPotential(20902));
+  const int u1 = Chs8UnipulsOn1, u2 = Chs8UnipulsOn2;
   for (std::uint32_t id : {21151, 21162, 22021, 22031, 22041}) SetElementContact(id, u1);
   for (std::uint32_t id : {21251, 21262, 22022, 22032, 22042}) SetElementContact(id, u2);
   SetElementContact(22051, ElementPotential(7861) * u1);
@@ -724,25 +726,25 @@ void PantographArc() {
   const double r1 = orv::Shared(Section(1).PantographSymbols[0].Raised);
   const double r2 = orv::Shared(Section(2).PantographSymbols[0].Raised);
   bool arc = (std::fabs(r1 - 0.7) < 0.01 && r2 < 0.7) || (std::fabs(r2 - 0.7) < 0.01 && r1 < 0.7);
-  if (GaugeCount >= 17 && Gauges.size() > 17 && Gauges[17].Needle - Voltmeter > 19.0) arc = true;
+  if (GaugeCount >= 17 && Gauges.size() > 17 && Gauges[17].Needle - Chs8VoltmeterValue > 19.0) arc = true;
   orv::SetShared(SceneLightsOff, static_cast<std::uint8_t>(arc ? 1 : 0));
 }
 
 }  // namespace
 
 void Chs8StepOutputs() {
-  DrumContacts(DrumPosition1, false);
-  DrumContacts(DrumPosition2, true);
+  DrumContacts(Chs8DrumPhase1, false);
+  DrumContacts(Chs8DrumPhase2, true);
   const double load = orv::Shared(ElectricalLoad);
-  const double before = std::fabs(load - SmoothedLoad);
-  if (load != SmoothedLoad) {
-    SmoothedLoad += (load - SmoothedLoad) * 3.0 / TicksPerSecond;
-    if (std::fabs(load - SmoothedLoad) > before) SmoothedLoad = load;
+  const double before = std::fabs(load - Chs8LoadNeedle);
+  if (load != Chs8LoadNeedle) {
+    Chs8LoadNeedle += (load - Chs8LoadNeedle) * 3.0 / TicksPerSecond;
+    if (std::fabs(load - Chs8LoadNeedle) > before) Chs8LoadNeedle = load;
   }
   CabLight();
   PantographArc();
   const double catenary = orv::Shared(CatenaryVoltage) * orv::Shared(LineVoltageFactor);
   orv::SetShared(Section(1).LineVoltage, static_cast<float>(catenary * ElementPotential(151)));
   orv::SetShared(Section(2).LineVoltage, static_cast<float>(catenary * ElementPotential(152)));
-  Voltmeter = static_cast<float>(ElementPotential(8800)) * orv::Shared(Section(1).LineVoltage);
+  Chs8VoltmeterValue = static_cast<float>(ElementPotential(8800)) * orv::Shared(Section(1).LineVoltage);
 }
