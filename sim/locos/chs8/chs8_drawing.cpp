@@ -86,12 +86,9 @@ constexpr std::size_t kControlVoltmeter = 37;
 
 constexpr TEngineColor kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0x0000FF, kDarkRed = 0x000088;
 
-double& Anim(std::size_t k) {
-  return CabAnimValues[k];
-}
 // Moves a value that follows a circuit state, only in a settled frame.
 void SmoothSettled(std::size_t k, double target, double rate) {
-  if (SchemeIsSettled()) SmoothToward(Anim(k), target, rate);
+  if (SchemeIsSettled()) SmoothToward(CabAnimValues[k], target, rate);
 }
 
 void Part(int model, int texture, double x, double y, double z, double ax, double ay, double az, double scale = 1.0,
@@ -157,9 +154,10 @@ void DrawLevers() {
   if (shadows) Shadow(kReverserShadow, 0.274, 7.118, 0.01, 3.063, -9, 30 - 30 * reverser);
 
   const int handle = CabControlPosition(340211);
-  SmoothToward(Anim(kHandleAngle), handle < 5 ? 15.0 * handle : 10.0 * (handle - 4), FrameScale);
-  Part(kController, kDeskTexture, 0.461, 7.116, handle < 5 ? 3.099 : 3.069, -8.4, 0, Anim(kHandleAngle));
-  if (shadows) Shadow(kControllerShadow, 0.461, 7.116, handle < 5 ? 0.02 : 0.01, 3.099, -8, Anim(kHandleAngle));
+  SmoothToward(CabAnimValues[kHandleAngle], handle < 5 ? 15.0 * handle : 10.0 * (handle - 4), FrameScale);
+  Part(kController, kDeskTexture, 0.461, 7.116, handle < 5 ? 3.099 : 3.069, -8.4, 0, CabAnimValues[kHandleAngle]);
+  if (shadows)
+    Shadow(kControllerShadow, 0.461, 7.116, handle < 5 ? 0.02 : 0.01, 3.099, -8, CabAnimValues[kHandleAngle]);
 
   Part(kRheostatLever, kDeskTexture, 0.692, 7.158, 3.042, -8.5 - 15.0 * (CabControlPosition(3241) - 1), 0, 0);
 }
@@ -173,12 +171,12 @@ void DrawRotarySwitches() {
   SmoothSettled(kRotary + 1, threeWay(458, 457), 2.0 * FrameScale);
   SmoothSettled(kRotary + 2, 45.0 * ElementPotential(558), FrameScale);
   SmoothSettled(kRotary + 3, 45.0 * ElementPotential(560), FrameScale);
-  Part(kRotarySwitch, kDeskTexture, 0.028, 7.198, 3.08, -8.8, 0, Anim(27));
-  Part(kRotarySwitch, kDeskTexture, 0.089, 7.198, 3.08, -8.8, 0, Anim(26));
+  Part(kRotarySwitch, kDeskTexture, 0.028, 7.198, 3.08, -8.8, 0, CabAnimValues[27]);
+  Part(kRotarySwitch, kDeskTexture, 0.089, 7.198, 3.08, -8.8, 0, CabAnimValues[26]);
   const CabPose& r29 = Chs8PanelRotaries[0];
   const CabPose& r28 = Chs8PanelRotaries[1];
-  Part(kRotarySwitch, kDeskTexture, r29.X, r29.Y, r29.Z, r29.RX, 0, -Anim(29));
-  Part(kRotarySwitch, kDeskTexture, r28.X, r28.Y, r28.Z, r28.RX, 0, -Anim(28));
+  Part(kRotarySwitch, kDeskTexture, r29.X, r29.Y, r29.Z, r29.RX, 0, -CabAnimValues[29]);
+  Part(kRotarySwitch, kDeskTexture, r28.X, r28.Y, r28.Z, r28.RX, 0, -CabAnimValues[28]);
 }
 
 void DrawPacketSwitches() {
@@ -234,9 +232,9 @@ void DrawNeedles() {
       120 - 0.098 * GaugeNeedle(12),
       120 - 0.24 * GaugeNeedle(8),
       117 - 5.9 * GaugeNeedle(17),
-      -1.9 * Anim(kBatteryAmmeter),
+      -1.9 * CabAnimValues[kBatteryAmmeter],
       118 - 2.35 * Chs8LoadNeedle,
-      118 - 2.35 * Anim(kControlVoltmeter),
+      118 - 2.35 * CabAnimValues[kControlVoltmeter],
       115,
       115,
   };
@@ -247,7 +245,7 @@ void DrawNeedles() {
 
 void DrawFigures() {
   SmoothSettled(kFigures, 200.0 * ElementPotential(11201), FrameScale);
-  const std::uint8_t alpha = AlphaOf(Anim(kFigures));
+  const std::uint8_t alpha = AlphaOf(CabAnimValues[kFigures]);
   const auto figure = [alpha](int section) {
     const CabPose& at = Chs8Figures[section - 1];
     Vx.BeginObj3D();
@@ -267,7 +265,7 @@ void DrawFigures() {
 
 void DrawLamps() {
   SmoothSettled(kBacklightValue, 56.0 * ElementFlow(63601), FrameScale);
-  Part(kBacklight, kDeskTexture, 0, 0, 0, 0, 0, 0, 1.0, AlphaOf(Anim(kBacklightValue)));
+  Part(kBacklight, kDeskTexture, 0, 0, 0, 0, 0, 0, 1.0, AlphaOf(CabAnimValues[kBacklightValue]));
   struct Lamp {
     int model, texture;
     double x, y;
@@ -290,7 +288,7 @@ void DrawLamps() {
   for (const Lamp& l : kLamps) {
     SmoothSettled(k, 255.0 * ElementFlow(l.element), FrameScale);
     // A lamp whose element carries a load-free current (Flow 2) aims at 510: its alpha stays at 255.
-    Part(l.model, l.texture, l.x, l.y, 0, 0, 0, 0, 1.0, AlphaOf(Anim(k)));
+    Part(l.model, l.texture, l.x, l.y, 0, 0, 0, 0, 1.0, AlphaOf(CabAnimValues[k]));
     ++k;
   }
 
@@ -298,13 +296,13 @@ void DrawLamps() {
     const bool powered = ElementPotential(8963) == 1;
     SetShared(EptPower, static_cast<std::int8_t>(powered ? 1 : 0));
     const std::int8_t command = Shared(EptCommand);
-    SmoothToward(Anim(kEptLamps), powered ? 255.0 : 0.0, FrameScale);
-    SmoothToward(Anim(kEptLamps + 1), powered && command == 1 ? 255.0 : 0.0, FrameScale);
-    SmoothToward(Anim(kEptLamps + 2), powered && command == 2 ? 255.0 : 0.0, FrameScale);
+    SmoothToward(CabAnimValues[kEptLamps], powered ? 255.0 : 0.0, FrameScale);
+    SmoothToward(CabAnimValues[kEptLamps + 1], powered && command == 1 ? 255.0 : 0.0, FrameScale);
+    SmoothToward(CabAnimValues[kEptLamps + 2], powered && command == 2 ? 255.0 : 0.0, FrameScale);
   }
-  Part(kEptLampS, kDeskTexture, 0, 0, 0, 0, 0, 0, 1.0, AlphaOf(Anim(kEptLamps)));
-  Part(kEptLampP, kDeskTexture, 0, 0, 0, 0, 0, 0, 1.0, AlphaOf(Anim(kEptLamps + 1)));
-  Part(kEptLampT, kDeskTexture, 0, 0, 0, 0, 0, 0, 1.0, AlphaOf(Anim(kEptLamps + 2)));
+  Part(kEptLampS, kDeskTexture, 0, 0, 0, 0, 0, 0, 1.0, AlphaOf(CabAnimValues[kEptLamps]));
+  Part(kEptLampP, kDeskTexture, 0, 0, 0, 0, 0, 0, 1.0, AlphaOf(CabAnimValues[kEptLamps + 1]));
+  Part(kEptLampT, kDeskTexture, 0, 0, 0, 0, 0, 0, 1.0, AlphaOf(CabAnimValues[kEptLamps + 2]));
 
   bool braked = false;
   for (std::int32_t volume : {91212, 91234, 91256, 91278}) braked = braked || VolumePressure(volume) > 0.5f;
@@ -324,7 +322,7 @@ void DrawSignalLamps() {
     Vx.BeginObj3D();
     Vx.Position3D(static_cast<float>(l.x), 7.359f, 3.151f);
     Vx.RotateX(32);
-    DrawSignalLamp(l.colour, AlphaOf(Anim(k)), 0, 0, 1.0f, 0.017);
+    DrawSignalLamp(l.colour, AlphaOf(CabAnimValues[k]), 0, 0, 1.0f, 0.017);
     Vx.EndObj3D();
     ++k;
   }
@@ -352,8 +350,8 @@ void DrawDeskKnobs() {
     const Chs8KnobBar b = Chs8DeskKnobBar(cx, cy, angle);
     Vx.DrawLine2D(b.X1, b.Y1, b.X2, b.Y2, kBlack, 255, 8.0, 0);
   };
-  bar(c1, Anim(27));
-  bar(c2, Anim(26));
+  bar(c1, CabAnimValues[27]);
+  bar(c2, CabAnimValues[26]);
 }
 
 void DrawCounter(std::int32_t x, std::int32_t y, double reading, TEngineColor colour) {

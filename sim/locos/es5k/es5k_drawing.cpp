@@ -74,17 +74,12 @@ void Part(int model, double x, double y, double z, double ax, double ay, double 
   Es5kDrawCabPart(UnitModel(model), UnitTexture(kDeskTexture), 1, x, y, z, ax, ay, az, scale, alpha, colour);
 }
 
-void Shell(int model, int texture) {
-  Vx.SetTexture(UnitTexture(texture));
-  if (UnitModel(model) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(model)), 0, 1);
-}
-
 void DrawOwnExterior() {
   DrawPantographSingleArm(0, 4.485f, 4.585f, 0, static_cast<float>(1.33 * Shared(Es5kPantographHeight1)), 1.0f);
   static constexpr float kY[4] = {5.671f, 2.821f, -2.773f, -5.623f};
   for (int k = 1; k <= 4; ++k) DrawWheelset(k, 0, kY[k - 1], 0.925f, 0);
   Vx.Color3D(0xFFFFFFFF, 254, 0, 0);
-  Shell(kBody, kBodyTexture);
+  DrawUnitModel(kBody, kBodyTexture);
 }
 
 // The smoothed handle of a slot: straight to the target at low frame rates.
@@ -271,9 +266,9 @@ void Es5kDrawCab() {
     DrawWiper(false, -0.546f, 8.28f, 3.186f, 1.3f, 0.675f, -24, 0);
   }
   Vx.Color3D(0xFFFFFFFF, 254, 0, 0);
-  Shell(kDesk, kDeskTexture);
-  Shell(kCabInterior, kCabTexture);
-  Shell(kSafetyBox, kSafetyTexture);
+  DrawUnitModel(kDesk, kDeskTexture);
+  DrawUnitModel(kCabInterior, kCabTexture);
+  DrawUnitModel(kSafetyBox, kSafetyTexture);
 
   DrawIndependentBrakeValve(215, 1, 1.355f, 7.397f, 3.243f, 0, static_cast<float>(IndependentValveHandle));
   DrawDriverBrakeValve(1, static_cast<std::int8_t>(CockIsOpen(Es5kBrakeValveCock) ? 1 : 0), 1.262f, 7.302f, 3.145f, -90,

@@ -98,6 +98,11 @@ double GaugeNeedle(int number) {
              : 0.0;
 }
 
+void DrawUnitModel(int model, int texture, std::uint8_t smoothing) {
+  Vx.SetTexture(UnitTexture(texture));
+  if (UnitModel(model) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(model)), 0, smoothing);
+}
+
 bool OutsideView() {
   return CabViewX > 2.0 || CabViewX < -0.8 || CameraMode > 0;
 }

@@ -24,6 +24,9 @@ std::uint32_t UnitModel(int number);
 std::uint32_t UnitTexture(int number);
 double GaugeNeedle(int number);
 std::uint8_t AlphaOf(double value);
+// A unit model with a unit texture where it stands (nothing for a model nothing loaded), smooth or
+// flat.
+void DrawUnitModel(int model, int texture, std::uint8_t smoothing = 1);
 
 // A section's running gear in the outside views: the low-shoe wheelsets first .. first + 5 at
 // x 0, the given y and z; the body model (none for 0) with its texture, drawn with alpha testing,

@@ -85,11 +85,6 @@ void InPlace(int model, std::uint8_t alpha = 255) {
   Part(model, kDeskTexture, 0, 0, 0, 0, 0, 0, alpha);
 }
 
-void DrawModelWith(int model, int texture) {
-  Vx.SetTexture(UnitTexture(texture));
-  if (UnitModel(model) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(model)), 0, 1);
-}
-
 std::uint8_t EpkKey() {
   return static_cast<std::uint8_t>(CabControlPosition(EmuEpkKeyId));
 }
@@ -110,9 +105,9 @@ void DrawOutside() {
 
 void DrawShell(const EmuUnit& u, bool layoutA) {
   Vx.Color3D(kWhite, 254, 0, 0);
-  DrawModelWith(kCabShell, kCabTexture);
-  DrawModelWith(kDesk, kDeskTexture);
-  if (!layoutA) DrawModelWith(kGaugeFaces, kDeskTexture);
+  DrawUnitModel(kCabShell, kCabTexture);
+  DrawUnitModel(kDesk, kDeskTexture);
+  if (!layoutA) DrawUnitModel(kGaugeFaces, kDeskTexture);
   // The timetable sits on the ED9M's desk texture, still bound.
   if (!u.Ed4mCab && UnitModel(kTimetable) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(kTimetable)), 0, 1);
 }
@@ -250,7 +245,7 @@ void DrawWindows() {
   Vx.BeginObj3D();
   SetCabSceneLights();
   Vx.Color3D(kWhite, 254, 0, 0);
-  DrawModelWith(kWindows, kCabTexture);
+  DrawUnitModel(kWindows, kCabTexture);
   Vx.EndObj3D();
 }
 

@@ -91,11 +91,6 @@ void InPlace(Model model, std::uint8_t alpha = 255, Texture texture = kDeskTextu
   Part(model, 0, 0, 0, 0, 0, 0, alpha, texture);
 }
 
-void DrawModelWith(Model model, Texture texture, std::uint8_t smoothing) {
-  Vx.SetTexture(UnitTexture(texture));
-  if (UnitModel(model) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(model)), 0, smoothing);
-}
-
 // A slot follows its target by the frame's share and is drawn at the nearest whole degree.
 double Smoothed(std::size_t slot, double target) {
   SmoothToward(CabAnimValues[slot], target, FrameScale);
@@ -111,8 +106,8 @@ bool HandlesSeeThrough() {
 }
 
 void DrawSectionOneOutside() {
-  DrawModelWith(kBody1, kBodyTexture, 1);
-  DrawModelWith(kMachineRoom1, kMachineTexture, 1);
+  DrawUnitModel(kBody1, kBodyTexture, 1);
+  DrawUnitModel(kMachineRoom1, kMachineTexture, 1);
   DrawPantograph(0, 3.65f, 4.35f, 0, 1.25f * Vl11mPantograph1.load(std::memory_order_relaxed), 1.0f);
   static constexpr float kWheelsetY[4] = {5.297f, 2.274f, -2.215f, -5.238f};
   for (int k = 1; k <= 4; ++k) DrawWheelset(k, 0, kWheelsetY[k - 1], 0.625f, 0);
@@ -210,7 +205,7 @@ void DrawHandlesAndGlass() {
 
   // The glass last, blended over everything behind it.
   Vx.Color3D(0xFFFFFFFF, 254, 0, 0);
-  DrawModelWith(kWindows1, kWindowTexture, 1);
+  DrawUnitModel(kWindows1, kWindowTexture, 1);
   Vx.EndObj3D();
 }
 
@@ -226,8 +221,8 @@ void Vl11mDrawCab() {
   DrawWiper(true, -0.65f, 7.19f, 3.71f, 1.1f, 0.7f, 16.5f, 7.55f);
   if (OutsideView()) DrawSectionOneOutside();
 
-  DrawModelWith(kCabShell, kCabTexture, 0);
-  DrawModelWith(kDesk, kDeskTexture, 0);
+  DrawUnitModel(kCabShell, kCabTexture, 0);
+  DrawUnitModel(kDesk, kDeskTexture, 0);
   DrawDevices();
   DrawToggles();
   DrawNeedles();
@@ -245,13 +240,13 @@ void Vl11mDrawSection(std::int32_t section) {
   Vx.RotateY(
       static_cast<float>(std::fabs(std::cos(1.2 * s * kPi / 90)) * std::cos(1.2 * s * kPi / 12) * TrainSpeedAbs / 90));
   Vx.RotateX(static_cast<float>(-LocoSections[2].Pitch * kRadToDeg));
-  DrawModelWith(kBody2, kBodyTexture, 1);
+  DrawUnitModel(kBody2, kBodyTexture, 1);
   DrawPantograph(0, -3.65f, 4.35f, 0, 1.25f * Vl11mPantograph2.load(std::memory_order_relaxed), 1.0f);
   static constexpr float kWheelsetY[4] = {5.238f, 2.215f, -2.274f, -5.297f};
   for (int k = 5; k <= 8; ++k) DrawWheelset(k, 0, kWheelsetY[k - 5], 0.625f, 0);
-  DrawModelWith(kWindows2, kWindowTexture, 1);
+  DrawUnitModel(kWindows2, kWindowTexture, 1);
   Vx.DeactiveLight(-1);
-  DrawModelWith(kMachineRoom2, kMachineTexture, 1);
+  DrawUnitModel(kMachineRoom2, kMachineTexture, 1);
 }
 
 std::string Vl11mStatusLine() {

@@ -75,10 +75,6 @@ void Part(Model model, double x, double y, double z, double ax, double ay, doubl
                    alpha, colour);
 }
 
-double Nearest(double v) {
-  return std::nearbyint(v);
-}
-
 void DrawSharedDevices() {
   if (KlubInstalled != 0)
     DrawKlubUnit(1.26f, 6.928f, 3.497f, 25);
@@ -165,11 +161,11 @@ void DrawSignals() {
 
 void DrawCabLightAndVigilance() {
   if (E(2251516).Contact == 0)
-    Part(kCabLights, 0, 0, 0, 0, 0, 0, static_cast<std::int32_t>(Nearest(128.0 * Shared(CabLightIntensity))));
+    Part(kCabLights, 0, 0, 0, 0, 0, 0, static_cast<std::int32_t>(std::nearbyint(128.0 * Shared(CabLightIntensity))));
   if (Shared(VigilanceRepeat) == 1) Part(kLamp, 1.069, 7.056, 3.338, 0, 0, 0);
   if (Shared(VigilanceAlarm) == 1)
     Part(kLamp, 0.5, 7.056, 3.342, 0, 0, 0,
-         static_cast<std::int32_t>(Nearest(std::fabs(std::cos(6.0 * SimClock)) * 255.0)));
+         static_cast<std::int32_t>(std::nearbyint(std::fabs(std::cos(6.0 * SimClock)) * 255.0)));
 }
 
 double PanelLampTarget(int slot) {
@@ -222,7 +218,7 @@ void DrawPanelLamps() {
     const int slot = static_cast<int>(kPanelLamps) + k;
     double& value = CabAnimValues[static_cast<std::size_t>(slot)];
     if (settled) SmoothToward(value, PanelLampTarget(slot), FrameScale);
-    Part(kLamp, kX[k % 3], kRows[k / 3][0], kRows[k / 3][1], 33, 0, 0, static_cast<std::int32_t>(Nearest(value)),
+    Part(kLamp, kX[k % 3], kRows[k / 3][0], kRows[k / 3][1], 33, 0, 0, static_cast<std::int32_t>(std::nearbyint(value)),
          kColour[k]);
   }
 }
@@ -240,7 +236,8 @@ void DrawEptLamps() {
     SmoothToward(lamps[2], powered && command == 2 ? kLit : 0.0, FrameScale);
   }
   static constexpr double kX[3] = {0.299, 0.349, 0.4};
-  for (int k = 0; k < 3; ++k) Part(kLamp, kX[k], 7.057, 3.411, 0, 0, 0, static_cast<std::int32_t>(Nearest(lamps[k])));
+  for (int k = 0; k < 3; ++k)
+    Part(kLamp, kX[k], 7.057, 3.411, 0, 0, 0, static_cast<std::int32_t>(std::nearbyint(lamps[k])));
 }
 
 // ---- The overlay ----
