@@ -38,8 +38,7 @@ std::optional<std::int64_t> ParseInt(std::string_view text) {
 
 std::optional<double> ParseDouble(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-    text.remove_suffix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
   double v = 0;
@@ -49,12 +48,20 @@ std::optional<double> ParseDouble(std::string_view text) {
   return v;
 }
 
-double FloatOrZero(std::string_view text) { return ParseDouble(text).value_or(0.0); }
+double FloatOrZero(std::string_view text) {
+  return ParseDouble(text).value_or(0.0);
+}
 
 std::string FormatDouble(double v) {
   char buf[64];
   auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
   return ec == std::errc() ? std::string(buf, p) : std::string("0");
+}
+
+std::string FormatRounded(double v, int decimals) {
+  std::string text = FormatFixed(v + 0.0, decimals);
+  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  return text;
 }
 
 std::string FormatFixed(double v, int decimals) {

@@ -26,5 +26,8 @@ double FloatOrZero(std::string_view text);
 std::string FormatDouble(double v);
 // Fixed number of decimals, with ".".
 std::string FormatFixed(double v, int decimals);
+// The same as the status lines and cab displays show a reading: a value that rounds to zero has
+// no sign ("0", "0.00", never "-0").
+std::string FormatRounded(double v, int decimals);
 
 }  // namespace orv

@@ -33,13 +33,14 @@ std::unique_ptr<orvbench::UnitBench> RunningChs8(std::string& error) {
   bench->SetControl(3971, 1);
   const bool running = bench->RunUntil(
       [] {
-        return ElementById(60001).Contact == 1 && ElementById(60002).Contact == 1 && UnipulsOn1 == 1 && UnipulsOn2 == 1;
+        return ElementById(60001).Contact == 1 && ElementById(60002).Contact == 1 && Chs8UnipulsOn1 == 1 &&
+               Chs8UnipulsOn2 == 1;
       },
       20.0);
   if (!running) {
     error += "the ChS8 did not reach the running state: main switches " + std::to_string(ElementById(60001).Contact) +
-             std::to_string(ElementById(60002).Contact) + ", converters " + std::to_string(UnipulsOn1) +
-             std::to_string(UnipulsOn2);
+             std::to_string(ElementById(60002).Contact) + ", converters " + std::to_string(Chs8UnipulsOn1) +
+             std::to_string(Chs8UnipulsOn2);
     return nullptr;
   }
   bench->RunFor(5.0);

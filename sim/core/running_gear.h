@@ -68,6 +68,10 @@ struct TLocoSection {
   float LineVoltage;
   std::uint8_t SectionParam1;
   std::uint32_t SectionParam2;
+  // Energy taken from the line, kWh: the running total and what the last second added. The
+  // diesels keep their fuel in the same two fields (kg: the total burnt, where the unit counts it,
+  // and the rate per second), so the head-up display's energy line and the tapes read one pair
+  // for every unit.
   float EnergyMeter;
   float EnergyLastSecond;
   float Charge;
@@ -90,6 +94,9 @@ struct TLocoSection {
   float ControllerPosition;
   double ShakeOffset;  // vertical shake of the body, metres (a diesel's start)
   TWagon Brake;
+  // One field, two meanings by unit: the electrics keep the field-weakening step there (0 full
+  // field, then 1, 2 ...; the motor models index their factor tables by it), the diesels the
+  // field factor itself (the M62's and 2TE10U's 1.0, 0.6 or 0.36; the TEP70's stage 1.0 to 1.4).
   float FieldWeakeningStep;
   std::array<TPantographSymbol, 2> PantographSymbols;
   std::uint8_t Sanding;       // 1 while the section sands the rails
@@ -110,8 +117,10 @@ struct TBogie {
   std::int8_t TractionEnabled;   // 1 traction, 0 none, -1 rheostatic braking (motor code 203)
   std::uint8_t RheostaticBrake;  // 1 rheostatic braking (motor code 207)
   float BogieCurrent;            // mean motor current of the bogie
-  float Setpoint;                // traction set point
-  float Excitation;              // rheostatic brake excitation
+  // The traction set point; what it holds is each unit's: for most it is the voltage at the
+  // bogie's motors, V (the diesels' main-generator voltage, the 2ES5K's and ChS2K's motor voltage).
+  float Setpoint;
+  float Excitation;  // rheostatic brake excitation
   std::uint8_t AxlesPerBogie;
   std::uint8_t Section;
 };
@@ -122,6 +131,10 @@ inline std::int8_t BogieCount = 0;
 struct TWheelset {
   std::uint16_t X, Y;
   std::uint16_t MotorCode;  // selects the traction-motor model
+  // Given at registration, and each unit's: the scheme units keep the id of the circuit element
+  // that stands for the motor (also its heating element's); the diesels the traction contactor
+  // flag, 1 closed, that the TEP70's traction force is multiplied by; the 2ES5K its motor's
+  // line-contactor state (1 connected).
   std::uint32_t Id;
   std::uint16_t Texture;
   float Scale;

@@ -116,10 +116,6 @@ void DrawModelWith(std::uint32_t model, std::uint32_t texture, std::uint8_t smoo
   if (model != 0) Vx.DrawModel(static_cast<TModelHandle>(model), 0, smoothing);
 }
 
-int Control(std::uint32_t id) {
-  return CabControlPosition(id);
-}
-
 double Speed() {
   return std::fabs(Shared(Wheelsets[1].WheelSpeedKmh));
 }
@@ -130,11 +126,6 @@ std::string Padded(double v) {
   if (text.size() == 1) return "00" + text;
   if (text.size() == 2) return "0" + text;
   return text;
-}
-
-void SetCabLights() {
-  SetSceneLights(Shared(CabLightX), Shared(CabLightY), Shared(CabLightZ), CabLightColor,
-                 static_cast<float>(Shared(CabLightIntensity)), 0);
 }
 
 void DrawExterior() {
@@ -151,7 +142,7 @@ void DrawValvesAndCocks() {
   DrawDriverBrakeValve(-1, -1, 1.166f, 7.738f, 2.684f, 0, static_cast<float>(BrakeValveHandle));
   const double c = 1.0 - AirCockOpen(KeyCockId);
   Part(kCombinedCock, 1.157, 7.693, 2.177, 60 * c, 20 * c, -10 * c, 255, kCabTexture);
-  DrawEpkValve(Control(Chs2kEpkKeyId), -1, -1, 0, 0, 0, 0);
+  DrawEpkValve(CabControlPosition(Chs2kEpkKeyId), -1, -1, 0, 0, 0, 0);
   // The optional shared model, in the cab's frame as it is.
   const std::uint32_t kon = SharedModel(kKonModelSlot);
   if (kon != 0) DrawModelWith(kon, SharedTexture(kKonTextureSlot), 0);
@@ -248,7 +239,7 @@ void BeginDial() {
 
 // Red dots from the permitted speed up to 160 every 5 km/h, and the dot of the target speed.
 void DrawSpeedDots() {
-  const bool epk = Control(Chs2kEpkKeyId) == 1;
+  const bool epk = CabControlPosition(Chs2kEpkKeyId) == 1;
   const std::uint16_t permitted = Shared(KlubPermittedSpeed), target = Shared(KlubTargetSpeed);
   BeginDial();
   for (int v = epk ? 5 * (permitted / 5) : 161; v <= 160; v += 5) {
@@ -290,13 +281,13 @@ void DrawTexts() {
   if (permitted - speed > 3 || std::nearbyint(std::fabs(std::cos(4.0 * SimClock))) == 1)
     Write(Chs2kKlubSpeed, kKlubGreen, KlubAlpha(), s);
   Write(Chs2kDialDifference, kGreen, 255, Padded(std::fabs(speed - permitted)));
-  if (Control(Chs2kEpkKeyId) == 1) Write(Chs2kKlubPermitted, kDotRed, KlubAlpha(), Padded(permitted));
+  if (CabControlPosition(Chs2kEpkKeyId) == 1) Write(Chs2kKlubPermitted, kDotRed, KlubAlpha(), Padded(permitted));
   Write(Chs2kDialBraking, kGreen, 255, acceleration < 0 ? orv::FormatFixed(std::fabs(acceleration), 2) : "0.00");
   Write(Chs2kDialDriving, kGreen, 255, acceleration > 0 ? orv::FormatFixed(acceleration, 2) : "0.00");
 }
 
 void DrawNightDesk() {
-  if (Control(Chs2kCabLampId) != 1) return;
+  if (CabControlPosition(Chs2kCabLampId) != 1) return;
   Part(kSpeedNeedle, Chs2kSpeedNeedle.X, Chs2kSpeedNeedle.Y, Chs2kSpeedNeedle.Z, 40, 122 - 1.53 * Speed());
   InPlace(kNightDesk, 128, kNightDeskTexture);
 }
@@ -338,8 +329,7 @@ void DrawIndicatorLamps() {
 void DrawVigilanceLamp() {
   double& alpha = CabAnimValues[kVigilanceAlpha];
   // Held still while the simulation re-evaluates the equipment.
-  if (SchemeSettled.load(std::memory_order_acquire) == 1)
-    SmoothToward(alpha, 255.0 * Shared(VigilanceAlarm), FrameScale);
+  if (SchemeIsSettled()) SmoothToward(alpha, 255.0 * Shared(VigilanceAlarm), FrameScale);
   const std::uint8_t a = AlphaOf(alpha);
   InPlace(kVigilanceLamp, a);
   DrawLampGlow(0x7777FF, a, 0.67f, 8.31f, 2.63f, 40, 0, 0.6f);
@@ -347,7 +337,7 @@ void DrawVigilanceLamp() {
 
 void DrawWindowGlass() {
   Vx.BeginObj3D();
-  SetCabLights();
+  SetCabSceneLights();
   Vx.Color3D(0xFFFFFFFF, 254, 0, 0);
   DrawModelWith(UnitModel(kWindows), UnitTexture(kWindowTexture), 1);
   Vx.EndObj3D();
@@ -359,7 +349,7 @@ void Chs2kDrawCab() {
   Vx.BeginObj3D();
   PlaceCabWithHeadTilt(0.3f);
   DrawRearMirror(1.62f, 7.95f, 2.6f, 30);
-  SetCabLights();
+  SetCabSceneLights();
   DrawExterior();
   DrawWiper(true, 0.63f, 8.345f, 3.48f, 1.1f, 0.7f, 27, -5);
   DrawWiper(true, -0.63f, 8.345f, 3.48f, 1.1f, 0.7f, 27, 5);
@@ -369,7 +359,7 @@ void Chs2kDrawCab() {
 
   Part(kVigilanceButton, 0, 0, -0.005 * Shared(VigilanceButton1));
   DrawVigilanceButton(static_cast<std::int8_t>(Shared(VigilanceButton2)), 0.942f, 7.902f, 3.516f, 0, 90, 1.0f);
-  if (Control(Chs2kCabLampId) != 1)
+  if (CabControlPosition(Chs2kCabLampId) != 1)
     Part(kSpeedNeedle, Chs2kSpeedNeedle.X, Chs2kSpeedNeedle.Y, Chs2kSpeedNeedle.Z, 39, 122 - 1.53 * Speed());
   DrawHandles();
   DrawNeedles();
@@ -377,7 +367,7 @@ void Chs2kDrawCab() {
   // The lamp rows switch every scene light off: what follows is drawn unlit.
   const std::int8_t lamp = static_cast<std::int8_t>(Shared(CabSignalLamp));
   DrawKlubSignalLamps(lamp, 0.483f, 8.292f, 2.609f, 0, -40);
-  SetCabLights();
+  SetCabSceneLights();
   DrawKlubSignalLamps(lamp, -0.99f, 8.314f, 2.533f, 0, -39);
 
   DrawButtons();

@@ -19,36 +19,24 @@ using orv::Shared;
 
 namespace {
 
-constexpr int kKeyShift = 0x10, kKeySpace = 0x20;
+constexpr int kKeySpace = 0x20;
 constexpr int kKeyA = 0x41, kKeyB = 0x42, kKeyC = 0x43, kKeyD = 0x44, kKeyE = 0x45, kKeyF = 0x46, kKeyH = 0x48,
               kKeyI = 0x49, kKeyO = 0x4F, kKeyP = 0x50, kKeyQ = 0x51, kKeyR = 0x52, kKeyS = 0x53, kKeyW = 0x57;
 
 constexpr int kSlotClick = 21, kSlotWhistle = 24, kSlotHorn = 25, kSlotStep = 26;
 
-bool Held(int vk) {
-  return UnitKeyHeld(vk);
-}
-bool Shift() {
-  return Held(kKeyShift);
-}
 bool Alone(int vk) {
-  return Held(vk) && !Shift();
-}
-bool Guarded() {
-  return KeyRepeatLeft() == 0;
-}
-void RequestClick() {
-  SetShared(MouseOverControl, std::uint8_t{1});
+  return UnitKeyHeld(vk) && !ShiftHeld();
 }
 
 void Reverser(float p) {
-  const auto free = [p] { return Guarded() && Chs2kHandleCommand == 0 && p == 0.0f; };
-  if (Held(kKeyW) && free()) {
+  const auto free = [p] { return KeyRepeatOver() && Chs2kHandleCommand == 0 && p == 0.0f; };
+  if (UnitKeyHeld(kKeyW) && free()) {
     HoldKeyRepeat(10);
     const std::int8_t d = Shared(Bogies[1].Direction);
     if (d < 1) SetShared(Bogies[1].Direction, static_cast<std::int8_t>(d + 1));
   }
-  if (Held(kKeyS) && free()) {
+  if (UnitKeyHeld(kKeyS) && free()) {
     HoldKeyRepeat(10);
     const std::int8_t d = Shared(Bogies[1].Direction);
     if (d > -1) SetShared(Bogies[1].Direction, static_cast<std::int8_t>(d - 1));
@@ -57,18 +45,18 @@ void Reverser(float p) {
 
 // The handle follows the key held: it is neutral again as soon as the key is up. Shift freezes it.
 void Handle() {
-  if (!Guarded() || Shift()) return;
+  if (!KeyRepeatOver() || ShiftHeld()) return;
   const bool reverser = Shared(Bogies[1].Direction) != 0;
-  if (reverser && Held(kKeyA)) {
+  if (reverser && UnitKeyHeld(kKeyA)) {
     Chs2kHandleCommand = 1;
     Chs2kAutoMode = 0;
-  } else if (reverser && Held(kKeyQ)) {
+  } else if (reverser && UnitKeyHeld(kKeyQ)) {
     Chs2kHandleCommand = 2;
     Chs2kAutoMode = 1;
-  } else if (reverser && Held(kKeyD)) {
+  } else if (reverser && UnitKeyHeld(kKeyD)) {
     Chs2kHandleCommand = -1;
     Chs2kAutoMode = 0;
-  } else if (reverser && Held(kKeyE)) {
+  } else if (reverser && UnitKeyHeld(kKeyE)) {
     Chs2kHandleCommand = -2;
     Chs2kAutoMode = -1;
   } else {
@@ -80,7 +68,7 @@ void FieldWeakening(float p) {
   if (Shared(Bogies[1].Direction) == 0) return;
   float& field = LocoSections[1].FieldWeakeningStep;
   const bool notch = p == 20.0f || p == 34.0f || p == 46.0f;
-  if (Shift() && Held(kKeyA) && notch && Guarded()) {
+  if (ShiftHeld() && UnitKeyHeld(kKeyA) && notch && KeyRepeatOver()) {
     HoldKeyRepeat(10);
     const float step = Shared(field);
     if (step < 5.0f) {
@@ -88,7 +76,7 @@ void FieldWeakening(float p) {
       PlaySlot(kSlotStep, 1.0f);
     }
   }
-  if (Shift() && Held(kKeyD) && Guarded()) {
+  if (ShiftHeld() && UnitKeyHeld(kKeyD) && KeyRepeatOver()) {
     HoldKeyRepeat(10);
     const float step = Shared(field);
     if (step > 0.0f) {
@@ -100,22 +88,22 @@ void FieldWeakening(float p) {
 
 // Position 2 is the spring-loaded closing position: back to 1 once P is up and the delay is over.
 void MainBreakerSwitch() {
-  if (Shift() && Held(kKeyP)) {
-    if (Guarded()) {
+  if (ShiftHeld() && UnitKeyHeld(kKeyP)) {
+    if (KeyRepeatOver()) {
       HoldKeyRepeat(8);
       if (Chs2kMainBreakerSwitch < 2) {
         RequestClick();
         ++Chs2kMainBreakerSwitch;
       }
     }
-  } else if (Alone(kKeyP) && Guarded()) {
+  } else if (Alone(kKeyP) && KeyRepeatOver()) {
     HoldKeyRepeat(8);
     if (Chs2kMainBreakerSwitch > 0) {
       RequestClick();
       --Chs2kMainBreakerSwitch;
     }
   }
-  if (Guarded() && Chs2kMainBreakerSwitch == 2 && !Held(kKeyP)) Chs2kMainBreakerSwitch = 1;
+  if (KeyRepeatOver() && Chs2kMainBreakerSwitch == 2 && !UnitKeyHeld(kKeyP)) Chs2kMainBreakerSwitch = 1;
 }
 
 struct Switch {
@@ -131,13 +119,13 @@ void Switches() {
       {kKeyC, &Chs2kCompressor2Switch, 0, 1},
   };
   for (const Switch& s : kSwitches) {
-    if (!Held(s.key) || !Guarded()) continue;
+    if (!UnitKeyHeld(s.key) || !KeyRepeatOver()) continue;
     HoldKeyRepeat(10);
     const std::int8_t v = *s.value;
-    if (Shift() && v < s.max) {
+    if (ShiftHeld() && v < s.max) {
       RequestClick();
       *s.value = static_cast<std::int8_t>(v + 1);
-    } else if (!Shift() && v > s.min) {
+    } else if (!ShiftHeld() && v > s.min) {
       RequestClick();
       *s.value = static_cast<std::int8_t>(v - 1);
     }
@@ -146,13 +134,13 @@ void Switches() {
 
 // After the headlight keys have set the switch, this only paces them.
 void PacedHeadlights() {
-  if (!Held(kKeyH) || !Guarded()) return;
+  if (!UnitKeyHeld(kKeyH) || !KeyRepeatOver()) return;
   HoldKeyRepeat(10);
   const double v = Shared(HeadlightSwitch);
-  if (Shift() && v < 0.5) {
+  if (ShiftHeld() && v < 0.5) {
     RequestClick();
     SetShared(HeadlightSwitch, v + 0.25);
-  } else if (!Shift() && v > 0.0) {
+  } else if (!ShiftHeld() && v > 0.0) {
     RequestClick();
     SetShared(HeadlightSwitch, v - 0.25);
   }
@@ -169,15 +157,15 @@ void Chs2kHandleInput() {
   const float p = LeadController();
   Reverser(p);
   Handle();
-  if (Shift() && Held(kKeyE)) Chs2kAutoMode = -2;
+  if (ShiftHeld() && UnitKeyHeld(kKeyE)) Chs2kAutoMode = -2;
   FieldWeakening(p);
   MainBreakerSwitch();
   Switches();
   PacedHeadlights();
   StepEptAndSandingKeys();
 
-  SetShared(WhistleOn, static_cast<std::uint8_t>(Held(kKeySpace) ? 1 : 0));
-  SetShared(HornOn, static_cast<std::uint8_t>(Held(kKeyB) ? 1 : 0));
+  SetShared(WhistleOn, static_cast<std::uint8_t>(UnitKeyHeld(kKeySpace) ? 1 : 0));
+  SetShared(HornOn, static_cast<std::uint8_t>(UnitKeyHeld(kKeyB) ? 1 : 0));
   SetSlotState(Shared(WhistleOn), kSlotWhistle, 1.0);
   SetSlotState(Shared(HornOn), kSlotHorn, 1.0);
 }

@@ -119,15 +119,7 @@ TTextureHandle MonitorTarget() {
 
 void Chs2kBuildPneumatics() {
   AddCommonAirVolumes();
-
-  RegisterAirCock(3, 1300, 360, 0, 0, 1, 0.14, 1);
-  EndCockId = 3;
-  RegisterAirCock(1, 0, 0, 0, 0, 0, 1.0, 1);
-  KeyCockId = 1;
-  // The vent cock starts open one time in twenty: the cock takes the draw negated, and only -1
-  // reads as open.
-  RegisterAirCock(2, 46, 360, static_cast<std::uint8_t>(-Random(20)), 0, 1, 0.14, 1);
-  BrakePipeVentCockId = 2;
+  RegisterThreeAirCocks(1300, 360, 46, 360, 0.14, true);
 
   TLocoSection& s1 = LocoSections[1];
   RegisterGauge(&s1.LineVoltage, 0, 0, 0, 0, 0.0f, 3.0f);
@@ -174,9 +166,7 @@ void Chs2kLoad() {
 }
 
 void Chs2kMakeReady() {
-  const std::int32_t vent = AirCockIndexOf(static_cast<std::uint32_t>(BrakePipeVentCockId));
-  if (vent > 0) AirCocks[static_cast<std::size_t>(vent)].Open = 0;
-  ReleaseHandbrakes();
+  ReadyVentCockAndHandbrakes();
 }
 
 void Chs2kFree() {}

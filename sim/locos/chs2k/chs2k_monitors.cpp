@@ -28,6 +28,7 @@
 #include "sim/locos/chs2k/chs2k.h"
 #include "sim/locos/shared/dc_unit_status_line.h"
 #include "sim/locos/shared/diesel_cab_drawing.h"
+#include "sim/locos/shared/unit_tables.h"
 #include "sim/world/cab_instruments.h"
 #include "sim/world/klub_state.h"
 #include "sim/world/shared_resources.h"
@@ -45,23 +46,11 @@ constexpr int kMonitor1Picture = 6, kMonitor2Picture = 7;
 constexpr float kBarLimit = 800.0f;
 constexpr double kAmpsToGrid = 0.485;  // 800 A span 388 grid pixels
 
-int Nearest(double v) {
-  return static_cast<int>(std::nearbyint(v));
-}
-
-// A number with the given decimals, "." whatever the locale, no "-0".
-std::string Number(double v, int decimals) {
-  if (decimals == 0) v = std::nearbyint(v);
-  std::string text = orv::FormatFixed(v + 0.0, decimals);
-  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
-  return text;
-}
-
 class Grid {
  public:
   Grid() : sx_(ScreenWidth / kGridWidth), sy_(ScreenHeight / kGridHeight) {}
-  int X(double x) const { return Nearest(x * sx_); }
-  int Y(double y) const { return Nearest(y * sy_); }
+  int X(double x) const { return NearestInt(x * sx_); }
+  int Y(double y) const { return NearestInt(y * sy_); }
 
   void Text(double x, double y, const std::string& text, double scale, TEngineColor colour = kScreenText) const {
     if (text.empty()) return;
@@ -112,7 +101,7 @@ void Chs2kRenderDisplay1() {
   if (map) {
     g.Text(64, 107, std::to_string(Shared(KlubPermittedSpeed)), 1.0, kBlack);
     g.Text(254, 106, std::to_string(Shared(KlubTargetSpeed)), 1.0);
-    g.Text(60, 174, Number(Shared(RouteCoordinate) / 1000.0, 3), 1.0);
+    g.Text(60, 174, orv::FormatRounded(Shared(RouteCoordinate) / 1000.0, 3), 1.0);
     g.Text(160, 106, KlubDistanceText, 1.0);
   }
   g.Text(226, 144, KlubPromptText, 0.8);
@@ -120,12 +109,12 @@ void Chs2kRenderDisplay1() {
   if (direction == 1) g.Text(130, 210, ORV_CP1251("ВПЕРЕД"), 0.9);
   if (direction == -1) g.Text(130, 210, ORV_CP1251("НАЗАД"), 0.9);
   g.Text(466, 208, KlubDisplayMode == 1 ? ORV_CP1251("М") : ORV_CP1251("П"), 1.0);
-  g.Text(335, 209, Number(p, 0), 1.27);
-  g.Text(335, 238, Number(Shared(s1.FieldWeakeningStep), 0), 1.27);
+  g.Text(335, 209, orv::FormatRounded(p, 0), 1.27);
+  g.Text(335, 238, orv::FormatRounded(Shared(s1.FieldWeakeningStep), 0), 1.27);
 
   // Bar 2 is the group that always carries current, bar 1 joins in series-parallel and parallel,
   // bar 3 in parallel; all show I1.
-  const std::string amps = Number(i1, 0);
+  const std::string amps = orv::FormatRounded(i1, 0);
   if (i1 < kBarLimit && seriesParallel) g.Bar(275, i1);
   g.Text(465, 274, seriesParallel ? amps : "0", 1.0);
   if (i1 < kBarLimit) g.Bar(298, i1);
@@ -133,7 +122,7 @@ void Chs2kRenderDisplay1() {
   if (i1 < kBarLimit && parallel) g.Bar(320, i1);
   g.Text(465, 315, parallel ? amps : "0", 1.0);
   if (setpoint < kBarLimit) g.Bar(342, setpoint);
-  g.Text(465, 340, Number(setpoint, 0), 1.0);
+  g.Text(465, 340, orv::FormatRounded(setpoint, 0), 1.0);
   if (map) g.Text(149, 57, NearStationName(), 1.0);
   Vx.End2D();
   Vx.EndRenderToTexture();
@@ -145,9 +134,9 @@ void Chs2kRenderDisplay2() {
   Vx.Begin2D();
   const Grid g;
   Background(kMonitor2Picture);
-  g.Text(235, 317, Number(GaugeNeedle(2), 2), 1.6);
-  g.Text(341, 317, Number(GaugeNeedle(1), 2), 1.6);
-  g.Text(440, 317, Number(GaugeNeedle(5), 2), 1.6);
+  g.Text(235, 317, orv::FormatRounded(GaugeNeedle(2), 2), 1.6);
+  g.Text(341, 317, orv::FormatRounded(GaugeNeedle(1), 2), 1.6);
+  g.Text(440, 317, orv::FormatRounded(GaugeNeedle(5), 2), 1.6);
   Vx.End2D();
   Vx.EndRenderToTexture();
 }
@@ -157,7 +146,7 @@ void Chs2kDrawOverlay() {
   const TScreenPoint mouse = Vx.GetMousePos ? Vx.GetMousePos() : TScreenPoint{0, 0};
   // The render target's rows run upward: the copy is drawn mirrored vertically.
   if (mouse.X < 20 && mouse.Y > 3 * (h / 4))
-    Vx.DrawTexture2D_Simple(Chs2kMonitor1Texture, 0, (2 * h) / 3, Nearest(1.33 * h / 3), h / 3, 0, 1);
+    Vx.DrawTexture2D_Simple(Chs2kMonitor1Texture, 0, (2 * h) / 3, NearestInt(1.33 * h / 3), h / 3, 0, 1);
 
   const std::int32_t page = Shared(CurrentPage);
   if (page <= 0) DrawDcUnitStatusLine(Chs2kStartingResistance);

@@ -20,6 +20,7 @@
 #include "sim/core/widgets.h"
 #include "sim/locos/chs2k/chs2k.h"
 #include "sim/locos/shared/dc_unit_hints.h"
+#include "sim/locos/shared/diesel_cab_drawing.h"
 #include "sim/locos/shared/electric_air.h"
 #include "sim/locos/shared/electric_unit.h"
 #include "sim/locos/shared/unit_keys.h"
@@ -33,32 +34,6 @@ namespace {
 
 constexpr int kSlotFans = 19, kSlotBreaker = 20, kSlotCompressor = 22, kSlotMotors = 23, kSlotStep = 26;
 constexpr float kTopPosition = 46.0f;
-
-TAirVolume& MainReservoir() {
-  return AirVolumeById(8);
-}
-
-float MotorCurrent(int wheelset) {
-  return wheelset >= 1 && wheelset <= WheelsetCount ? Shared(Wheelsets[static_cast<std::size_t>(wheelset)].MotorCurrent)
-                                                    : 0.0f;
-}
-
-float SumOfCurrents(int count) {
-  float sum = 0;
-  for (int k = 1; k <= count; ++k) sum += MotorCurrent(k);
-  return sum;
-}
-
-// A gauge's needle as the window thread last moved it (0 for a gauge not registered).
-double Needle(int gauge) {
-  return gauge <= GaugeCount && static_cast<std::size_t>(gauge) < Gauges.size()
-             ? Shared(Gauges[static_cast<std::size_t>(gauge)].Needle)
-             : 0.0;
-}
-
-float LineVoltage() {
-  return Shared(LocoSections[1].LineVoltage);
-}
 
 bool RunningNotch(float p) {
   return p == 20.0f || p == 34.0f || p == 46.0f;
@@ -92,14 +67,14 @@ void StepBreaker(float p) {
 void StepPantographsAndLine() {
   SetShared(Chs2kPantograph1Target, Chs2kPantograph1Switch == 1 ? 1.0f : 0.0f);
   SetShared(Chs2kPantograph2Target, Chs2kPantograph2Switch == 1 ? 1.0f : 0.0f);
-  const bool raised = Needle(10) > 0.9 || Needle(11) > 0.9;
+  const bool raised = GaugeNeedle(10) > 0.9 || GaugeNeedle(11) > 0.9;
   const double catenary = Shared(CatenaryVoltage);
   const bool dc = catenary > 1.0 && catenary < 5.0;
   SetShared(LocoSections[1].LineVoltage, raised && dc ? Shared(LineVoltageVolts) / 1000.0f : 0.0f);
 }
 
 void StepCompressors() {
-  const bool powered = LineVoltage() > 2.0f && Chs2kMainBreakerOn == 1;
+  const bool powered = LeadLineVoltage() > 2.0f && Chs2kMainBreakerOn == 1;
   const int governor = Chs2kGovernorContact;
   const int s1 = Chs2kCompressor1Switch, s2 = Chs2kCompressor2Switch;
   if (powered) {
@@ -117,7 +92,7 @@ float StepController(float p) {
   if (CabControlPosition(Chs2kEpkKeyId) == 0 && p > 0) return MoveController(p, -0.25f, 0.5f);
   if (Chs2kAutoMode == 1 && latch < 2) {
     ClearFieldWeakening();
-    if (p < kTopPosition && MotorCurrent(1) < Chs2kCurrentSetpoint - 10.0f) p = MoveController(p, 0.25f, 0.25f);
+    if (p < kTopPosition && MotorCurrentOf(1) < Chs2kCurrentSetpoint - 10.0f) p = MoveController(p, 0.25f, 0.25f);
     if (RunningNotch(p)) {
       Chs2kControllerLatch = 2;
       Chs2kAutoMode = 0;
@@ -128,7 +103,7 @@ float StepController(float p) {
   if (handle == 1 && latch == 0) {
     if (p < kTopPosition) {
       p = MoveController(p, 0.25f, 0.25f);
-      const float i1 = MotorCurrent(1);
+      const float i1 = MotorCurrentOf(1);
       if (i1 > Chs2kCurrentSetpoint) Chs2kCurrentSetpoint = i1;
     }
     if (p == std::floor(p)) Chs2kControllerLatch = 1;
@@ -168,7 +143,7 @@ void Chs2kStepEquipment() {
   p = StepRunDown(p);
   SetLeadController(p);
 
-  SetSlotState(1, kSlotMotors, SumOfCurrents(4) / 1500.0);
+  SetSlotState(1, kSlotMotors, MotorCurrentSum(1, 4) / 1500.0);
   SetShared(ChargerRunning, 1);
 }
 
@@ -185,7 +160,7 @@ void Chs2kStepPneumatics() {
 }
 
 void Chs2kStepOutputs() {
-  const float line = LineVoltage();
+  const float line = LeadLineVoltage();
   const std::int8_t fan = Chs2kFanSwitch;
   RampSlotGain(kSlotFans, fan == 1 ? Chs2kMainBreakerOn * line / 5.0 : 0.0, 0.005f);
 
@@ -194,15 +169,15 @@ void Chs2kStepOutputs() {
   SetCabLamp(CabControlPosition(Chs2kCabLampId), {0.77f, 8.39f, 2.8f, 0.75}, {0.0f, 7.7f, 3.5f, 10.0});
 
   if (!WeakComputer)
-    SetShared(SceneLightsOff, static_cast<std::uint8_t>(PantographArcing(Needle(10), Needle(11)) ? 1 : 0));
+    SetShared(SceneLightsOff, static_cast<std::uint8_t>(PantographArcing(GaugeNeedle(10), GaugeNeedle(11)) ? 1 : 0));
 }
 
 void Chs2kStepEverySecond() {
   TLocoSection& s = LocoSections[1];
-  const float energy = SumOfCurrents(6) * Shared(Bogies[1].Setpoint) / 3600000.0f;
+  const float energy = MotorCurrentSum(1, 6) * Shared(Bogies[1].Setpoint) / 3600000.0f;
   SetShared(s.EnergyLastSecond, energy);
   SetShared(s.EnergyMeter, Shared(s.EnergyMeter) + energy);
-  if (MotorCurrent(1) > 900.0f) Chs2kMainBreakerOn = 0;
+  if (MotorCurrentOf(1) > 900.0f) Chs2kMainBreakerOn = 0;
 }
 
 void Chs2kBuildHintLine() {

@@ -43,16 +43,6 @@ constexpr std::uint8_t kDeskAlpha = 254;
 constexpr std::size_t kControllerAngle = 1, kEptLamps = 2, kRadioBacklight = 18, kVigilanceAlarm = 19,
                       kVigilanceRepeat = 20, kBatteryCurrent = 21, kMainSwitchAngle = 22, kBatteryVoltage = 23;
 
-bool Settled() {
-  return SchemeSettled.load(std::memory_order_acquire) != 0;
-}
-const TCircuitElement& E(std::uint32_t id) {
-  return ElementById(id);
-}
-bool Energised(std::uint32_t id) {
-  return E(id).Potential == 1;
-}
-
 void Part(std::uint32_t model, std::uint32_t texture, const Chs4CabPlace& at, std::int32_t frame,
           std::uint8_t alpha = 255, double turnX = 0, double turnZ = 0) {
   Chs4DrawCabPartAt(model, texture, at, frame, alpha, turnX, turnZ);
@@ -115,7 +105,7 @@ void DrawController() {
 }
 
 void DrawMainSwitchDial() {
-  if (Settled()) {
+  if (SchemeIsSettled()) {
     const double target = E(3782).Flow == 1 ? -45.0 : E(3781).Flow == 1 ? 45.0 : -90.0;
     SmoothToward(CabAnimValues[kMainSwitchAngle], target, 2.0 * FrameScale);
   }
@@ -123,17 +113,17 @@ void DrawMainSwitchDial() {
 }
 
 void DrawNeedles() {
-  const bool settled = Settled();
+  const bool settled = SchemeIsSettled();
   const TLocoSection& s = LocoSections[1];
   if (settled) {
-    if (Energised(205) && Energised(3550))
+    if (ElementLive(205) && ElementLive(3550))
       SmoothToward(Chs4PositionIndicator, Shared(s.ControllerPosition), 15);
     else
       SmoothToward(Chs4PositionIndicator, 4.0, 8);
     SmoothToward(CabAnimValues[kBatteryCurrent], Shared(s.ChargeRate), 2);
     SmoothToward(CabAnimValues[kBatteryVoltage], E(8010).Potential * Shared(s.BatteryVoltage), 2);
   }
-  const double shake = ReservoirNeedleShake(Energised(2430) || Energised(2480));
+  const double shake = ReservoirNeedleShake(ElementLive(2430) || ElementLive(2480));
   const double angles[Chs4NeedleCount] = {
       130 - 16.4 * GaugeNeedle(1) + shake,
       130 - 24.5 * GaugeNeedle(2),
@@ -158,8 +148,8 @@ void DrawNeedles() {
 }
 
 void UpdateEpt() {
-  if (!Settled()) return;
-  const bool powered = Energised(8963);
+  if (!SchemeIsSettled()) return;
+  const bool powered = ElementLive(8963);
   SetShared(EptPower, static_cast<std::int8_t>(powered ? 1 : 0));
   const std::int8_t command = Shared(EptCommand);
   double* lamps = &CabAnimValues[kEptLamps];
@@ -180,7 +170,7 @@ constexpr Lamp kLamps[] = {{5, 6, 8890},  {6, 14, 8880}, {7, 7, 0},     {8, 2, 4
 constexpr int kEptLampTextures[3] = {13, 12, 11};  // s, p, t
 
 void DrawLamps() {
-  if (Settled())
+  if (SchemeIsSettled())
     for (const Lamp& l : kLamps) {
       const double source = l.Element != 0 ? E(l.Element).Flow : (1 - E(151612).Contact) * E(822).Potential;
       SmoothToward(CabAnimValues[l.Value], 255.0 * source, FrameScale);
@@ -195,7 +185,7 @@ void DrawLamps() {
 }
 
 void DrawRadioAndVigilance() {
-  if (Settled()) SmoothToward(CabAnimValues[kRadioBacklight], 255.0 * E(698).Potential, FrameScale);
+  if (SchemeIsSettled()) SmoothToward(CabAnimValues[kRadioBacklight], 255.0 * E(698).Potential, FrameScale);
   for (const Chs4CabPlace& at : Chs4Cab.RadioBacklight)
     Part(Chs4RsBacklightModel, Chs4RsBacklightTexture, at, 1, AlphaOf(CabAnimValues[kRadioBacklight]));
   SmoothToward(CabAnimValues[kVigilanceAlarm], 255.0 * Shared(VigilanceAlarm), FrameScale);

@@ -50,21 +50,6 @@ constexpr std::size_t kControllerAngle = 1, kEptLamps = 2, kVigilanceAlarm = 19,
                       kReverserAngle = 21, kRotary1 = 22, kDeskBacklight = 23, kRotary2 = 24, kControlVoltage = 25,
                       kControlCurrent = 26;
 
-bool Settled() {
-  return SchemeSettled.load(std::memory_order_acquire) != 0;
-}
-const TCircuitElement& E(std::uint32_t id) {
-  return ElementById(id);
-}
-int Potential(std::uint32_t id) {
-  return Shared(E(id).Potential);
-}
-int Flow(std::uint32_t id) {
-  return Shared(E(id).Flow);
-}
-double& Anim(std::size_t k) {
-  return CabAnimValues[k];
-}
 float F(double v) {
   return static_cast<float>(v);
 }
@@ -78,31 +63,15 @@ void Part(int model, int texture, const Chs4CabPlace& at, double rotX, double ro
   Chs4kvrDrawCabPart(UnitModel(model), UnitTexture(texture), frame, at.X, at.Y, at.Z, rotX, rotY, rotZ, 1.0, alpha,
                      kWhite);
 }
-// A whole model in the cab frame: its texture, then its mesh 0 smoothed.
-void Whole(int model, int texture) {
-  Vx.SetTexture(UnitTexture(texture));
-  if (UnitModel(model) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(model)), 0, 1);
-}
 
-bool OutsideView() {
-  return CabViewX > 2.0 || CabViewX < -0.8 || CameraMode > 0;
-}
-bool ShadowsShown() {
-  return IsNight == 0 && FogTarget > 500 && SunShading != 0;
-}
 // A handle's shadow: black and faint, moved by d along the sun's bearing.
 void Shadow(int model, double x, double y, double z, double d, double rotZ) {
   const double a = (0.00417 * SimClock + ViewHeading) * kDegToRad;
   Chs4kvrDrawCabPart(UnitModel(model), 0, 1, x + d * std::cos(a), y - d * std::sin(a), z, -8, 0, rotZ, 1.0, 64, kBlack);
 }
 
-void SceneLights() {
-  SetSceneLights(Shared(CabLightX), Shared(CabLightY), Shared(CabLightZ), CabLightColor,
-                 static_cast<float>(Shared(CabLightIntensity)), 0);
-}
-
 void DrawExterior() {
-  Whole(kKvrBody, kKvrBodyTexture);
+  DrawUnitModel(kKvrBody, kKvrBodyTexture);
   for (std::size_t k = 0; k < Chs4kvrWheelsetY.size(); ++k)
     DrawWheelset(static_cast<std::int32_t>(k + 1), 0, Chs4kvrWheelsetY[k], 0.625f, 0);
   const TLocoSection& s = LocoSections[1];
@@ -147,44 +116,44 @@ void DrawPacketSwitches() {
 }
 
 void DrawHandles() {
-  const bool shadows = ShadowsShown();
-  SmoothToward(Anim(kReverserAngle), (1 - CabControlPosition(3401)) * 30.0, FrameScale);
+  const bool shadows = CabShadowsShown();
+  SmoothToward(CabAnimValues[kReverserAngle], (1 - CabControlPosition(3401)) * 30.0, FrameScale);
   const Chs4CabPlace& r = Chs4kvrReverser;
-  Part(kKvrReverser, kKvrDeskTexture, r, r.RX, 0, std::nearbyint(Anim(kReverserAngle)));
-  if (shadows) Shadow(kKvrReverserShadow, r.X, r.Y, r.Z, 0.01, Anim(kReverserAngle));
+  Part(kKvrReverser, kKvrDeskTexture, r, r.RX, 0, std::nearbyint(CabAnimValues[kReverserAngle]));
+  if (shadows) Shadow(kKvrReverserShadow, r.X, r.Y, r.Z, 0.01, CabAnimValues[kReverserAngle]);
 
   const int p = CabControlPosition(34021);
   const bool running = p >= 5;
-  SmoothToward(Anim(kControllerAngle), Chs4kvrControllerAngle(p), FrameScale);
+  SmoothToward(CabAnimValues[kControllerAngle], Chs4kvrControllerAngle(p), FrameScale);
   const Chs4CabPlace& c = running ? Chs4kvrControllerHigh : Chs4kvrControllerLow;
-  Part(kKvrController, kKvrDeskTexture, c, c.RX, 0, Anim(kControllerAngle));
+  Part(kKvrController, kKvrDeskTexture, c, c.RX, 0, CabAnimValues[kControllerAngle]);
   const Chs4CabPlace& s = Chs4kvrControllerShadow;
-  if (shadows) Shadow(kKvrControllerShadow, s.X, s.Y, s.Z, running ? 0.01 : 0.02, Anim(kControllerAngle));
+  if (shadows) Shadow(kKvrControllerShadow, s.X, s.Y, s.Z, running ? 0.01 : 0.02, CabAnimValues[kControllerAngle]);
 }
 
 void DrawRotarySwitches() {
-  if (Settled()) {
-    const double target = Flow(3782) == 1 ? -45.0 : Flow(3781) == 1 ? 45.0 : -90.0;
-    SmoothToward(Anim(kRotary1), target, 2.0 * FrameScale);
-    SmoothToward(Anim(kRotary2), 45.0 * Flow(4311), 2.0 * FrameScale);
+  if (SchemeIsSettled()) {
+    const double target = ElementFlow(3782) == 1 ? -45.0 : ElementFlow(3781) == 1 ? 45.0 : -90.0;
+    SmoothToward(CabAnimValues[kRotary1], target, 2.0 * FrameScale);
+    SmoothToward(CabAnimValues[kRotary2], 45.0 * ElementFlow(4311), 2.0 * FrameScale);
   }
   const Chs4CabPlace& a = Chs4kvrRotarySwitches[0];
-  Part(kKvrRotarySwitch, kKvrDeskTexture, a, a.RX, 0, Anim(kRotary1));
+  Part(kKvrRotarySwitch, kKvrDeskTexture, a, a.RX, 0, CabAnimValues[kRotary1]);
   const Chs4CabPlace& b = Chs4kvrRotarySwitches[1];
-  Part(kKvrRotarySwitch, kKvrDeskTexture, b, b.RX, 0, std::nearbyint(Anim(kRotary2)));
+  Part(kKvrRotarySwitch, kKvrDeskTexture, b, b.RX, 0, std::nearbyint(CabAnimValues[kRotary2]));
 }
 
 void DrawNeedles() {
   const TLocoSection& s = LocoSections[1];
-  if (Settled()) {
-    if (Potential(205) == 1 && Potential(3550) == 1)
+  if (SchemeIsSettled()) {
+    if (ElementPotential(205) == 1 && ElementPotential(3550) == 1)
       Follow(Chs4kvrPositionNeedle, Shared(s.ControllerPosition), 15);
     else
       Follow(Chs4kvrPositionNeedle, 4.0, 8);
-    Follow(Anim(kControlCurrent), Shared(s.ChargeRate), 2);
-    Follow(Anim(kControlVoltage), Potential(8010) * Shared(s.BatteryVoltage), 2);
+    Follow(CabAnimValues[kControlCurrent], Shared(s.ChargeRate), 2);
+    Follow(CabAnimValues[kControlVoltage], ElementPotential(8010) * Shared(s.BatteryVoltage), 2);
   }
-  const double shake = ReservoirNeedleShake(Potential(2430) == 1 || Potential(2480) == 1);
+  const double shake = ReservoirNeedleShake(ElementPotential(2430) == 1 || ElementPotential(2480) == 1);
   const double values[14] = {
       GaugeNeedle(1),
       GaugeNeedle(2),
@@ -197,8 +166,8 @@ void DrawNeedles() {
       GaugeNeedle(7),
       GaugeNeedle(10),
       Shared(Chs4kvrLoadNeedle),
-      Anim(kControlCurrent),
-      Anim(kControlVoltage),
+      CabAnimValues[kControlCurrent],
+      CabAnimValues[kControlVoltage],
       Shared(ControlVoltmeterValue),
   };
   for (std::size_t k = 0; k < Chs4kvrNeedles.size(); ++k) {
@@ -235,9 +204,9 @@ constexpr Lamp kLamps[] = {
     {24, 13, 8740}, {25, 11, 3490}, {26, 14, 3380}, {27, 15, 3810}, {28, 16, 8040}, {29, 17, 4600}, {30, 18, 698},
 };
 double LampSource(const Lamp& l) {
-  if (l.Element == 0) return (1 - Shared(E(151612).Contact)) * Potential(822);
-  if (l.Element == 698) return Potential(698);
-  return Flow(l.Element);
+  if (l.Element == 0) return (1 - Shared(E(151612).Contact)) * ElementPotential(822);
+  if (l.Element == 698) return ElementPotential(698);
+  return ElementFlow(l.Element);
 }
 
 // A lamp modelled in place: drawn at the origin, white, its alpha its drawn value limited to
@@ -247,23 +216,24 @@ void InPlace(int model, int texture, double value) {
 }
 
 void DrawLamps() {
-  const bool settled = Settled();
-  if (settled) SmoothToward(Anim(kDeskBacklight), 72.0 * Flow(6240), FrameScale);
-  InPlace(kKvrDeskBacklight, kKvrBacklightTexture, Anim(kDeskBacklight));
+  const bool settled = SchemeIsSettled();
+  if (settled) SmoothToward(CabAnimValues[kDeskBacklight], 72.0 * ElementFlow(6240), FrameScale);
+  InPlace(kKvrDeskBacklight, kKvrBacklightTexture, CabAnimValues[kDeskBacklight]);
 
   if (settled) {
-    const bool powered = Potential(8963) == 1;
+    const bool powered = ElementPotential(8963) == 1;
     SetShared(EptPower, static_cast<std::int8_t>(powered ? 1 : 0));
     const std::int8_t command = Shared(EptCommand);
-    SmoothToward(Anim(kEptLamps), powered ? 255.0 : 0.0, FrameScale);
-    SmoothToward(Anim(kEptLamps + 1), powered && command == 1 ? 255.0 : 0.0, FrameScale);
-    SmoothToward(Anim(kEptLamps + 2), powered && command == 2 ? 255.0 : 0.0, FrameScale);
+    SmoothToward(CabAnimValues[kEptLamps], powered ? 255.0 : 0.0, FrameScale);
+    SmoothToward(CabAnimValues[kEptLamps + 1], powered && command == 1 ? 255.0 : 0.0, FrameScale);
+    SmoothToward(CabAnimValues[kEptLamps + 2], powered && command == 2 ? 255.0 : 0.0, FrameScale);
   }
-  for (int k = 0; k < 3; ++k) InPlace(kKvrEptLampS + k, kKvrDeskTexture, Anim(kEptLamps + static_cast<std::size_t>(k)));
+  for (int k = 0; k < 3; ++k)
+    InPlace(kKvrEptLampS + k, kKvrDeskTexture, CabAnimValues[kEptLamps + static_cast<std::size_t>(k)]);
 
   for (const Lamp& l : kLamps) {
-    if (settled) SmoothToward(Anim(l.Value), 255.0 * LampSource(l), FrameScale);
-    InPlace(l.Model, l.Model == kKvrRadioBacklight ? kKvrBacklightTexture : kKvrDeskTexture, Anim(l.Value));
+    if (settled) SmoothToward(CabAnimValues[l.Value], 255.0 * LampSource(l), FrameScale);
+    InPlace(l.Model, l.Model == kKvrRadioBacklight ? kKvrBacklightTexture : kKvrDeskTexture, CabAnimValues[l.Value]);
   }
 }
 
@@ -281,7 +251,7 @@ void DrawEndLamps() {
 
 void DrawWindows() {
   Vx.BeginObj3D();
-  SceneLights();
+  SetCabSceneLights();
   Vx.Color3D(kWhite, 254, 0, 0);
   Vx.SetTexture(UnitTexture(kKvrGlassTexture));
   if (UnitModel(kKvrWindows) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(kKvrWindows)), 0, 1);
@@ -291,10 +261,10 @@ void DrawWindows() {
 void DrawVigilanceLamps() {
   if (KlubInstalled != 0) return;
   Vx.DeactiveLight(-1);
-  SmoothToward(Anim(kVigilanceAlarm), 255.0 * Shared(VigilanceAlarm), FrameScale);
-  SmoothToward(Anim(kVigilanceRepeat), 255.0 * Shared(VigilanceRepeat), FrameScale);
+  SmoothToward(CabAnimValues[kVigilanceAlarm], 255.0 * Shared(VigilanceAlarm), FrameScale);
+  SmoothToward(CabAnimValues[kVigilanceRepeat], 255.0 * Shared(VigilanceRepeat), FrameScale);
   for (std::size_t k = 0; k < Chs4kvrVigilanceLamps.size(); ++k) {
-    const double value = Anim(k < 2 ? kVigilanceAlarm : kVigilanceRepeat);
+    const double value = CabAnimValues[k < 2 ? kVigilanceAlarm : kVigilanceRepeat];
     const std::uint8_t alpha = static_cast<std::uint8_t>(std::clamp(std::trunc(value), 0.0, 255.0));
     const Chs4CabPlace& at = Chs4kvrVigilanceLamps[k];
     Chs4kvrDrawCabPart(UnitModel(kKvrVigilanceLamp), UnitTexture(kKvrDeskTexture), 1, at.X, at.Y, at.Z, 0, 0, 0, 1.0,
@@ -320,11 +290,11 @@ void Chs4kvrDrawCab() {
   PlaceCabWithHeadTilt(0.3f);
   const Chs4CabPlace& m = Chs4kvrMirror;
   DrawRearMirror(F(m.X), F(m.Y), F(m.Z), F(m.RZ));
-  SceneLights();
+  SetCabSceneLights();
   if (OutsideView()) DrawExterior();
   for (const Chs4CabPlace& w : Chs4kvrWipers) DrawWiper(false, F(w.X), F(w.Y), F(w.Z), 1.15f, 0.7f, F(w.RX), F(w.RZ));
-  Whole(kKvrShell, kKvrCabTexture);
-  Whole(kKvrDesk, kKvrDeskTexture);
+  DrawUnitModel(kKvrShell, kKvrCabTexture);
+  DrawUnitModel(kKvrDesk, kKvrDeskTexture);
   DrawSharedDevices();
   Vx.Color3D(kWhite, 254, 0, 0);
   DrawCocks();
@@ -349,7 +319,7 @@ void Chs4kvrDrawOverlay() {
   };
   if (page == 25) {
     const auto o = origin(25);
-    Chs4DrawDeskDial(o[0] + 497, o[1] + 46, Anim(kRotary1));
+    Chs4DrawDeskDial(o[0] + 497, o[1] + 46, CabAnimValues[kRotary1]);
   }
   if (page == 9) {
     Chs4DrawDrumPicture(Chs4kvrDrumPhase.load(std::memory_order_relaxed), Chs4kvrFirstDrumTexture, 50, 578);

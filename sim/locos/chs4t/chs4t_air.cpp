@@ -77,29 +77,10 @@ float* PressureOf(std::int32_t volumeId) {
   return &AirVolumeById(volumeId).Pressure;
 }
 
-TCircuitElement& E(std::uint32_t id) {
-  return ElementById(id);
-}
-bool Closed(std::uint32_t id) {
-  return orv::Shared(E(id).Contact) == 1;
-}
-void SetContact(std::uint32_t id, bool closed) {
-  orv::SetShared(E(id).Contact, static_cast<std::uint8_t>(closed ? 1 : 0));
-}
-float Pressure(std::int32_t volume) {
-  return orv::Shared(AirVolumeById(volume).Pressure);
-}
-void SetPressure(TAirVolume& v, float p) {
-  orv::SetShared(v.Pressure, p);
-}
-bool CockOpen(std::uint32_t id) {
-  return AirCockOpen(id) == 1;
-}
-
 // A two-point switch: closes below `on`, opens above `off`, keeps its state between.
 void Governor(std::uint32_t element, float pressure, float on, float off) {
-  if (pressure < on && !Closed(element)) SetContact(element, true);
-  if (pressure > off && Closed(element)) SetContact(element, false);
+  if (pressure < on && !ElementClosed(element)) SetElementContact(element, true);
+  if (pressure > off && ElementClosed(element)) SetElementContact(element, false);
 }
 
 // The value follows the higher of two cylinders; equal pressures leave it.
@@ -163,22 +144,22 @@ void Chs4tStepPneumatics() {
                          mainReservoir, AirVolumeById(9091));
   EptCommand = static_cast<std::int8_t>(valveState);
   StepBrakePipe(AirCockOpen(EndCockId));
-  SetPressure(AirVolumeById(377), orv::Shared(car.BrakePipe.Pressure));
+  SetVolumePressure(AirVolumeById(377), orv::Shared(car.BrakePipe.Pressure));
 
   // The bogies' supply reservoirs, from the brake pipe and from the main reservoir.
   TAirVolume& supply1 = AirVolumeById(9041);
   TAirVolume& supply2 = AirVolumeById(9042);
-  if (CockOpen(9931) && supply1.Pressure < car.BrakePipe.Pressure) FlowBetweenAirVolumes(car.BrakePipe, supply1, 5.0);
-  if (CockOpen(9932) && supply2.Pressure < car.BrakePipe.Pressure) FlowBetweenAirVolumes(car.BrakePipe, supply2, 5.0);
-  if (CockOpen(9881)) FlowBetweenAirVolumes(mainReservoir, supply1, 5.0);
-  if (CockOpen(9882)) FlowBetweenAirVolumes(mainReservoir, supply2, 5.0);
+  if (CockIsOpen(9931) && supply1.Pressure < car.BrakePipe.Pressure) FlowBetweenAirVolumes(car.BrakePipe, supply1, 5.0);
+  if (CockIsOpen(9932) && supply2.Pressure < car.BrakePipe.Pressure) FlowBetweenAirVolumes(car.BrakePipe, supply2, 5.0);
+  if (CockIsOpen(9881)) FlowBetweenAirVolumes(mainReservoir, supply1, 5.0);
+  if (CockIsOpen(9882)) FlowBetweenAirVolumes(mainReservoir, supply2, 5.0);
 
   // The electro-pneumatic brake's contacts follow the driver's valve.
-  SetContact(3620, EptCommand > 0);
-  SetContact(322, EptCommand == 2);
+  SetElementContact(3620, EptCommand > 0);
+  SetElementContact(322, EptCommand == 2);
 
-  if (CockOpen(983)) {
-    if (SchemeSettled.load(std::memory_order_relaxed) != 0) {
+  if (CockIsOpen(983)) {
+    if (SchemeIsSettled()) {
       Chs4tAirDistributorMode = E(30510).Flow;
       if (E(30520).Flow == 1) Chs4tAirDistributorMode = 2;
     }
@@ -189,9 +170,9 @@ void Chs4tStepPneumatics() {
 
   TAirVolume& v937 = AirVolumeById(937);
   TAirVolume& v910 = AirVolumeById(910);
-  if (CockOpen(1002)) FlowBetweenAirVolumes(car.AuxReservoir, v937, 5.0);
-  if (CockOpen(1021)) FlowBetweenAirVolumes(independent, v937, 5.0);
-  if (!CockOpen(1002) && !CockOpen(1021)) VentAirVolume(v937, 5.0);
+  if (CockIsOpen(1002)) FlowBetweenAirVolumes(car.AuxReservoir, v937, 5.0);
+  if (CockIsOpen(1021)) FlowBetweenAirVolumes(independent, v937, 5.0);
+  if (!CockIsOpen(1002) && !CockIsOpen(1021)) VentAirVolume(v937, 5.0);
   // The high-speed stage: from 80 km/h the relay gives up to three times the demand.
   if (std::fabs(orv::Shared(Wheelsets[1].WheelSpeedKmh)) < 80.0f)
     VentAirVolume(v910, 5.0);
@@ -200,7 +181,7 @@ void Chs4tStepPneumatics() {
 
   TAirVolume& relay1 = AirVolumeById(9352);
   TAirVolume& relay2 = AirVolumeById(9322);
-  RegulateAirPressure(9911, supply1, relay1, (2.0 * v910.Pressure + 1.0) * Pressure(3480), 10.0f);
+  RegulateAirPressure(9911, supply1, relay1, (2.0 * v910.Pressure + 1.0) * VolumePressure(3480), 10.0f);
   RegulateAirPressure(9912, supply2, relay2, relay1.Pressure, 10.0f);
 
   // Each bogie's cylinder takes the higher of its relay's copy and the independent-brake line.
@@ -208,9 +189,9 @@ void Chs4tStepPneumatics() {
                             std::int32_t copyId, std::int32_t cylinderId) {
     TAirVolume& copy = AirVolumeById(copyId);
     TAirVolume& cyl = AirVolumeById(cylinderId);
-    if (CockOpen(relayCock)) SetPressure(copy, orv::Shared(relay.Pressure));
+    if (CockIsOpen(relayCock)) SetVolumePressure(copy, orv::Shared(relay.Pressure));
     if (copy.Pressure >= independent.Pressure) FlowBetweenAirVolumes(copy, cyl, 10.0);
-    if (CockOpen(independentCock) && independent.Pressure >= copy.Pressure)
+    if (CockIsOpen(independentCock) && independent.Pressure >= copy.Pressure)
       FlowBetweenAirVolumes(independent, cyl, 10.0);
   };
   cylinder(9901, 9841, relay1, 9391, 9111);
@@ -219,27 +200,27 @@ void Chs4tStepPneumatics() {
   TAirVolume& controlAir = AirVolumeById(903);
   TAirVolume& pantographSupply = AirVolumeById(9171);
   TAirVolume& mainSwitchReservoir = AirVolumeById(906);
-  if (CockOpen(982) && controlAir.Pressure < 5.0f) FlowBetweenAirVolumes(mainReservoir, controlAir, 15.0);
-  if (CockOpen(985) && mainReservoir.Pressure > pantographSupply.Pressure)
+  if (CockIsOpen(982) && controlAir.Pressure < 5.0f) FlowBetweenAirVolumes(mainReservoir, controlAir, 15.0);
+  if (CockIsOpen(985) && mainReservoir.Pressure > pantographSupply.Pressure)
     FlowBetweenAirVolumes(mainReservoir, pantographSupply, 15.0);
-  if (CockOpen(998)) SetPressure(AirVolumeById(808), orv::Shared(pantographSupply.Pressure));
-  if (CockOpen(986)) FlowBetweenAirVolumes(pantographSupply, mainSwitchReservoir, 20.0);
+  if (CockIsOpen(998)) SetVolumePressure(AirVolumeById(808), orv::Shared(pantographSupply.Pressure));
+  if (CockIsOpen(986)) FlowBetweenAirVolumes(pantographSupply, mainSwitchReservoir, 20.0);
 
-  if (CockOpen(99911)) VentAirVolume(car.AuxReservoir, 25.0);
-  if (CockOpen(99912)) VentAirVolume(pantographSupply, 10.0);
-  if (CockOpen(99913)) VentAirVolume(mainSwitchReservoir, 10.0);
+  if (CockIsOpen(99911)) VentAirVolume(car.AuxReservoir, 25.0);
+  if (CockIsOpen(99912)) VentAirVolume(pantographSupply, 10.0);
+  if (CockIsOpen(99913)) VentAirVolume(mainSwitchReservoir, 10.0);
 
   // The governors of the compressors (7.5 / 9.0 bar) and of the auxiliary compressor (8.0 / 8.5).
-  Governor(43012, Pressure(902), 7.5f, 9.0f);
-  Governor(80812, Pressure(808), 8.0f, 8.5f);
+  Governor(43012, VolumePressure(902), 7.5f, 9.0f);
+  Governor(80812, VolumePressure(808), 8.0f, 8.5f);
 
   // The air-driven reversers and mode switches follow their cylinder pairs.
-  Follow(Bogies[1].Direction, Pressure(31311), Pressure(31312));
-  Follow(Bogies[2].Direction, Pressure(31322), Pressure(31321));
-  Follow(Bogies[1].TractionEnabled, Pressure(71211), Pressure(71221));
-  Follow(Bogies[2].TractionEnabled, Pressure(71212), Pressure(71222));
-  orv::SetShared(s.Sanding, static_cast<std::uint8_t>(Pressure(4711) > 2.0f ? 1 : 0));
-  SetContact(37734, !Closed(37712));
+  Follow(Bogies[1].Direction, VolumePressure(31311), VolumePressure(31312));
+  Follow(Bogies[2].Direction, VolumePressure(31322), VolumePressure(31321));
+  Follow(Bogies[1].TractionEnabled, VolumePressure(71211), VolumePressure(71221));
+  Follow(Bogies[2].TractionEnabled, VolumePressure(71212), VolumePressure(71222));
+  orv::SetShared(s.Sanding, static_cast<std::uint8_t>(VolumePressure(4711) > 2.0f ? 1 : 0));
+  SetElementContact(37734, !ElementClosed(37712));
 
   VentAirVolume(mainSwitchReservoir, 0.5);
   VentAirVolume(mainReservoir, 1.0);
@@ -247,6 +228,6 @@ void Chs4tStepPneumatics() {
     PlaySlot(kSlotSafetyValve, 1.0f);
     VentAirVolume(mainReservoir, 5.0);
   }
-  if (CockOpen(9991)) VentAirVolume(mainReservoir, 10.0);
-  if (CockOpen(9993)) VentAirVolume(mainReservoir, 10.0);
+  if (CockIsOpen(9991)) VentAirVolume(mainReservoir, 10.0);
+  if (CockIsOpen(9993)) VentAirVolume(mainReservoir, 10.0);
 }

@@ -99,16 +99,6 @@ constexpr std::array<std::size_t, 12> kSignalLampSlots = {9, 10, 11, 12, 13, 15,
 constexpr std::array<std::uint32_t, 12> kSignalLampElements = {4240, 3360, 3380, 8890, 8880, 3810,
                                                                8040, 4600, 4370, 4390, 4480, 4500};
 
-bool Settled() {
-  return SchemeSettled.load(std::memory_order_acquire) == 1;
-}
-const TCircuitElement& E(std::uint32_t id) {
-  return ElementById(id);
-}
-double& Shown(std::size_t slot) {
-  return CabAnimValues[slot];
-}
-
 // One part with the desk texture at frame 1, scale 1, opaque and untinted unless told otherwise.
 void Part(int model, double x, double y, double z, double ax, double ay, double az, int frame = 1,
           std::uint8_t alpha = 255, TEngineColor colour = kWhite, std::uint32_t texture = 0, double scale = 1.0) {
@@ -152,12 +142,12 @@ void DrawCocksAndButtons() {
 // The handle's frame and height change at the running positions; its angle follows smoothly.
 void DrawHandles() {
   const int handle = CabControlPosition(34021);
-  double& controller = Shown(kControllerAngle);
+  double& controller = CabAnimValues[kControllerAngle];
   SmoothToward(controller, handle < 5 ? 15.0 * handle : 10.0 * (handle - 4), FrameScale);
   const bool running = handle >= 5;
   Part(kController, 0.45, 8.823, running ? 3.045 : 3.075, -8, 0, std::trunc(controller), running ? 1 : 0);
   Part(kBrakeSwitchHandle, 0.725, 8.878, 3.037, 12 - 20 * CabControlPosition(324), 0, 0);
-  double& reverser = Shown(kReverserAngle);
+  double& reverser = CabAnimValues[kReverserAngle];
   SmoothToward(reverser, 30.0 * (1 - CabControlPosition(3401)), FrameScale);
   Part(kReverser, 0.235, 8.832, 3.035, -8, 0, std::nearbyint(reverser));
 }
@@ -167,12 +157,12 @@ double SelectorTarget(std::uint32_t high, std::uint32_t low) {
 }
 
 void DrawSelectors() {
-  if (Settled()) {
-    SmoothToward(Shown(kSelector1), SelectorTarget(3782, 3781), 2.0 * FrameScale);
-    SmoothToward(Shown(kSelector2), SelectorTarget(4311, 4310), 2.0 * FrameScale);
+  if (SchemeIsSettled()) {
+    SmoothToward(CabAnimValues[kSelector1], SelectorTarget(3782, 3781), 2.0 * FrameScale);
+    SmoothToward(CabAnimValues[kSelector2], SelectorTarget(4311, 4310), 2.0 * FrameScale);
   }
-  Part(kSelector, 0.028, 8.992, 3.067, -8, 0, Shown(kSelector1));
-  Part(kSelector, -0.465, 9.108, 3.195, -54.6, 0, Shown(kSelector2));
+  Part(kSelector, 0.028, 8.992, 3.067, -8, 0, CabAnimValues[kSelector1]);
+  Part(kSelector, -0.465, 9.108, 3.195, -54.6, 0, CabAnimValues[kSelector2]);
 }
 
 void DrawPacketSwitches() {
@@ -203,21 +193,26 @@ void DrawPressureNeedles() {
 
 void DrawIndicatorAndMeters() {
   const TLocoSection& s = LocoSections[1];
-  if (Settled()) {
-    SmoothToward(Shown(kPositionValue), E(3330).Flow == 1 ? Shared(s.ControllerPosition) : 6.0, FrameScale);
-    SmoothToward(Shown(kBatteryCurrent), Shared(s.ChargeRate), 2.0);
-    SmoothToward(Shown(kBatteryVoltage), E(8710).Potential * Shared(s.BatteryVoltage), 3.0);
+  if (SchemeIsSettled()) {
+    SmoothToward(CabAnimValues[kPositionValue], E(3330).Flow == 1 ? Shared(s.ControllerPosition) : 6.0, FrameScale);
+    SmoothToward(CabAnimValues[kBatteryCurrent], Shared(s.ChargeRate), 2.0);
+    SmoothToward(CabAnimValues[kBatteryVoltage], E(8710).Potential * Shared(s.BatteryVoltage), 3.0);
   }
   const Chs4CabPlace& indicator = Chs4tPositionIndicator;
-  Part(kPositionNeedle, indicator.X, indicator.Y, indicator.Z, indicator.RX, 138 - 9.9 * Shown(kPositionValue), 0);
+  Part(kPositionNeedle, indicator.X, indicator.Y, indicator.Z, indicator.RX, 138 - 9.9 * CabAnimValues[kPositionValue],
+       0);
   const double voltmeter = GaugeNeedle(10);
   // The charge ammeter's needle rests against its stop at 121 degrees.
-  const double chargeAngle = std::min(2.02 * -Shown(kBatteryCurrent), 121.0);
+  const double chargeAngle = std::min(2.02 * -CabAnimValues[kBatteryCurrent], 121.0);
   const std::array<double, 8> angles = {
-      118 - 0.119 * GaugeNeedle(9),        118 - 0.119 * GaugeNeedle(8),
-      117 - 0.237 * GaugeNeedle(7),        voltmeter > 7.7 ? 180 - 7.43 * voltmeter : 122.789,
-      117 - 2.35 * GaugeNeedle(12) / 2,    chargeAngle,
-      121 - 2.41 * Shown(kBatteryVoltage), 120 - 2.4 * Shared(ControlVoltmeterValue),
+      118 - 0.119 * GaugeNeedle(9),
+      118 - 0.119 * GaugeNeedle(8),
+      117 - 0.237 * GaugeNeedle(7),
+      voltmeter > 7.7 ? 180 - 7.43 * voltmeter : 122.789,
+      117 - 2.35 * GaugeNeedle(12) / 2,
+      chargeAngle,
+      121 - 2.41 * CabAnimValues[kBatteryVoltage],
+      120 - 2.4 * Shared(ControlVoltmeterValue),
   };
   for (std::size_t k = 0; k < angles.size(); ++k)
     Part(kMeterNeedle, Chs4tMeterX[k], Chs4tMeterY, Chs4tMeterZ, Chs4tMeterTurnX, angles[k], 0);
@@ -232,24 +227,25 @@ void DrawCabLightAndEpt() {
     Part(kBacklight, 0, 0, 0, 0, 0, 0, 1,
          static_cast<std::uint8_t>(static_cast<std::int64_t>(std::nearbyint(70 * intensity))), kWhite,
          UnitTexture(kBacklightTexture));
-  if (Settled()) {
+  if (SchemeIsSettled()) {
     const bool powered = E(8963).Potential == 1;
     SetShared(EptPower, static_cast<std::int8_t>(powered ? 1 : 0));
     const std::int8_t command = Shared(EptCommand);
-    SmoothToward(Shown(kEptSupply), powered ? 255.0 : 0.0, FrameScale);
-    SmoothToward(Shown(kEptLap), powered && command == 1 ? 255.0 : 0.0, FrameScale);
-    SmoothToward(Shown(kEptBrake), powered && command == 2 ? 255.0 : 0.0, FrameScale);
+    SmoothToward(CabAnimValues[kEptSupply], powered ? 255.0 : 0.0, FrameScale);
+    SmoothToward(CabAnimValues[kEptLap], powered && command == 1 ? 255.0 : 0.0, FrameScale);
+    SmoothToward(CabAnimValues[kEptBrake], powered && command == 2 ? 255.0 : 0.0, FrameScale);
   }
   for (int k = 0; k < 3; ++k) {
-    const auto alpha = static_cast<std::uint8_t>(static_cast<std::int64_t>(std::nearbyint(Shown(kEptSupply + k))));
+    const auto alpha =
+        static_cast<std::uint8_t>(static_cast<std::int64_t>(std::nearbyint(CabAnimValues[kEptSupply + k])));
     Part(kFirstEptLamp + k, 0, 0, 0, 0, 0, 0, 1, alpha);
   }
 }
 
 void DrawSignalLamps() {
-  const bool settled = Settled();
+  const bool settled = SchemeIsSettled();
   for (std::size_t k = 0; k < kSignalLampSlots.size(); ++k) {
-    double& value = Shown(kSignalLampSlots[k]);
+    double& value = CabAnimValues[kSignalLampSlots[k]];
     if (settled) SmoothToward(value, 255.0 * E(kSignalLampElements[k]).Flow, FrameScale);
     const auto alpha = static_cast<std::uint8_t>(static_cast<std::int64_t>(std::nearbyint(value)));
     Part(kFirstSignalLamp + static_cast<int>(k), 0, 0, 0, 0, 0, 0, 1, alpha);
@@ -326,7 +322,7 @@ void DeskIndicator() {
   const PagePoint c = OnPage(18, 562, 44);
   Vx.DrawCircle2D_Fill(c.x, c.y, 15, 0xCCCCCC, 255);
   Vx.DrawCircle2D(c.x, c.y, 15, kBlack, 255);
-  const double a = (Shown(kSelector1) + 31) * 3.14159265358979323846 / 180.0;
+  const double a = (CabAnimValues[kSelector1] + 31) * 3.14159265358979323846 / 180.0;
   const int dx = RoundEven(15 * std::cos(a)), dy = RoundEven(15 * std::sin(a));
   Vx.DrawLine2D(c.x - dx, c.y - dy, c.x + dx, c.y + dy, kBlack, 255, 8.0, 0);
 }
@@ -424,7 +420,7 @@ void WallBehindCab1() {
   static constexpr std::array<int, 18> kYx = {740,  784,  827,  870,  913,  956,  1000, 1043, 1086,
                                               1129, 1173, 1216, 1259, 1302, 1346, 1388, 1431, 1473};
   const auto rowElement = [](int first, int n) { return static_cast<std::uint32_t>(first * 10 + n) * 10; };
-  if (Settled()) {
+  if (SchemeIsSettled()) {
     for (std::size_t k = 0; k < kBoxes.size(); ++k)
       Chs4tPanelLampStates[0][k] = static_cast<std::int8_t>(E(kBoxes[k].element).Flow);
     for (int n = 1; n <= 18; ++n) {
@@ -511,7 +507,7 @@ void Chs4tDrawCab() {
   DrawEpkValve(CabControlPosition(1505), AirCockOpen(10011), AirCockOpen(9771), 1.33f, 7.794f, 2.739f, -90);
   DrawKonModel(1.33f, 7.794f, 2.739f, -90);
   DrawCocksAndButtons();
-  if (Settled()) Shown(kKlubSupply) = E(15034).Potential;
+  if (SchemeIsSettled()) CabAnimValues[kKlubSupply] = E(15034).Potential;
   const Chs4CabPlace& klub = Chs4tKlubUnit;
   DrawKlubUnit(static_cast<float>(klub.X), static_cast<float>(klub.Y), static_cast<float>(klub.Z),
                static_cast<float>(klub.RZ));
@@ -528,10 +524,11 @@ void Chs4tDrawCab() {
   const Chs4CabPlace& lamps = Chs4tKlubSignalLamps;
   DrawKlubSignalLamps(static_cast<std::int8_t>(Shared(CabSignalLamp)), static_cast<float>(lamps.X),
                       static_cast<float>(lamps.Y), static_cast<float>(lamps.Z), 0, 0);
-  DrawKlubDisplay(
-      static_cast<std::uint8_t>(CabControlPosition(1505)), static_cast<std::uint8_t>(std::trunc(Shown(kKlubSupply))),
-      static_cast<std::int8_t>(1 - CabControlPosition(3401)), static_cast<float>(klub.X), static_cast<float>(klub.Y),
-      static_cast<float>(klub.Z), static_cast<float>(klub.RZ), VolumePressure(9091));
+  DrawKlubDisplay(static_cast<std::uint8_t>(CabControlPosition(1505)),
+                  static_cast<std::uint8_t>(std::trunc(CabAnimValues[kKlubSupply])),
+                  static_cast<std::int8_t>(1 - CabControlPosition(3401)), static_cast<float>(klub.X),
+                  static_cast<float>(klub.Y), static_cast<float>(klub.Z), static_cast<float>(klub.RZ),
+                  VolumePressure(9091));
   DrawCabLightAndEpt();
   DrawSignalLamps();
   orv::Gl.AlphaTest(false);

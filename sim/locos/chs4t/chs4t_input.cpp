@@ -11,6 +11,7 @@
 #include "sim/locos/chs4t/chs4t.h"
 #include "sim/locos/shared/chs4_family.h"
 #include "sim/locos/shared/unit_keys.h"
+#include "sim/locos/shared/unit_tables.h"
 
 namespace {
 
@@ -21,30 +22,19 @@ constexpr int F = 0x46, Comma = 0xBC, Period = 0xBE;
 constexpr int kClickSlot = 28;
 constexpr std::uint8_t kSwitchRepeatTicks = 8;
 
-bool LeftButton() {
-  return Vx.IsLeftMouseButtonPressed && Vx.IsLeftMouseButtonPressed() != 0;
-}
-
-// The control with this id, or nullptr when the unit registered none.
-TCabControl* Control(std::uint32_t id) {
-  const std::int32_t i = ControlIndexOf(id);
-  if (i <= 0 || static_cast<std::size_t>(i) >= CabControls.size()) return nullptr;
-  return &CabControls[static_cast<std::size_t>(i)];
-}
-
 void SetPosition(TCabControl& c, int position) {
   orv::SetShared(c.Position, static_cast<std::int8_t>(position));
 }
 
 // 414 rests at 1: let go at 0 (neither its key F nor the mouse holding it), it springs back.
 void FanSwitchSpring() {
-  TCabControl* c = Control(414);
-  if (c && !UnitKeyHeld(vk::F) && orv::Shared(c->Position) == 0 && !LeftButton()) SetPosition(*c, 1);
+  TCabControl* c = CabControlById(414);
+  if (c && !UnitKeyHeld(vk::F) && orv::Shared(c->Position) == 0 && !LeftButtonHeld()) SetPosition(*c, 1);
 }
 
 // ',' and '.' step the braking switch 324; its top position springs back once '.' is let go.
 void BrakingSwitch() {
-  TCabControl* c = Control(324);
+  TCabControl* c = CabControlById(324);
   if (!c) return;
   const std::int8_t p = orv::Shared(c->Position);
   if (UnitKeyHeld(vk::Comma) && c->RepeatTimer == 0 && p > 0) {

@@ -24,6 +24,7 @@
 #include "sim/core/widgets.h"
 #include "sim/locos/chs4t/chs4t.h"
 #include "sim/locos/shared/notching_drum.h"
+#include "sim/locos/shared/unit_keys.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/main/lighting.h"
 #include "sim/world/world_drawing.h"
@@ -37,38 +38,8 @@ constexpr int kSlotCompressors = 26, kSlotHorn = 27, kSlotLouvres = 29;
 // From this locomotive number on, the controller's group contacts switch at the higher positions.
 constexpr std::int16_t kFirstHighThresholdNumber = 478;
 
-TCircuitElement& E(std::uint32_t id) {
-  return ElementById(id);
-}
-bool Energised(std::uint32_t id) {
-  return E(id).Potential == 1;
-}
-bool Declared(std::uint32_t id) {
-  return ElementIndexOf(id) > 0;
-}
-
-TLocoSection& Section() {
-  return LocoSections[1];
-}
-float Controller() {
-  return orv::Shared(Section().ControllerPosition);
-}
-float LineVoltage() {
-  return orv::Shared(Section().LineVoltage);
-}
-float MotorCurrent(int wheelset) {
-  return orv::Shared(Wheelsets[static_cast<std::size_t>(wheelset)].MotorCurrent);
-}
 float WheelSpeed(int wheelset) {
   return orv::Shared(Wheelsets[static_cast<std::size_t>(wheelset)].WheelSpeedKmh);
-}
-
-// The thermal element of this circuit id, or nullptr when none is registered.
-TThermalElement* Thermal(std::uint32_t id) {
-  if (id > static_cast<std::uint32_t>(MaxThermalElementId)) return nullptr;
-  const std::int32_t i = ThermalElementIndex[id];
-  if (i <= 0 || static_cast<std::size_t>(i) >= ThermalElements.size()) return nullptr;
-  return &ThermalElements[static_cast<std::size_t>(i)];
 }
 
 // The breaker with this circuit id, or nullptr when none is registered.
@@ -89,8 +60,8 @@ void StepDrum() {
   const NotchingDrumMove move = NextNotchingDrumPosition(drum, Chs4tDrumCylinder1Pressure, Chs4tDrumCylinder2Pressure);
   if (move.Step == 0) return;
   Chs4tDrumPosition.store(move.To, std::memory_order_relaxed);
-  const double next = static_cast<double>(Controller()) + 0.25 * move.Step;
-  orv::SetShared(Section().ControllerPosition, static_cast<float>(next));
+  const double next = static_cast<double>(LeadController()) + 0.25 * move.Step;
+  orv::SetShared(LeadSection().ControllerPosition, static_cast<float>(next));
 }
 
 // The drum motor's air puff on arriving at a half position.
@@ -104,18 +75,18 @@ void DrumSound() {
 
 // Element 153 is no element of the ChS4T's circuits: its state is that of the placeholder record.
 void HeatElement153() {
-  TThermalElement* t = Thermal(153);
+  TThermalElement* t = ThermalElementById(153);
   if (!t) return;
   const float temperature = orv::Shared(t->Temperature);
-  if (Controller() == 0.25f) {
-    if (Energised(153) && temperature < 100) orv::SetShared(t->Temperature, temperature + 10);
+  if (LeadController() == 0.25f) {
+    if (ElementLive(153) && temperature < 100) orv::SetShared(t->Temperature, temperature + 10);
   } else if (temperature > 0) {
     orv::SetShared(t->Temperature, temperature - 10);
   }
 }
 
 void ControllerAndDrumContacts() {
-  const float p = Controller();
+  const float p = LeadController();
   const std::int32_t d = Chs4tDrumPosition.load(std::memory_order_relaxed);
   const bool high = static_cast<std::int16_t>(Chs4tLocoNumber) >= kFirstHighThresholdNumber;
   SetElementContact(151113, p == 0);
@@ -155,10 +126,10 @@ void WhistleAndHorn() {
 }
 
 void Headlight() {
-  const double u = orv::Shared(Section().BatteryVoltage) / 56.0;
+  const double u = orv::Shared(LeadSection().BatteryVoltage) / 56.0;
   double level = 0;
-  if (Energised(651)) level = u * u * 0.25;
-  if (Energised(652)) level = u * u * 0.5;
+  if (ElementLive(651)) level = u * u * 0.25;
+  if (ElementLive(652)) level = u * u * 0.5;
   level *= E(6130).Potential;
   orv::SetShared(HeadlightSwitch, level);
 }
@@ -167,15 +138,15 @@ void Compressors() {
   TAirVolume& mainReservoir = AirVolumeById(902);
   double gain = 0;
   const auto pump = [&](bool running, std::uint32_t interlock, double g) {
-    running = running && LineVoltage() > 12.0f;
+    running = running && LeadLineVoltage() > 12.0f;
     if (running) {
       SetVolumePressure(mainReservoir, orv::Shared(mainReservoir.Pressure) + 0.004f);
-      orv::SetShared(Section().EnergyMeter, orv::Shared(Section().EnergyMeter) + 2.83e-05f);
+      orv::SetShared(LeadSection().EnergyMeter, orv::Shared(LeadSection().EnergyMeter) + 2.83e-05f);
       gain = g;
     }
     SetElementContact(interlock, !running);
   };
-  pump(Energised(2480), 44712, 0.4);
+  pump(ElementLive(2480), 44712, 0.4);
   pump(E(2430).Flow == 1, 44612, 0.8);
   SetSlotState(1, kSlotCompressors, gain);
 }
@@ -183,7 +154,7 @@ void Compressors() {
 // The field-weakening contactors give the step; the traction model knows steps 0 to 5 only.
 void FieldWeakening() {
   const int step = (ElementClosed(61012) ? 1 : 0) + (ElementClosed(62012) ? 2 : 0) + (ElementClosed(63012) ? 3 : 0);
-  orv::SetShared(Section().FieldWeakeningStep, static_cast<float>(std::min(step, 5)));
+  orv::SetShared(LeadSection().FieldWeakeningStep, static_cast<float>(std::min(step, 5)));
 }
 
 void Louvres() {
@@ -200,7 +171,7 @@ void SafetyDevice() {
   const float speed = WheelSpeed(1);
   UpdateKlubDevice(power, supply, static_cast<std::int8_t>(1 - CabControlPosition(3401)), speed,
                    static_cast<std::uint8_t>(orv::Shared(VigilanceButton1)),
-                   static_cast<std::uint8_t>(orv::Shared(VigilanceButton2)), Section().Brake.BrakePipe,
+                   static_cast<std::uint8_t>(orv::Shared(VigilanceButton2)), LeadSection().Brake.BrakePipe,
                    AirVolumeById(902), AirCockOpen(9771), AirCockOpen(10011));
   CheckKonTrip(power, static_cast<std::uint8_t>(E(15020).Potential), VolumePressure(9111), std::fabs(speed));
 }
@@ -234,16 +205,16 @@ void Chs4tBuildHintLine() {
   if (CabControlPosition(420) == 3) line = text(169) + " R";
   if (!ElementClosed(1) && !ElementClosed(2)) line = text(170) + " Shift+O";
   if (mainSwitchOpen) line = text(172) + " Shift+P";
-  if (mainSwitchOpen && Controller() > 0) line = text(175) + " E";
-  if (MotorCurrent(1) > 1200) line = text(176) + " D";
+  if (mainSwitchOpen && LeadController() > 0) line = text(175) + " E";
+  if (MotorCurrentOf(1) > 1200) line = text(176) + " D";
   if (ElementClosed(85234)) line = text(182);
   HintLine.Set(line);
-  BuildCommonHints(60, " E", 27, Controller());
+  BuildCommonHints(60, " E", 27, LeadController());
 }
 
 void Chs4tStepEquipment() {
   if (!Professional) Chs4tBuildHintLine();
-  const bool aboveZero = Controller() > 0;
+  const bool aboveZero = LeadController() > 0;
   SetElementContact(1521, aboveZero);
   SetElementContact(1522, aboveZero);
   StepDrum();
@@ -252,8 +223,9 @@ void Chs4tStepEquipment() {
   ControllerAndDrumContacts();
   MainSwitchAuxiliaryContacts();
   WhistleAndHorn();
-  if (Declared(25312)) SetElementContact(25312, !(Energised(2600) && Energised(2610) && LineVoltage() > 19.0f));
-  if (Declared(26612)) {
+  if (ElementDeclared(25312))
+    SetElementContact(25312, !(ElementLive(2600) && ElementLive(2610) && LeadLineVoltage() > 19.0f));
+  if (ElementDeclared(26612)) {
     SetElementContact(26612, false);
     SetElementContact(26734, false);
   }
@@ -263,7 +235,7 @@ void Chs4tStepEquipment() {
   SetSlotState(1 - mainSwitch, kSlotMainSwitchOff, 0.7);
   SetSlotState(E(8120).Flow, kSlotAuxCompressor, 0.1);
   Compressors();
-  SetElementContact(8511, LineVoltage() > 19.0f);
+  SetElementContact(8511, LeadLineVoltage() > 19.0f);
   orv::SetShared(ScreenDimLevel, static_cast<std::uint8_t>(E(6540).Flow));
   FieldWeakening();
   const float brake = VolumePressure(3580) / 4.0f;
@@ -293,18 +265,18 @@ void Chs4tStepOutputs() {
     for (std::size_t k = 0; k < kCams.size(); ++k) SetElementContact(kCams[k], row[k]);
   }
 
-  TLocoSection& s = Section();
+  TLocoSection& s = LeadSection();
   orv::SetShared(Chs4tLoadAmmeterValue,
                  orv::Shared(s.ChargeRate) > 0 ? static_cast<float>(orv::Shared(ElectricalLoad)) : 0.0f);
 
-  const bool live = LineVoltage() > 19.0f;
+  const bool live = LeadLineVoltage() > 19.0f;
   double target = 0;
   for (std::uint32_t fan : {2390, 2400, 2230, 2440, 2450})
     if (E(fan).Flow == 1 && live) target += 0.2;
   if (E(2240).Flow == 1 && live) target += 0.1;
   RampSlotGain(kSlotFans, target / 2, 0.02f);
 
-  if (SchemeSettled.load(std::memory_order_acquire) != 0) {
+  if (SchemeIsSettled()) {
     struct Light {
       std::uint32_t element;
       float x, y, z;
@@ -337,7 +309,7 @@ void Chs4tStepOutputs() {
   // A pantograph near the contact wire while the other is lower draws an arc; a higher motor
   // current widens that band.
   if (!WeakComputer) {
-    const double w = MotorCurrent(1) / 7500.0 + 0.01;
+    const double w = MotorCurrentOf(1) / 7500.0 + 0.01;
     const double h1 = orv::Shared(s.PantographSymbols[0].Raised);
     const double h2 = orv::Shared(s.PantographSymbols[1].Raised);
     const bool arc = (std::fabs(h1 - 0.7) < w && h2 < 0.7) || (std::fabs(h2 - 0.7) < w && h1 < 0.7);
@@ -351,10 +323,10 @@ void Chs4tStepOutputs() {
 }
 
 void Chs4tStepEverySecond() {
-  TLocoSection& s = Section();
+  TLocoSection& s = LeadSection();
   const float u1 = orv::Shared(Bogies[1].Setpoint), u2 = orv::Shared(Bogies[2].Setpoint);
   std::array<float, 7> current{};
-  for (int k = 1; k <= 6; ++k) current[static_cast<std::size_t>(k)] = MotorCurrent(k);
+  for (int k = 1; k <= 6; ++k) current[static_cast<std::size_t>(k)] = MotorCurrentOf(k);
   const float lastSecond = static_cast<float>(
       ((current[1] + current[2] + current[3]) * u1 + (current[4] + current[5] + current[6]) * u2) / 3600000.0);
   orv::SetShared(s.EnergyLastSecond, lastSecond);
@@ -372,9 +344,9 @@ void Chs4tStepEverySecond() {
       {2440, {319267, 319289, 321267, 321289}, 0.000417f},
       {2450, {0, 0, 0, 0}, 0.000283f},
   }};
-  const float linev = LineVoltage();
+  const float linev = LeadLineVoltage();
   for (const Fan& f : kFans) {
-    const bool running = Energised(f.motor) && linev > 19.0f;
+    const bool running = ElementLive(f.motor) && linev > 19.0f;
     if (f.relays[0] != 0) {
       for (std::size_t k = 0; k < f.relays.size(); ++k) SetElementContact(f.relays[k], (k % 2 == 1) == running);
     }
@@ -393,7 +365,7 @@ void Chs4tStepEverySecond() {
   static constexpr std::array<std::uint32_t, 6> kMotorsSecond = {5010, 5110, 5210, 5310, 5410, 5510};
   static constexpr std::array<float, 6> kDivisors = {1150, 1140, 1130, 1120, 1110, 1100};
   const auto setRate = [](std::uint32_t id, float TThermalElement::*field, float value) {
-    if (TThermalElement* t = Thermal(id)) orv::SetShared(t->*field, value);
+    if (TThermalElement* t = ThermalElementById(id)) orv::SetShared(t->*field, value);
   };
   for (std::size_t k = 0; k < kMotors.size(); ++k) {
     const float i = current[k + 1] / kDivisors[k];
@@ -421,7 +393,7 @@ void Chs4tStepEverySecond() {
     const std::uint32_t id = orv::Shared(Wheelsets[static_cast<std::size_t>(wheelset)].Id);
     TCircuitElement& motor = E(id);
     motor.Flow = static_cast<std::uint8_t>(2 * motor.Potential);
-    if (TThermalElement* t = Thermal(id))
+    if (TThermalElement* t = ThermalElementById(id))
       orv::SetShared(t->Temperature, orv::Shared(t->Temperature) + 4.0f * static_cast<float>(motor.Potential));
     SetElementContact(relay, true);
   };

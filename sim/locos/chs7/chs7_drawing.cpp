@@ -89,23 +89,13 @@ void Part(Model model, double x, double y, double z, double ax = 0, double ay = 
   Chs7DrawCabPart(UnitModel(model), UnitTexture(texture), 1, x, y, z, ax, ay, az, 1.0, alpha, colour, 1);
 }
 
-void DrawModelWith(Model model, Texture texture, std::uint8_t smoothing) {
-  Vx.SetTexture(UnitTexture(texture));
-  if (UnitModel(model) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(model)), 0, smoothing);
-}
-
-// Rounded to the nearest whole number, halves to the even one.
-double Nearest(double v) {
-  return std::nearbyint(v);
-}
-
 void DrawBodyAndShells() {
   if (CabViewX > 2.0 || CabViewX < -0.8 || CameraMode > 0) {
-    DrawModelWith(kBody, kBodyTexture, 1);
-    DrawModelWith(kRoof, kRoofTexture, 1);
+    DrawUnitModel(kBody, kBodyTexture, 1);
+    DrawUnitModel(kRoof, kRoofTexture, 1);
   }
-  DrawModelWith(kCabShell, kCabTexture, 1);
-  DrawModelWith(kDesk, kDeskTexture, 0);
+  DrawUnitModel(kCabShell, kCabTexture, 1);
+  DrawUnitModel(kDesk, kDeskTexture, 0);
   if (KlubInstalled != 0) {
     Vx.SetTexture(SharedTexture(kKlubBracketTexture));
     if (UnitModel(kKlubBracket) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(kKlubBracket)), 0, 0);
@@ -134,10 +124,10 @@ void DrawHandlesAndDials() {
   SmoothToward(dial1, 90.0 * Chs7BreakerClosed, 2 * f);
   SmoothToward(dial2, 90.0 * Chs7BreakerClosed2, 2 * f);
 
-  Part(kReverser, 0.273, 7.223, 3.06, -8.2, 0, Nearest(reverser));
+  Part(kReverser, 0.273, 7.223, 3.06, -8.2, 0, std::nearbyint(reverser));
   Part(kController, 0.464, 7.23, handle < 5 ? 3.048 : 3.018, -8.2, 0, std::trunc(controller));
-  Part(kDial, 0.027, 7.303, 3.08, -8.8, 0, Nearest(dial1));
-  Part(kDial, 0.089, 7.303, 3.08, -8.8, 0, Nearest(dial2));
+  Part(kDial, 0.027, 7.303, 3.08, -8.8, 0, std::nearbyint(dial1));
+  Part(kDial, 0.089, 7.303, 3.08, -8.8, 0, std::nearbyint(dial2));
   Part(kDial, -0.582, 7.47, 3.161, -57.5);
   Part(kDial, -0.267, 7.47, 3.161, -57.5);
 
@@ -161,7 +151,7 @@ bool CompressorOneRuns() {
 
 void DrawNeedles() {
   double& charging = CabAnimValues[kChargingNeedle];
-  if (SchemeSettled.load(std::memory_order_acquire) != 0) {
+  if (SchemeIsSettled()) {
     const double target = Shared(LocoSections[1].ChargingCurrent);
     charging += (target - charging) * 2.0 / TicksPerSecond;
   }
@@ -241,7 +231,7 @@ void DrawWindowGlass() {
   SetSceneLights(Shared(CabLightX), Shared(CabLightY), Shared(CabLightZ), CabLightColor,
                  static_cast<float>(Shared(CabLightIntensity)), 0);
   Vx.Color3D(0xFFFFFFFF, 254, 0, 0);
-  DrawModelWith(kWindows, kWindowTexture, 1);
+  DrawUnitModel(kWindows, kWindowTexture, 1);
   Vx.EndObj3D();
 }
 
@@ -288,7 +278,7 @@ void Chs7DrawSection(std::int32_t section) {
   Vx.RotateY(
       static_cast<float>(std::fabs(std::cos(1.2 * d * pi / 90)) * std::cos(1.2 * d * pi / 12) * TrainSpeedAbs / 90));
   Vx.RotateX(static_cast<float>(-LocoSections[2].Pitch * kRadToDeg));
-  DrawModelWith(kRoof2, kRoofTexture, 1);
+  DrawUnitModel(kRoof2, kRoofTexture, 1);
   DrawPantograph(0, -4.189f, 5.018f, 0, static_cast<float>(0.9 * GaugeNeedle(11)), 1.0f);
   static constexpr float kWheelsetY[4] = {-5.437f, -2.227f, 2.493f, 5.703f};
   for (int k = 5; k <= 8; ++k) DrawWheelset(k, 0, kWheelsetY[k - 5], 0.925f, 0);

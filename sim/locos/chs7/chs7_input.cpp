@@ -18,36 +18,26 @@ using orv::Shared;
 
 namespace {
 
-constexpr int kKeyShift = 0x10, kKeySpace = 0x20;
+constexpr int kKeySpace = 0x20;
 constexpr int kKeyA = 0x41, kKeyB = 0x42, kKeyC = 0x43, kKeyD = 0x44, kKeyE = 0x45, kKeyF = 0x46, kKeyH = 0x48,
               kKeyI = 0x49, kKeyO = 0x4F, kKeyP = 0x50, kKeyQ = 0x51, kKeyR = 0x52, kKeyS = 0x53, kKeyT = 0x54,
               kKeyV = 0x56, kKeyW = 0x57, kKeyX = 0x58, kKeyY = 0x59, kKeyBackslash = 0xDC;
 
 constexpr int kSlotClick = 21, kSlotWhistle = 24, kSlotHorn = 25, kSlotStep = 26, kSlotBlinds = 27;
 
-bool Held(int vk) {
-  return UnitKeyHeld(vk);
-}
-bool Shift() {
-  return Held(kKeyShift);
-}
 bool Running(float p) {
   return p == 20.0f || p == 38.0f || p == 56.0f;
-}
-
-void RequestClick() {
-  SetShared(MouseOverControl, std::uint8_t{1});
 }
 
 void Reverser(float p) {
   const std::int8_t direction = Shared(Bogies[1].Direction);
   const bool free = KeyRepeatLeft() == 0 && Chs7ControllerHandle == 0 && p == 0.0f;
-  if (Held(kKeyW) && free) {
+  if (UnitKeyHeld(kKeyW) && free) {
     HoldKeyRepeat(10);
     if (direction < 1) SetShared(Bogies[1].Direction, static_cast<std::int8_t>(direction + 1));
   }
   const std::int8_t now = Shared(Bogies[1].Direction);
-  if (Held(kKeyS) && KeyRepeatLeft() == 0 && Chs7ControllerHandle == 0 && p == 0.0f) {
+  if (UnitKeyHeld(kKeyS) && KeyRepeatLeft() == 0 && Chs7ControllerHandle == 0 && p == 0.0f) {
     HoldKeyRepeat(10);
     if (now > -1) SetShared(Bogies[1].Direction, static_cast<std::int8_t>(now - 1));
   }
@@ -55,20 +45,20 @@ void Reverser(float p) {
 
 void ControllerHandle() {
   if (KeyRepeatLeft() != 0 || Shared(Bogies[1].Direction) == 0 || Chs7ControllerHandle >= 5) return;
-  if (Held(kKeyA))
+  if (UnitKeyHeld(kKeyA))
     Chs7ControllerHandle = 1;
-  else if (Held(kKeyQ))
+  else if (UnitKeyHeld(kKeyQ))
     Chs7ControllerHandle = 2;
-  else if (Held(kKeyD))
+  else if (UnitKeyHeld(kKeyD))
     Chs7ControllerHandle = -1;
   else if (Chs7ControllerHandle != -2)
     Chs7ControllerHandle = 0;
-  if (Held(kKeyE)) Chs7ControllerHandle = -2;
+  if (UnitKeyHeld(kKeyE)) Chs7ControllerHandle = -2;
 }
 
 void FieldWeakening(float p) {
   const bool forward = Shared(Bogies[1].Direction) != 0;
-  if (Held(kKeyA) && Shift() && forward && Running(p) && KeyRepeatLeft() == 0) {
+  if (UnitKeyHeld(kKeyA) && ShiftHeld() && forward && Running(p) && KeyRepeatLeft() == 0) {
     HoldKeyRepeat(10);
     const std::int8_t handle = Chs7ControllerHandle;
     if (handle < 9) {
@@ -76,7 +66,7 @@ void FieldWeakening(float p) {
       PlaySlot(kSlotStep, 0.25f);
     }
   }
-  if (Held(kKeyD) && Shift() && forward && KeyRepeatLeft() == 0) {
+  if (UnitKeyHeld(kKeyD) && ShiftHeld() && forward && KeyRepeatLeft() == 0) {
     HoldKeyRepeat(10);
     const std::int8_t handle = Chs7ControllerHandle;
     if (handle > 5) {
@@ -101,17 +91,17 @@ struct Switch {
 // Shift with the key raises the switch, the key alone lowers it, one move per delay; the click
 // whenever it can still move that way. A momentary top position springs back once the key is up.
 void StepSwitch(const Switch& s) {
-  if (KeyRepeatLeft() == 0 && Held(s.key)) {
+  if (KeyRepeatLeft() == 0 && UnitKeyHeld(s.key)) {
     const std::int8_t v = *s.value;
-    const std::int8_t next =
-        Shift() ? (v < s.max ? static_cast<std::int8_t>(v + 1) : v) : (v > s.min ? static_cast<std::int8_t>(v - 1) : v);
+    const std::int8_t next = ShiftHeld() ? (v < s.max ? static_cast<std::int8_t>(v + 1) : v)
+                                         : (v > s.min ? static_cast<std::int8_t>(v - 1) : v);
     if (next != v) {
       *s.value = next;
       RequestClick();
     }
     HoldKeyRepeat(s.delay);
   }
-  if (s.springsBack && KeyRepeatLeft() == 0 && !Held(s.key) && *s.value == 2) *s.value = 1;
+  if (s.springsBack && KeyRepeatLeft() == 0 && !UnitKeyHeld(s.key) && *s.value == 2) *s.value = 1;
 }
 
 void Switches() {
@@ -124,21 +114,21 @@ void Switches() {
 }
 
 void Lights() {
-  if (Held(kKeyBackslash) && KeyRepeatLeft() == 0) {
+  if (UnitKeyHeld(kKeyBackslash) && KeyRepeatLeft() == 0) {
     const std::int8_t v = Chs7CabLightSwitch;
     const std::int8_t next =
-        Shift() ? (v < 2 ? static_cast<std::int8_t>(v + 1) : v) : (v > 0 ? static_cast<std::int8_t>(v - 1) : v);
+        ShiftHeld() ? (v < 2 ? static_cast<std::int8_t>(v + 1) : v) : (v > 0 ? static_cast<std::int8_t>(v - 1) : v);
     if (next != v) {
       Chs7CabLightSwitch = next;
       RequestClick();
     }
     HoldKeyRepeat(10);
   }
-  if (Held(kKeyH) && KeyRepeatLeft() == 0) {
+  if (UnitKeyHeld(kKeyH) && KeyRepeatLeft() == 0) {
     const double v = Shared(HeadlightSwitch);
     double next = v;
-    if (Shift() && v < 0.5) next = v + 0.25;
-    if (!Shift() && v > 0) next = v - 0.25;
+    if (ShiftHeld() && v < 0.5) next = v + 0.25;
+    if (!ShiftHeld() && v > 0) next = v - 0.25;
     if (next != v) {
       SetShared(HeadlightSwitch, next);
       RequestClick();
@@ -148,7 +138,7 @@ void Lights() {
 }
 
 void Blinds(float p) {
-  if (Held(kKeyY)) Chs7BlindsSwitch = Shift() ? 1 : 0;
+  if (UnitKeyHeld(kKeyY)) Chs7BlindsSwitch = ShiftHeld() ? 1 : 0;
   const bool between = (p > 0 && p < 20) || (p > 20 && p < 38) || (p > 38 && p < 56);
   const std::int8_t open = Chs7BlindsSwitch == 1 || between ? 1 : 0;
   if (open != Chs7BlindsOpen) {
@@ -170,14 +160,14 @@ void Chs7HandleInput() {
   FieldWeakening(p);
   Switches();
 
-  if (Held(kKeyV)) SetShared(EptPower, static_cast<std::int8_t>(Shift() ? 1 : 0));
-  if (Held(kKeyT)) Chs7RunDown = 1;
+  if (UnitKeyHeld(kKeyV)) SetShared(EptPower, static_cast<std::int8_t>(ShiftHeld() ? 1 : 0));
+  if (UnitKeyHeld(kKeyT)) Chs7RunDown = 1;
   Lights();
   Blinds(p);
-  SetShared(LocoSections[1].Sanding, static_cast<std::uint8_t>(Held(kKeyX) ? 1 : 0));
+  SetShared(LocoSections[1].Sanding, static_cast<std::uint8_t>(UnitKeyHeld(kKeyX) ? 1 : 0));
 
-  SetShared(WhistleOn, static_cast<std::uint8_t>(Held(kKeySpace) ? 1 : 0));
-  SetShared(HornOn, static_cast<std::uint8_t>(Held(kKeyB) ? 1 : 0));
+  SetShared(WhistleOn, static_cast<std::uint8_t>(UnitKeyHeld(kKeySpace) ? 1 : 0));
+  SetShared(HornOn, static_cast<std::uint8_t>(UnitKeyHeld(kKeyB) ? 1 : 0));
   SetSlotState(Shared(WhistleOn), kSlotWhistle, 1.0);
   SetSlotState(Shared(HornOn), kSlotHorn, 1.0);
 }

@@ -102,12 +102,7 @@ void Chs7BuildPneumatics() {
   RegisterAirVolume(17, 40, 0.0f);   // brake cylinder
   RegisterAirVolume(8, 1800, 6.0f);  // main reservoir
 
-  RegisterAirCock(3, 988, 702, 0, 0, 1, 0.15, 1);
-  EndCockId = 3;
-  RegisterAirCock(1, 0, 0, 0, 0, 0, 1.0, 1);
-  KeyCockId = 1;
-  RegisterAirCock(2, 33, 318, 0, 0, 1, 0.15, 1);
-  BrakePipeVentCockId = 2;
+  RegisterThreeAirCocks(988, 702, 33, 318, 0.15, false);
 
   const auto pressure = [](std::int32_t id) { return &AirVolumeById(id).Pressure; };
   TLocoSection& s1 = LocoSections[1];

@@ -35,31 +35,6 @@ constexpr int kSlotFans = 19, kSlotBreaker = 20, kSlotCompressor = 22, kSlotMoto
 constexpr int kKeyRelease = 0xBF;  // "/": the electro-pneumatic brake's release key
 constexpr float kTopPosition = 56.0f;
 
-TAirVolume& MainReservoir() {
-  return AirVolumeById(8);
-}
-
-float MotorCurrent(int wheelset) {
-  return wheelset <= WheelsetCount ? Shared(Wheelsets[static_cast<std::size_t>(wheelset)].MotorCurrent) : 0.0f;
-}
-
-float SumOfCurrents(int first) {
-  float sum = 0;
-  for (int k = first; k < first + 4; ++k) sum += MotorCurrent(k);
-  return sum;
-}
-
-// A gauge's needle as the window thread last moved it (0 for a gauge not registered).
-double Needle(int gauge) {
-  return gauge <= GaugeCount && static_cast<std::size_t>(gauge) < Gauges.size()
-             ? Shared(Gauges[static_cast<std::size_t>(gauge)].Needle)
-             : 0.0;
-}
-
-float LineVoltage() {
-  return Shared(LocoSections[1].LineVoltage);
-}
-
 bool Whole(float p) {
   return p == std::floor(p);
 }
@@ -105,14 +80,14 @@ void StepPantographTargets() {
 }
 
 void StepLineVoltage() {
-  const bool raised = Needle(10) > 0.9 || Needle(11) > 0.9;
+  const bool raised = GaugeNeedle(10) > 0.9 || GaugeNeedle(11) > 0.9;
   const double catenary = Shared(CatenaryVoltage);
   const bool dc = catenary > 1.0 && catenary < 5.0;
   SetShared(LocoSections[1].LineVoltage, raised && dc ? Shared(LineVoltageVolts) / 1000.0f : 0.0f);
 }
 
 bool CompressorRuns(std::int8_t compressorSwitch) {
-  return LineVoltage() > 2.0f && Chs7BreakerClosed == 1 &&
+  return LeadLineVoltage() > 2.0f && Chs7BreakerClosed == 1 &&
          (compressorSwitch * Chs7GovernorOn == 1 || compressorSwitch == 2);
 }
 
@@ -208,7 +183,7 @@ void Chs7StepEquipment() {
   SetLeadController(p);
 
   StepCabLight();
-  SetSlotState(1, kSlotMotors, SumOfCurrents(1) / 2500.0);
+  SetSlotState(1, kSlotMotors, MotorCurrentSum(1, 4) / 2500.0);
   SetShared(ChargerRunning, 1);
 }
 
@@ -253,7 +228,7 @@ void Chs7StepPneumatics() {
 }
 
 void Chs7StepOutputs() {
-  const float line = LineVoltage();
+  const float line = LeadLineVoltage();
   const std::int8_t fans = Chs7FanSwitch;
   const double closed = Chs7BreakerClosed;
   double fanTarget = 0;
@@ -262,7 +237,7 @@ void Chs7StepOutputs() {
   RampSlotGain(kSlotFans, fanTarget, 0.005f);
 
   const float p = LeadController();
-  const float i1 = MotorCurrent(1);
+  const float i1 = MotorCurrentOf(1);
   const auto show = [](float a1, float a2, float a3, float a4) {
     SetShared(Chs7Ammeter1, a1);
     SetShared(Chs7Ammeter2, a2);
@@ -279,8 +254,8 @@ void Chs7StepOutputs() {
     show(i1, i1, i1, i1);
 
   if (!WeakComputer) {
-    const double raise1 = Needle(10), raise2 = Needle(11);
-    const double last = MotorCurrent(WheelsetCount);
+    const double raise1 = GaugeNeedle(10), raise2 = GaugeNeedle(11);
+    const double last = MotorCurrentOf(WheelsetCount);
     const bool arc1 = std::fabs(raise1 - 0.7) <= i1 / 5000.0 + 0.01 && raise2 < 0.7;
     const bool arc2 = std::fabs(raise2 - 0.7) <= last / 5000.0 + 0.01 && raise1 < 0.7;
     SetShared(SceneLightsOff, static_cast<std::uint8_t>(arc1 || arc2 ? 1 : 0));
@@ -293,11 +268,11 @@ void Chs7StepEverySecond() {
   const float voltage = Shared(Bogies[1].Setpoint);
   for (int section = 1; section <= 2 && section <= LocoSectionCount; ++section) {
     TLocoSection& s = LocoSections[static_cast<std::size_t>(section)];
-    const float energy = SumOfCurrents(section == 1 ? 1 : 5) * voltage / 3600000.0f;
+    const float energy = MotorCurrentSum(section == 1 ? 1 : 5, 4) * voltage / 3600000.0f;
     SetShared(s.EnergyLastSecond, energy);
     SetShared(s.EnergyMeter, Shared(s.EnergyMeter) + energy);
   }
-  if (MotorCurrent(1) > 900.0f) {
+  if (MotorCurrentOf(1) > 900.0f) {
     Chs7BreakerClosed = 0;
     Chs7BreakerClosed2 = 0;
   }

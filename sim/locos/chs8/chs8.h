@@ -9,24 +9,24 @@
 inline constexpr std::uint16_t Chs8TypeCode = 812;
 
 // The kV meter's value (gauge 17): section 1's line voltage while element 8800 is energised.
-inline float Voltmeter = 0.0f;
+inline float Chs8VoltmeterValue = 0.0f;
 
 // The two air-driven notching drums: positions 10, 15 .. 45, cyclic; each step moves the
 // section's controller position by 0.25. The section-1 drum clicks on reaching 20 and 40.
-inline std::int32_t DrumPosition1 = 15;
-inline std::int32_t LastDrumPosition1 = 15;
-inline std::int32_t DrumPosition2 = 15;
+inline std::int32_t Chs8DrumPhase1 = 15;
+inline std::int32_t Chs8LastDrumPhase = 15;
+inline std::int32_t Chs8DrumPhase2 = 15;
 // The drums' servo-cylinder pressures, copied while each drum's cock is open.
-inline double DrumPressureA1 = 0, DrumPressureB1 = 0;
-inline double DrumPressureA2 = 0, DrumPressureB2 = 0;
+inline double Chs8Drum1ServoPressure1 = 0, Chs8Drum1ServoPressure2 = 0;
+inline double Chs8Drum2ServoPressure1 = 0, Chs8Drum2ServoPressure2 = 0;
 // The traction-motor overload relays' trip currents of each section (A), drawn at load.
 inline std::int16_t Chs8OverloadSetting1 = 0;
 inline std::int16_t Chs8OverloadSetting2 = 0;
 // The electrical load smoothed for the cab needle.
-inline double SmoothedLoad = 0;
+inline double Chs8LoadNeedle = 0;
 // 1 while the section's Unipuls converter runs.
-inline std::uint8_t UnipulsOn1 = 0;
-inline std::uint8_t UnipulsOn2 = 0;
+inline std::uint8_t Chs8UnipulsOn1 = 0;
+inline std::uint8_t Chs8UnipulsOn2 = 0;
 
 // Window thread, once per process: everything of the unit, with its random as-found state. It
 // starts from the unit's own state as a fresh process has it (ResetChs8State), so a second run

@@ -86,24 +86,9 @@ constexpr std::size_t kControlVoltmeter = 37;
 
 constexpr TEngineColor kWhite = 0xFFFFFF, kBlack = 0x000000, kRed = 0x0000FF, kDarkRed = 0x000088;
 
-bool Settled() {
-  return SchemeSettled.load(std::memory_order_acquire) != 0;
-}
-const TCircuitElement& E(std::uint32_t id) {
-  return ElementById(id);
-}
-int Potential(std::uint32_t id) {
-  return Shared(E(id).Potential);
-}
-int Flow(std::uint32_t id) {
-  return Shared(E(id).Flow);
-}
-double& Anim(std::size_t k) {
-  return CabAnimValues[k];
-}
 // Moves a value that follows a circuit state, only in a settled frame.
 void SmoothSettled(std::size_t k, double target, double rate) {
-  if (Settled()) SmoothToward(Anim(k), target, rate);
+  if (SchemeIsSettled()) SmoothToward(CabAnimValues[k], target, rate);
 }
 
 void Part(int model, int texture, double x, double y, double z, double ax, double ay, double az, double scale = 1.0,
@@ -113,10 +98,6 @@ void Part(int model, int texture, double x, double y, double z, double ax, doubl
 void Whole(int model, std::uint32_t texture, bool smooth) {
   Vx.SetTexture(static_cast<TTextureHandle>(texture));
   if (UnitModel(model) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(model)), 0, smooth ? 1 : 0);
-}
-
-bool OutsideView() {
-  return CabViewX > 2.0 || CabViewX < -0.8 || CameraMode > 0;
 }
 
 void DrawExterior() {
@@ -160,9 +141,6 @@ void DrawCocks() {
   Part(kWiperCock, kCabTexture, 1.381, 6.358, 2.274, 0, 0, 90 * (1 - std::fabs(open(10091))));
 }
 
-bool ShadowsShown() {
-  return IsNight == 0 && FogTarget > 500 && SunShading != 0;
-}
 // A lever's shadow: its shadow model, black and faint, moved by d along the sun's bearing.
 void Shadow(int model, double x, double y, double d, double z, double ax, double az) {
   const double a = (0.00417 * SimClock + ViewHeading) * 3.14159265358979323846 / 180.0;
@@ -172,32 +150,33 @@ void Shadow(int model, double x, double y, double d, double z, double ax, double
 void DrawLevers() {
   const int reverser = CabControlPosition(34031);
   Part(kReverser, kDeskTexture, 0.274, 7.118, 3.06, -8.2, 0, 30 - 30 * reverser);
-  const bool shadows = ShadowsShown();
+  const bool shadows = CabShadowsShown();
   if (shadows) Shadow(kReverserShadow, 0.274, 7.118, 0.01, 3.063, -9, 30 - 30 * reverser);
 
   const int handle = CabControlPosition(340211);
-  SmoothToward(Anim(kHandleAngle), handle < 5 ? 15.0 * handle : 10.0 * (handle - 4), FrameScale);
-  Part(kController, kDeskTexture, 0.461, 7.116, handle < 5 ? 3.099 : 3.069, -8.4, 0, Anim(kHandleAngle));
-  if (shadows) Shadow(kControllerShadow, 0.461, 7.116, handle < 5 ? 0.02 : 0.01, 3.099, -8, Anim(kHandleAngle));
+  SmoothToward(CabAnimValues[kHandleAngle], handle < 5 ? 15.0 * handle : 10.0 * (handle - 4), FrameScale);
+  Part(kController, kDeskTexture, 0.461, 7.116, handle < 5 ? 3.099 : 3.069, -8.4, 0, CabAnimValues[kHandleAngle]);
+  if (shadows)
+    Shadow(kControllerShadow, 0.461, 7.116, handle < 5 ? 0.02 : 0.01, 3.099, -8, CabAnimValues[kHandleAngle]);
 
   Part(kRheostatLever, kDeskTexture, 0.692, 7.158, 3.042, -8.5 - 15.0 * (CabControlPosition(3241) - 1), 0, 0);
 }
 
 void DrawRotarySwitches() {
   const auto threeWay = [](std::uint32_t plus, std::uint32_t minus) {
-    return Potential(plus) == 1 ? 45.0 : (Potential(minus) == 1 ? -45.0 : 0.0);
+    return ElementPotential(plus) == 1 ? 45.0 : (ElementPotential(minus) == 1 ? -45.0 : 0.0);
   };
   const double t26 = threeWay(460, 459);
   SmoothSettled(kRotary, t26, (t26 == 0 ? 3.0 : 2.0) * FrameScale);
   SmoothSettled(kRotary + 1, threeWay(458, 457), 2.0 * FrameScale);
-  SmoothSettled(kRotary + 2, 45.0 * Potential(558), FrameScale);
-  SmoothSettled(kRotary + 3, 45.0 * Potential(560), FrameScale);
-  Part(kRotarySwitch, kDeskTexture, 0.028, 7.198, 3.08, -8.8, 0, Anim(27));
-  Part(kRotarySwitch, kDeskTexture, 0.089, 7.198, 3.08, -8.8, 0, Anim(26));
+  SmoothSettled(kRotary + 2, 45.0 * ElementPotential(558), FrameScale);
+  SmoothSettled(kRotary + 3, 45.0 * ElementPotential(560), FrameScale);
+  Part(kRotarySwitch, kDeskTexture, 0.028, 7.198, 3.08, -8.8, 0, CabAnimValues[27]);
+  Part(kRotarySwitch, kDeskTexture, 0.089, 7.198, 3.08, -8.8, 0, CabAnimValues[26]);
   const CabPose& r29 = Chs8PanelRotaries[0];
   const CabPose& r28 = Chs8PanelRotaries[1];
-  Part(kRotarySwitch, kDeskTexture, r29.X, r29.Y, r29.Z, r29.RX, 0, -Anim(29));
-  Part(kRotarySwitch, kDeskTexture, r28.X, r28.Y, r28.Z, r28.RX, 0, -Anim(28));
+  Part(kRotarySwitch, kDeskTexture, r29.X, r29.Y, r29.Z, r29.RX, 0, -CabAnimValues[29]);
+  Part(kRotarySwitch, kDeskTexture, r28.X, r28.Y, r28.Z, r28.RX, 0, -CabAnimValues[28]);
 }
 
 void DrawPacketSwitches() {
@@ -225,7 +204,7 @@ void DrawPacketSwitches() {
 }
 
 void DrawNeedles() {
-  const double shake = ReservoirNeedleShake(Potential(22501) == 1);
+  const double shake = ReservoirNeedleShake(ElementPotential(22501) == 1);
   const auto manometer = [](int k, double angle, TEngineColor colour) {
     const CabPose& at = Chs8Manometers[k];
     Vx.BeginObj3D();
@@ -243,7 +222,7 @@ void DrawNeedles() {
 
   const TLocoSection& s = LocoSections[1];
   SmoothSettled(kBatteryAmmeter, Shared(s.ChargeRate), 2);
-  SmoothSettled(kControlVoltmeter, Potential(87101) * Shared(s.BatteryVoltage), 2);
+  SmoothSettled(kControlVoltmeter, ElementPotential(87101) * Shared(s.BatteryVoltage), 2);
   const double angles[Chs8InstrumentCount] = {
       115 - 2.34 * Shared(ControlVoltmeterValue),  // the EPT line's voltmeter
       122 - 15.9 * Shared(EptLineCurrent),
@@ -253,9 +232,9 @@ void DrawNeedles() {
       120 - 0.098 * GaugeNeedle(12),
       120 - 0.24 * GaugeNeedle(8),
       117 - 5.9 * GaugeNeedle(17),
-      -1.9 * Anim(kBatteryAmmeter),
-      118 - 2.35 * SmoothedLoad,
-      118 - 2.35 * Anim(kControlVoltmeter),
+      -1.9 * CabAnimValues[kBatteryAmmeter],
+      118 - 2.35 * Chs8LoadNeedle,
+      118 - 2.35 * CabAnimValues[kControlVoltmeter],
       115,
       115,
   };
@@ -265,8 +244,8 @@ void DrawNeedles() {
 }
 
 void DrawFigures() {
-  SmoothSettled(kFigures, 200.0 * Potential(11201), FrameScale);
-  const std::uint8_t alpha = AlphaOf(Anim(kFigures));
+  SmoothSettled(kFigures, 200.0 * ElementPotential(11201), FrameScale);
+  const std::uint8_t alpha = AlphaOf(CabAnimValues[kFigures]);
   const auto figure = [alpha](int section) {
     const CabPose& at = Chs8Figures[section - 1];
     Vx.BeginObj3D();
@@ -285,8 +264,8 @@ void DrawFigures() {
 }
 
 void DrawLamps() {
-  SmoothSettled(kBacklightValue, 56.0 * Flow(63601), FrameScale);
-  Part(kBacklight, kDeskTexture, 0, 0, 0, 0, 0, 0, 1.0, AlphaOf(Anim(kBacklightValue)));
+  SmoothSettled(kBacklightValue, 56.0 * ElementFlow(63601), FrameScale);
+  Part(kBacklight, kDeskTexture, 0, 0, 0, 0, 0, 0, 1.0, AlphaOf(CabAnimValues[kBacklightValue]));
   struct Lamp {
     int model, texture;
     double x, y;
@@ -307,27 +286,27 @@ void DrawLamps() {
   };
   std::size_t k = 1;
   for (const Lamp& l : kLamps) {
-    SmoothSettled(k, 255.0 * Flow(l.element), FrameScale);
+    SmoothSettled(k, 255.0 * ElementFlow(l.element), FrameScale);
     // A lamp whose element carries a load-free current (Flow 2) aims at 510: its alpha stays at 255.
-    Part(l.model, l.texture, l.x, l.y, 0, 0, 0, 0, 1.0, AlphaOf(Anim(k)));
+    Part(l.model, l.texture, l.x, l.y, 0, 0, 0, 0, 1.0, AlphaOf(CabAnimValues[k]));
     ++k;
   }
 
-  if (Settled()) {
-    const bool powered = Potential(8963) == 1;
+  if (SchemeIsSettled()) {
+    const bool powered = ElementPotential(8963) == 1;
     SetShared(EptPower, static_cast<std::int8_t>(powered ? 1 : 0));
     const std::int8_t command = Shared(EptCommand);
-    SmoothToward(Anim(kEptLamps), powered ? 255.0 : 0.0, FrameScale);
-    SmoothToward(Anim(kEptLamps + 1), powered && command == 1 ? 255.0 : 0.0, FrameScale);
-    SmoothToward(Anim(kEptLamps + 2), powered && command == 2 ? 255.0 : 0.0, FrameScale);
+    SmoothToward(CabAnimValues[kEptLamps], powered ? 255.0 : 0.0, FrameScale);
+    SmoothToward(CabAnimValues[kEptLamps + 1], powered && command == 1 ? 255.0 : 0.0, FrameScale);
+    SmoothToward(CabAnimValues[kEptLamps + 2], powered && command == 2 ? 255.0 : 0.0, FrameScale);
   }
-  Part(kEptLampS, kDeskTexture, 0, 0, 0, 0, 0, 0, 1.0, AlphaOf(Anim(kEptLamps)));
-  Part(kEptLampP, kDeskTexture, 0, 0, 0, 0, 0, 0, 1.0, AlphaOf(Anim(kEptLamps + 1)));
-  Part(kEptLampT, kDeskTexture, 0, 0, 0, 0, 0, 0, 1.0, AlphaOf(Anim(kEptLamps + 2)));
+  Part(kEptLampS, kDeskTexture, 0, 0, 0, 0, 0, 0, 1.0, AlphaOf(CabAnimValues[kEptLamps]));
+  Part(kEptLampP, kDeskTexture, 0, 0, 0, 0, 0, 0, 1.0, AlphaOf(CabAnimValues[kEptLamps + 1]));
+  Part(kEptLampT, kDeskTexture, 0, 0, 0, 0, 0, 0, 1.0, AlphaOf(CabAnimValues[kEptLamps + 2]));
 
   bool braked = false;
   for (std::int32_t volume : {91212, 91234, 91256, 91278}) braked = braked || VolumePressure(volume) > 0.5f;
-  if (Potential(823) == 1 && braked) Part(kReleaseLamp, kDeskTexture, 0, 0, 0, 0, 0, 0);
+  if (ElementPotential(823) == 1 && braked) Part(kReleaseLamp, kDeskTexture, 0, 0, 0, 0, 0, 0);
 }
 
 void DrawSignalLamps() {
@@ -339,11 +318,11 @@ void DrawSignalLamps() {
   static constexpr SignalLamp kLamps[] = {{0.34, 3, 308}, {0.399, 3, 307}, {0.369, 1, 306}, {0.429, 1, 309}};
   std::size_t k = kSignalLamps;
   for (const SignalLamp& l : kLamps) {
-    SmoothSettled(k, 255.0 * Potential(l.element), FrameScale);
+    SmoothSettled(k, 255.0 * ElementPotential(l.element), FrameScale);
     Vx.BeginObj3D();
     Vx.Position3D(static_cast<float>(l.x), 7.359f, 3.151f);
     Vx.RotateX(32);
-    DrawSignalLamp(l.colour, AlphaOf(Anim(k)), 0, 0, 1.0f, 0.017);
+    DrawSignalLamp(l.colour, AlphaOf(CabAnimValues[k]), 0, 0, 1.0f, 0.017);
     Vx.EndObj3D();
     ++k;
   }
@@ -356,11 +335,6 @@ void DrawVigilanceLamps() {
     Part(kVigilanceLamp, kDeskTexture, -0.877, 0, 0, 0, 0, 0, 1.0, 196);
   }
   if (Shared(VigilanceRepeat) == 1) Part(kVigilanceLamp, kDeskTexture, 0, 0, 0, 0, 0, 0, 1.0, 196);
-}
-
-void SceneLights() {
-  SetSceneLights(Shared(CabLightX), Shared(CabLightY), Shared(CabLightZ), CabLightColor,
-                 static_cast<float>(Shared(CabLightIntensity)), 0);
 }
 
 // ---- The 2D pages ----
@@ -376,8 +350,8 @@ void DrawDeskKnobs() {
     const Chs8KnobBar b = Chs8DeskKnobBar(cx, cy, angle);
     Vx.DrawLine2D(b.X1, b.Y1, b.X2, b.Y2, kBlack, 255, 8.0, 0);
   };
-  bar(c1, Anim(27));
-  bar(c2, Anim(26));
+  bar(c1, CabAnimValues[27]);
+  bar(c2, CabAnimValues[26]);
 }
 
 void DrawCounter(std::int32_t x, std::int32_t y, double reading, TEngineColor colour) {
@@ -390,7 +364,7 @@ void DrawRedDot(std::uint32_t element, std::int32_t x, std::int32_t y) {
 }
 
 void DrawChamber(int section) {
-  const std::int32_t phase = Shared(section == 1 ? DrumPosition1 : DrumPosition2);
+  const std::int32_t phase = Shared(section == 1 ? Chs8DrumPhase1 : Chs8DrumPhase2);
   if (phase >= 10 && phase <= 45 && phase % 5 == 0) {
     const TTextureInfo info = Vx.GetTextureInfo ? Vx.GetTextureInfo(UnitTexture(kDrumPictures)) : TTextureInfo{};
     Vx.DrawTexture2D(UnitTexture(kDrumPictures + (phase - 10) / 5), 101, 544, info.Width, info.Height, 0, 255, kWhite,
@@ -447,7 +421,7 @@ void Chs8DrawCab() {
   PlaceCabWithHeadTilt(0.3f);
 
   DrawRearMirror(1.53f, 7.074f, 3.25f, 30);
-  SceneLights();
+  SetCabSceneLights();
   DrawWiper(false, 0.569f, 7.892f, 3.172f, 1.2f, 0.8f, -30, 5);
   DrawWiper(false, -0.569f, 7.892f, 3.172f, 1.2f, 0.8f, -30, -5);
   if (OutsideView()) DrawExterior();
@@ -468,7 +442,8 @@ void Chs8DrawCab() {
     const CabPose& l = Chs8KlubSignalLamps;
     DrawKlubSignalLamps(cabSignal, static_cast<float>(l.X), static_cast<float>(l.Y), static_cast<float>(l.Z), 0,
                         static_cast<float>(l.RX));
-    DrawKlubDisplay(static_cast<std::uint8_t>(CabControlPosition(1505)), static_cast<std::uint8_t>(Potential(150156)),
+    DrawKlubDisplay(static_cast<std::uint8_t>(CabControlPosition(1505)),
+                    static_cast<std::uint8_t>(ElementPotential(150156)),
                     static_cast<std::int8_t>(1 - CabControlPosition(34031)), static_cast<float>(Chs8KlubUnit.X),
                     static_cast<float>(Chs8KlubUnit.Y), static_cast<float>(Chs8KlubUnit.Z),
                     static_cast<float>(Chs8KlubUnit.RZ), VolumePressure(9091));
@@ -485,7 +460,7 @@ void Chs8DrawCab() {
   DrawHeadlightGlow(UnitModel(kBeam));
 
   Vx.BeginObj3D();
-  SceneLights();
+  SetCabSceneLights();
   Vx.Color3D(0xFFFFFFFF, 254, 0, 0);
   Whole(kWindows, UnitTexture(kWindowTexture), true);
   Vx.EndObj3D();

@@ -15,15 +15,9 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/locos/chs8/chs8.h"
+#include "sim/locos/shared/unit_tables.h"
 
-namespace {
-
-// The air volume with this id (record 0 for an unregistered id).
-TAirVolume& VolumeById(std::int32_t id) {
-  return AirVolumes[static_cast<std::size_t>(AirVolumeIndexOf(id))];
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string Chs8NumberFolder() {
   // Only a plain folder name: the setting must not lead the unit's files out of its series' folder.
@@ -348,13 +342,13 @@ static_assert(std::size(kGauges) == 17);
 float* GaugeValue(const GaugeRow& g) {
   switch (g.source) {
     case GaugeRow::Pressure:
-      return &VolumeById(g.of).Pressure;
+      return &AirVolumeById(g.of).Pressure;
     case GaugeRow::BogieSetpoint:
       return &Bogies[static_cast<std::size_t>(g.of)].Setpoint;
     case GaugeRow::WheelsetCurrent:
       return &Wheelsets[static_cast<std::size_t>(g.of)].MotorCurrent;
     case GaugeRow::Voltmeter:
-      return &::Voltmeter;
+      return &::Chs8VoltmeterValue;
   }
   return nullptr;
 }
@@ -425,7 +419,7 @@ void Chs8BuildPneumatics() {
   for (const VolumeRow& v : kVolumes) {
     RegisterAirVolume(v.id, v.volume, v.pressure);
     if (v.switchElement == 0) continue;
-    TAirVolume& own = VolumeById(v.id);
+    TAirVolume& own = AirVolumeById(v.id);
     own.SwitchElementId = v.switchElement;
     own.SwitchPressure = v.switchPressure;
     own.SwitchOffPressure = v.switchOffPressure;
@@ -435,7 +429,7 @@ void Chs8BuildPneumatics() {
 
   for (const ValveRow& v : kValves) {
     RegisterSolenoidValve(v.id, v.feed, v.cock, v.page, v.x, v.y, v.angle, v.scale);
-    TAirVolume& own = VolumeById(v.id < 0 ? -v.id : v.id);
+    TAirVolume& own = AirVolumeById(v.id < 0 ? -v.id : v.id);
     if (v.ownVolume > 0) own.Volume = v.ownVolume;
     if (v.switchElement != 0) {
       own.SwitchElementId = v.switchElement;
@@ -445,7 +439,7 @@ void Chs8BuildPneumatics() {
       // One load in five the section-2 drum's valves fill a larger volume: that drum moves slower.
       Randomize();
       if (Random(5) == 3)
-        for (std::int32_t slow : kSlowDrumValves) VolumeById(slow).Volume = 1.5f;
+        for (std::int32_t slow : kSlowDrumValves) AirVolumeById(slow).Volume = 1.5f;
     }
   }
 

@@ -69,7 +69,7 @@ void Cranks() {
   if (page != 15 && page != 16) return;
   const TScreenPoint m = Vx.GetMousePos ? Vx.GetMousePos() : TScreenPoint{};
   if (!(m.Y > 544 && m.Y < 624)) return;
-  std::int32_t& drum = page == 15 ? DrumPosition1 : DrumPosition2;
+  std::int32_t& drum = page == 15 ? Chs8DrumPhase1 : Chs8DrumPhase2;
   const int section = page == 15 ? 1 : 2;
   if (m.X > 101 && m.X < 144 && KeyRepeatLeft() == 0) TurnCrank(drum, section, -1);
   if (m.X > 144 && m.X < 187 && KeyRepeatLeft() == 0) TurnCrank(drum, section, 1);

@@ -226,12 +226,12 @@ void Chs8Load() {
 void Chs8Free() {}
 
 void ResetChs8State() {
-  Voltmeter = 0.0f;
-  DrumPosition1 = LastDrumPosition1 = DrumPosition2 = 15;
-  DrumPressureA1 = DrumPressureB1 = DrumPressureA2 = DrumPressureB2 = 0;
+  Chs8VoltmeterValue = 0.0f;
+  Chs8DrumPhase1 = Chs8LastDrumPhase = Chs8DrumPhase2 = 15;
+  Chs8Drum1ServoPressure1 = Chs8Drum1ServoPressure2 = Chs8Drum2ServoPressure1 = Chs8Drum2ServoPressure2 = 0;
   Chs8OverloadSetting1 = Chs8OverloadSetting2 = 0;
-  SmoothedLoad = 0;
-  UnipulsOn1 = UnipulsOn2 = 0;
+  Chs8LoadNeedle = 0;
+  Chs8UnipulsOn1 = Chs8UnipulsOn2 = 0;
 }
 
 // The as-found locomotive made drivable at once. The key cock, the end cock and the two cocks

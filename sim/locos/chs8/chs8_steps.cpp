@@ -34,41 +34,11 @@ constexpr int kSlotMainSwitchOn = 20, kSlotMainSwitchOff = 21;
 constexpr int kSlotUnipuls = 23, kSlotAuxCompressor = 24, kSlotTransformer = 25, kSlotDrum = 26;
 constexpr int kSlotCompressors = 27, kSlotMotors = 28, kSlotWhistle = 29, kSlotHorn = 30;
 
-TCircuitElement& E(std::uint32_t id) {
-  return ElementById(id);
-}
-int Potential(std::uint32_t id) {
-  return E(id).Potential;
-}
-int Contact(std::uint32_t id) {
-  return orv::Shared(E(id).Contact);
-}
-void SetContact(std::uint32_t id, int value) {
-  orv::SetShared(E(id).Contact, static_cast<std::uint8_t>(value));
-}
-void SetContact(std::uint32_t id, bool closed) {
-  SetContact(id, closed ? 1 : 0);
-}
-float Pressure(std::int32_t volume) {
-  return orv::Shared(AirVolumeById(volume).Pressure);
-}
-void SetPressure(std::int32_t volume, float p) {
-  orv::SetShared(AirVolumeById(volume).Pressure, p);
-}
-bool CockOpen(std::uint32_t id) {
-  return AirCockOpen(id) == 1;
-}
-int ControlAt(std::uint32_t id) {
-  return CabControlPosition(id);
-}
 TLocoSection& Section(int n) {
   return LocoSections[static_cast<std::size_t>(n)];
 }
 float Setpoint(int section) {
   return orv::Shared(Section(section).ControllerPosition);
-}
-float MotorCurrent(int wheelset) {
-  return orv::Shared(Wheelsets[static_cast<std::size_t>(wheelset)].MotorCurrent);
 }
 int BrakeMode(int bogie) {
   return orv::Shared(Bogies[static_cast<std::size_t>(bogie)].RheostaticBrake);
@@ -77,26 +47,27 @@ int BrakeMode(int bogie) {
 // ---- Equipment step ----
 
 void UnipulsHum() {
-  const double s = MotorCurrent(1) + MotorCurrent(2) + MotorCurrent(3) + MotorCurrent(4);
-  const double g = s < 4000 && UnipulsOn1 == 1 ? 1.0 - s / 4000.0 : 0.0;
+  const double s = MotorCurrentOf(1) + MotorCurrentOf(2) + MotorCurrentOf(3) + MotorCurrentOf(4);
+  const double g = s < 4000 && Chs8UnipulsOn1 == 1 ? 1.0 - s / 4000.0 : 0.0;
   RampSlotGain(kSlotUnipuls, g / 2, 0.1f);
 }
 
 void Fans() {
-  const double u = UnipulsOn1;
+  const double u = Chs8UnipulsOn1;
   double v = 0;
   const auto motors = [&](int first, std::uint32_t fan) {
-    const double current = MotorCurrent(first) + MotorCurrent(first + 1);
+    const double current = MotorCurrentOf(first) + MotorCurrentOf(first + 1);
     if (current > 2200)
-      v += Potential(fan) * u / 2;
+      v += ElementPotential(fan) * u / 2;
     else if (current > 1400)
-      v += Potential(fan) * u / 4;
+      v += ElementPotential(fan) * u / 4;
   };
   motors(1, 22301);
   motors(3, 22401);
-  const double rectifier = Potential(578) / 3.0 + Potential(580) / 3.0 + Potential(582) / 3.0;
-  if (rectifier > v) v = (Potential(578) + Potential(580) + Potential(582)) * u / 3;
-  if (Potential(221125) == 1) v = (Potential(22201) + Potential(22301) + Potential(22401)) / 3.0;
+  const double rectifier = ElementPotential(578) / 3.0 + ElementPotential(580) / 3.0 + ElementPotential(582) / 3.0;
+  if (rectifier > v) v = (ElementPotential(578) + ElementPotential(580) + ElementPotential(582)) * u / 3;
+  if (ElementPotential(221125) == 1)
+    v = (ElementPotential(22201) + ElementPotential(22301) + ElementPotential(22401)) / 3.0;
   if (u * v > 0 && SlotStates[kSlotFans].load(std::memory_order_relaxed) == 0) PlaySlot(kSlotFanStart, 0.75f);
   RampSlotGain(kSlotFans, v, 0.015f);
 }
@@ -104,9 +75,9 @@ void Fans() {
 // One drum: while its cock is open, the servo pressures are copied and may move it one step.
 void StepDrum(std::uint32_t cock, std::int32_t volumeA, std::int32_t volumeB, double& a, double& b,
               std::int32_t& position, int section) {
-  if (!CockOpen(cock)) return;
-  a = Pressure(volumeA);
-  b = Pressure(volumeB);
+  if (!CockIsOpen(cock)) return;
+  a = VolumePressure(volumeA);
+  b = VolumePressure(volumeB);
   const NotchingDrumMove move = NextNotchingDrumPosition(position, a, b);
   if (move.Step == 0) return;
   position = move.To;
@@ -114,27 +85,27 @@ void StepDrum(std::uint32_t cock, std::int32_t volumeA, std::int32_t volumeB, do
 }
 
 void Drums() {
-  if (CockOpen(10041)) {
-    StepDrum(10041, 15801, 15901, DrumPressureA1, DrumPressureB1, DrumPosition1, 1);
-    if (DrumPosition1 != LastDrumPosition1) {
-      LastDrumPosition1 = DrumPosition1;
-      if (DrumPosition1 == 20 || DrumPosition1 == 40) PlaySlot(kSlotDrum, 0.2f);
+  if (CockIsOpen(10041)) {
+    StepDrum(10041, 15801, 15901, Chs8Drum1ServoPressure1, Chs8Drum1ServoPressure2, Chs8DrumPhase1, 1);
+    if (Chs8DrumPhase1 != Chs8LastDrumPhase) {
+      Chs8LastDrumPhase = Chs8DrumPhase1;
+      if (Chs8DrumPhase1 == 20 || Chs8DrumPhase1 == 40) PlaySlot(kSlotDrum, 0.2f);
     }
   }
-  StepDrum(10042, 15802, 15902, DrumPressureA2, DrumPressureB2, DrumPosition2, 2);
+  StepDrum(10042, 15802, 15902, Chs8Drum2ServoPressure1, Chs8Drum2ServoPressure2, Chs8DrumPhase2, 2);
 }
 
 void SetpointContacts() {
   const float c1 = Setpoint(1), c2 = Setpoint(2);
-  SetContact(1511121, c1 < 32);
-  for (std::uint32_t id : {1511178, 1511191}) SetContact(id, c1 > 0);
-  for (std::uint32_t id : {1511117, 1511113, 1511119}) SetContact(id, c1 == 0);
-  SetContact(1511221, c2 < 32);
-  for (std::uint32_t id : {1511278, 1511291}) SetContact(id, c2 > 0);
-  for (std::uint32_t id : {1511217, 1511213, 1511256}) SetContact(id, c2 == 0);
+  SetElementContact(1511121, c1 < 32);
+  for (std::uint32_t id : {1511178, 1511191}) SetElementContact(id, c1 > 0);
+  for (std::uint32_t id : {1511117, 1511113, 1511119}) SetElementContact(id, c1 == 0);
+  SetElementContact(1511221, c2 < 32);
+  for (std::uint32_t id : {1511278, 1511291}) SetElementContact(id, c2 > 0);
+  for (std::uint32_t id : {1511217, 1511213, 1511256}) SetElementContact(id, c2 == 0);
   // The section-2 twins of 1511117 and 1511119's group: closed while the set point is 0.
-  SetContact(1511156, c1 == 0);
-  SetContact(1511219, c2 == 0);
+  SetElementContact(1511156, c1 == 0);
+  SetElementContact(1511219, c2 == 0);
 }
 
 void MainSwitchGroups() {
@@ -147,10 +118,10 @@ void MainSwitchGroups() {
       {60022, 600234, 60002, {600212, 600234, 600256}, {600278, 6002910}},
   };
   for (const Group& g : kGroups) {
-    SetContact(g.Follower, Contact(g.Source) != 1);
-    const bool closed = Contact(g.Switch) == 1;
-    for (std::uint32_t id : g.Open) SetContact(id, !closed);
-    for (std::uint32_t id : g.Closed) SetContact(id, closed);
+    SetElementContact(g.Follower, ElementContact(g.Source) != 1);
+    const bool closed = ElementContact(g.Switch) == 1;
+    for (std::uint32_t id : g.Open) SetElementContact(id, !closed);
+    for (std::uint32_t id : g.Closed) SetElementContact(id, closed);
   }
 }
 
@@ -166,15 +137,15 @@ void ReverserContacts() {
     if (direction == 0) continue;
     const Pair& p = kPairs[b - 1];
     const bool a = (direction == 1) == p.ForwardClosesA;
-    SetContact(p.A, a);
-    SetContact(p.B, !a);
+    SetElementContact(p.A, a);
+    SetElementContact(p.B, !a);
   }
 }
 
 // The whistle and the horn blow the main reservoir while their valve chamber holds air.
 void WhistleAndHorn() {
   const auto blow = [](std::int32_t valve, std::uint8_t& on, int slot) {
-    const float p = Pressure(valve);
+    const float p = VolumePressure(valve);
     const bool sounding = p > 0.5f;
     if (sounding) VentAirVolume(AirVolumeById(902), 1.0);
     orv::SetShared(on, static_cast<std::uint8_t>(sounding ? 1 : 0));
@@ -187,13 +158,13 @@ void WhistleAndHorn() {
 void Compressors() {
   double gain = 0;
   int running = 0;
-  if (Potential(22501) == 1) {
-    SetPressure(902, Pressure(902) + 0.004f);
+  if (ElementPotential(22501) == 1) {
+    SetVolumePressure(902, VolumePressure(902) + 0.004f);
     gain = 0.3;
     running = 1;
   }
-  if (Potential(22502) == 1) {
-    SetPressure(902, Pressure(902) + 0.004f);
+  if (ElementPotential(22502) == 1) {
+    SetVolumePressure(902, VolumePressure(902) + 0.004f);
     gain += 0.1;
     running = 1;
   }
@@ -201,23 +172,23 @@ void Compressors() {
 }
 
 void Latches() {
-  if (ControlAt(8601) == 1) {
-    SetContact(8601112, 0);
-    SetContact(8611112, 0);
+  if (CabControlPosition(8601) == 1) {
+    SetElementContact(8601112, 0);
+    SetElementContact(8611112, 0);
   }
-  if (ControlAt(8602) == 1) {
-    SetContact(8601212, 0);
-    SetContact(8611212, 0);
+  if (CabControlPosition(8602) == 1) {
+    SetElementContact(8601212, 0);
+    SetElementContact(8611212, 0);
   }
-  if (E(26921).Flow == 1) SetContact(2692112, 1);
-  if (E(26922).Flow == 1) SetContact(2692212, 1);
-  if (ControlAt(2691) == 1) SetContact(2692112, 0);
-  if (ControlAt(2692) == 1) SetContact(2692212, 0);
+  if (E(26921).Flow == 1) SetElementContact(2692112, 1);
+  if (E(26922).Flow == 1) SetElementContact(2692212, 1);
+  if (CabControlPosition(2691) == 1) SetElementContact(2692112, 0);
+  if (CabControlPosition(2692) == 1) SetElementContact(2692212, 0);
 }
 
 // A short circuit held by the test button damages the equipment at random on every pass.
 void ShortCircuit(std::uint32_t button, std::uint32_t element) {
-  if (ControlAt(button) != 1 || Potential(element) != 1) return;
+  if (CabControlPosition(button) != 1 || ElementPotential(element) != 1) return;
   for (std::size_t b = 1; b <= static_cast<std::size_t>(BreakerCount) && b < Breakers.size(); ++b)
     if (Random(2) == 1) orv::SetShared(Breakers[b].Armed, std::uint8_t{0});
   for (std::size_t e = 1; e <= static_cast<std::size_t>(CircuitElementCount) && e < CircuitElements.size(); ++e)
@@ -226,20 +197,20 @@ void ShortCircuit(std::uint32_t button, std::uint32_t element) {
 
 void BrakeConfiguration() {
   const int m1 = BrakeMode(1), m2 = BrakeMode(2), m3 = BrakeMode(3), m4 = BrakeMode(4);
-  for (std::uint32_t id : {71011, 71071}) SetContact(id, 1 - m1);
-  for (std::uint32_t id : {171071, 171011}) SetContact(id, 1 - m2);
-  for (std::uint32_t id : {71021, 71081}) SetContact(id, m1);
-  for (std::uint32_t id : {171081, 171021}) SetContact(id, m2);
-  for (std::uint32_t id : {71012, 71072}) SetContact(id, 1 - m4);
-  for (std::uint32_t id : {171072, 171012}) SetContact(id, 1 - m3);
-  for (std::uint32_t id : {71022, 71082}) SetContact(id, m4);
-  for (std::uint32_t id : {171082, 171022}) SetContact(id, m3);
+  for (std::uint32_t id : {71011, 71071}) SetElementContact(id, 1 - m1);
+  for (std::uint32_t id : {171071, 171011}) SetElementContact(id, 1 - m2);
+  for (std::uint32_t id : {71021, 71081}) SetElementContact(id, m1);
+  for (std::uint32_t id : {171081, 171021}) SetElementContact(id, m2);
+  for (std::uint32_t id : {71012, 71072}) SetElementContact(id, 1 - m4);
+  for (std::uint32_t id : {171072, 171012}) SetElementContact(id, 1 - m3);
+  for (std::uint32_t id : {71022, 71082}) SetElementContact(id, m4);
+  for (std::uint32_t id : {171082, 171022}) SetElementContact(id, m3);
 }
 
 void ElectricBrakeSetpoints() {
   const auto set = [](int bogie, std::uint32_t a, std::int32_t volume, std::uint32_t b, std::uint32_t supply) {
-    const float value = static_cast<float>(Contact(a)) * Pressure(volume) * static_cast<float>(Contact(b)) *
-                        static_cast<float>(Potential(supply)) / 4.0f;
+    const float value = static_cast<float>(ElementContact(a)) * VolumePressure(volume) *
+                        static_cast<float>(ElementContact(b)) * static_cast<float>(ElementPotential(supply)) / 4.0f;
     orv::SetShared(Bogies[static_cast<std::size_t>(bogie)].Excitation, value);
   };
   set(1, 28011, 35801, 29011, 2011);
@@ -251,37 +222,37 @@ void ElectricBrakeSetpoints() {
 void Lights() {
   const double u = orv::Shared(Section(1).BatteryVoltage) / 56.0;
   double level = 0;
-  if (Potential(62501) == 1) level = u * u * 0.5;
-  if (Potential(6011) == 1) level = u * u * 0.25;
+  if (ElementPotential(62501) == 1) level = u * u * 0.5;
+  if (ElementPotential(6011) == 1) level = u * u * 0.25;
   orv::SetShared(HeadlightSwitch, level);
-  orv::SetShared(ScreenDimLevel, static_cast<std::uint8_t>(Potential(6131)));
+  orv::SetShared(ScreenDimLevel, static_cast<std::uint8_t>(ElementPotential(6131)));
 }
 
 void SafetyDevice() {
   TAirVolume& pipe = Section(1).Brake.BrakePipe;
   TAirVolume& mainReservoir = AirVolumeById(902);
-  const auto power = static_cast<std::uint8_t>(ControlAt(1505));
-  const auto supply = static_cast<std::uint8_t>(Potential(150156));
+  const auto power = static_cast<std::uint8_t>(CabControlPosition(1505));
+  const auto supply = static_cast<std::uint8_t>(ElementPotential(150156));
   if (KlubInstalled) {
-    UpdateKlubDevice(power, supply, static_cast<std::int8_t>(1 - ControlAt(34031)),
+    UpdateKlubDevice(power, supply, static_cast<std::int8_t>(1 - CabControlPosition(34031)),
                      std::fabs(orv::Shared(Wheelsets[1].WheelSpeedKmh)),
                      static_cast<std::uint8_t>(orv::Shared(VigilanceButton1)),
                      static_cast<std::uint8_t>(orv::Shared(VigilanceButton2)), pipe, mainReservoir, AirCockOpen(9891),
                      AirCockOpen(10091));
     return;
   }
-  UpdateAlsnDeviceStopCheck(power, supply, static_cast<std::int8_t>(orv::Shared(CabSignalCode)),
-                            static_cast<float>(orv::Shared(SpeedKmh)), static_cast<std::uint8_t>(ControlAt(34031)),
-                            static_cast<std::uint8_t>(orv::Shared(VigilanceButton1)),
-                            static_cast<std::uint8_t>(orv::Shared(VigilanceButton2)), VigilanceAlarm, VigilanceRepeat,
-                            CabSignalLamp, pipe, mainReservoir, AirCockOpen(9891), AirCockOpen(10091));
+  UpdateAlsnDeviceStopCheck(
+      power, supply, static_cast<std::int8_t>(orv::Shared(CabSignalCode)), static_cast<float>(orv::Shared(SpeedKmh)),
+      static_cast<std::uint8_t>(CabControlPosition(34031)), static_cast<std::uint8_t>(orv::Shared(VigilanceButton1)),
+      static_cast<std::uint8_t>(orv::Shared(VigilanceButton2)), VigilanceAlarm, VigilanceRepeat, CabSignalLamp, pipe,
+      mainReservoir, AirCockOpen(9891), AirCockOpen(10091));
 }
 
 void AirDistributors() {
   const auto distributor = [](std::uint32_t cock, std::uint32_t modeElement, std::uint32_t holdElement, int section) {
-    if (!CockOpen(cock)) return;
-    std::int8_t mode = static_cast<std::int8_t>(Potential(modeElement));
-    if (Potential(holdElement) == 1) mode = 2;
+    if (!CockIsOpen(cock)) return;
+    std::int8_t mode = static_cast<std::int8_t>(ElementPotential(modeElement));
+    if (ElementPotential(holdElement) == 1) mode = 2;
     UpdatePassengerAirDistributor(1, mode, Section(section).Brake, 1.3f);
   };
   distributor(9901, 380, 381, 1);
@@ -297,13 +268,13 @@ void MainSwitchAir() {
   for (const Side& s : kSides) {
     if (E(s.Holding).Flow == 0) {
       VentAirVolume(AirVolumeById(static_cast<std::int32_t>(s.Chamber)), 20.0);
-      if (Contact(s.Chamber) == 1) {
+      if (ElementContact(s.Chamber) == 1) {
         PlaySlot(kSlotMainSwitchOff, 0.5f);
         VentAirVolume(AirVolumeById(s.Reservoir), 20.0);
       }
     }
     if (E(s.Closing).Flow >= 1) {
-      if (Contact(s.Chamber) == 0) PlaySlot(kSlotMainSwitchOn, 0.15f);
+      if (ElementContact(s.Chamber) == 0) PlaySlot(kSlotMainSwitchOn, 0.15f);
       FlowBetweenAirVolumes(AirVolumeById(s.Reservoir), AirVolumeById(static_cast<std::int32_t>(s.Chamber)), 10.0);
     }
   }
@@ -313,23 +284,23 @@ void MainSwitchAir() {
 
 void Chs8BuildHintLine() {
   const auto text = [](int entry) -> const std::string& { return LangText[static_cast<std::size_t>(entry)]; };
-  const bool mainSwitchOpen = Contact(60001) == 0;
+  const bool mainSwitchOpen = ElementContact(60001) == 0;
   std::string line = text(160);
   if (orv::Shared(IndependentValvePosition) > 0) line = text(161);
-  if (ControlAt(34031) == 1) line = text(162) + " W";
+  if (CabControlPosition(34031) == 1) line = text(162) + " W";
   if (CabSignalLamp == 3) line = text(163);
-  if (ControlAt(1505) == 0) line = text(164) + " Shift+N";
-  if (!CockOpen(9841)) line = text(167) + " Shift+L";
-  if (ControlAt(4181) == 0) line = text(168) + " Shift+R";
-  if (ControlAt(4191) == 0) line = text(168) + " Shift+C";
-  if (ControlAt(4181) == 2) line = text(169) + " R";
-  if (ControlAt(4191) == 2) line = text(169) + " C";
-  if (Contact(11) == 0 && Contact(12) == 0) line = text(170) + " Shift+O";
+  if (CabControlPosition(1505) == 0) line = text(164) + " Shift+N";
+  if (!CockIsOpen(9841)) line = text(167) + " Shift+L";
+  if (CabControlPosition(4181) == 0) line = text(168) + " Shift+R";
+  if (CabControlPosition(4191) == 0) line = text(168) + " Shift+C";
+  if (CabControlPosition(4181) == 2) line = text(169) + " R";
+  if (CabControlPosition(4191) == 2) line = text(169) + " C";
+  if (ElementContact(11) == 0 && ElementContact(12) == 0) line = text(170) + " Shift+O";
   if (mainSwitchOpen) line = text(172) + " Shift+P, K";
   if (mainSwitchOpen && Setpoint(1) > 0) line = text(175) + " E";
-  if (MotorCurrent(1) > 1300) line = text(176) + " D";
-  if (Contact(852134) == 1) line = "1 " + text(183);
-  if (Contact(852234) == 1) line = "2 " + text(183);
+  if (MotorCurrentOf(1) > 1300) line = text(176) + " D";
+  if (ElementContact(852134) == 1) line = "1 " + text(183);
+  if (ElementContact(852234) == 1) line = "2 " + text(183);
   HintLine.Set(line);
   BuildCommonHints(60, " E", 27, Setpoint(1));
 }
@@ -342,20 +313,20 @@ void Chs8StepEquipment() {
   SetpointContacts();
   MainSwitchGroups();
   ReverserContacts();
-  SetContact(85111, orv::Shared(Section(1).LineVoltage) > 19.0f);
-  SetContact(85112, orv::Shared(Section(2).LineVoltage) > 19.0f);
-  SetContact(22011, Potential(22081) + Potential(1951) == 2);
-  SetContact(22012, Potential(22082) + Potential(1952) == 2);
+  SetElementContact(85111, orv::Shared(Section(1).LineVoltage) > 19.0f);
+  SetElementContact(85112, orv::Shared(Section(2).LineVoltage) > 19.0f);
+  SetElementContact(22011, ElementPotential(22081) + ElementPotential(1951) == 2);
+  SetElementContact(22012, ElementPotential(22082) + ElementPotential(1952) == 2);
   WhistleAndHorn();
   Compressors();
   const int ept = orv::Shared(EptCommand) * orv::Shared(EptPower);
-  for (std::uint32_t id : {332112, 332134}) SetContact(id, ept > 0);
-  SetContact(2049, ept == 2);
+  for (std::uint32_t id : {332112, 332134}) SetElementContact(id, ept > 0);
+  SetElementContact(2049, ept == 2);
   Latches();
   ShortCircuit(26901, 2181);
   ShortCircuit(26902, 2182);
-  const int controller = ControlAt(340211);
-  const float weakening = Potential(401) == 1 && controller >= 5 ? static_cast<float>(controller - 4) : 0.0f;
+  const int controller = CabControlPosition(340211);
+  const float weakening = ElementPotential(401) == 1 && controller >= 5 ? static_cast<float>(controller - 4) : 0.0f;
   orv::SetShared(Section(1).FieldWeakeningStep, weakening);
   orv::SetShared(Section(2).FieldWeakeningStep, weakening);
   BrakeConfiguration();
@@ -379,16 +350,16 @@ void FeedIfHigher(TAirVolume& from, TAirVolume& to, double orifice) {
 // the independent brake and the relay valve through its cocks, and so does the relay valves' pilot.
 void DoubleCheckValves(std::uint32_t cock1, std::uint32_t cock2, std::int32_t relay, std::int32_t cylinder,
                        std::int32_t pilot) {
-  const bool c1 = CockOpen(cock1), c2 = CockOpen(cock2);
-  const float a = Pressure(950), b = Pressure(relay);
-  const float p = Pressure(cylinder);
-  if (!c1 && c2 && b >= p) SetPressure(cylinder, b);
-  if (c1 && c2) SetPressure(cylinder, a >= b ? a : b);
-  if (c1 && !c2 && a >= p) SetPressure(cylinder, a);
+  const bool c1 = CockIsOpen(cock1), c2 = CockIsOpen(cock2);
+  const float a = VolumePressure(950), b = VolumePressure(relay);
+  const float p = VolumePressure(cylinder);
+  if (!c1 && c2 && b >= p) SetVolumePressure(cylinder, b);
+  if (c1 && c2) SetVolumePressure(cylinder, a >= b ? a : b);
+  if (c1 && !c2 && a >= p) SetVolumePressure(cylinder, a);
   if (c1)
-    SetPressure(pilot, a >= b ? a : b);
-  else if (b > Pressure(pilot))
-    SetPressure(pilot, b);
+    SetVolumePressure(pilot, a >= b ? a : b);
+  else if (b > VolumePressure(pilot))
+    SetVolumePressure(pilot, b);
 }
 
 void AirReversersAndBrakeSwitches() {
@@ -400,18 +371,18 @@ void AirReversersAndBrakeSwitches() {
   for (int b = 1; b <= 4; ++b) {
     TBogie& bogie = Bogies[static_cast<std::size_t>(b)];
     const Pair& r = kReversers[b - 1];
-    if (Pressure(r.A) > Pressure(r.B)) orv::SetShared(bogie.Direction, std::int8_t{1});
-    if (Pressure(r.A) < Pressure(r.B)) orv::SetShared(bogie.Direction, std::int8_t{-1});
+    if (VolumePressure(r.A) > VolumePressure(r.B)) orv::SetShared(bogie.Direction, std::int8_t{1});
+    if (VolumePressure(r.A) < VolumePressure(r.B)) orv::SetShared(bogie.Direction, std::int8_t{-1});
     const Pair& s = kBrakeSwitches[b - 1];
-    if (Pressure(s.A) > Pressure(s.B)) orv::SetShared(bogie.RheostaticBrake, std::uint8_t{0});
-    if (Pressure(s.A) < Pressure(s.B)) orv::SetShared(bogie.RheostaticBrake, std::uint8_t{1});
+    if (VolumePressure(s.A) > VolumePressure(s.B)) orv::SetShared(bogie.RheostaticBrake, std::uint8_t{0});
+    if (VolumePressure(s.A) < VolumePressure(s.B)) orv::SetShared(bogie.RheostaticBrake, std::uint8_t{1});
   }
 }
 
 void PressureSwitch(std::int32_t volume, std::uint32_t contact) {
-  const float p = Pressure(volume);
-  if (p < 8.0f && Contact(contact) == 0) SetContact(contact, 1);
-  if (p > 8.5f && Contact(contact) == 1) SetContact(contact, 0);
+  const float p = VolumePressure(volume);
+  if (p < 8.0f && ElementContact(contact) == 0) SetElementContact(contact, 1);
+  if (p > 8.5f && ElementContact(contact) == 1) SetElementContact(contact, 0);
 }
 
 // Venting with the discharge D of the air tables: the orifice is its square root.
@@ -432,7 +403,7 @@ void DrainCocks() {
       {100310, 9031, 100}, {100321, 9032, 100}, {10039, 0, 100, 1},   {100320, 0, 100, 2},
   };
   for (const Drain& d : kDrains) {
-    if (!CockOpen(d.Cock)) continue;
+    if (!CockIsOpen(d.Cock)) continue;
     Vent(d.Section != 0 ? Section(d.Section).Brake.AuxReservoir : AirVolumeById(d.Volume), d.D);
   }
 }
@@ -457,56 +428,58 @@ void Chs8StepPneumatics() {
   EptCommand = static_cast<std::int8_t>(valveState);
   orv::SetShared(brake2.BrakePipe.Pressure, orv::Shared(brake1.BrakePipe.Pressure));
   StepBrakePipe(AirCockOpen(EndCockId));
-  SetPressure(3771, orv::Shared(brake1.BrakePipe.Pressure));
-  SetPressure(3772, orv::Shared(brake2.BrakePipe.Pressure));
-  SetContact(377134, Contact(377112) != 1);
-  SetContact(377234, Contact(377212) != 1);
+  SetVolumePressure(3771, orv::Shared(brake1.BrakePipe.Pressure));
+  SetVolumePressure(3772, orv::Shared(brake2.BrakePipe.Pressure));
+  SetElementContact(377134, ElementContact(377112) != 1);
+  SetElementContact(377234, ElementContact(377212) != 1);
 
-  if (CockOpen(10021)) FeedIfHigher(brake1.BrakePipe, AirVolumeById(90412), 10.0);
-  if (CockOpen(10022)) FeedIfHigher(brake2.BrakePipe, AirVolumeById(90434), 10.0);
-  if (CockOpen(9991)) FeedIfHigher(mainReservoir, AirVolumeById(90412), 10.0);
-  if (CockOpen(9992)) FeedIfHigher(mainReservoir, AirVolumeById(90434), 10.0);
-  SetPressure(9381, orv::Shared(brake1.BrakeCylinder.Pressure));
-  SetPressure(9382, orv::Shared(brake2.BrakeCylinder.Pressure));
+  if (CockIsOpen(10021)) FeedIfHigher(brake1.BrakePipe, AirVolumeById(90412), 10.0);
+  if (CockIsOpen(10022)) FeedIfHigher(brake2.BrakePipe, AirVolumeById(90434), 10.0);
+  if (CockIsOpen(9991)) FeedIfHigher(mainReservoir, AirVolumeById(90412), 10.0);
+  if (CockIsOpen(9992)) FeedIfHigher(mainReservoir, AirVolumeById(90434), 10.0);
+  SetVolumePressure(9381, orv::Shared(brake1.BrakeCylinder.Pressure));
+  SetVolumePressure(9382, orv::Shared(brake2.BrakeCylinder.Pressure));
 
   // The relay valves, with the high-speed stage above 80 km/h.
   const bool fast = orv::Shared(SpeedKmh) > 80;
-  const double stage1 = Pressure(36101) > 1.0f && fast ? 1.75 : 1.0;
-  RegulateAirPressure(9961, AirVolumeById(90412), AirVolumeById(9501), Pressure(3481) * stage1, 10.0f);
-  const double stage2 = Pressure(36102) > 1.0f && fast ? 1.75 : 1.0;
-  RegulateAirPressure(9964, AirVolumeById(90434), AirVolumeById(9502), Pressure(3482) * stage2, 10.0f);
+  const double stage1 = VolumePressure(36101) > 1.0f && fast ? 1.75 : 1.0;
+  RegulateAirPressure(9961, AirVolumeById(90412), AirVolumeById(9501), VolumePressure(3481) * stage1, 10.0f);
+  const double stage2 = VolumePressure(36102) > 1.0f && fast ? 1.75 : 1.0;
+  RegulateAirPressure(9964, AirVolumeById(90434), AirVolumeById(9502), VolumePressure(3482) * stage2, 10.0f);
 
   DoubleCheckValves(9931, 9951, 9501, 91212, 9503);
   DoubleCheckValves(9932, 9952, 9502, 91278, 9504);
-  if (CockOpen(9971)) RegulateAirPressure(9962, AirVolumeById(90412), AirVolumeById(91234), Pressure(9503), 10.0f);
-  if (CockOpen(9972)) RegulateAirPressure(9963, AirVolumeById(90434), AirVolumeById(91256), Pressure(9504), 10.0f);
+  if (CockIsOpen(9971))
+    RegulateAirPressure(9962, AirVolumeById(90412), AirVolumeById(91234), VolumePressure(9503), 10.0f);
+  if (CockIsOpen(9972))
+    RegulateAirPressure(9963, AirVolumeById(90434), AirVolumeById(91256), VolumePressure(9504), 10.0f);
 
-  if (CockOpen(10221)) FeedIfHigher(mainReservoir, AirVolumeById(9161), 15.0);
-  if (CockOpen(10231)) FlowBetweenAirVolumes(AirVolumeById(9161), AirVolumeById(9061), 15.0);
-  if (CockOpen(10222)) FeedIfHigher(mainReservoir, AirVolumeById(9164), 15.0);
-  if (CockOpen(10232)) FlowBetweenAirVolumes(AirVolumeById(9164), AirVolumeById(9062), 15.0);
-  if (CockOpen(10131)) SetPressure(8081, Pressure(9161));
-  if (CockOpen(10132)) SetPressure(8082, Pressure(9164));
-  if (CockOpen(9911) && Pressure(9031) < 5.0f) FeedIfHigher(mainReservoir, AirVolumeById(9031), 15.0);
-  if (CockOpen(9912) && Pressure(9032) < 5.0f) FeedIfHigher(mainReservoir, AirVolumeById(9032), 15.0);
+  if (CockIsOpen(10221)) FeedIfHigher(mainReservoir, AirVolumeById(9161), 15.0);
+  if (CockIsOpen(10231)) FlowBetweenAirVolumes(AirVolumeById(9161), AirVolumeById(9061), 15.0);
+  if (CockIsOpen(10222)) FeedIfHigher(mainReservoir, AirVolumeById(9164), 15.0);
+  if (CockIsOpen(10232)) FlowBetweenAirVolumes(AirVolumeById(9164), AirVolumeById(9062), 15.0);
+  if (CockIsOpen(10131)) SetVolumePressure(8081, VolumePressure(9161));
+  if (CockIsOpen(10132)) SetVolumePressure(8082, VolumePressure(9164));
+  if (CockIsOpen(9911) && VolumePressure(9031) < 5.0f) FeedIfHigher(mainReservoir, AirVolumeById(9031), 15.0);
+  if (CockIsOpen(9912) && VolumePressure(9032) < 5.0f) FeedIfHigher(mainReservoir, AirVolumeById(9032), 15.0);
 
   // The compressor governor, with its hysteresis between 7.5 and 9.0.
-  if (CockOpen(1005)) {
-    if (Pressure(902) < 7.5f && Contact(43012) == 0) SetContact(43012, 1);
-    if (Pressure(902) > 9.0f && Contact(43012) == 1) SetContact(43012, 0);
+  if (CockIsOpen(1005)) {
+    if (VolumePressure(902) < 7.5f && ElementContact(43012) == 0) SetElementContact(43012, 1);
+    if (VolumePressure(902) > 9.0f && ElementContact(43012) == 1) SetElementContact(43012, 0);
   }
   AirReversersAndBrakeSwitches();
   PressureSwitch(8081, 808112);
   PressureSwitch(8082, 808212);
   if (SolenoidValveOpen(35)) Vent(brake1.BrakeCylinder, 16);
   if (SolenoidValveOpen(36)) Vent(brake2.BrakeCylinder, 16);
-  if (CockOpen(10191)) SetPressure(3641, Pressure(9381));
-  if (CockOpen(10192)) SetPressure(3642, Pressure(9382));
+  if (CockIsOpen(10191)) SetVolumePressure(3641, VolumePressure(9381));
+  if (CockIsOpen(10192)) SetVolumePressure(3642, VolumePressure(9382));
   DrainCocks();
   Vent(AirVolumeById(9061), 0.0625);
   Vent(AirVolumeById(9062), 0.0625);
   Vent(mainReservoir, 0.25);
-  if (Pressure(902) > 10.0f) {
+  if (VolumePressure(902) > 10.0f) {
     PlaySlot(kSlotSafetyValve, 1.0f);
     Vent(mainReservoir, 49);
   }
@@ -516,9 +489,6 @@ namespace {
 
 // ---- Once a second ----
 
-float Current(int wheelset) {
-  return MotorCurrent(wheelset);
-}
 float BogieSetpoint(int bogie) {
   return orv::Shared(Bogies[static_cast<std::size_t>(bogie)].Setpoint);
 }
@@ -526,8 +496,9 @@ float BogieSetpoint(int bogie) {
 void EnergyMeters() {
   const auto meter = [](int section, int first, int bogie) {
     TLocoSection& s = Section(section);
-    const float step = (Current(first) + Current(first + 1) + Current(first + 2) + Current(first + 3)) *
-                       BogieSetpoint(bogie) / 3'600'000.0f;
+    const float step =
+        (MotorCurrentOf(first) + MotorCurrentOf(first + 1) + MotorCurrentOf(first + 2) + MotorCurrentOf(first + 3)) *
+        BogieSetpoint(bogie) / 3'600'000.0f;
     orv::SetShared(s.EnergyLastSecond, step);
     orv::SetShared(s.EnergyMeter, orv::Shared(s.EnergyMeter) + step);
   };
@@ -545,7 +516,7 @@ void RandomEvents() {
   }
   int relay = 1;
   if (orv::Shared(SpeedKmh) > 60 && Random(3000) == 13) relay = 0;
-  SetContact(5261, relay);
+  SetElementContact(5261, relay);
 }
 
 void SpeedRelays() {
@@ -557,41 +528,43 @@ void SpeedRelays() {
                : std::uint8_t{0};
   };
   const int s1 = state(45501), s2 = state(45502);
-  for (std::uint32_t id : {479112, 479134}) SetContact(id, v > 20 ? s1 : 0);
-  for (std::uint32_t id : {479212, 479234}) SetContact(id, v < -20 ? s2 : 0);
-  for (std::uint32_t id : {479113, 479114}) SetContact(id, v > 70 ? 0 : s1);
-  for (std::uint32_t id : {479213, 479214}) SetContact(id, v < -70 ? 0 : s2);
-  SetContact(740212, orv::Shared(SpeedKmh) > 10 ? 0 : 1);
+  for (std::uint32_t id : {479112, 479134}) SetElementContact(id, v > 20 ? s1 : 0);
+  for (std::uint32_t id : {479212, 479234}) SetElementContact(id, v < -20 ? s2 : 0);
+  for (std::uint32_t id : {479113, 479114}) SetElementContact(id, v > 70 ? 0 : s1);
+  for (std::uint32_t id : {479213, 479214}) SetElementContact(id, v < -70 ? 0 : s2);
+  SetElementContact(740212, orv::Shared(SpeedKmh) > 10 ? 0 : 1);
 }
 
 void BrakingConfigurationContacts() {
   const int m[5] = {0, BrakeMode(1), BrakeMode(2), BrakeMode(3), BrakeMode(4)};
-  for (std::uint32_t id : {7131123, 7131129, 7131112, 7131131}) SetContact(id, m[1]);
-  for (std::uint32_t id : {7131117, 7131156, 7131178}) SetContact(id, 1 - m[1]);
-  for (std::uint32_t id : {7132121, 7132123, 7132129}) SetContact(id, m[2]);
-  for (std::uint32_t id : {7132117, 7132156, 7132178}) SetContact(id, 1 - m[2]);
-  for (std::uint32_t id : {7132221, 7132223, 7132229}) SetContact(id, m[3]);
-  for (std::uint32_t id : {7132217, 7132256, 7132278}) SetContact(id, 1 - m[3]);
-  for (std::uint32_t id : {7131223, 7131229, 7131212, 7131231}) SetContact(id, m[4]);
-  for (std::uint32_t id : {7131217, 7131256, 7131278}) SetContact(id, 1 - m[4]);
+  for (std::uint32_t id : {7131123, 7131129, 7131112, 7131131}) SetElementContact(id, m[1]);
+  for (std::uint32_t id : {7131117, 7131156, 7131178}) SetElementContact(id, 1 - m[1]);
+  for (std::uint32_t id : {7132121, 7132123, 7132129}) SetElementContact(id, m[2]);
+  for (std::uint32_t id : {7132117, 7132156, 7132178}) SetElementContact(id, 1 - m[2]);
+  for (std::uint32_t id : {7132221, 7132223, 7132229}) SetElementContact(id, m[3]);
+  for (std::uint32_t id : {7132217, 7132256, 7132278}) SetElementContact(id, 1 - m[3]);
+  for (std::uint32_t id : {7131223, 7131229, 7131212, 7131231}) SetElementContact(id, m[4]);
+  for (std::uint32_t id : {7131217, 7131256, 7131278}) SetElementContact(id, 1 - m[4]);
 }
 
 void Unipuls() {
-  UnipulsOn1 = static_cast<std::uint8_t>(ControlAt(22011) * Potential(20801) * Potential(20901));
-  UnipulsOn2 = static_cast<std::uint8_t>(ControlAt(22012) * Potential(20802) * Potential(20902));
-  const int u1 = UnipulsOn1, u2 = UnipulsOn2;
-  for (std::uint32_t id : {21151, 21162, 22021, 22031, 22041}) SetContact(id, u1);
-  for (std::uint32_t id : {21251, 21262, 22022, 22032, 22042}) SetContact(id, u2);
-  SetContact(22051, Potential(7861) * u1);
-  SetContact(22052, Potential(7862) * u2);
-  SetContact(220110, (Potential(22501) * Potential(7861) + 1 - Potential(7861)) * u1);
-  SetContact(220210, (Potential(22502) * Potential(7862) + 1 - Potential(7862)) * u2);
-  SetContact(22017, Potential(22301) * u1);
-  SetContact(22018, Potential(22401) * u1);
-  SetContact(22019, Potential(22201) * u1);
-  SetContact(22027, Potential(22302) * u2);
-  SetContact(22028, Potential(22402) * u2);
-  SetContact(22029, Potential(22202) * u2);
+  Chs8UnipulsOn1 =
+      static_cast<std::uint8_t>(CabControlPosition(22011) * ElementPotential(20801) * ElementPotential(20901));
+  Chs8UnipulsOn2 =
+      static_cast<std::uint8_t>(CabControlPosition(22012) * ElementPotential(20802) * ElementPotential(20902));
+  const int u1 = Chs8UnipulsOn1, u2 = Chs8UnipulsOn2;
+  for (std::uint32_t id : {21151, 21162, 22021, 22031, 22041}) SetElementContact(id, u1);
+  for (std::uint32_t id : {21251, 21262, 22022, 22032, 22042}) SetElementContact(id, u2);
+  SetElementContact(22051, ElementPotential(7861) * u1);
+  SetElementContact(22052, ElementPotential(7862) * u2);
+  SetElementContact(220110, (ElementPotential(22501) * ElementPotential(7861) + 1 - ElementPotential(7861)) * u1);
+  SetElementContact(220210, (ElementPotential(22502) * ElementPotential(7862) + 1 - ElementPotential(7862)) * u2);
+  SetElementContact(22017, ElementPotential(22301) * u1);
+  SetElementContact(22018, ElementPotential(22401) * u1);
+  SetElementContact(22019, ElementPotential(22201) * u1);
+  SetElementContact(22027, ElementPotential(22302) * u2);
+  SetElementContact(22028, ElementPotential(22402) * u2);
+  SetElementContact(22029, ElementPotential(22202) * u2);
 }
 
 void BrakingCurrentRelays() {
@@ -603,7 +576,7 @@ void BrakingCurrentRelays() {
                                       {65122, 5, 2, 3}, {66122, 6, 2, 3}, {66112, 7, 2, 4}, {65112, 8, 2, 4}};
   for (const Relay& r : kRelays) {
     const int limit = r.Section == 1 ? Chs8OverloadSetting1 : Chs8OverloadSetting2;
-    SetContact(r.Contact, Current(r.Wheelset) > static_cast<float>(limit) && BrakeMode(r.Bogie) == 1);
+    SetElementContact(r.Contact, MotorCurrentOf(r.Wheelset) > static_cast<float>(limit) && BrakeMode(r.Bogie) == 1);
   }
 }
 
@@ -612,7 +585,7 @@ void CutOutContacts() {
   for (std::size_t k = 0; k < std::size(kContacts); ++k) {
     const std::size_t s = 54 + k;
     if (s > static_cast<std::size_t>(PanelSwitchCount) || s >= PanelSwitches.size()) return;
-    SetContact(kContacts[k], orv::Shared(PanelSwitches[s].Position) != 2);
+    SetElementContact(kContacts[k], orv::Shared(PanelSwitches[s].Position) != 2);
   }
 }
 
@@ -622,32 +595,33 @@ TThermalElement* ThermalAt(int n) {
 }
 
 void Thermal() {
-  if (Potential(8211) > Potential(821))
+  if (ElementPotential(8211) > ElementPotential(821))
     if (TThermalElement* t = ThermalAt(1)) orv::SetShared(t->State, std::uint8_t{1});
-  if (Potential(8061) > Potential(806))
+  if (ElementPotential(8061) > ElementPotential(806))
     if (TThermalElement* t = ThermalAt(2)) orv::SetShared(t->State, std::uint8_t{1});
   static constexpr float kDivisors[] = {1260, 1240, 1220, 1200, 1260, 1240, 1220, 1200};
   for (int k = 0; k < 8; ++k)
-    if (TThermalElement* t = ThermalAt(3 + k)) orv::SetShared(t->HeatRate, 2.0f * Current(1 + k) / kDivisors[k]);
+    if (TThermalElement* t = ThermalAt(3 + k)) orv::SetShared(t->HeatRate, 2.0f * MotorCurrentOf(1 + k) / kDivisors[k]);
 }
 
 }  // namespace
 
 void Chs8StepEverySecond() {
   EnergyMeters();
-  SetContact(757, Potential(756));
-  SetContact(1901, BogieSetpoint(1) >= 800);
-  SetContact(1911, BogieSetpoint(2) >= 800);
-  SetContact(1912, BogieSetpoint(3) >= 800);
-  SetContact(1902, BogieSetpoint(4) >= 800);
+  SetElementContact(757, ElementPotential(756));
+  SetElementContact(1901, BogieSetpoint(1) >= 800);
+  SetElementContact(1911, BogieSetpoint(2) >= 800);
+  SetElementContact(1912, BogieSetpoint(3) >= 800);
+  SetElementContact(1902, BogieSetpoint(4) >= 800);
   if (E(81201).Flow == 1) {
-    SetPressure(9161, Pressure(9161) + 0.5f);
+    SetVolumePressure(9161, VolumePressure(9161) + 0.5f);
     SetSlotState(1, kSlotAuxCompressor, 0.15);
   } else {
     SetSlotState(0, kSlotAuxCompressor, 0);
   }
-  SetSlotState(Potential(151), kSlotTransformer, 0.3);
-  SetSlotState(1, kSlotMotors, (Current(1) + Current(2) + Current(3) + Current(4)) / 7000.0);
+  SetSlotState(ElementPotential(151), kSlotTransformer, 0.3);
+  SetSlotState(1, kSlotMotors,
+               (MotorCurrentOf(1) + MotorCurrentOf(2) + MotorCurrentOf(3) + MotorCurrentOf(4)) / 7000.0);
   RandomEvents();
   struct Repeat {
     std::uint32_t Source, A, B;
@@ -656,39 +630,39 @@ void Chs8StepEverySecond() {
                                         {28021, 12911, 12931}, {28022, 12912, 12932}, {29022, 12812, 12832},
                                         {29012, 2912, 2932},   {28012, 2812, 2832}};
   for (const Repeat& r : kRepeats) {
-    const int value = 1 - Contact(r.Source);
-    SetContact(r.A, value);
-    SetContact(r.B, value);
+    const int value = 1 - ElementContact(r.Source);
+    SetElementContact(r.A, value);
+    SetElementContact(r.B, value);
   }
-  SetContact(1511123, Setpoint(1) == 0);
-  SetContact(1511223, Setpoint(2) == 0);
+  SetElementContact(1511123, Setpoint(1) == 0);
+  SetElementContact(1511223, Setpoint(2) == 0);
   SpeedRelays();
   BrakingConfigurationContacts();
-  SetContact(37134, Contact(37112));
-  SetContact(37234, Contact(37212));
+  SetElementContact(37134, ElementContact(37112));
+  SetElementContact(37234, ElementContact(37212));
   // The event's active value as a byte: any value an active event holds leaves the contact open.
-  SetContact(819412, static_cast<std::uint8_t>(1 - static_cast<std::uint8_t>(TriggerEventActive(29))));
-  orv::SetShared(ChargerRunning, static_cast<std::int32_t>(Potential(896)));
-  SetContact(285, Potential(26001) == 0 || Potential(26101) == 0);
-  SetContact(284, Potential(26002) == 0 || Potential(26102) == 0);
+  SetElementContact(819412, static_cast<std::uint8_t>(1 - static_cast<std::uint8_t>(TriggerEventActive(29))));
+  orv::SetShared(ChargerRunning, static_cast<std::int32_t>(ElementPotential(896)));
+  SetElementContact(285, ElementPotential(26001) == 0 || ElementPotential(26101) == 0);
+  SetElementContact(284, ElementPotential(26002) == 0 || ElementPotential(26102) == 0);
   Unipuls();
   BrakingCurrentRelays();
-  if (E(86011).Flow == 1) SetContact(8601112, 1);
-  if (E(86111).Flow == 1) SetContact(8611112, 1);
-  if (E(86012).Flow == 1) SetContact(8601212, 1);
-  if (E(86112).Flow == 1) SetContact(8611212, 1);
+  if (E(86011).Flow == 1) SetElementContact(8601112, 1);
+  if (E(86111).Flow == 1) SetElementContact(8611112, 1);
+  if (E(86012).Flow == 1) SetElementContact(8601212, 1);
+  if (E(86112).Flow == 1) SetElementContact(8611212, 1);
   const float ts1 = Setpoint(1), ts2 = Setpoint(2);
-  SetContact(1511111, ts1 >= 26);
-  SetContact(1511211, ts2 >= 26);
-  SetContact(1511115, ts1 < 2);
-  SetContact(1511215, ts2 < 2);
-  SetContact(1511112, ts1 > 0);
-  SetContact(1511212, ts2 > 0);
-  orv::SetShared(ElectricalLoadDivisor, static_cast<std::int8_t>(Potential(80101) + Potential(80102)));
-  orv::SetShared(Section(1).Sanding, static_cast<std::uint8_t>(Pressure(46001) > 2.0f ? 1 : 0));
+  SetElementContact(1511111, ts1 >= 26);
+  SetElementContact(1511211, ts2 >= 26);
+  SetElementContact(1511115, ts1 < 2);
+  SetElementContact(1511215, ts2 < 2);
+  SetElementContact(1511112, ts1 > 0);
+  SetElementContact(1511212, ts2 > 0);
+  orv::SetShared(ElectricalLoadDivisor, static_cast<std::int8_t>(ElementPotential(80101) + ElementPotential(80102)));
+  orv::SetShared(Section(1).Sanding, static_cast<std::uint8_t>(VolumePressure(46001) > 2.0f ? 1 : 0));
   CutOutContacts();
   Thermal();
-  SetContact(27112, orv::Shared(ElectricalLoad) > 80);
+  SetElementContact(27112, orv::Shared(ElectricalLoad) > 80);
   const float total = BogieSetpoint(1) + BogieSetpoint(2) + BogieSetpoint(3) + BogieSetpoint(4);
   orv::SetShared(LineVoltageFactor, 1.0f - total / 35000.0f);
 }
@@ -715,11 +689,11 @@ void DrumContacts(std::int32_t position, bool second) {
   };
   if (position < 10 || position > 45 || position % 5 != 0) return;
   const auto column = static_cast<std::size_t>((position - 10) / 5);
-  for (const Row& r : kRows) SetContact(second ? r.Second : r.First, static_cast<int>(r.States[column]));
+  for (const Row& r : kRows) SetElementContact(second ? r.Second : r.First, static_cast<int>(r.States[column]));
 }
 
 void CabLight() {
-  if (SchemeSettled.load(std::memory_order_relaxed) != 1) return;
+  if (!SchemeIsSettled()) return;
   const double u = orv::Shared(Section(1).BatteryVoltage);
   const auto place = [](float x, float y, float z, std::uint32_t colour) {
     CabLightX = x;
@@ -752,25 +726,25 @@ void PantographArc() {
   const double r1 = orv::Shared(Section(1).PantographSymbols[0].Raised);
   const double r2 = orv::Shared(Section(2).PantographSymbols[0].Raised);
   bool arc = (std::fabs(r1 - 0.7) < 0.01 && r2 < 0.7) || (std::fabs(r2 - 0.7) < 0.01 && r1 < 0.7);
-  if (GaugeCount >= 17 && Gauges.size() > 17 && Gauges[17].Needle - Voltmeter > 19.0) arc = true;
+  if (GaugeCount >= 17 && Gauges.size() > 17 && Gauges[17].Needle - Chs8VoltmeterValue > 19.0) arc = true;
   orv::SetShared(SceneLightsOff, static_cast<std::uint8_t>(arc ? 1 : 0));
 }
 
 }  // namespace
 
 void Chs8StepOutputs() {
-  DrumContacts(DrumPosition1, false);
-  DrumContacts(DrumPosition2, true);
+  DrumContacts(Chs8DrumPhase1, false);
+  DrumContacts(Chs8DrumPhase2, true);
   const double load = orv::Shared(ElectricalLoad);
-  const double before = std::fabs(load - SmoothedLoad);
-  if (load != SmoothedLoad) {
-    SmoothedLoad += (load - SmoothedLoad) * 3.0 / TicksPerSecond;
-    if (std::fabs(load - SmoothedLoad) > before) SmoothedLoad = load;
+  const double before = std::fabs(load - Chs8LoadNeedle);
+  if (load != Chs8LoadNeedle) {
+    Chs8LoadNeedle += (load - Chs8LoadNeedle) * 3.0 / TicksPerSecond;
+    if (std::fabs(load - Chs8LoadNeedle) > before) Chs8LoadNeedle = load;
   }
   CabLight();
   PantographArc();
   const double catenary = orv::Shared(CatenaryVoltage) * orv::Shared(LineVoltageFactor);
-  orv::SetShared(Section(1).LineVoltage, static_cast<float>(catenary * Potential(151)));
-  orv::SetShared(Section(2).LineVoltage, static_cast<float>(catenary * Potential(152)));
-  Voltmeter = static_cast<float>(Potential(8800)) * orv::Shared(Section(1).LineVoltage);
+  orv::SetShared(Section(1).LineVoltage, static_cast<float>(catenary * ElementPotential(151)));
+  orv::SetShared(Section(2).LineVoltage, static_cast<float>(catenary * ElementPotential(152)));
+  Chs8VoltmeterValue = static_cast<float>(ElementPotential(8800)) * orv::Shared(Section(1).LineVoltage);
 }

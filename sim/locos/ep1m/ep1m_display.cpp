@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/cp1251.h"
+#include "common/numtext.h"
 #include "sim/core/Pneumatic.h"
 #include "sim/core/engine_binding.h"
 #include "sim/core/running_gear.h"
@@ -39,16 +40,6 @@ struct Dial {
 constexpr Dial kSpeedDial{129, 325, 0.0092}, kCurrentDial{384, 325, 0.00092};
 constexpr double kDialZero = 0.84, kDialInner = 80, kDialOuter = 144;
 
-int Nearest(double v) {
-  return static_cast<int>(std::nearbyint(v));
-}
-
-std::string Number(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.0f", std::nearbyint(v) + 0.0);  // + 0.0: no "-0"
-  return text;
-}
-
 // The design grid on the screen.
 class Grid {
  public:
@@ -58,8 +49,8 @@ class Grid {
         text_(0.8 * std::min(sx_, sy_)) {}
   float Sx() const { return sx_; }
   float Sy() const { return sy_; }
-  int X(double x) const { return Nearest(x * sx_); }
-  int Y(double y) const { return Nearest(y * sy_); }
+  int X(double x) const { return NearestInt(x * sx_); }
+  int Y(double y) const { return NearestInt(y * sy_); }
 
   void Text(double x, double y, const std::string& text, TEngineColor colour) const {
     Vx.DrawText2D(Font2D, X(x), Y(y), text.c_str(), colour, 255, text_);
@@ -87,9 +78,6 @@ void Picture(int texture) {
 
 float Speed(int wheelset) {
   return std::fabs(Shared(Wheelsets[static_cast<std::size_t>(wheelset)].WheelSpeedKmh));
-}
-float Current(int wheelset) {
-  return Shared(Wheelsets[static_cast<std::size_t>(wheelset)].MotorCurrent);
 }
 
 void Page1(const Grid& g) {
@@ -121,8 +109,8 @@ void Page1(const Grid& g) {
 
   if (pos > Ep1mNeutralZone) g.Box(14, 114, 169.0 * (pos - Ep1mNeutralZone) / 32.0, 17, kDarkRed);
   g.Box(269, 114, 169.0 * field / 1000.0, 17, kDarkRed);
-  g.Text(205, 117, pos > Ep1mNeutralZone ? Number((pos - Ep1mNeutralZone) * 3.125) : "0", kDarkRed);
-  g.Text(457, 117, Number(Shared(Wheelsets[1].FieldCurrent)), kDarkRed);
+  g.Text(205, 117, pos > Ep1mNeutralZone ? orv::FormatRounded((pos - Ep1mNeutralZone) * 3.125, 0) : "0", kDarkRed);
+  g.Text(457, 117, orv::FormatRounded(Shared(Wheelsets[1].FieldCurrent), 0), kDarkRed);
 
   g.Needle(kSpeedDial, Speed(1), kBlack);
   if (automatic) g.Needle(kSpeedDial, setting, kDarkRed);
@@ -130,8 +118,8 @@ void Page1(const Grid& g) {
   Vx.DrawLine2D(g.X(24), g.Y(247), g.X(234), g.Y(247), kBlack, 255, 0.25 * g.Sy(), 0);
   g.Box(62, 249, 45, 17, kDarkRed);
   g.Box(158, 249, 45, 17, kBlack);
-  if (automatic) g.Text(72, 251, Number(setting), kBrightYellow);
-  g.Text(171, 251, Number(Shared(SpeedKmh)), kBrightYellow);
+  if (automatic) g.Text(72, 251, orv::FormatRounded(setting, 0), kBrightYellow);
+  g.Text(171, 251, orv::FormatRounded(Shared(SpeedKmh), 0), kBrightYellow);
 
   g.Needle(kCurrentDial, motorNeedle, kBlack);
   if (automatic) g.Needle(kCurrentDial, setpoint, kDarkRed);
@@ -139,15 +127,15 @@ void Page1(const Grid& g) {
   Vx.DrawLine2D(g.X(279), g.Y(247), g.X(489), g.Y(247), kBlack, 255, 0.25 * g.Sy(), 0);
   g.Box(308, 249, 57, 17, kDarkRed);
   g.Box(409, 249, 57, 17, kBlack);
-  if (automatic) g.Text(320, 251, Number(std::nearbyint(setpoint / 10.0) * 10.0), kBrightYellow);
-  g.Text(425, 251, Number(std::nearbyint(motorNeedle / 10.0) * 10.0), kBrightYellow);
+  if (automatic) g.Text(320, 251, orv::FormatRounded(std::nearbyint(setpoint / 10.0) * 10.0, 0), kBrightYellow);
+  g.Text(425, 251, orv::FormatRounded(std::nearbyint(motorNeedle / 10.0) * 10.0, 0), kBrightYellow);
 
   for (int i = 1; i <= weakening; ++i) g.Box(35.0 * i + 38, 314, 28, 20, kDarkRed);
   g.Text(82, 317, ORV_CP1251("1      2      3"), kWhite);
   if (ept > 0 && ept < 10) g.Box(280, 285, 170.0 * ept / 10.0, 17, kDarkRed);
-  g.Text(467, 288, Number(ept), kDarkRed);
+  g.Text(467, 288, orv::FormatRounded(ept, 0), kDarkRed);
   g.Box(280, 328, 170.0 * battery / 100.0, 17, kDarkRed);
-  g.Text(467, 331, Number(battery), kDarkRed);
+  g.Text(467, 331, orv::FormatRounded(battery, 0), kDarkRed);
 }
 
 // Two columns of bars: speeds on the left, currents on the right, each with its value.
@@ -155,13 +143,13 @@ void Page4(const Grid& g) {
   Picture(kPicturePage4);
   const auto row = [&g](double y, double speed, double current) {
     g.Box(20, y, speed < 124 ? 154.0 * speed / 120.0 : 154.0 * 1.03, 20, kDarkRed);
-    g.Text(193, y + 5, Number(speed), kDarkRed);
+    g.Text(193, y + 5, orv::FormatRounded(speed, 0), kDarkRed);
     g.Box(295, y, current < 1160 ? 128.0 * current / 1000.0 : 128.0 * 1.16, 20, kDarkRed);
-    g.Text(456, y + 5, Number(current), kDarkRed);
+    g.Text(456, y + 5, orv::FormatRounded(current, 0), kDarkRed);
   };
   row(65, Ep1mSpeedSetting, Ep1mForceSetpoint);
-  row(97, Speed(1), Current(1));
-  for (int i = 1; i <= 6; ++i) row(33.0 * i + 118, Speed(i), Current(i));
+  row(97, Speed(1), MotorCurrentOf(1));
+  for (int i = 1; i <= 6; ++i) row(33.0 * i + 118, Speed(i), MotorCurrentOf(i));
 }
 
 }  // namespace
@@ -170,8 +158,8 @@ void Ep1mDrawDialLine(std::uint32_t colour, std::uint8_t alpha, double width, do
                       double cy, double cx, double value, float sx, float sy) {
   const double a = value * k + a0;
   const double c = std::cos(a), s = std::sin(a);
-  Vx.DrawLine2D(Nearest((cx - c * r1) * sx), Nearest((cy - s * r1) * sy), Nearest((cx - c * r2) * sx),
-                Nearest((cy - s * r2) * sy), colour, alpha, width, 0);
+  Vx.DrawLine2D(NearestInt((cx - c * r1) * sx), NearestInt((cy - s * r1) * sy), NearestInt((cx - c * r2) * sx),
+                NearestInt((cy - s * r2) * sy), colour, alpha, width, 0);
 }
 
 void Ep1mRenderDisplay() {

@@ -121,21 +121,8 @@ void DrawModelWith(std::uint32_t model, std::uint32_t texture) {
   if (model != 0) Vx.DrawModel(static_cast<TModelHandle>(model), 0, 1);
 }
 
-int Control(std::uint32_t id) {
-  return CabControlPosition(id);
-}
-
-float LineVoltage() {
-  return Shared(LocoSections[1].LineVoltage);
-}
-
 bool WheelsSlip() {
   return std::fabs(Shared(Wheelsets[1].WheelSpeedKmh) - Shared(Wheelsets[6].WheelSpeedKmh)) > 1.0f;
-}
-
-void SetCabLights(std::uint8_t showPoint) {
-  SetSceneLights(Shared(CabLightX), Shared(CabLightY), Shared(CabLightZ), CabLightColor,
-                 static_cast<float>(Shared(CabLightIntensity)), showPoint);
 }
 
 void DrawExterior() {
@@ -167,7 +154,7 @@ void DrawHandlesAndSwitches() {
   static constexpr std::uint32_t kRow2[6] = {Ep1mEptSwitchId,    Ep1mAuxMachines3Id,     Ep1mAuxMachines2Id,
                                              Ep1mAuxMachines1Id, Ep1mCompressorSwitchId, Ep1mTractionSwitchId};
   const auto toggle = [](double x, double y, double z, std::uint32_t control) {
-    Part(kToggle, x, y, z, control != 0 ? 30.0 * Control(control) : 0.0);
+    Part(kToggle, x, y, z, control != 0 ? 30.0 * CabControlPosition(control) : 0.0);
   };
   for (int i = 0; i < 6; ++i) toggle(Ep1mToggleRow1X[i], Ep1mToggleRow1Y, Ep1mToggleRow1Z, kRow1[i]);
   for (int i = 0; i < 6; ++i) toggle(Ep1mToggleRow2X[i], Ep1mToggleRow2Y, Ep1mToggleRow2Z, kRow2[i]);
@@ -178,7 +165,7 @@ void DrawHandlesAndSwitches() {
   Part(kVigilanceButton, b[1].X, b[1].Y, b[1].Z - 0.005 * button2, b[1].RX);
   Part(kVigilanceButton, b[2].X, b[2].Y + 0.005 * button2, b[2].Z, b[2].RX);
   const CabPose& a = Ep1mAutoSwitch;
-  Part(kAutoSwitch, a.X, a.Y, a.Z, 60.0 * Control(Ep1mAutoSpeedControlId) - 30);
+  Part(kAutoSwitch, a.X, a.Y, a.Z, 60.0 * CabControlPosition(Ep1mAutoSpeedControlId) - 30);
 }
 
 // A double manometer: a block turned by Z 48, the two needles leaning by X 23.
@@ -194,7 +181,7 @@ void DrawManometer(const CabPose& at, double redAngle, double blackAngle) {
 void DrawNeedles() {
   const double g4 = GaugeNeedle(4);
   const bool compressing =
-      LineVoltage() > kLiveLine && Ep1mCompressorRequest == 1 && Control(Ep1mCompressorSwitchId) == 1;
+      LeadLineVoltage() > kLiveLine && Ep1mCompressorRequest == 1 && CabControlPosition(Ep1mCompressorSwitchId) == 1;
   DrawManometer(Ep1mManometers[0], g4 > 0.3 ? 137 - 16.9 * g4 : 131.93,
                 137 - 16.9 * GaugeNeedle(3) + ReservoirNeedleShake(compressing));
   DrawManometer(Ep1mManometers[1], 139 - 27.4 * GaugeNeedle(2), 139 - 27.4 * GaugeNeedle(1));
@@ -242,7 +229,7 @@ void DrawEptLamps() {
 }
 
 void DrawIndicatorLamps() {
-  const bool dead = LineVoltage() < kLiveLine;
+  const bool dead = LeadLineVoltage() < kLiveLine;
   const float pos = Ep1mControllerPos;
   const bool open = Ep1mMainSwitch == 0;
   const bool cylinders2 = VolumePressure(92) > 0.3f, cylinders1 = VolumePressure(91) > 0.3f;
@@ -259,9 +246,9 @@ void DrawIndicatorLamps() {
       {kLampZb, dead},
       {kLampGv, open},
       {kLampDb, WheelsSlip()},
-      {kLampV3, Control(Ep1mAuxMachines3Id) != 0 && dead},
-      {kLampV2, Control(Ep1mAuxMachines2Id) != 0 && dead},
-      {kLampV1, Control(Ep1mAuxMachines1Id) != 0 && dead},
+      {kLampV3, CabControlPosition(Ep1mAuxMachines3Id) != 0 && dead},
+      {kLampV2, CabControlPosition(Ep1mAuxMachines2Id) != 0 && dead},
+      {kLampV1, CabControlPosition(Ep1mAuxMachines1Id) != 0 && dead},
       {kLampTd6, open},
       {kLampTd5, open},
       {kLampTd4, open},
@@ -275,7 +262,7 @@ void DrawIndicatorLamps() {
 
 void DrawWindowGlass() {
   Vx.BeginObj3D();
-  SetCabLights(0);
+  SetCabSceneLights(0);
   Vx.Color3D(0xFFFFFFFF, 254, 0, 0);
   DrawModelWith(UnitModel(kWindows), UnitTexture(kWindowTexture));
   Vx.EndObj3D();
@@ -287,7 +274,7 @@ void Ep1mDrawCab() {
   Vx.BeginObj3D();
   PlaceCabWithHeadTilt(0.3f);
   DrawRearMirror(1.68f, 10.05f, 2.89f, 30);
-  SetCabLights(1);
+  SetCabSceneLights(1);
   DrawExterior();
   DrawWiper(false, 0.626f, 10.72f, 2.916f, 1.2f, 0.675f, -23.2f, 0);
   DrawWiper(false, -0.626f, 10.72f, 2.916f, 1.2f, 0.675f, -23.2f, 0);
@@ -303,10 +290,10 @@ void Ep1mDrawCab() {
   DrawNeedles();
 
   Vx.DeactiveLight(-1);
-  DrawKlubDisplay2(static_cast<std::uint8_t>(Control(Ep1mSafetySwitchId)), 1, Ep1mReverser, static_cast<float>(klub.X),
-                   static_cast<float>(klub.Y), static_cast<float>(klub.Z), static_cast<float>(klub.RX), 0,
-                   VolumePressure(1));
-  switch (Control(Ep1mCabLampId)) {
+  DrawKlubDisplay2(static_cast<std::uint8_t>(CabControlPosition(Ep1mSafetySwitchId)), 1, Ep1mReverser,
+                   static_cast<float>(klub.X), static_cast<float>(klub.Y), static_cast<float>(klub.Z),
+                   static_cast<float>(klub.RX), 0, VolumePressure(1));
+  switch (CabControlPosition(Ep1mCabLampId)) {
     case 1:
       InPlace(kDeskLighting, 160);
       break;

@@ -21,26 +21,13 @@ using orv::Shared;
 
 namespace {
 
-constexpr int kKeyShift = 16, kKeyCtrl = 17, kKeySpace = 32;
+constexpr int kKeyCtrl = 17, kKeySpace = 32;
 constexpr int kKeyA = 65, kKeyB = 66, kKeyD = 68, kKeyE = 69, kKeyH = 72, kKeyQ = 81, kKeyS = 83, kKeyW = 87;
 constexpr int kKeyPlus = 187, kKeyMinus = 189;
 constexpr int kSlotClick = 29, kSlotWhistle = 21, kSlotHorn = 22;
 
-bool Held(int vk) {
-  return UnitKeyHeld(vk);
-}
-bool Shift() {
-  return Held(kKeyShift);
-}
-bool Guarded() {
-  return KeyRepeatLeft() == 0;
-}
-void RequestClick() {
-  SetShared(MouseOverControl, std::uint8_t{1});
-}
-
 void DisplayPages() {
-  if (SchemeSettled.load(std::memory_order_acquire) == 1) {
+  if (SchemeIsSettled()) {
     const std::int8_t power = CabControlPosition(Ep1mDisplayPowerId);
     if (power == 1 && Ep1mDisplayPage == 0) Ep1mDisplayPage = 1;
     if (power == 0) Ep1mDisplayPage = 0;
@@ -51,8 +38,8 @@ void DisplayPages() {
   };
   static constexpr PageKey kPages[] = {{'1', 1}, {'4', 4}, {'5', 5}, {'6', 6}, {'7', 7}};
   for (const PageKey& p : kPages)
-    if (Held(p.key) && Ep1mDisplayPage >= 1) Ep1mDisplayPage = p.page;
-  if (Held('3') && Ep1mDisplayPage == 7) Ep1mDisplayPage = 3;  // page 3 is reached from page 7 only
+    if (UnitKeyHeld(p.key) && Ep1mDisplayPage >= 1) Ep1mDisplayPage = p.page;
+  if (UnitKeyHeld('3') && Ep1mDisplayPage == 7) Ep1mDisplayPage = 3;  // page 3 is reached from page 7 only
 }
 
 // A raised fraction moves toward its command by the whole way in a second, without passing it.
@@ -75,11 +62,11 @@ void Pantographs() {
 
 // The reverser turns only with the handle at 0.
 void Reverser() {
-  if (!Guarded() || Ep1mControllerPos != 0.0f) return;
+  if (!KeyRepeatOver() || Ep1mControllerPos != 0.0f) return;
   const std::int8_t r = Ep1mReverser;
-  if (Held(kKeyW) && r < 1) {
+  if (UnitKeyHeld(kKeyW) && r < 1) {
     Ep1mReverser = static_cast<std::int8_t>(r + 1);
-  } else if (Held(kKeyS) && r > -1) {
+  } else if (UnitKeyHeld(kKeyS) && r > -1) {
     Ep1mReverser = static_cast<std::int8_t>(r - 1);
   } else {
     return;
@@ -90,7 +77,7 @@ void Reverser() {
 
 void SpeedSetting() {
   const auto step = [](int key, int by) {
-    if (!Held(key) || !(Guarded() || Shift())) return;
+    if (!UnitKeyHeld(key) || !(KeyRepeatOver() || ShiftHeld())) return;
     const std::int16_t s = Ep1mSpeedSetting;
     if ((by > 0 && s < 160) || (by < 0 && s > 0)) Ep1mSpeedSetting = static_cast<std::int16_t>(s + by);
     HoldKeyRepeat(3);
@@ -102,7 +89,7 @@ void SpeedSetting() {
 // The handle crosses the neutral zone -4..4 in jumps of 4 and moves by 1 in the zones beyond.
 float Handle(float pos) {
   if (Ep1mReverser == 0) return pos;
-  if (Held(kKeyA) && !Shift() && Guarded()) {
+  if (UnitKeyHeld(kKeyA) && !ShiftHeld() && KeyRepeatOver()) {
     HoldKeyRepeat(5);
     if (pos >= -Ep1mNeutralZone && pos < Ep1mNeutralZone) {
       pos += Ep1mNeutralZone;
@@ -112,7 +99,7 @@ float Handle(float pos) {
       pos += 1.0f;
     }
   }
-  if (Held(kKeyD) && !Shift() && Guarded()) {
+  if (UnitKeyHeld(kKeyD) && !ShiftHeld() && KeyRepeatOver()) {
     HoldKeyRepeat(5);
     if (pos > -Ep1mNeutralZone && pos <= Ep1mNeutralZone) {
       pos -= Ep1mNeutralZone;
@@ -122,11 +109,11 @@ float Handle(float pos) {
       pos -= 1.0f;
     }
   }
-  if (Held(kKeyA) && Shift()) {
+  if (UnitKeyHeld(kKeyA) && ShiftHeld()) {
     HoldKeyRepeat(1);
     if ((pos >= Ep1mNeutralZone && pos < Ep1mHandleTop) || pos < -Ep1mNeutralZone) pos += 1.0f;
   }
-  if (Held(kKeyD) && Shift()) {
+  if (UnitKeyHeld(kKeyD) && ShiftHeld()) {
     HoldKeyRepeat(1);
     if ((pos > -Ep1mHandleTop && pos <= -Ep1mNeutralZone) || pos > Ep1mNeutralZone) pos -= 1.0f;
   }
@@ -135,18 +122,18 @@ float Handle(float pos) {
 
 void FieldWeakening() {
   float& step = LocoSections[1].FieldWeakeningStep;
-  if (Held(kKeyPlus) && Guarded()) {
+  if (UnitKeyHeld(kKeyPlus) && KeyRepeatOver()) {
     if (Shared(step) < 3.0f) SetShared(step, Shared(step) + 1.0f);
     HoldKeyRepeat(10);
   }
-  if (Held(kKeyMinus) && Guarded()) {
+  if (UnitKeyHeld(kKeyMinus) && KeyRepeatOver()) {
     if (Shared(step) > 0.0f) SetShared(step, Shared(step) - 1.0f);
     HoldKeyRepeat(10);
   }
 }
 
 void Headlights() {
-  if (Held(kKeyH) && Shift() && Guarded()) {
+  if (UnitKeyHeld(kKeyH) && ShiftHeld() && KeyRepeatOver()) {
     HoldKeyRepeat(10);
     const double v = Shared(HeadlightSwitch);
     if (v < 0.5) {
@@ -154,7 +141,7 @@ void Headlights() {
       RequestClick();
     }
   }
-  if (Held(kKeyH) && !Shift() && Guarded()) {
+  if (UnitKeyHeld(kKeyH) && !ShiftHeld() && KeyRepeatOver()) {
     HoldKeyRepeat(10);
     const double v = Shared(HeadlightSwitch);
     if (v > 0) {
@@ -177,7 +164,7 @@ void Ep1mHandleInput() {
   SpeedSetting();
 
   float pos = Handle(Ep1mControllerPos);
-  if (Held(kKeyD) && Held(kKeyCtrl)) pos = 0.0f;
+  if (UnitKeyHeld(kKeyD) && UnitKeyHeld(kKeyCtrl)) pos = 0.0f;
   Ep1mControllerPos = pos;
   if (pos > Ep1mNeutralZone)
     Ep1mForceSetpoint = (pos - Ep1mNeutralZone) * 37.5f;
@@ -191,8 +178,8 @@ void Ep1mHandleInput() {
   Headlights();
   StepEptAndSandingKeys();
 
-  SetShared(WhistleOn, static_cast<std::uint8_t>(Held(kKeySpace) ? 1 : 0));
-  SetShared(HornOn, static_cast<std::uint8_t>(Held(kKeyB) ? 1 : 0));
+  SetShared(WhistleOn, static_cast<std::uint8_t>(UnitKeyHeld(kKeySpace) ? 1 : 0));
+  SetShared(HornOn, static_cast<std::uint8_t>(UnitKeyHeld(kKeyB) ? 1 : 0));
   RampSlotGainDown(kSlotWhistle, Shared(WhistleOn), 0.04f);
   RampSlotGainDown(kSlotHorn, Shared(HornOn), 0.04f);
 }

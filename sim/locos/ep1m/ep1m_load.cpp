@@ -196,7 +196,7 @@ void Ep1mLoad() {
 
 // The brake-pipe vent cock closed and the handbrake released; switches, reverser and handle stay.
 void Ep1mMakeReady() {
-  DieselMakeReady();
+  ReadyVentCockAndHandbrakes();
 }
 
 void Ep1mFree() {}

@@ -32,35 +32,18 @@ constexpr int kSlotCompressor = 18, kSlotSwitchOn = 19, kSlotSwitchOff = 20, kSl
 // Below this the line does not feed the auxiliary machines nor traction, kV.
 constexpr float kLiveLine = 19.0f;
 
-int Control(std::uint32_t id) {
-  return CabControlPosition(id);
-}
-
-float MotorCurrent(int wheelset) {
-  return Shared(Wheelsets[static_cast<std::size_t>(wheelset)].MotorCurrent);
-}
-
-float SumOfCurrents() {
-  float sum = 0;
-  for (int k = 1; k <= WheelsetCount && k <= MaxWheelsets; ++k) sum += MotorCurrent(k);
-  return sum;
-}
-
-float LineVoltage() {
-  return Shared(LocoSections[1].LineVoltage);
-}
-
 void OpenMainSwitch() {
   if (Ep1mMainSwitch == 1) PlaySlot(kSlotSwitchOff, 1.0f);
   Ep1mMainSwitch = 0;
 }
 
 void StepMainSwitch() {
-  if (Control(Ep1mMainSwitchControlId) == 0) OpenMainSwitch();
+  if (CabControlPosition(Ep1mMainSwitchControlId) == 0) OpenMainSwitch();
   // Closing needs a pantograph commanded up, the control switch on, the button held and the
   // handle at 0.
-  if (Control(Ep1mPantograph1Id) + Control(Ep1mPantograph2Id) > 0 && Control(Ep1mMainSwitchControlId) == 1 &&
-      Control(Ep1mMainSwitchOnId) == 1 && Ep1mControllerPos == 0.0f) {
+  if (CabControlPosition(Ep1mPantograph1Id) + CabControlPosition(Ep1mPantograph2Id) > 0 &&
+      CabControlPosition(Ep1mMainSwitchControlId) == 1 && CabControlPosition(Ep1mMainSwitchOnId) == 1 &&
+      Ep1mControllerPos == 0.0f) {
     if (Ep1mMainSwitch == 0) PlaySlot(kSlotSwitchOn, 1.0f);
     Ep1mMainSwitch = 1;
   }
@@ -74,11 +57,12 @@ void StepMainSwitch() {
 void Ep1mStepEquipment() {
   Ep1mStepTraction();
 
-  const bool live = LineVoltage() > kLiveLine;
-  const int fans = Control(Ep1mAuxMachines1Id) + Control(Ep1mAuxMachines2Id) + Control(Ep1mAuxMachines3Id);
+  const bool live = LeadLineVoltage() > kLiveLine;
+  const int fans = CabControlPosition(Ep1mAuxMachines1Id) + CabControlPosition(Ep1mAuxMachines2Id) +
+                   CabControlPosition(Ep1mAuxMachines3Id);
   SetSlotState(live ? 1 : 0, kSlotFans, live ? fans * 0.33 : 1.0);
   SetSlotState(live ? 1 : 0, kSlotTransformer, 1.0);
-  SetSlotState(1, kSlotMotors, SumOfCurrents() / 10000.0);
+  SetSlotState(1, kSlotMotors, MotorCurrentSum(1, WheelsetCount) / 10000.0);
 
   StepMainSwitch();
   SetShared(ChargerRunning, 1);
@@ -91,26 +75,26 @@ void Ep1mStepPneumatics() {
 
 void Ep1mStepEverySecond() {
   for (int k = 1; k <= WheelsetCount && k <= MaxWheelsets; ++k)
-    if (MotorCurrent(k) > 1500.0f) OpenMainSwitch();
+    if (MotorCurrentOf(k) > 1500.0f) OpenMainSwitch();
 
   TAirVolume& main = AirVolumeById(8);
   const float p = Shared(main.Pressure);
   if (p < 7.5f) Ep1mCompressorRequest = 1;
   if (p > 9.0f) Ep1mCompressorRequest = 0;
   const bool compressing =
-      LineVoltage() > kLiveLine && Ep1mCompressorRequest == 1 && Control(Ep1mCompressorSwitchId) == 1;
+      LeadLineVoltage() > kLiveLine && Ep1mCompressorRequest == 1 && CabControlPosition(Ep1mCompressorSwitchId) == 1;
   if (compressing) SetVolumePressure(main, p + 1.0f / 15.0f);
   SetSlotState(compressing ? 1 : 0, kSlotCompressor, 1.0);
 
   // All six motors work at the one motor voltage.
   TLocoSection& s1 = LocoSections[1];
-  const float energy = SumOfCurrents() * Shared(Bogies[1].Setpoint) / 3600000.0f;
+  const float energy = MotorCurrentSum(1, WheelsetCount) * Shared(Bogies[1].Setpoint) / 3600000.0f;
   SetShared(s1.EnergyLastSecond, energy);
   SetShared(s1.EnergyMeter, Shared(s1.EnergyMeter) + energy);
 }
 
 void Ep1mStepOutputs() {
-  SetCabLamp(Control(Ep1mCabLampId), {0.69f, 10.17f, 2.85f, 1.0}, {0.0f, 9.4f, 3.5f, 10.0});
+  SetCabLamp(CabControlPosition(Ep1mCabLampId), {0.69f, 10.17f, 2.85f, 1.0}, {0.0f, 9.4f, 3.5f, 10.0});
   if (!WeakComputer) {
     const TLocoSection& s1 = LocoSections[1];
     const bool arc = PantographArcing(Shared(s1.PantographSymbols[0].Raised), Shared(s1.PantographSymbols[1].Raised));
@@ -129,16 +113,17 @@ void Ep1mBuildHintLine() {
   when(Shared(IndependentValvePosition) > 0, entry(161));
   when(Ep1mReverser == 0, entry(162, " W"));
   when(Shared(CabSignalLamp) == 3, entry(163));
-  when(Control(Ep1mSafetySwitchId) == 0, entry(164, " Shift+N"));
+  when(CabControlPosition(Ep1mSafetySwitchId) == 0, entry(164, " Shift+N"));
   when(AirCockOpen(KeyCockId) == 0, entry(167, " Shift+L"));
-  when(Control(Ep1mAuxMachines3Id) == 0, entry(171, " Shift+U"));
-  when(Control(Ep1mAuxMachines2Id) == 0, entry(171, " Shift+R"));
-  when(Control(Ep1mAuxMachines1Id) == 0, entry(171, " Shift+F"));
-  when(Control(Ep1mCompressorSwitchId) == 0, entry(168, " Shift+C"));
-  when(Control(Ep1mTractionSwitchId) == 0, entry(185, " Shift+T"));
+  when(CabControlPosition(Ep1mAuxMachines3Id) == 0, entry(171, " Shift+U"));
+  when(CabControlPosition(Ep1mAuxMachines2Id) == 0, entry(171, " Shift+R"));
+  when(CabControlPosition(Ep1mAuxMachines1Id) == 0, entry(171, " Shift+F"));
+  when(CabControlPosition(Ep1mCompressorSwitchId) == 0, entry(168, " Shift+C"));
+  when(CabControlPosition(Ep1mTractionSwitchId) == 0, entry(185, " Shift+T"));
   when(Ep1mMainSwitch == 0, entry(172, " Shift+P, K"));
-  when(Control(Ep1mPantograph1Id) == 0 && Control(Ep1mPantograph2Id) == 0, entry(170, " Shift+O"));
-  when(Control(Ep1mDisplayPowerId) == 0, entry(186, " Shift+Y"));
+  when(CabControlPosition(Ep1mPantograph1Id) == 0 && CabControlPosition(Ep1mPantograph2Id) == 0,
+       entry(170, " Shift+O"));
+  when(CabControlPosition(Ep1mDisplayPowerId) == 0, entry(186, " Shift+Y"));
   HintLine.Set(line);
   BuildCommonHints(50, " D", 27, Shared(LocoSections[1].ControllerPosition));
 }

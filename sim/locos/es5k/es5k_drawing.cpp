@@ -68,22 +68,10 @@ constexpr int kPagePictures[8] = {0, 5, 0, 6, 7, 8, 9, 10};
 
 constexpr TEngineColor kWhite = 0xFFFFFF;
 
-int Round(double v) {
-  return static_cast<int>(std::nearbyint(v));
-}
-bool Settled() {
-  return SchemeSettled.load(std::memory_order_acquire) != 0;
-}
-
 // One cab part with the desk texture, frame 1.
 void Part(int model, double x, double y, double z, double ax, double ay, double az, double scale = 1.0,
           std::uint8_t alpha = 255, TEngineColor colour = kWhite) {
   Es5kDrawCabPart(UnitModel(model), UnitTexture(kDeskTexture), 1, x, y, z, ax, ay, az, scale, alpha, colour);
-}
-
-void Shell(int model, int texture) {
-  Vx.SetTexture(UnitTexture(texture));
-  if (UnitModel(model) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(model)), 0, 1);
 }
 
 void DrawOwnExterior() {
@@ -91,13 +79,13 @@ void DrawOwnExterior() {
   static constexpr float kY[4] = {5.671f, 2.821f, -2.773f, -5.623f};
   for (int k = 1; k <= 4; ++k) DrawWheelset(k, 0, kY[k - 1], 0.925f, 0);
   Vx.Color3D(0xFFFFFFFF, 254, 0, 0);
-  Shell(kBody, kBodyTexture);
+  DrawUnitModel(kBody, kBodyTexture);
 }
 
 // The smoothed handle of a slot: straight to the target at low frame rates.
 double Smoothed(std::size_t slot, double target) {
   SmoothToward(CabAnimValues[slot], target, FrameScale);
-  return static_cast<double>(Round(CabAnimValues[slot]));
+  return static_cast<double>(NearestInt(CabAnimValues[slot]));
 }
 
 void DrawHandlesAndSwitches() {
@@ -208,11 +196,11 @@ void DrawDisplayScreen() {
 }
 
 void DrawIndicatorLamps() {
-  const bool settled = Settled();
+  const bool settled = SchemeIsSettled();
   const auto lamp = [settled](std::size_t slot, int model, double x, double y, double z, int target) {
     double& s = CabAnimValues[slot];
     if (settled) SmoothToward(s, 255.0 * target, FrameScale);
-    Part(model, x, y, z, 0, 0, 0, 1.0, static_cast<std::uint8_t>(Round(s) & 0xFF), kWhite);
+    Part(model, x, y, z, 0, 0, 0, 1.0, static_cast<std::uint8_t>(NearestInt(s) & 0xFF), kWhite);
   };
   const auto live = [](std::uint32_t id) { return static_cast<int>(ElementById(id).Potential); };
   const auto flow = [](std::uint32_t id) { return static_cast<int>(ElementById(id).Flow); };
@@ -234,8 +222,8 @@ void DrawIndicatorLamps() {
 void DrawDialNeedle(int cx, int cy, double needle, double k, double zero) {
   const double a = k * needle + zero;
   if (Vx.DrawLine2D)
-    Vx.DrawLine2D(cx + Round(14 * std::cos(a)), cy + Round(14 * std::sin(a)), cx + Round(40 * std::cos(a)),
-                  cy + Round(40 * std::sin(a)), 0x000000, 255, 2, 0);
+    Vx.DrawLine2D(cx + NearestInt(14 * std::cos(a)), cy + NearestInt(14 * std::sin(a)),
+                  cx + NearestInt(40 * std::cos(a)), cy + NearestInt(40 * std::sin(a)), 0x000000, 255, 2, 0);
 }
 
 }  // namespace
@@ -255,7 +243,7 @@ std::string Es5kKlub2TargetText(std::int32_t lamp) {
 }
 
 std::string Es5kKlub2SpeedText(float speed) {
-  std::string text = std::to_string(Round(std::fabs(speed)));
+  std::string text = std::to_string(NearestInt(std::fabs(speed)));
   if (text.size() < 3) text.insert(0, 3 - text.size(), '0');
   return text;
 }
@@ -278,9 +266,9 @@ void Es5kDrawCab() {
     DrawWiper(false, -0.546f, 8.28f, 3.186f, 1.3f, 0.675f, -24, 0);
   }
   Vx.Color3D(0xFFFFFFFF, 254, 0, 0);
-  Shell(kDesk, kDeskTexture);
-  Shell(kCabInterior, kCabTexture);
-  Shell(kSafetyBox, kSafetyTexture);
+  DrawUnitModel(kDesk, kDeskTexture);
+  DrawUnitModel(kCabInterior, kCabTexture);
+  DrawUnitModel(kSafetyBox, kSafetyTexture);
 
   DrawIndependentBrakeValve(215, 1, 1.355f, 7.397f, 3.243f, 0, static_cast<float>(IndependentValveHandle));
   DrawDriverBrakeValve(1, static_cast<std::int8_t>(CockIsOpen(Es5kBrakeValveCock) ? 1 : 0), 1.262f, 7.302f, 3.145f, -90,
@@ -317,7 +305,7 @@ void Es5kDrawOverlay() {
   const int w = ScreenWidth, h = ScreenHeight;
   const TScreenPoint mouse = Vx.GetMousePos ? Vx.GetMousePos() : TScreenPoint{0, 0};
   if (mouse.X > 2 * (w / 3) && mouse.Y > h - 20 && Vx.DrawTexture2D_Simple)
-    Vx.DrawTexture2D_Simple(Es5kDisplayTexture, w - w / 3, (2 * h) / 3, Round(h * 1.33 / 3), h / 3, 0, 1);
+    Vx.DrawTexture2D_Simple(Es5kDisplayTexture, w - w / 3, (2 * h) / 3, NearestInt(h * 1.33 / 3), h / 3, 0, 1);
 
   const std::int32_t page = Shared(CurrentPage);
   if (page <= 0) {

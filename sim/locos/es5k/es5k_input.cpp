@@ -35,33 +35,26 @@ using orv::Shared;
 
 namespace {
 
-constexpr int kKeyShift = 16, kKeyCtrl = 17;
+constexpr int kKeyCtrl = 17;
 constexpr int kKeyA = 65, kKeyD = 68, kKeyE = 69, kKeyQ = 81, kKeyS = 83, kKeyW = 87;
 constexpr int kKey1 = 49, kKey2 = 50, kKey3 = 51;
 constexpr int kKeyEquals = 0xBB, kKeyMinus = 0xBD;
 constexpr std::int32_t kSlotClick = 29;
 constexpr std::size_t kReceiverFields = 32;
 
-bool Held(int vk) {
-  return UnitKeyHeld(vk);
-}
-bool Settled() {
-  return SchemeSettled.load(std::memory_order_acquire) != 0;
-}
-
 void StepDisplayKeys() {
   std::int8_t page = Shared(Es5kDisplayPage);
-  if (Settled()) {
+  if (SchemeIsSettled()) {
     const std::int8_t power = ElementById(151101).Potential;
     if (power == 1 && page == 0) page = 1;
     if (power == 0) page = 0;
   }
-  if (Held(kKey1) && page > 0) page = 1;
-  if (Held(kKey3) && page == 7) page = 3;
+  if (UnitKeyHeld(kKey1) && page > 0) page = 1;
+  if (UnitKeyHeld(kKey3) && page == 7) page = 3;
   for (int p = 4; p <= 7; ++p)
-    if (Held(kKey1 + p - 1) && page > 0) page = static_cast<std::int8_t>(p);
+    if (UnitKeyHeld(kKey1 + p - 1) && page > 0) page = static_cast<std::int8_t>(p);
   SetShared(Es5kDisplayPage, page);
-  if (Held(kKey2) && (page == 5 || page == 6) && KeyRepeatLeft() == 0) {
+  if (UnitKeyHeld(kKey2) && (page == 5 || page == 6) && KeyRepeatLeft() == 0) {
     HoldKeyRepeat(10);
     const std::int8_t sub = static_cast<std::int8_t>(Shared(Es5kDisplaySubPage) + 1);
     SetShared(Es5kDisplaySubPage, static_cast<std::int8_t>(sub > 2 ? 1 : sub));
@@ -70,27 +63,27 @@ void StepDisplayKeys() {
 
 void StepReverserKeys() {
   const std::int16_t r = Shared(Es5kReverser);
-  if (Held(kKeyW) && KeyRepeatLeft() == 0) {
+  if (UnitKeyHeld(kKeyW) && KeyRepeatLeft() == 0) {
     HoldKeyRepeat(10);
-    MouseOverControl = 1;
+    RequestClick();
     if (r != 1) SetShared(Es5kReverser, static_cast<std::int16_t>(r + 1));
   }
   const std::int16_t r2 = Shared(Es5kReverser);
-  if (Held(kKeyS) && KeyRepeatLeft() == 0) {
+  if (UnitKeyHeld(kKeyS) && KeyRepeatLeft() == 0) {
     HoldKeyRepeat(10);
-    MouseOverControl = 1;
+    RequestClick();
     if (r2 != -1) SetShared(Es5kReverser, static_cast<std::int16_t>(r2 - 1));
   }
 }
 
 void StepSpeedSettingKeys() {
-  const bool shift = Held(kKeyShift);
-  if (Held(kKeyQ) && (KeyRepeatLeft() == 0 || shift)) {
+  const bool shift = ShiftHeld();
+  if (UnitKeyHeld(kKeyQ) && (KeyRepeatLeft() == 0 || shift)) {
     HoldKeyRepeat(5);
     const float v = Shared(Es5kSpeedSetting);
     if (v < 140) SetShared(Es5kSpeedSetting, v + 2);
   }
-  if (Held(kKeyE) && (KeyRepeatLeft() == 0 || shift)) {
+  if (UnitKeyHeld(kKeyE) && (KeyRepeatLeft() == 0 || shift)) {
     HoldKeyRepeat(5);
     const float v = Shared(Es5kSpeedSetting);
     if (v > 0) SetShared(Es5kSpeedSetting, v - 2);
@@ -98,44 +91,44 @@ void StepSpeedSettingKeys() {
 }
 
 void StepControllerKeys() {
-  const bool shift = Held(kKeyShift);
+  const bool shift = ShiftHeld();
   const bool engaged = Shared(Es5kReverser) != 0;
   float x = Shared(Es5kControllerPosition);
-  if (Held(kKeyA) && KeyRepeatLeft() == 0 && !shift && engaged) {
+  if (UnitKeyHeld(kKeyA) && KeyRepeatLeft() == 0 && !shift && engaged) {
     HoldKeyRepeat(5);
     if (x >= -4 && x < 4) {
       x += 4;
       HoldKeyRepeat(10);
-      MouseOverControl = 1;
+      RequestClick();
     } else if (x < 36) {
       x += 0.5f;
     }
   }
-  if (Held(kKeyD) && KeyRepeatLeft() == 0 && !shift && engaged) {
+  if (UnitKeyHeld(kKeyD) && KeyRepeatLeft() == 0 && !shift && engaged) {
     HoldKeyRepeat(5);
     if (x > -4 && x <= 4) {
       x -= 4;
       HoldKeyRepeat(10);
-      MouseOverControl = 1;
+      RequestClick();
     } else if (x > -36) {
       x -= 0.5f;
     }
   }
   if (shift && engaged) {
-    if (Held(kKeyA) && ((x > 4 && x < 36) || x < -4)) x += 0.5f;
-    if (Held(kKeyD) && ((x > -36 && x <= -4) || x > 4)) x -= 0.5f;
+    if (UnitKeyHeld(kKeyA) && ((x > 4 && x < 36) || x < -4)) x += 0.5f;
+    if (UnitKeyHeld(kKeyD) && ((x > -36 && x <= -4) || x > 4)) x -= 0.5f;
   }
-  if (Held(kKeyD) && Held(kKeyCtrl)) x = 0;
+  if (UnitKeyHeld(kKeyD) && UnitKeyHeld(kKeyCtrl)) x = 0;
   SetShared(Es5kControllerPosition, x);
 }
 
 void StepFieldKeys() {
   float& step = LocoSections[1].FieldWeakeningStep;
-  if ((Held(kKeyEquals) || Shared(Es5kFieldUpRequest) == 1) && KeyRepeatLeft() == 0) {
+  if ((UnitKeyHeld(kKeyEquals) || Shared(Es5kFieldUpRequest) == 1) && KeyRepeatLeft() == 0) {
     HoldKeyRepeat(10);
     if (Shared(step) < 3) SetShared(step, Shared(step) + 1);
   }
-  if ((Held(kKeyMinus) || Shared(Es5kFieldDownRequest) == 1) && KeyRepeatLeft() == 0) {
+  if ((UnitKeyHeld(kKeyMinus) || Shared(Es5kFieldDownRequest) == 1) && KeyRepeatLeft() == 0) {
     HoldKeyRepeat(10);
     if (Shared(step) > 0) SetShared(step, Shared(step) - 1);
   }
@@ -388,14 +381,14 @@ void Es5kHandleInput() {
   if (x < -4) limit = (-4 - x) * 37.5f;
   SetShared(Es5kCurrentLimit, limit);
 
-  if (ReceiverPresent.load(std::memory_order_acquire) == 1 && Settled()) Es5kExchangeReceiverText();
+  if (ReceiverPresent.load(std::memory_order_acquire) == 1 && SchemeIsSettled()) Es5kExchangeReceiverText();
 }
 
 void Es5kExchangeReceiverText() {
   const std::string text = ReceiverText.Get();
   if (text.size() > 10 && ReceiverMode.Get() == "k2") {
     ApplyReceivedText(text);
-    if (Settled()) ReceiverReply.Set(Es5kStatusText());
+    if (SchemeIsSettled()) ReceiverReply.Set(Es5kStatusText());
   }
   // The desk asks for a motor current; the controller takes the position that gives it.
   const float x = Shared(Es5kControllerPosition);

@@ -37,18 +37,6 @@ constexpr std::int32_t kSlotCompressor = 18, kSlotSwitchOn = 19, kSlotSwitchOff 
                        kSlotTransformer = 23, kSlotFans = 24;
 constexpr int kKeyCtrl = 17, kKeyC = 67;
 
-TCircuitElement& E(std::uint32_t id) {
-  return ElementById(id);
-}
-bool Carries(std::uint32_t id) {
-  return E(id).Flow == 1;
-}
-bool Live(std::uint32_t id) {
-  return E(id).Potential == 1;
-}
-void Set(std::uint32_t id, bool closed) {
-  E(id).Contact = closed ? 1 : 0;
-}
 TAirVolume& Air(std::int32_t id) {
   return AirVolumeById(id);
 }
@@ -68,14 +56,14 @@ void StepMainSwitch(const MainSwitchIds& ids, std::uint8_t& latch) {
     if (closed == 1) PlaySlot(kSlotSwitchOff, 1.0f);
     closed = 0;
   }
-  if (Carries(ids.hold) && Carries(ids.close)) {
+  if (ElementCarries(ids.hold) && ElementCarries(ids.close)) {
     if (closed == 0) PlaySlot(kSlotSwitchOn, 1.0f);
     closed = 1;
   }
   SetShared(latch, closed);
-  Set(ids.contactA, closed == 1);
-  Set(ids.contactB, closed == 1);
-  Set(ids.offContact, closed == 0);
+  SetElementContact(ids.contactA, closed == 1);
+  SetElementContact(ids.contactB, closed == 1);
+  SetElementContact(ids.offContact, closed == 0);
 }
 
 struct ContactorIds {
@@ -151,15 +139,15 @@ void Es5kStepEquipment() {
   }
 
   const std::int16_t reverser = Shared(Es5kReverser);
-  Set(19311, reverser == 1);
-  Set(19313, reverser == -1);
-  Set(19315, reverser == 1 || reverser == -1);
+  SetElementContact(19311, reverser == 1);
+  SetElementContact(19313, reverser == -1);
+  SetElementContact(19315, reverser == 1 || reverser == -1);
 
   const float x = Shared(Es5kControllerPosition);
-  Set(19319, x > 0);
-  Set(193111, x < 0);
-  Set(193113, x != 0);
-  Set(193115, x >= -4 && x <= 4);
+  SetElementContact(19319, x > 0);
+  SetElementContact(193111, x < 0);
+  SetElementContact(193113, x != 0);
+  SetElementContact(193115, x >= -4 && x <= 4);
 
   // The line contactors: the closing coil connects the motor, the holding coil keeps it.
   for (std::size_t k = 1; k <= 8; ++k) {
@@ -167,12 +155,13 @@ void Es5kStepEquipment() {
     if (w == nullptr) continue;
     const ContactorIds& c = kContactors[k - 1];
     std::uint32_t id = Shared(w->Id);
-    if (Carries(c.close)) id = 1;
+    if (ElementCarries(c.close)) id = 1;
     if (E(c.hold).Flow == 0) id = 0;
     SetShared(w->Id, id);
   }
   for (std::size_t k = 1; k <= 8; ++k)
-    if (const TWheelset* w = WheelsetAt(k)) Set(kContactors[k - 1].openContact, (Shared(w->Id) & 0xFF) == 0);
+    if (const TWheelset* w = WheelsetAt(k))
+      SetElementContact(kContactors[k - 1].openContact, (Shared(w->Id) & 0xFF) == 0);
 
   const int fans = E(131101).Flow + E(131201).Flow + E(131202).Flow + E(131102).Flow;
   const double lineVoltage = Shared(Es5kLineVoltage);
@@ -181,11 +170,11 @@ void Es5kStepEquipment() {
   SetSlotState(lineVoltage > 10 && mainSwitch1 == 1 ? 1 : 0, kSlotTransformer, 1.0);
 
   const bool aux1 = E(131101).Flow + E(131201).Flow + E(131401).Flow > 0;
-  Set(1200178, aux1);
-  Set(1200191, !aux1);
+  SetElementContact(1200178, aux1);
+  SetElementContact(1200191, !aux1);
   const bool aux2 = E(131102).Flow + E(131202).Flow + E(131402).Flow > 0;
-  Set(1200278, aux2);
-  Set(1200291, !aux2);
+  SetElementContact(1200278, aux2);
+  SetElementContact(1200291, !aux2);
 
   // The section's control-circuit voltage: this locomotive has none of its own, so its two
   // voltmeters read 0 whatever their switches say.
@@ -195,16 +184,16 @@ void Es5kStepEquipment() {
   SetShared(Es5kGaugeValue3, static_cast<float>(E(1913112).Potential * 20));
   SetShared(Es5kGaugeValue4, static_cast<float>(E(1913212).Potential * 20));
 
-  double headlight = Carries(512101) ? 0.25 : 0.0;
+  double headlight = ElementCarries(512101) ? 0.25 : 0.0;
   if (E(192021).Flow == 2) headlight *= 2;
   SetShared(HeadlightSwitch, headlight);
 
   const TWagon& brake = LocoSections[1].Brake;
-  Set(258112, Shared(brake.DischargeChamber.Pressure) > 1.2f);
-  Set(258134, Shared(brake.BrakeCylinder.Pressure) < 0.6f);
+  SetElementContact(258112, Shared(brake.DischargeChamber.Pressure) > 1.2f);
+  SetElementContact(258134, Shared(brake.BrakeCylinder.Pressure) < 0.6f);
 
-  Set(199112, UnitKeyHeld(kKeyCtrl) && UnitKeyHeld(kKeyC));
-  SetShared(LocoSections[1].Sanding, static_cast<std::uint8_t>(Live(3152) ? 1 : 0));
+  SetElementContact(199112, UnitKeyHeld(kKeyCtrl) && UnitKeyHeld(kKeyC));
+  SetShared(LocoSections[1].Sanding, static_cast<std::uint8_t>(ElementLive(3152) ? 1 : 0));
 }
 
 void Es5kBuildHintLine() {
@@ -240,81 +229,81 @@ void Es5kBuildHintLine() {
 
 void Es5kStepEverySecond() {
   TAirVolume& main = Air(Es5kMainReservoir);
-  if (Shared(main.Pressure) < 7.5f) Set(1966112, true);
-  if (Shared(main.Pressure) > 9.0f) Set(1966112, false);
+  if (Shared(main.Pressure) < 7.5f) SetElementContact(1966112, true);
+  if (Shared(main.Pressure) > 9.0f) SetElementContact(1966112, false);
 
   const bool supplied = Shared(Es5kLineVoltage) > 19;
   const auto pump = [&main] { SetShared(main.Pressure, Shared(main.Pressure) + 0.05f); };
-  if (supplied && Carries(131401)) {
+  if (supplied && ElementCarries(131401)) {
     pump();
     SetSlotState(1, kSlotCompressor, 1.0);
-    Set(1615112, false);
+    SetElementContact(1615112, false);
   } else {
     SetSlotState(0, kSlotCompressor, 1.0);
-    Set(1615112, true);
+    SetElementContact(1615112, true);
   }
-  if (supplied && Carries(131402)) {
+  if (supplied && ElementCarries(131402)) {
     pump();
-    Set(1615212, false);
+    SetElementContact(1615212, false);
   } else {
-    Set(1615212, true);
+    SetElementContact(1615212, true);
   }
 
   const bool charged = Shared(main.Pressure) > 5.0f;
-  Set(191112, charged);
-  Set(191212, charged);
+  SetElementContact(191112, charged);
+  SetElementContact(191212, charged);
 
   for (const BogieIds& b : kBogies) {
     if (b.bogie >= Bogies.size()) continue;
     TBogie& bogie = Bogies[b.bogie];
-    if (Carries(b.forwardCoil)) SetShared(bogie.Direction, std::int8_t{1});
-    if (Carries(b.backwardCoil)) SetShared(bogie.Direction, std::int8_t{-1});
+    if (ElementCarries(b.forwardCoil)) SetShared(bogie.Direction, std::int8_t{1});
+    if (ElementCarries(b.backwardCoil)) SetShared(bogie.Direction, std::int8_t{-1});
   }
   for (const BogieIds& b : kBogies) {
     if (b.bogie >= Bogies.size()) continue;
     const std::int8_t d = Shared(Bogies[b.bogie].Direction);
-    if (d == 1) Set(b.forwardContact, true), Set(b.backwardContact, false);
-    if (d == -1) Set(b.forwardContact, false), Set(b.backwardContact, true);
+    if (d == 1) SetElementContact(b.forwardContact, true), SetElementContact(b.backwardContact, false);
+    if (d == -1) SetElementContact(b.forwardContact, false), SetElementContact(b.backwardContact, true);
   }
   for (const BogieIds& b : kBogies) {
     if (b.bogie >= Bogies.size()) continue;
     TBogie& bogie = Bogies[b.bogie];
-    if (Carries(b.tractionCoil)) SetShared(bogie.RheostaticBrake, std::uint8_t{0});
-    if (Carries(b.brakingCoil)) SetShared(bogie.RheostaticBrake, std::uint8_t{1});
+    if (ElementCarries(b.tractionCoil)) SetShared(bogie.RheostaticBrake, std::uint8_t{0});
+    if (ElementCarries(b.brakingCoil)) SetShared(bogie.RheostaticBrake, std::uint8_t{1});
   }
   for (const BogieIds& b : kBogies) {
     if (b.bogie >= Bogies.size()) continue;
     const std::uint8_t r = Shared(Bogies[b.bogie].RheostaticBrake);
-    if (r == 0) Set(b.tractionContact, true), Set(b.brakingContact, false);
-    if (r == 1) Set(b.tractionContact, false), Set(b.brakingContact, true);
+    if (r == 0) SetElementContact(b.tractionContact, true), SetElementContact(b.brakingContact, false);
+    if (r == 1) SetElementContact(b.tractionContact, false), SetElementContact(b.brakingContact, true);
   }
 
-  Set(3451, supplied && Shared(Es5kMainSwitch1) == 1);
-  Set(3452, supplied && Shared(Es5kMainSwitch2) == 1);
-  Set(1250112, !Live(20101));
-  Set(1250212, !Live(20102));
-  SetShared(Es5kMotorMode, static_cast<std::uint8_t>(Live(3125) ? 1 : 0));
+  SetElementContact(3451, supplied && Shared(Es5kMainSwitch1) == 1);
+  SetElementContact(3452, supplied && Shared(Es5kMainSwitch2) == 1);
+  SetElementContact(1250112, !ElementLive(20101));
+  SetElementContact(1250212, !ElementLive(20102));
+  SetShared(Es5kMotorMode, static_cast<std::uint8_t>(ElementLive(3125) ? 1 : 0));
 
-  Set(1611112, VolumePressure(Es5kBrakeCylinder1) > 1.1f);
-  Set(1612112, VolumePressure(Es5kBrakeCylinder2) > 1.1f);
-  Set(1611212, E(1611112).Contact == 1);
-  Set(1612212, E(1612112).Contact == 1);
+  SetElementContact(1611112, VolumePressure(Es5kBrakeCylinder1) > 1.1f);
+  SetElementContact(1612112, VolumePressure(Es5kBrakeCylinder2) > 1.1f);
+  SetElementContact(1611212, E(1611112).Contact == 1);
+  SetElementContact(1612212, E(1612112).Contact == 1);
 
-  Set(2525112, Shared(EpkChamberPressure) < 1.5);
-  Set(1974112, Shared(BrakeValvePosition) == 6);
+  SetElementContact(2525112, Shared(EpkChamberPressure) < 1.5);
+  SetElementContact(1974112, Shared(BrakeValvePosition) == 6);
 }
 
 void Es5kStepOutputs() {
   SetShared(CabLightIntensity, CabControlPosition(Es5kCabLightSwitch) * 40.0 / 64.0);
 
-  const bool raised = Carries(251001) || Carries(251002);
+  const bool raised = ElementCarries(251001) || ElementCarries(251002);
   if (raised && Shared(Es5kMainSwitch1) == 1)
     Follow(Es5kLineVoltage, Shared(LineVoltageVolts) / 1000.0, 1.0);
   else
     Follow(Es5kLineVoltage, 0.0, 3.0);
 
-  SetShared(WhistleOn, static_cast<std::uint8_t>(Carries(251801) ? 1 : 0));
-  SetShared(HornOn, static_cast<std::uint8_t>(Carries(251701) ? 1 : 0));
+  SetShared(WhistleOn, static_cast<std::uint8_t>(ElementCarries(251801) ? 1 : 0));
+  SetShared(HornOn, static_cast<std::uint8_t>(ElementCarries(251701) ? 1 : 0));
   RampSlotGainDown(kSlotWhistle, Shared(WhistleOn), 0.04f);
   RampSlotGainDown(kSlotHorn, Shared(HornOn), 0.04f);
 
@@ -364,9 +353,9 @@ void Es5kStepPneumatics() {
   SetVolumePressure(Air(Es5kBrakeCylinder1), cylinder);
   SetVolumePressure(Air(Es5kBrakeCylinder2), cylinder);
 
-  Set(1617112, Shared(s1.Brake.BrakeCylinder.Pressure) > 0.3f);
+  SetElementContact(1617112, Shared(s1.Brake.BrakeCylinder.Pressure) > 0.3f);
 
-  if (Carries(25301)) {
+  if (ElementCarries(25301)) {
     VentChamber(s1.Brake.ReferenceChamber);
     VentChamber(s2.Brake.ReferenceChamber);
   }

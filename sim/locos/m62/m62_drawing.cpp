@@ -21,6 +21,7 @@
 #include "sim/locos/m62/m62.h"
 #include "sim/locos/shared/diesel_cab_drawing.h"
 #include "sim/locos/shared/diesel_unit.h"
+#include "sim/locos/shared/unit_tables.h"
 #include "sim/world/cab_instruments.h"
 #include "sim/world/cab_parts.h"
 #include "sim/world/shared_resources.h"
@@ -83,7 +84,7 @@ void DrawLamps() {
   const bool braking = orv::Shared(AirVolumeById(17).Pressure) > 0.6f;
   SmoothToward(CabAnimValues[kCylinderLamp], braking ? 255.0 : 0.0, rate);
   // The safety device's lamps take new values only while the circuits are settled.
-  if (SchemeSettled.load(std::memory_order_acquire) != 0) {
+  if (SchemeIsSettled()) {
     // Set on the simulation thread by the safety device.
     SmoothToward(CabAnimValues[kVigilanceLamp], 255.0 * orv::Shared(VigilanceAlarm), rate);
     SmoothToward(CabAnimValues[kRepeatLamp], 255.0 * orv::Shared(VigilanceRepeat), rate);
@@ -132,13 +133,13 @@ void M62DrawCab() {
 void M62DrawOverlay() {
   const std::int32_t page = orv::Shared(CurrentPage);
   if (page == 0) {
-    const auto whole = [](double v) { return std::to_string(static_cast<long long>(std::nearbyint(v))); };
-    const std::string text = "UR=" + orv::FormatFixed(orv::Shared(AirVolumeById(1).Pressure), 2) +
-                             " TM=" + orv::FormatFixed(orv::Shared(AirVolumeById(2).Pressure), 2) +
-                             "  Pos=" + whole(orv::Shared(LocoSections[1].ControllerPosition)) +
-                             "  RPM=" + whole(M62DieselRpm.load(std::memory_order_relaxed)) +
-                             "  Fuel/Hour=" + whole(orv::Shared(LocoSections[1].EnergyLastSecond) * 3600.0) +
-                             "  OP=" + orv::FormatFixed(orv::Shared(LocoSections[1].FieldWeakeningStep), 2);
+    const std::string text =
+        "UR=" + orv::FormatFixed(orv::Shared(AirVolumeById(1).Pressure), 2) +
+        " TM=" + orv::FormatFixed(orv::Shared(AirVolumeById(2).Pressure), 2) +
+        "  Pos=" + orv::FormatRounded(orv::Shared(LocoSections[1].ControllerPosition), 0) +
+        "  RPM=" + orv::FormatRounded(M62DieselRpm.load(std::memory_order_relaxed), 0) +
+        "  Fuel/Hour=" + orv::FormatRounded(orv::Shared(LocoSections[1].EnergyLastSecond) * 3600.0, 0) +
+        "  OP=" + orv::FormatFixed(orv::Shared(LocoSections[1].FieldWeakeningStep), 2);
     Vx.DrawText2D(Font2D, 150, 2, text.c_str(), 0xFFFFFF, 200, 0.6);
   } else if (page == 1 && CabPages.size() > 1) {
     const TCabPage& plan = CabPages[1];

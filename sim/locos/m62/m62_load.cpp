@@ -15,6 +15,7 @@
 #include "sim/core/sound.h"
 #include "sim/locos/m62/m62.h"
 #include "sim/locos/shared/diesel_unit.h"
+#include "sim/locos/shared/panel_load.h"
 #include "sim/locos/shared/sound_slots.h"
 
 namespace {
@@ -131,7 +132,7 @@ void M62Load() {
 }
 
 void M62MakeReady() {
-  DieselMakeReady();
+  ReadyVentCockAndHandbrakes();
 }
 
 void M62Free() {}

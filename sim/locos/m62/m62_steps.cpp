@@ -15,6 +15,8 @@
 #include "sim/locos/m62/m62.h"
 #include "sim/locos/shared/diesel_generator.h"
 #include "sim/locos/shared/diesel_unit.h"
+#include "sim/locos/shared/unit_keys.h"
+#include "sim/locos/shared/unit_tables.h"
 #include "sim/world/world_drawing.h"
 
 namespace {
@@ -37,16 +39,13 @@ void SetLevel(float level) {
 bool DeskMode() {
   return orv::Shared(PanelScanEnabled) != 0;
 }
-float Controller() {
-  return orv::Shared(LocoSections[1].ControllerPosition);
-}
 
 }  // namespace
 
 void M62StepDieselGenerator() {
   TLocoSection& section = LocoSections[1];
   TBogie& bogie = Bogies[1];
-  const float p = Controller();
+  const float p = LeadController();
   const float level = Level();
 
   M62PowerTarget = 73.0f * p + 137.0f;
@@ -110,7 +109,7 @@ void M62StepEquipment() {
     return;
   }
 
-  const float p = Controller();
+  const float p = LeadController();
   const double gain = 0.5 / (16.0 - p) + 0.5;
   const auto loop = [&](int slot, bool on, double onGain) {
     if (on)

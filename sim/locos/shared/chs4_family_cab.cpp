@@ -9,15 +9,12 @@
 #include "sim/core/resources.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/widgets.h"
+#include "sim/locos/shared/unit_tables.h"
 
 namespace {
 
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 constexpr TEngineColor kBlack = 0x000000, kWhite = 0xFFFFFF;
-
-int RoundEven(double v) {
-  return static_cast<int>(std::nearbyint(v));
-}
 
 }  // namespace
 
@@ -65,7 +62,7 @@ void Chs4DrawDrumPicture(std::int32_t drum, int firstTexture, int x, int y) {
 
 std::array<int, 4> Chs4DeskDialBar(int cx, int cy, double angle) {
   const double a = (45.0 + angle) * kDegToRad;
-  const int dx = RoundEven(15.0 * std::cos(a)), dy = RoundEven(15.0 * std::sin(a));
+  const int dx = NearestInt(15.0 * std::cos(a)), dy = NearestInt(15.0 * std::sin(a));
   return {cx - dx, cy - dy, cx + dx, cy + dy};
 }
 
@@ -95,6 +92,6 @@ void Chs4DrawCrankHints(int mx, int my) {
 }
 
 std::array<int, 4> Chs4ThermometerNeedle(double t) {
-  if (t < 80) return {RoundEven(450 + 52 * t / 80), 565, RoundEven(441 + 67 * t / 80), 588};
-  return {RoundEven(502 + 31 * (t - 80) / 20), 565, RoundEven(508 + 37 * (t - 80) / 20), 588};
+  if (t < 80) return {NearestInt(450 + 52 * t / 80), 565, NearestInt(441 + 67 * t / 80), 588};
+  return {NearestInt(502 + 31 * (t - 80) / 20), 565, NearestInt(508 + 37 * (t - 80) / 20), 588};
 }

@@ -18,6 +18,7 @@
 #include "sim/core/sound.h"
 #include "sim/locos/shared/chs4_family.h"
 #include "sim/locos/shared/driver_controller.h"
+#include "sim/locos/shared/unit_keys.h"
 #include "sim/locos/shared/unit_tables.h"
 
 namespace {
@@ -34,12 +35,6 @@ constexpr std::int32_t kCrankRepeatTicks = 10;
 constexpr int kClickSlot = 29;
 constexpr int kCrankPage = 9;
 
-bool Key(std::int32_t code) {
-  return Vx.IsKeyPressed && Vx.IsKeyPressed(code) != 0;
-}
-bool LeftButton() {
-  return Vx.IsLeftMouseButtonPressed && Vx.IsLeftMouseButtonPressed() != 0;
-}
 TScreenPoint Mouse() {
   return Vx.GetMousePos ? Vx.GetMousePos() : TScreenPoint{};
 }
@@ -93,21 +88,21 @@ void DeskControlsAfterReverser() {
 // Shift+P raises the main-switch control switch, P lowers it; its top position springs back to 1
 // once P is released and its pause has run out, unless the mouse holds it there.
 void HandleMainSwitchControl(TCabControl& c) {
-  const bool p = Key(vk::P);
-  if (p && Key(vk::Shift) && c.RepeatTimer == 0) {
+  const bool p = UnitKeyHeld(vk::P);
+  if (p && UnitKeyHeld(vk::Shift) && c.RepeatTimer == 0) {
     c.RepeatTimer = kSwitchRepeatTicks;
     if (PositionOf(c) < 2) {
       SetPositionOf(c, PositionOf(c) + 1);
-      MouseOverControl = 1;
+      RequestClick();
     }
-  } else if (p && !Key(vk::Shift) && c.RepeatTimer == 0) {
+  } else if (p && !UnitKeyHeld(vk::Shift) && c.RepeatTimer == 0) {
     c.RepeatTimer = kSwitchRepeatTicks;
     if (PositionOf(c) > 0) {
       SetPositionOf(c, PositionOf(c) - 1);
-      MouseOverControl = 1;
+      RequestClick();
     }
   }
-  if (c.RepeatTimer == 0 && PositionOf(c) == 2 && !p && !LeftButton()) SetPositionOf(c, 1);
+  if (c.RepeatTimer == 0 && PositionOf(c) == 2 && !p && !LeftButtonHeld()) SetPositionOf(c, 1);
 }
 
 // ---- The mouse ----
@@ -115,7 +110,7 @@ void HandleMainSwitchControl(TCabControl& c) {
 // One turn of the drum's hand crank: the drum one step, the controller a quarter position;
 // 45 and 10 are neighbours.
 void TurnCrank(std::atomic<std::int32_t>& drumPosition, int direction) {
-  orv::SetShared(ControlRepeatDelay, kCrankRepeatTicks);
+  HoldControlRepeat(kCrankRepeatTicks);
   float& controller = LocoSections[1].ControllerPosition;
   orv::SetShared(controller, orv::Shared(controller) + 0.25f * static_cast<float>(direction));
   std::int32_t drum = drumPosition.load(std::memory_order_relaxed) + 5 * direction;
@@ -125,7 +120,7 @@ void TurnCrank(std::atomic<std::int32_t>& drumPosition, int direction) {
 }
 
 bool CrankMayTurn() {
-  return orv::Shared(ControlRepeatDelay) == 0 && AirCockOpen(996) == 0;
+  return ControlRepeatOver() && AirCockOpen(996) == 0;
 }
 
 void HandleCrank(std::atomic<std::int32_t>& drum) {
@@ -161,9 +156,9 @@ void Chs4FamilyHandleInput(std::atomic<std::int32_t>& drum, bool deskHornByte35,
   // The handle's running-position contact; a unit whose circuits have none leaves it.
   if (ElementIndexOf(340134) > 0) SetElementContact(340134, PositionOf(handle) >= 5);
 
-  const bool ctrl = Key(vk::Ctrl);
-  SetPositionOf(UnitControl(344), ctrl && Key(vk::A) ? 1 : 0);
-  SetPositionOf(UnitControl(346), ctrl && Key(vk::D) ? 1 : 0);
+  const bool ctrl = UnitKeyHeld(vk::Ctrl);
+  SetPositionOf(UnitControl(344), ctrl && UnitKeyHeld(vk::A) ? 1 : 0);
+  SetPositionOf(UnitControl(346), ctrl && UnitKeyHeld(vk::D) ? 1 : 0);
 
   TCabControl& mainSwitch = UnitControl(kMainSwitchControl);
   if (desk)
@@ -178,7 +173,7 @@ void Chs4FamilyHandleInput(std::atomic<std::int32_t>& drum, bool deskHornByte35,
 
   if (desk) DeskControlsAfterReverser();
 
-  if (LeftButton()) {
+  if (LeftButtonHeld()) {
     HandleCrank(drum);
     if (PositionOf(UnitControl(860)) == 1) {
       SetElementContact(860212, false);

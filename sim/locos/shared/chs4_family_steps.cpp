@@ -24,6 +24,7 @@
 #include "sim/core/sound.h"
 #include "sim/core/widgets.h"
 #include "sim/locos/shared/notching_drum.h"
+#include "sim/locos/shared/unit_keys.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/main/lighting.h"
 #include "sim/main/process_tick.h"
@@ -37,34 +38,6 @@ constexpr int kSlotMainSwitchOn = 20, kSlotMainSwitchOff = 21;
 constexpr int kSlotWhistle = 22, kSlotDrum = 23, kSlotAuxCompressor = 24, kSlotTransformer = 25;
 constexpr int kSlotCompressors = 26, kSlotHorn = 27, kSlotMotors = 28;
 
-TCircuitElement& E(std::uint32_t id) {
-  return ElementById(id);
-}
-bool Energised(std::uint32_t id) {
-  return E(id).Potential == 1;
-}
-
-TLocoSection& Section() {
-  return LocoSections[1];
-}
-float Controller() {
-  return orv::Shared(Section().ControllerPosition);
-}
-float LineVoltage() {
-  return orv::Shared(Section().LineVoltage);
-}
-float MotorCurrent(int wheelset) {
-  return orv::Shared(Wheelsets[static_cast<std::size_t>(wheelset)].MotorCurrent);
-}
-
-// The thermal element of this circuit id, or nullptr when none is registered.
-TThermalElement* Thermal(std::uint32_t id) {
-  if (id > static_cast<std::uint32_t>(MaxThermalElementId)) return nullptr;
-  const std::int32_t i = ThermalElementIndex[id];
-  if (i <= 0 || static_cast<std::size_t>(i) >= ThermalElements.size()) return nullptr;
-  return &ThermalElements[static_cast<std::size_t>(i)];
-}
-
 // ---- The drum controller ----
 
 void StepDrum(const Chs4FamilyDrumState& d) {
@@ -75,7 +48,7 @@ void StepDrum(const Chs4FamilyDrumState& d) {
   const NotchingDrumMove move = NextNotchingDrumPosition(drum, *d.Cylinder1Pressure, *d.Cylinder2Pressure);
   if (move.Step == 0) return;
   d.Position->store(move.To, std::memory_order_relaxed);
-  orv::SetShared(Section().ControllerPosition, Controller() + 0.25f * static_cast<float>(move.Step));
+  orv::SetShared(LeadSection().ControllerPosition, LeadController() + 0.25f * static_cast<float>(move.Step));
 }
 
 // The drum motor's air puff on arriving at a half position.
@@ -89,18 +62,18 @@ void DrumSound(const Chs4FamilyDrumState& d, double gain) {
 
 // The transformer's train-heating winding warms while the first quarter of a notch feeds it.
 void HeatElement153() {
-  TThermalElement* t = Thermal(153);
+  TThermalElement* t = ThermalElementById(153);
   if (!t) return;
   const float temperature = orv::Shared(t->Temperature);
-  if (Controller() == 0.25f) {
-    if (Energised(153) && temperature < 100) orv::SetShared(t->Temperature, temperature + 10);
+  if (LeadController() == 0.25f) {
+    if (ElementLive(153) && temperature < 100) orv::SetShared(t->Temperature, temperature + 10);
   } else if (temperature > 0) {
     orv::SetShared(t->Temperature, temperature - 10);
   }
 }
 
 void ControllerAndDrumContacts(std::int32_t d) {
-  const float p = Controller();
+  const float p = LeadController();
   SetElementContact(151113, p == 0);
   SetElementContact(1571516, d == 10);
   SetElementContact(1571718, d != 10 && d != 30);
@@ -174,10 +147,10 @@ void WhistleAndHorn() {
 }
 
 void Headlight() {
-  const double v = orv::Shared(Section().BatteryVoltage) / 56.0;
+  const double v = orv::Shared(LeadSection().BatteryVoltage) / 56.0;
   double level = 0;
-  if (Energised(651)) level = v * v * 0.5;
-  if (Energised(652)) level = v * v * 0.25;
+  if (ElementLive(651)) level = v * v * 0.5;
+  if (ElementLive(652)) level = v * v * 0.25;
   level *= E(6130).Potential;
   orv::SetShared(HeadlightSwitch, level);
 }
@@ -186,9 +159,9 @@ void Compressors(const Chs4FamilySteps& unit) {
   TAirVolume& mainReservoir = AirVolumeById(902);
   double gain = 0;
   const auto pump = [&](std::uint32_t motor, double g) {
-    if (!Energised(motor) || LineVoltage() <= 12) return;
+    if (!ElementLive(motor) || LeadLineVoltage() <= 12) return;
     SetVolumePressure(mainReservoir, orv::Shared(mainReservoir.Pressure) + unit.CompressorCharge);
-    orv::SetShared(Section().EnergyMeter, orv::Shared(Section().EnergyMeter) + 0.0000283f);
+    orv::SetShared(LeadSection().EnergyMeter, orv::Shared(LeadSection().EnergyMeter) + 0.0000283f);
     gain = g;
   };
   pump(2480, unit.Compressor2Gain);
@@ -205,7 +178,7 @@ void SafetyDevice(const Chs4FamilySteps& unit) {
     const float speed = orv::Shared(Wheelsets[1].WheelSpeedKmh);
     UpdateKlubDevice(power, fed, static_cast<std::int8_t>(1 - CabControlPosition(3401)), speed,
                      static_cast<std::uint8_t>(orv::Shared(VigilanceButton1)),
-                     static_cast<std::uint8_t>(orv::Shared(VigilanceButton2)), Section().Brake.BrakePipe,
+                     static_cast<std::uint8_t>(orv::Shared(VigilanceButton2)), LeadSection().Brake.BrakePipe,
                      AirVolumeById(902), AirCockOpen(9771), AirCockOpen(10011));
     CheckKonTrip(power, static_cast<std::uint8_t>(E(15020).Potential), VolumePressure(9111), std::fabs(speed));
     return;
@@ -214,7 +187,7 @@ void SafetyDevice(const Chs4FamilySteps& unit) {
       power, fed, static_cast<std::int8_t>(orv::Shared(CabSignalCode)), static_cast<float>(orv::Shared(SpeedKmh)),
       static_cast<std::uint8_t>(CabControlPosition(3401)), static_cast<std::uint8_t>(orv::Shared(VigilanceButton1)),
       static_cast<std::uint8_t>(orv::Shared(VigilanceButton2)), VigilanceAlarm, VigilanceRepeat, CabSignalLamp,
-      Section().Brake.BrakePipe, AirVolumeById(902), AirCockOpen(9771), AirCockOpen(10011));
+      LeadSection().Brake.BrakePipe, AirVolumeById(902), AirCockOpen(9771), AirCockOpen(10011));
 }
 
 // The holding coil 61 keeps the main switch's chamber under air; without it the chamber and,
@@ -246,17 +219,17 @@ void Chs4FamilyBuildHintLine(const Chs4FamilySteps& unit) {
   if (CabControlPosition(420) == 2) line = text(169) + " R";
   if (!ElementClosed(1) && !ElementClosed(2)) line = text(170) + " Shift+O";
   if (mainSwitchOpen) line = text(172) + " Shift+P";
-  if (mainSwitchOpen && Controller() > 0) line = text(175) + " E";
-  if (MotorCurrent(1) > 1200) line = text(176) + " D";
+  if (mainSwitchOpen && LeadController() > 0) line = text(175) + " E";
+  if (MotorCurrentOf(1) > 1200) line = text(176) + " D";
   if (ElementClosed(85234)) line = text(unit.ProtectionHintText);
   HintLine.Set(line);
-  BuildCommonHints(60, " E", 27, Controller());
+  BuildCommonHints(60, " E", 27, LeadController());
 }
 
 void Chs4FamilyStepEquipment(const Chs4FamilySteps& unit) {
   if (!Professional) Chs4FamilyBuildHintLine(unit);
 
-  const double current = MotorCurrent(1) + MotorCurrent(6);
+  const double current = MotorCurrentOf(1) + MotorCurrentOf(6);
   RampSlotGain(kSlotTransformer, E(15).Potential * (unit.TransformerHumBase + current / 10000.0), 0.02f);
   const double speed = orv::Shared(SpeedKmh);
   SetSlotState(1, kSlotMotors, speed >= 50 ? current / 5000.0 : current / 5000.0 * speed / 50.0);
@@ -268,29 +241,30 @@ void Chs4FamilyStepEquipment(const Chs4FamilySteps& unit) {
   ReverserContacts();
   TractionSwitchContacts();
   MainSwitchAuxiliaryContacts(unit.MainSwitchContact61112);
-  SetElementContact(853112, E(8531).Flow >= 1 && LineVoltage() > 24.0f);
+  SetElementContact(853112, E(8531).Flow >= 1 && LeadLineVoltage() > 24.0f);
   WhistleAndHorn();
   // The oil-flow relays open while their pump runs.
-  SetElementContact(25312, !(Energised(2600) && LineVoltage() > 19));
-  SetElementContact(25412, !(Energised(2610) && LineVoltage() > 19));
+  SetElementContact(25312, !(ElementLive(2600) && LeadLineVoltage() > 19));
+  SetElementContact(25412, !(ElementLive(2610) && LeadLineVoltage() > 19));
 
   const std::int8_t handle = CabControlPosition(34021);
-  orv::SetShared(Section().FieldWeakeningStep, Energised(428) && handle >= 5 ? static_cast<float>(handle - 4) : 0.0f);
+  orv::SetShared(LeadSection().FieldWeakeningStep,
+                 ElementLive(428) && handle >= 5 ? static_cast<float>(handle - 4) : 0.0f);
   Headlight();
   // Both auxiliary contactors closed at once would short the transformer.
-  if (ElementClosed(25112) && ElementClosed(25212) && Energised(15)) E(15).Flow = 2;
+  if (ElementClosed(25112) && ElementClosed(25212) && ElementLive(15)) E(15).Flow = 2;
 
   const int mainSwitch = ElementClosed(6) ? 1 : 0;
   SetSlotState(mainSwitch, kSlotMainSwitchOn, unit.MainSwitchOnGain);
   SetSlotState(1 - mainSwitch, kSlotMainSwitchOff, unit.MainSwitchOffGain);
   SetSlotState(E(8120).Flow, kSlotAuxCompressor, unit.AuxCompressorGain);
   Compressors(unit);
-  SetElementContact(8511, LineVoltage() > 19);
+  SetElementContact(8511, LeadLineVoltage() > 19);
 
   const bool sameTaps = CabControlPosition(2701) == 1 && CabControlPosition(2702) == 1 &&
                         CabControlPosition(2703) == 1 && CabControlPosition(2704) == 1;
   const float difference = std::fabs(orv::Shared(Bogies[1].BogieCurrent) - orv::Shared(Bogies[2].BogieCurrent));
-  SetElementContact(27012, difference > 10 && Energised(210) && sameTaps);
+  SetElementContact(27012, difference > 10 && ElementLive(210) && sameTaps);
   orv::SetShared(ScreenDimLevel, static_cast<std::uint8_t>(E(667).Potential == 1 ? 1 : 0));
 
   SafetyDevice(unit);
@@ -316,7 +290,7 @@ void Chs4FamilyStepOutputs(const Chs4FamilySteps& unit) {
     for (std::size_t k = 0; k < kCams.size(); ++k) SetElementContact(kCams[k], row[k]);
   }
 
-  TLocoSection& s = Section();
+  TLocoSection& s = LeadSection();
   if (unit.LoadNeedle) {
     const bool follows = !unit.LoadNeedleOnlyWhileCharging || orv::Shared(s.ChargeRate) > 0;
     const double target = follows ? static_cast<double>(ElectricalLoad) : 0.0;
@@ -328,16 +302,16 @@ void Chs4FamilyStepOutputs(const Chs4FamilySteps& unit) {
     }
   }
 
-  const bool live = LineVoltage() > 19;
+  const bool live = LeadLineVoltage() > 19;
   double gain = 0;
   for (std::uint32_t fan : {2390, 2400, 2440, 2450})
-    if (Energised(fan) && live) gain += unit.FanGain1;
+    if (ElementLive(fan) && live) gain += unit.FanGain1;
   RampSlotGain(kSlotFans1, gain, 0.02f);
   for (std::uint32_t fan : {2410, 2420, 2460, 2470})
-    if (Energised(fan) && live) gain += unit.FanGain2;
+    if (ElementLive(fan) && live) gain += unit.FanGain2;
   RampSlotGain(kSlotFans2, gain, 0.02f);
 
-  if (SchemeSettled.load(std::memory_order_acquire) != 0) {
+  if (SchemeIsSettled()) {
     struct Light {
       std::uint32_t element;
       float x, y, z;
@@ -374,7 +348,7 @@ void Chs4FamilyStepOutputs(const Chs4FamilySteps& unit) {
   // flicker would read as a stall).
   const bool fastFrames = !unit.ArcingNeedsFrameRate || orv::Shared(Fps) > 30;
   if (!WeakComputer && fastFrames) {
-    const double w = 0.01 + MotorCurrent(1) / 7500.0;
+    const double w = 0.01 + MotorCurrentOf(1) / 7500.0;
     const double p1 = orv::Shared(s.PantographSymbols[0].Raised);
     const double p2 = orv::Shared(s.PantographSymbols[1].Raised);
     const bool off = (std::fabs(p1 - 0.7) < w && p2 < 0.7) || (std::fabs(p2 - 0.7) < w && p1 < 0.7);
@@ -387,10 +361,10 @@ void Chs4FamilyStepOutputs(const Chs4FamilySteps& unit) {
 }
 
 void Chs4FamilyStepEverySecond(const Chs4FamilySteps& unit) {
-  TLocoSection& s = Section();
+  TLocoSection& s = LeadSection();
   const float u1 = orv::Shared(Bogies[1].Setpoint), u2 = orv::Shared(Bogies[2].Setpoint);
   std::array<float, 7> current{};
-  for (int k = 1; k <= 6; ++k) current[static_cast<std::size_t>(k)] = MotorCurrent(k);
+  for (int k = 1; k <= 6; ++k) current[static_cast<std::size_t>(k)] = MotorCurrentOf(k);
   const float lastSecond = static_cast<float>(
       ((current[1] + current[2] + current[3]) * u1 + (current[4] + current[5] + current[6]) * u2) / 3.6e6);
   orv::SetShared(s.EnergyLastSecond, lastSecond);
@@ -413,7 +387,7 @@ void Chs4FamilyStepEverySecond(const Chs4FamilySteps& unit) {
   }};
   for (std::size_t k = 0; k < kFans.size(); ++k) {
     const Fan& f = kFans[k];
-    const bool running = Energised(f.motor) && LineVoltage() > unit.FanThresholds[k];
+    const bool running = ElementLive(f.motor) && LeadLineVoltage() > unit.FanThresholds[k];
     SetElementContact(f.first, !running);
     SetElementContact(f.second, running);
     if (running) meter += f.energy;
@@ -430,7 +404,7 @@ void Chs4FamilyStepEverySecond(const Chs4FamilySteps& unit) {
   static constexpr std::array<std::uint32_t, 6> kReactors = {8012, 8034, 8056, 8156, 8134, 81120};
   static constexpr std::array<float, 6> kDivisors = {1150, 1140, 1130, 1120, 1110, 1100};
   const auto setRate = [](std::uint32_t id, float TThermalElement::*field, float value) {
-    if (TThermalElement* t = Thermal(id)) orv::SetShared(t->*field, value);
+    if (TThermalElement* t = ThermalElementById(id)) orv::SetShared(t->*field, value);
   };
   for (std::size_t k = 0; k < kMotors.size(); ++k) {
     const float i = current[k + 1] / kDivisors[k];
@@ -458,7 +432,7 @@ void Chs4FamilyStepEverySecond(const Chs4FamilySteps& unit) {
     const std::uint32_t id = orv::Shared(Wheelsets[static_cast<std::size_t>(wheelset)].Id);
     TCircuitElement& motor = E(id);
     motor.Flow = static_cast<std::uint8_t>(2 * motor.Potential);
-    if (TThermalElement* t = Thermal(id))
+    if (TThermalElement* t = ThermalElementById(id))
       orv::SetShared(t->Temperature, orv::Shared(t->Temperature) + 4.0f * static_cast<float>(motor.Potential));
     SetElementContact(relay, true);
   };

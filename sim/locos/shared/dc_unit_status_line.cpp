@@ -13,16 +13,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/world/shared_resources.h"
 
-namespace {
-
-// With the decimals given, "." whatever the locale, halves to even, no "-0".
-std::string Fixed(double v, int decimals) {
-  std::string text = orv::FormatFixed(v + 0.0, decimals);
-  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
-  return text;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string DcUnitStatusLine(std::span<const float> resistance) {
   using orv::Shared;
@@ -34,9 +25,10 @@ std::string DcUnitStatusLine(std::span<const float> resistance) {
         std::clamp(std::nearbyint(static_cast<double>(p)), 0.0, static_cast<double>(resistance.size() - 1));
     r = std::isfinite(n) ? resistance[static_cast<std::size_t>(n)] : resistance[0];
   }
-  return "Pos.N=" + Fixed(p, 0) + "  Ia=" + Fixed(Shared(w.MotorCurrent), 0) +
-         "  Ib=" + Fixed(Shared(w.FieldCurrent), 0) + "  R=" + Fixed(r, 2) +
-         "  cF=" + Fixed(Shared(w.FluxCoefficient), 2) + "  U=" + Fixed(Shared(Bogies[1].Setpoint), 0);
+  return "Pos.N=" + orv::FormatRounded(p, 0) + "  Ia=" + orv::FormatRounded(Shared(w.MotorCurrent), 0) +
+         "  Ib=" + orv::FormatRounded(Shared(w.FieldCurrent), 0) + "  R=" + orv::FormatRounded(r, 2) +
+         "  cF=" + orv::FormatRounded(Shared(w.FluxCoefficient), 2) +
+         "  U=" + orv::FormatRounded(Shared(Bogies[1].Setpoint), 0);
 }
 
 void DrawDcUnitStatusLine(std::span<const float> resistance) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "sim/core/Train_Phisic_sway.h"
+#include "sim/core/cab_state.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/direct_gl.h"
 #include "sim/core/engine_binding.h"
@@ -93,8 +94,26 @@ std::uint32_t UnitTexture(int number) {
 
 double GaugeNeedle(int number) {
   return number >= 0 && number <= GaugeCount && static_cast<std::size_t>(number) < Gauges.size()
-             ? Gauges[static_cast<std::size_t>(number)].Needle
+             ? orv::Shared(Gauges[static_cast<std::size_t>(number)].Needle)
              : 0.0;
+}
+
+void DrawUnitModel(int model, int texture, std::uint8_t smoothing) {
+  Vx.SetTexture(UnitTexture(texture));
+  if (UnitModel(model) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(model)), 0, smoothing);
+}
+
+bool OutsideView() {
+  return CabViewX > 2.0 || CabViewX < -0.8 || CameraMode > 0;
+}
+
+bool CabShadowsShown() {
+  return IsNight == 0 && FogTarget > 500 && SunShading != 0;
+}
+
+void SetCabSceneLights(std::uint8_t showPoint) {
+  SetSceneLights(orv::Shared(CabLightX), orv::Shared(CabLightY), orv::Shared(CabLightZ), CabLightColor,
+                 static_cast<float>(orv::Shared(CabLightIntensity)), showPoint);
 }
 
 std::uint8_t AlphaOf(double value) {

@@ -17,6 +17,8 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/core/widgets.h"
+#include "sim/locos/shared/panel_load.h"
+#include "sim/locos/shared/unit_tables.h"
 #include "sim/world/world_drawing.h"
 
 std::string PlainLocNumber() {
@@ -32,13 +34,7 @@ std::string NumberedUnitFile(std::string_view series, std::string_view name) {
 void RegisterDieselAirSystem(std::int16_t endCockX, std::int16_t endCockY, std::int16_t ventCockX,
                              std::int16_t ventCockY, double iconScale) {
   AddCommonAirVolumes();
-  RegisterAirCock(3, endCockX, endCockY, 0, 0, 1, iconScale, 1);
-  EndCockId = 3;
-  RegisterAirCock(1, 0, 0, 0, 0, 0, 1.0, 1);
-  KeyCockId = 1;
-  // -1 opens the cock, every other draw leaves it closed.
-  RegisterAirCock(2, ventCockX, ventCockY, static_cast<std::uint8_t>(-Random(20)), 0, 1, iconScale, 1);
-  BrakePipeVentCockId = 2;
+  RegisterThreeAirCocks(endCockX, endCockY, ventCockX, ventCockY, iconScale, true);
 }
 
 void RegisterHandbrakeWithPictures(std::uint8_t id, std::uint16_t x, std::uint16_t y, std::string_view stem,
@@ -57,14 +53,6 @@ void RegisterDieselHandbrakes(std::uint16_t x1, std::uint16_t x6, std::uint16_t 
   Randomize();
   RegisterHandbrakeWithPictures(1, x1, y, "data\\vl82\\handbrake1", NoColorKey);
   RegisterHandbrakeWithPictures(6, x6, y, "data\\vl82\\handbrake2", NoColorKey);
-}
-
-void DieselMakeReady() {
-  const std::int32_t cock = AirCockIndexOf(2);
-  if (cock > 0 && static_cast<std::size_t>(cock) < AirCocks.size())
-    orv::SetShared(AirCocks[static_cast<std::size_t>(cock)].Open, std::uint8_t{0});
-  for (int i = 1; i <= HandbrakeCount && i <= MaxHandbrakes; ++i)
-    orv::SetShared(Handbrakes[static_cast<std::size_t>(i)].Applied, std::uint8_t{0});
 }
 
 void BuildDieselHintLine(float dieselLevel) {
@@ -164,7 +152,7 @@ void FeedBogieBrakeCylinders() {
 
 void StepDieselOutputs(float dieselLevel, double startingDimming) {
   ApplyDieselStartShake(dieselLevel);
-  if (SchemeSettled.load(std::memory_order_acquire) != 0) {
+  if (SchemeIsSettled()) {
     const double control = CabControlPosition(CabLightSwitchId);
     double light = control * 40.0 / 64.0 - startingDimming;
     if (dieselLevel == 0) light = control * 48.0 / 64.0;

@@ -39,9 +39,6 @@ void RegisterHandbrakeWithPictures(std::uint8_t id, std::uint16_t x, std::uint16
 // Handbrakes 1 and 6 on page 1 at (x1, y) and (x6, y), each applied in one run of 3, with the
 // handbrake pictures of the data\vl82 folder.
 void RegisterDieselHandbrakes(std::uint16_t x1, std::uint16_t x6, std::uint16_t y);
-// The ready-to-drive state: the brake-pipe vent cock closed and every handbrake released. The
-// diesel is left stopped: the driver starts it.
-void DieselMakeReady();
 
 // The next step of the start sequence for the novice (Professional off): the rows are tried in
 // order and the last that holds wins, so the earliest missing step shows; then the shared hints.

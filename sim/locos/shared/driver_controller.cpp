@@ -11,7 +11,7 @@
 namespace {
 
 namespace vk {
-constexpr int Shift = 16, A = 65, D = 68, E = 69, Q = 81, S = 83, W = 87;
+constexpr int A = 65, D = 68, E = 69, Q = 81, S = 83, W = 87;
 }  // namespace vk
 
 constexpr std::uint8_t kHandleRepeatTicks = 10;
@@ -57,7 +57,7 @@ void HandleControllerKeys(TCabControl& handle, std::int8_t reverser) {
 }
 
 void HandleRunningPositions(TCabControl& handle, std::int8_t reverser) {
-  const bool shift = UnitKeyHeld(vk::Shift);
+  const bool shift = ShiftHeld();
   if (shift && UnitKeyHeld(vk::A) && reverser != ReverserNeutral && handle.RepeatTimer == 0) {
     handle.RepeatTimer = kHandleRepeatTicks;
     const std::int8_t p = PositionOf(handle);

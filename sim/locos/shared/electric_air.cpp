@@ -22,33 +22,26 @@ namespace {
 constexpr std::uint16_t kIndependentValve = 254;
 constexpr std::int32_t kSafetyValveSlot = 8;
 
-TAirVolume& Air(std::int32_t id) {
-  return AirVolumes[static_cast<std::size_t>(AirVolumeIndexOf(id))];
-}
-
-float P(TAirVolume& v) {
-  return Shared(v.Pressure);
-}
-
 }  // namespace
 
 void StepTwoSectionBrakeValves(double releaseOrifice) {
   TLocoSection& s1 = LocoSections[1];
   TLocoSection& s2 = LocoSections[2];
-  TAirVolume& main = Air(8);
+  TAirVolume& main = AirVolumeById(8);
 
   const float handle = Shared(IndependentValvePosition);
-  const float target = std::max(handle, P(s1.Brake.BrakeCylinder));
-  UpdateIndependentBrakeValve(kIndependentValve, 1, 1, target, main, Air(17));
+  const float target = std::max(handle, VolumePressure(s1.Brake.BrakeCylinder));
+  UpdateIndependentBrakeValve(kIndependentValve, 1, 1, target, main, AirVolumeById(17));
   if (handle == -1.0f) VentAirVolume(s1.Brake.BrakeCylinder, releaseOrifice);
 
   std::uint8_t command = static_cast<std::uint8_t>(Shared(EptCommand));
-  UpdateDriverBrakeValve(Shared(BrakeValveCode), AirCockOpen(KeyCockId), 1, command, s1.Brake.BrakePipe, main, Air(1));
+  UpdateDriverBrakeValve(Shared(BrakeValveCode), AirCockOpen(KeyCockId), 1, command, s1.Brake.BrakePipe, main,
+                         AirVolumeById(1));
   SetShared(EptCommand, static_cast<std::int8_t>(command));
 
-  SetShared(s2.Brake.BrakePipe.Pressure, P(s1.Brake.BrakePipe));
+  SetShared(s2.Brake.BrakePipe.Pressure, VolumePressure(s1.Brake.BrakePipe));
   StepBrakePipe(AirCockOpen(EndCockId));
-  SetShared(Air(2).Pressure, P(s1.Brake.BrakePipe));
+  SetShared(AirVolumeById(2).Pressure, VolumePressure(s1.Brake.BrakePipe));
 }
 
 void StepSectionDistributor(TWagon& brake, bool passenger) {
@@ -61,9 +54,9 @@ void StepSectionDistributor(TWagon& brake, bool passenger) {
 }
 
 void VentMainReservoir() {
-  TAirVolume& main = Air(8);
+  TAirVolume& main = AirVolumeById(8);
   VentAirVolume(main, 1.0);
-  if (P(main) > 10.0f) {
+  if (VolumePressure(main) > 10.0f) {
     PlaySlot(kSafetyValveSlot, 1.0f);
     VentAirVolume(main, 8.0);
   }
@@ -71,15 +64,17 @@ void VentMainReservoir() {
 
 void StepPassengerLocoAirBrakes(std::uint32_t safetySwitchId, std::int8_t reverser) {
   TLocoSection& s1 = LocoSections[1];
-  TAirVolume& main = Air(8);
+  TAirVolume& main = AirVolumeById(8);
 
   UpdateIndependentBrakeValve(kIndependentValve, 1, 1,
-                              std::max(Shared(IndependentValvePosition), P(s1.Brake.BrakeCylinder)), main, Air(17));
+                              std::max(Shared(IndependentValvePosition), VolumePressure(s1.Brake.BrakeCylinder)), main,
+                              AirVolumeById(17));
   std::uint8_t command = static_cast<std::uint8_t>(Shared(EptCommand));
-  UpdateDriverBrakeValve(Shared(BrakeValveCode), AirCockOpen(KeyCockId), 1, command, s1.Brake.BrakePipe, main, Air(1));
+  UpdateDriverBrakeValve(Shared(BrakeValveCode), AirCockOpen(KeyCockId), 1, command, s1.Brake.BrakePipe, main,
+                         AirVolumeById(1));
   SetShared(EptCommand, static_cast<std::int8_t>(command));
   StepBrakePipe(AirCockOpen(EndCockId));
-  SetVolumePressure(Air(2), P(s1.Brake.BrakePipe));
+  SetVolumePressure(AirVolumeById(2), VolumePressure(s1.Brake.BrakePipe));
 
   if (KlubInstalled != 0) {
     const auto button = [](const std::int32_t& b) { return static_cast<std::uint8_t>(Shared(b)); };
@@ -91,7 +86,7 @@ void StepPassengerLocoAirBrakes(std::uint32_t safetySwitchId, std::int8_t revers
   const std::int8_t mode = static_cast<std::int8_t>(Shared(EptPower) - Shared(ReleaseKeyHeld));
   UpdatePassengerAirDistributor(mode, Shared(EptCommand), s1.Brake, 1.3f);
 
-  const float cylinder = P(Air(17));
-  SetVolumePressure(Air(91), cylinder);
-  SetVolumePressure(Air(92), cylinder);
+  const float cylinder = VolumePressure(AirVolumeById(17));
+  SetVolumePressure(AirVolumeById(91), cylinder);
+  SetVolumePressure(AirVolumeById(92), cylinder);
 }

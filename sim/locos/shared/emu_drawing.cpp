@@ -85,16 +85,6 @@ void InPlace(int model, std::uint8_t alpha = 255) {
   Part(model, kDeskTexture, 0, 0, 0, 0, 0, 0, alpha);
 }
 
-void DrawModelWith(int model, int texture) {
-  Vx.SetTexture(UnitTexture(texture));
-  if (UnitModel(model) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(model)), 0, 1);
-}
-
-void SetCabLights() {
-  SetSceneLights(Shared(CabLightX), Shared(CabLightY), Shared(CabLightZ), CabLightColor,
-                 static_cast<float>(Shared(CabLightIntensity)), 0);
-}
-
 std::uint8_t EpkKey() {
   return static_cast<std::uint8_t>(CabControlPosition(EmuEpkKeyId));
 }
@@ -115,9 +105,9 @@ void DrawOutside() {
 
 void DrawShell(const EmuUnit& u, bool layoutA) {
   Vx.Color3D(kWhite, 254, 0, 0);
-  DrawModelWith(kCabShell, kCabTexture);
-  DrawModelWith(kDesk, kDeskTexture);
-  if (!layoutA) DrawModelWith(kGaugeFaces, kDeskTexture);
+  DrawUnitModel(kCabShell, kCabTexture);
+  DrawUnitModel(kDesk, kDeskTexture);
+  if (!layoutA) DrawUnitModel(kGaugeFaces, kDeskTexture);
   // The timetable sits on the ED9M's desk texture, still bound.
   if (!u.Ed4mCab && UnitModel(kTimetable) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(kTimetable)), 0, 1);
 }
@@ -253,9 +243,9 @@ void DrawLamps(const EmuUnit& u, bool layoutA) {
 
 void DrawWindows() {
   Vx.BeginObj3D();
-  SetCabLights();
+  SetCabSceneLights();
   Vx.Color3D(kWhite, 254, 0, 0);
-  DrawModelWith(kWindows, kCabTexture);
+  DrawUnitModel(kWindows, kCabTexture);
   Vx.EndObj3D();
 }
 
@@ -271,7 +261,7 @@ void EmuDrawCab(const EmuUnit& u) {
   Vx.BeginObj3D();
   PlaceCabWithHeadTilt(0);
   DrawRearMirror(1.88f, 9.9f, 2.96f, 30);
-  SetCabLights();
+  SetCabSceneLights();
   DrawOutside();
   DrawWiper(false, 0.76f, 10.6f, 2.7f, 1.55f, 0.9f, -16, 0);
   DrawWiper(false, -0.76f, 10.6f, 2.7f, 1.55f, 0.9f, -16, 0);

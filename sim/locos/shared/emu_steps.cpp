@@ -34,10 +34,6 @@ std::uint8_t EpkKey() {
   return static_cast<std::uint8_t>(CabControlPosition(EmuEpkKeyId));
 }
 
-float Pressure(TAirVolume& v) {
-  return Shared(v.Pressure);
-}
-
 float WheelSpeed() {
   return std::fabs(Shared(Wheelsets[1].WheelSpeedKmh));
 }
@@ -64,7 +60,7 @@ void Compressor(const EmuUnit& u) {
   const bool runs = u.CompressorOn * u.MainSwitch * u.PantographUp == 1 && fed;
   if (runs) {
     TAirVolume& main = AirVolumeById(8);
-    SetVolumePressure(main, Pressure(main) + 0.002f);
+    SetVolumePressure(main, VolumePressure(main) + 0.002f);
   }
   SetSlotState(runs ? 1 : 0, kSlotCompressor, 1.0);
 }
@@ -156,7 +152,7 @@ void EmuStepPneumatics(const EmuUnit& u) {
   StepEmuBrakePipe();
 
   if (AirCockOpen(2) == 1 && head.BrakePipe.Volume > 0) {
-    const float p = Pressure(head.BrakePipe);
+    const float p = VolumePressure(head.BrakePipe);
     const double drop = std::sqrt(0.000006 * std::max(0.0f, p)) * 225.0 * 20.0 / head.BrakePipe.Volume;
     SetShared(head.BrakePipe.Pressure, static_cast<float>(std::max(0.0, p - drop)));
   }
@@ -164,12 +160,12 @@ void EmuStepPneumatics(const EmuUnit& u) {
   const auto button = [](const std::int32_t& b) { return static_cast<std::uint8_t>(Shared(b)); };
   UpdateKlubDevice(EpkKey(), 1, Shared(Bogies[1].Direction), WheelSpeed(), button(VigilanceButton1),
                    button(VigilanceButton2), head.BrakePipe, main, 1, 1);
-  CheckKonTrip(EpkKey(), 1, Pressure(head.BrakeCylinder), WheelSpeed());
+  CheckKonTrip(EpkKey(), 1, VolumePressure(head.BrakeCylinder), WheelSpeed());
   UpdatePassengerAirDistributor(Shared(EptPower), Shared(EptCommand), head, 1.8f);
-  SetVolumePressure(AirVolumeById(17), Pressure(head.BrakeCylinder));
+  SetVolumePressure(AirVolumeById(17), VolumePressure(head.BrakeCylinder));
 
   // The governor: on below 6.5 with the line alive, off above 8.0.
-  const float p = Pressure(main);
+  const float p = VolumePressure(main);
   const double alive = u.AlternatingCurrent ? kSupplyKindLimit : 0.0;
   if (p < 6.5f && u.LineVoltage > alive) u.CompressorOn = 1;
   if (p > 8.0f) u.CompressorOn = 0;

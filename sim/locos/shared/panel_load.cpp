@@ -10,6 +10,7 @@
 #include "sim/core/resources.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/shared_value.h"
+#include "sim/core/sim_state.h"
 
 namespace {
 
@@ -164,6 +165,25 @@ void ReadyDoors() {
 void ReleaseHandbrakes() {
   for (int h = 1; h <= HandbrakeCount && h <= MaxHandbrakes; ++h)
     orv::SetShared(Handbrakes[static_cast<std::size_t>(h)].Applied, std::uint8_t{0});
+}
+
+void ReadyVentCockAndHandbrakes() {
+  const std::int32_t vent = AirCockIndexOf(static_cast<std::uint32_t>(BrakePipeVentCockId));
+  if (vent > 0 && static_cast<std::size_t>(vent) < AirCocks.size())
+    orv::SetShared(AirCocks[static_cast<std::size_t>(vent)].Open, std::uint8_t{0});
+  ReleaseHandbrakes();
+}
+
+void RegisterThreeAirCocks(std::int16_t endX, std::int16_t endY, std::int16_t ventX, std::int16_t ventY,
+                           double iconScale, bool ventOpensAtRandom) {
+  RegisterAirCock(3, endX, endY, 0, 0, 1, iconScale, 1);
+  EndCockId = 3;
+  RegisterAirCock(1, 0, 0, 0, 0, 0, 1.0, 1);
+  KeyCockId = 1;
+  // The cock takes the draw negated, and only -1 reads as open: one load in twenty.
+  const auto vent = ventOpensAtRandom ? static_cast<std::uint8_t>(-Random(20)) : std::uint8_t{0};
+  RegisterAirCock(2, ventX, ventY, vent, 0, 1, iconScale, 1);
+  BrakePipeVentCockId = 2;
 }
 
 void ReadyAirCocks(std::initializer_list<std::uint32_t> keep, std::initializer_list<std::uint32_t> closed) {

@@ -38,6 +38,12 @@ void RegisterPanelCocks(std::span<const PanelCockRow> cocks);
 // The solenoid valves in their order, each own volume set to its row's.
 void RegisterPanelValves(std::span<const PanelValveRow> valves);
 
+// The three cocks of the brake pipe: the rear end cock 3 (closed) at (endX, endY), the driver's
+// valve isolating cock 1 (closed, on the 3D cab) and the brake-pipe vent cock 2 at (ventX, ventY),
+// closed, or open in one load of twenty when `ventOpensAtRandom`; the two icons at `iconScale`.
+void RegisterThreeAirCocks(std::int16_t endX, std::int16_t endY, std::int16_t ventX, std::int16_t ventY,
+                           double iconScale, bool ventOpensAtRandom);
+
 // Sets a cab control's position across threads (nothing for an unregistered id).
 void SetCabControlPosition(std::uint32_t id, std::int8_t position);
 
@@ -47,6 +53,8 @@ void ReadyBreakers(std::uint32_t keepId);
 void ReadyDoors();
 // Ready state: every handbrake released.
 void ReleaseHandbrakes();
+// Ready state: the brake-pipe vent cock (BrakePipeVentCockId) closed and every handbrake released.
+void ReadyVentCockAndHandbrakes();
 // Ready state: every air cock open but those of `keep`, then those of `closed` closed.
 void ReadyAirCocks(std::initializer_list<std::uint32_t> keep, std::initializer_list<std::uint32_t> closed);
 // Ready state: the panel switches on these elements get the position byte `position`.

@@ -5,9 +5,14 @@
 #include "sim/core/running_gear.h"
 #include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
+#include "sim/locos/shared/unit_tables.h"
 
 bool UnitKeyHeld(int vk) {
   return Vx.IsKeyPressed && Vx.IsKeyPressed(vk) != 0;
+}
+
+bool LeftButtonHeld() {
+  return Vx.IsLeftMouseButtonPressed && Vx.IsLeftMouseButtonPressed() != 0;
 }
 
 std::int32_t KeyRepeatLeft() {
@@ -16,6 +21,14 @@ std::int32_t KeyRepeatLeft() {
 
 void HoldKeyRepeat(std::int32_t ticks) {
   orv::SetShared(KeyRepeatDelay, ticks);
+}
+
+bool ControlRepeatOver() {
+  return orv::Shared(ControlRepeatDelay) == 0;
+}
+
+void HoldControlRepeat(std::int32_t ticks) {
+  orv::SetShared(ControlRepeatDelay, ticks);
 }
 
 float LeadController() {
@@ -34,8 +47,20 @@ constexpr int kFastRepeatBelow = 7;
 
 }  // namespace
 
+bool ShiftHeld() {
+  return UnitKeyHeld(kKeyShift);
+}
+
+bool KeyRepeatOver() {
+  return KeyRepeatLeft() == 0;
+}
+
+void RequestClick() {
+  orv::SetShared(MouseOverControl, std::uint8_t{1});
+}
+
 void RequestKeyClick() {
-  if (SchemeSettled.load(std::memory_order_acquire) != 0) MouseOverControl = 1;
+  if (SchemeIsSettled()) RequestClick();
 }
 
 int StepControllerKeys(int notch, int top) {

@@ -8,8 +8,20 @@ bool UnitKeyHeld(int vk);
 // Ticks left before a paced key acts again, and a new pause after it acted.
 std::int32_t KeyRepeatLeft();
 void HoldKeyRepeat(std::int32_t ticks = 10);
-// A handle moved by a key clicks in the next tick (the unit's input plays the click), unless the
-// circuits are being propagated.
+// The left mouse button is held; false without an engine to ask.
+bool LeftButtonHeld();
+// Shift is held.
+bool ShiftHeld();
+// The key-repeat pause has run out: a paced key may act.
+bool KeyRepeatOver();
+// The pause of the handles that keep a delay of their own beside the key-repeat one (the
+// controller, field and reverser keys of the electric units, the ChS4 family's crank): run out,
+// and a new pause after a key acted.
+bool ControlRepeatOver();
+void HoldControlRepeat(std::int32_t ticks);
+// A handle moved by a key clicks in the next tick (the unit's input plays the click).
+void RequestClick();
+// The same, unless the circuits are being propagated.
 void RequestKeyClick();
 // The controller keys of the TEP70 and the 2TE10U: A (once per repeat pause) or Q (every fourth
 // tick while held) one notch up to `top`, D or E one notch down to 0, each move with its click.

@@ -48,17 +48,13 @@ std::array<Section, 2> Sections() {
                   Te10uCompressorPower2, Te10uOilPressure2}};
 }
 
-std::uint8_t Flow(std::uint32_t id) {
-  return ElementById(id).Flow;
-}
-
 float Position(const Section& s) {
   return orv::Shared(s.loco.ControllerPosition);
 }
 
 bool StartCircuitClosed(int section) {
   for (std::uint32_t id : Te10uStartCircuit[section])
-    if (Flow(id) != 1) return false;
+    if (ElementFlow(id) != 1) return false;
   return true;
 }
 
@@ -74,7 +70,7 @@ void StepDiesel(const Section& s) {
   float n = s.rpm.load(std::memory_order_relaxed);
   if (s.running.load(std::memory_order_relaxed) == 1.0f) {
     n = p == 0 ? kIdleRpm : 42.0f * p + 226.0f;
-    if (Flow(Te10uRunHoldingCoil[s.index]) == 0) {
+    if (ElementFlow(Te10uRunHoldingCoil[s.index]) == 0) {
       s.running.store(0.0f, std::memory_order_relaxed);
       // Section 2 stops quietly beside a turning diesel 1 and faintly beside a standing one.
       if (s.index == 0)
@@ -109,7 +105,8 @@ void Te10uStepDieselGenerators() {
   }
   for (const Section& s : sections) {
     const auto& coils = Te10uExcitationCoils[s.index];
-    const bool excited = Flow(coils[0]) != 0 && Flow(coils[1]) != 0 && s.running.load(std::memory_order_relaxed) != 0;
+    const bool excited =
+        ElementFlow(coils[0]) != 0 && ElementFlow(coils[1]) != 0 && s.running.load(std::memory_order_relaxed) != 0;
     if (Position(s) == 0 || !excited) {
       s.powerTarget = 0;
       s.currentLimit = 0;
@@ -158,7 +155,7 @@ void Te10uStepDieselGenerators() {
   for (int i = 1; i <= wheelsets; ++i) {
     const Section& s = sections[i <= kMotorsPerSection ? 0 : 1];
     const int k = i - s.index * kMotorsPerSection;
-    const bool contactor = k <= kMotorsPerSection && Flow(Te10uContactorCoil(s.index + 1, k)) != 0;
+    const bool contactor = k <= kMotorsPerSection && ElementFlow(Te10uContactorCoil(s.index + 1, k)) != 0;
     StepDieselTractionMotor(Wheelsets[static_cast<std::size_t>(i)], s.bogie.Setpoint,
                             orv::Shared(s.loco.FieldWeakeningStep), orv::Shared(s.bogie.Direction), contactor);
   }

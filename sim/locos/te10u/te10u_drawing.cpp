@@ -76,17 +76,13 @@ void DrawPartInPlace(Model model, std::uint8_t alpha = 255) {
   DrawPart(model, 0, 0, 0, 0, 0, 0, alpha);
 }
 
-void SceneLights() {
-  SetSceneLights(CabLightX, CabLightY, CabLightZ, CabLightColor, static_cast<float>(orv::Shared(CabLightIntensity)), 0);
-}
-
 bool Running(int section) {
   return (section == 0 ? Te10uDiesel1Running : Te10uDiesel2Running).load(std::memory_order_relaxed) == 1.0f;
 }
 
 void DrawExterior() {
   static constexpr float kWheelsetY[6] = {6.194f, 4.349f, 2.504f, -2.712f, -4.557f, -6.402f};
-  SceneLights();
+  SetCabSceneLights();
   DrawLowShoeRunningGear(1, kWheelsetY, 0.5f, UnitModel(kBodyModel), UnitTexture(kBodyTexture), false, 1, -2.5f, 5.0f);
 }
 
@@ -174,7 +170,7 @@ void DrawMeters() {
 
 void DrawLamps() {
   const double rate = FrameScale;
-  if (SchemeSettled.load(std::memory_order_acquire) != 0) {
+  if (SchemeIsSettled()) {
     SmoothToward(CabAnimValues[kSpareLamp], 0.0, rate);
     SmoothToward(CabAnimValues[kCylinderLamp], VolumePressure(kBrakeCylinder) > 0.6f ? 255.0 : 0.0, rate);
     SmoothToward(CabAnimValues[kLamp1], 255.0 * orv::Shared(ElementById(1315101).Flow), rate);
@@ -205,7 +201,7 @@ void DrawLamps() {
 
 void DrawWindows() {
   Vx.BeginObj3D();
-  SceneLights();
+  SetCabSceneLights();
   Vx.Color3D(kWhite, 254, 0, 0);
   Vx.SetTexture(UnitTexture(kWindowsTexture));
   if (UnitModel(kWindowsModel) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(kWindowsModel)), 0, 1);
@@ -225,9 +221,6 @@ void DrawVigilanceLamp() {
 std::string Pair(const std::string& a, const std::string& b) {
   return a + " / " + b;
 }
-std::string Whole(double v) {
-  return std::to_string(static_cast<long long>(std::nearbyint(v)));
-}
 
 }  // namespace
 
@@ -243,7 +236,7 @@ void Te10uDrawCab() {
 
   DrawRearMirror(1.617f, 7.22f, 3.41f, 30);
   if (CameraMode > 0 || CabViewX > 2.0 || CabViewX < -0.8) DrawExterior();
-  SceneLights();
+  SetCabSceneLights();
   DrawWiper(true, 0.77f, 7.855f, 4.05f, 1.4f, 0.63f, -12, -5);
   DrawWiper(true, -0.77f, 7.855f, 4.05f, 1.4f, 0.63f, -12, 5);
 
@@ -271,19 +264,26 @@ void Te10uDrawSection(std::int32_t section) {
 std::string Te10uStatusLine() {
   const TLocoSection& s1 = LocoSections[1];
   const TLocoSection& s2 = LocoSections[2];
-  const auto fixed = [](double v, int decimals) { return orv::FormatFixed(v, decimals); };
-  return "Diesel=" + Pair(fixed(Te10uDiesel1Running.load(), 1), fixed(Te10uDiesel2Running.load(), 1)) +
-         "  Pos=" + Pair(Whole(orv::Shared(s1.ControllerPosition)), Whole(orv::Shared(s2.ControllerPosition))) +
-         "  RPM=" + Pair(Whole(Te10uDieselRpm1.load()), Whole(Te10uDieselRpm2.load())) +
-         "  U=" + Pair(Whole(orv::Shared(Bogies[1].Setpoint)), Whole(orv::Shared(Bogies[3].Setpoint))) +
-         "  OP=" + Pair(fixed(orv::Shared(s1.FieldWeakeningStep), 2), fixed(orv::Shared(s2.FieldWeakeningStep), 2)) +
-         "  Igen=" + Pair(Whole(Te10uMotorCurrentSum1), Whole(Te10uMotorCurrentSum2)) +
-         "  Pow=" + Pair(Whole(Te10uDieselPower1), Whole(Te10uDieselPower2)) +
-         "  Pcompr=" + Pair(Whole(Te10uCompressorPower1), Whole(Te10uCompressorPower2)) + "  KGpH=" +
-         Pair(fixed(orv::Shared(s1.EnergyLastSecond) * 3600.0, 1),
-              fixed(orv::Shared(s2.EnergyLastSecond) * 3600.0, 1)) +
-         "  Twater=" + Pair(fixed(Te10uWaterTemperature1, 2), fixed(Te10uWaterTemperature2, 2)) +
-         "  Toil=" + Pair(fixed(Te10uOilTemperature1, 2), fixed(Te10uOilTemperature2, 2));
+  return "Diesel=" +
+         Pair(orv::FormatFixed(Te10uDiesel1Running.load(), 1), orv::FormatFixed(Te10uDiesel2Running.load(), 1)) +
+         "  Pos=" +
+         Pair(orv::FormatRounded(orv::Shared(s1.ControllerPosition), 0),
+              orv::FormatRounded(orv::Shared(s2.ControllerPosition), 0)) +
+         "  RPM=" + Pair(orv::FormatRounded(Te10uDieselRpm1.load(), 0), orv::FormatRounded(Te10uDieselRpm2.load(), 0)) +
+         "  U=" +
+         Pair(orv::FormatRounded(orv::Shared(Bogies[1].Setpoint), 0),
+              orv::FormatRounded(orv::Shared(Bogies[3].Setpoint), 0)) +
+         "  OP=" +
+         Pair(orv::FormatFixed(orv::Shared(s1.FieldWeakeningStep), 2),
+              orv::FormatFixed(orv::Shared(s2.FieldWeakeningStep), 2)) +
+         "  Igen=" + Pair(orv::FormatRounded(Te10uMotorCurrentSum1, 0), orv::FormatRounded(Te10uMotorCurrentSum2, 0)) +
+         "  Pow=" + Pair(orv::FormatRounded(Te10uDieselPower1, 0), orv::FormatRounded(Te10uDieselPower2, 0)) +
+         "  Pcompr=" +
+         Pair(orv::FormatRounded(Te10uCompressorPower1, 0), orv::FormatRounded(Te10uCompressorPower2, 0)) + "  KGpH=" +
+         Pair(orv::FormatFixed(orv::Shared(s1.EnergyLastSecond) * 3600.0, 1),
+              orv::FormatFixed(orv::Shared(s2.EnergyLastSecond) * 3600.0, 1)) +
+         "  Twater=" + Pair(orv::FormatFixed(Te10uWaterTemperature1, 2), orv::FormatFixed(Te10uWaterTemperature2, 2)) +
+         "  Toil=" + Pair(orv::FormatFixed(Te10uOilTemperature1, 2), orv::FormatFixed(Te10uOilTemperature2, 2));
 }
 
 void Te10uDrawOverlay() {

@@ -20,6 +20,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/locos/shared/diesel_unit.h"
+#include "sim/locos/shared/panel_load.h"
 #include "sim/locos/shared/sound_slots.h"
 #include "sim/locos/te10u/te10u.h"
 #include "sim/main/receiver_link.h"
@@ -234,7 +235,7 @@ void Te10uLoad() {
 }
 
 void Te10uMakeReady() {
-  DieselMakeReady();
+  ReadyVentCockAndHandbrakes();
   for (std::int32_t i = 1; i <= BreakerCount && static_cast<std::size_t>(i) < Breakers.size(); ++i)
     orv::SetShared(Breakers[static_cast<std::size_t>(i)].State, std::uint8_t{1});
   for (std::uint32_t id : {Te10uBatterySwitch1Id, Te10uBatterySwitch2Id}) {

@@ -263,7 +263,7 @@ void Te10uStepOutputs() {
                      (std::sqrt(std::fabs(static_cast<double>(Position(0)))) + 1.0 +
                       Te10uCompressorOn.load(std::memory_order_relaxed)) /
                      100.0;
-  if (SchemeSettled.load(std::memory_order_acquire) != 0)
+  if (SchemeIsSettled())
     orv::SetShared(CabLightIntensity,
                    CabControlPosition(CabLightSwitchId) * 0.75 * orv::Shared(s.BatteryVoltage) / 55.0);
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+#include "common/numtext.h"
 #include "sim/core/Pneumatic.h"
 #include "sim/core/Pneumatic_safety.h"
 #include "sim/core/Track.h"
@@ -22,6 +23,7 @@
 #include "sim/core/widgets.h"
 #include "sim/locos/shared/diesel_cab_drawing.h"
 #include "sim/locos/shared/diesel_unit.h"
+#include "sim/locos/shared/unit_tables.h"
 #include "sim/locos/tep70/tep70.h"
 #include "sim/locos/tep70/tep70_cab.h"
 #include "sim/world/cab_instruments.h"
@@ -76,10 +78,6 @@ void DrawPart(Model model, double x, double y, double z, double angleX, double a
 // A part whose model carries its own place in the cab.
 void DrawPartInPlace(Model model, std::uint8_t alpha = 255) {
   DrawPart(model, 0, 0, 0, 0, 0, 0, alpha);
-}
-
-void SceneLights() {
-  SetSceneLights(CabLightX, CabLightY, CabLightZ, CabLightColor, static_cast<float>(orv::Shared(CabLightIntensity)), 0);
 }
 
 void DrawExterior() {
@@ -184,7 +182,7 @@ void DrawLamps() {
     DrawPartInPlace(kBacklightModel, AlphaOf(std::trunc(128.0 * orv::Shared(CabLightIntensity))));
 
   // Lamps that follow the equipment take new values only while the circuits are settled.
-  const bool settled = SchemeSettled.load(std::memory_order_acquire) != 0;
+  const bool settled = SchemeIsSettled();
   if (settled)
     SmoothToward(CabAnimValues[kDieselLamp], 255.0 * (1.0 - std::trunc(orv::Shared(Tep70DieselLevel))), rate);
   DrawPartInPlace(kDieselLampModel, AlphaOf(CabAnimValues[kDieselLamp]));
@@ -208,7 +206,7 @@ void DrawLamps() {
 
 void DrawWindows() {
   Vx.BeginObj3D();
-  SceneLights();
+  SetCabSceneLights();
   Vx.Color3D(kWhite, 254, 0, 0);
   Vx.SetTexture(UnitTexture(kWindowsTexture));
   if (UnitModel(kWindowsModel) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(kWindowsModel)), 0, 1);
@@ -228,7 +226,7 @@ void Tep70DrawCab() {
   PlaceCabWithHeadTilt(0.3f);
 
   DrawRearMirror(1.665f, 9.45f, 2.95f, 30);
-  SceneLights();
+  SetCabSceneLights();
   if (CabViewX > 2 || CabViewX < -0.8 || CameraMode > 0) DrawExterior();
 
   DrawWiper(true, 0.7f, 10.2f, 4.2f, 1.4f, 0.8f, 15.65f, -15);
@@ -250,10 +248,10 @@ void Tep70DrawCab() {
 void Tep70DrawOverlay() {
   const std::int32_t page = orv::Shared(CurrentPage);
   if (page <= 0) {
-    const auto whole = [](double v) { return std::to_string(static_cast<long long>(std::nearbyint(v))); };
     const TLocoSection& s = LocoSections[1];
-    const std::string text = whole(orv::Shared(s.ControllerPosition)) + "  " +
-                             whole((static_cast<double>(orv::Shared(s.FieldWeakeningStep)) - 1.0) * 5.0);
+    const std::string text =
+        orv::FormatRounded(orv::Shared(s.ControllerPosition), 0) + "  " +
+        orv::FormatRounded((static_cast<double>(orv::Shared(s.FieldWeakeningStep)) - 1.0) * 5.0, 0);
     const double width = Vx.GetTextWidth ? Vx.GetTextWidth(Font2D, text.c_str(), 0.6) : 0.0;
     const auto x = static_cast<std::int32_t>(ScreenWidth / 2) - static_cast<std::int32_t>(width / 2);
     Vx.DrawText2D(Font2D, x, ScreenHeight - 20, text.c_str(), 0xFFFFFF, 100, 0.6);

@@ -13,6 +13,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/locos/shared/diesel_unit.h"
+#include "sim/locos/shared/panel_load.h"
 #include "sim/locos/shared/sound_slots.h"
 #include "sim/locos/tep70/tep70.h"
 
@@ -132,7 +133,7 @@ void Tep70Load() {
 }
 
 void Tep70MakeReady() {
-  DieselMakeReady();
+  ReadyVentCockAndHandbrakes();
 }
 
 void Tep70Free() {}

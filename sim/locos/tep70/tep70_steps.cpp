@@ -15,6 +15,8 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/locos/shared/diesel_unit.h"
+#include "sim/locos/shared/unit_keys.h"
+#include "sim/locos/shared/unit_tables.h"
 #include "sim/locos/tep70/tep70.h"
 #include "sim/world/world_drawing.h"
 
@@ -34,9 +36,6 @@ float Level() {
 }
 void SetLevel(float level) {
   orv::SetShared(Tep70DieselLevel, level);
-}
-float Controller() {
-  return orv::Shared(LocoSections[1].ControllerPosition);
 }
 
 // The diesel follows the controller with a time constant of a second, never past it.
@@ -95,7 +94,7 @@ void Tep70BuildHintLine() {
 
 void Tep70StepEquipment() {
   if (!Professional) Tep70BuildHintLine();
-  const float p = Controller();
+  const float p = LeadController();
   FollowController(p);
 
   // The loops sound only while the diesel runs fully.

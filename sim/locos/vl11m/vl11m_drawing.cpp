@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/numtext.h"
 #include "sim/core/Pneumatic.h"
 #include "sim/core/Pneumatic_safety.h"
 #include "sim/core/Track.h"
@@ -79,10 +80,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kRadToDeg = 180.0 / kPi;
 constexpr std::uint8_t kSeeThrough = 64;
 
-int Pos(std::uint32_t id) {
-  return CabControlPosition(id);
-}
-
 // A part with the desk texture, frame 1, scale 1, alpha 255, white, smoothed, unless told otherwise.
 void Part(Model model, double x, double y, double z, double ax = 0, double ay = 0, double az = 0,
           std::uint8_t alpha = 255, Texture texture = kDeskTexture) {
@@ -94,19 +91,10 @@ void InPlace(Model model, std::uint8_t alpha = 255, Texture texture = kDeskTextu
   Part(model, 0, 0, 0, 0, 0, 0, alpha, texture);
 }
 
-void DrawModelWith(Model model, Texture texture, std::uint8_t smoothing) {
-  Vx.SetTexture(UnitTexture(texture));
-  if (UnitModel(model) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(model)), 0, smoothing);
-}
-
 // A slot follows its target by the frame's share and is drawn at the nearest whole degree.
 double Smoothed(std::size_t slot, double target) {
   SmoothToward(CabAnimValues[slot], target, FrameScale);
   return std::nearbyint(CabAnimValues[slot]);
-}
-
-bool OutsideView() {
-  return CabViewX > 2.0 || CabViewX < -0.8 || CameraMode > 0;
 }
 
 // The handles turn see-through while the pointer rests in the bottom strip of the screen's left
@@ -118,8 +106,8 @@ bool HandlesSeeThrough() {
 }
 
 void DrawSectionOneOutside() {
-  DrawModelWith(kBody1, kBodyTexture, 1);
-  DrawModelWith(kMachineRoom1, kMachineTexture, 1);
+  DrawUnitModel(kBody1, kBodyTexture, 1);
+  DrawUnitModel(kMachineRoom1, kMachineTexture, 1);
   DrawPantograph(0, 3.65f, 4.35f, 0, 1.25f * Vl11mPantograph1.load(std::memory_order_relaxed), 1.0f);
   static constexpr float kWheelsetY[4] = {5.297f, 2.274f, -2.215f, -5.238f};
   for (int k = 1; k <= 4; ++k) DrawWheelset(k, 0, kWheelsetY[k - 1], 0.625f, 0);
@@ -129,7 +117,7 @@ void DrawDevices() {
   DrawSpeedRecorder(false, 1.216f, 6.941f, 3.27f, 25, 0);
   DrawIndependentBrakeValve(254, -1, 1.269f, 6.812f, 3.072f, -149, static_cast<float>(IndependentValveHandle));
   DrawDriverBrakeValve(-1, -1, 1.2f, 6.674f, 2.922f, -57, static_cast<float>(BrakeValveHandle));
-  DrawEpkValve(Pos(Vl11mSafetySwitchId), 1, 1, 1.322f, 6.057f, 2.551f, -90);
+  DrawEpkValve(CabControlPosition(Vl11mSafetySwitchId), 1, 1, 1.322f, 6.057f, 2.551f, -90);
   DrawBrakeDevice367(AirCockOpen(KeyCockId), 1.187f, 6.607f, 2.27f, 30);
   DrawVigilanceButton(static_cast<std::int8_t>(Shared(VigilanceButton1)), 1.365f, 6.54f, 2.73f, 87, 0, 1.0f);
 }
@@ -137,8 +125,8 @@ void DrawDevices() {
 // Twelve toggle switches in a row; the fan control shows by two (low and high speed), four stand
 // for equipment this model leaves out and stay down.
 void DrawToggles() {
-  const auto up = [](std::uint32_t id) { return 30.0 * Pos(id) - 30.0; };
-  const int fans = Pos(Vl11mFanSwitchId);
+  const auto up = [](std::uint32_t id) { return 30.0 * CabControlPosition(id) - 30.0; };
+  const int fans = CabControlPosition(Vl11mFanSwitchId);
   const double kToggles[12][2] = {
       {1.066, up(Vl11mBreakerOnButtonId)},
       {1.022, up(Vl11mBreakerSwitchId)},
@@ -157,7 +145,7 @@ void DrawToggles() {
 }
 
 bool CompressorRuns() {
-  return Pos(Vl11mCompressorSwitchId) * Vl11mCompressorRequest.load(std::memory_order_relaxed) == 1 &&
+  return CabControlPosition(Vl11mCompressorSwitchId) * Vl11mCompressorRequest.load(std::memory_order_relaxed) == 1 &&
          Vl11mAvailablePower() > 2.0f;
 }
 
@@ -180,7 +168,7 @@ void DrawNeedles() {
 }
 
 void DrawLamps() {
-  const int light = Pos(Vl11mCabLightSwitchId);
+  const int light = CabControlPosition(Vl11mCabLightSwitchId);
   if (light == 1) InPlace(kBacklight, 140, kBacklightTexture);
   if (light == 2) InPlace(kCabLamps, 200, kCabTexture);
   if (Shared(VigilanceAlarm) == 1) InPlace(kLampVigilanceAlarm);
@@ -190,7 +178,7 @@ void DrawLamps() {
     InPlace(kLamp2Bv);
     InPlace(kLamp1Bv);
   }
-  if (Vl11mAvailablePower() < 2.0f || Pos(Vl11mFanSwitchId) == 0) {
+  if (Vl11mAvailablePower() < 2.0f || CabControlPosition(Vl11mFanSwitchId) == 0) {
     InPlace(kLamp2Mv);
     InPlace(kLamp1Mv);
     InPlace(kLampMv);
@@ -217,14 +205,8 @@ void DrawHandlesAndGlass() {
 
   // The glass last, blended over everything behind it.
   Vx.Color3D(0xFFFFFFFF, 254, 0, 0);
-  DrawModelWith(kWindows1, kWindowTexture, 1);
+  DrawUnitModel(kWindows1, kWindowTexture, 1);
   Vx.EndObj3D();
-}
-
-std::string Fixed(double v, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, v);
-  return text;
 }
 
 }  // namespace
@@ -239,8 +221,8 @@ void Vl11mDrawCab() {
   DrawWiper(true, -0.65f, 7.19f, 3.71f, 1.1f, 0.7f, 16.5f, 7.55f);
   if (OutsideView()) DrawSectionOneOutside();
 
-  DrawModelWith(kCabShell, kCabTexture, 0);
-  DrawModelWith(kDesk, kDeskTexture, 0);
+  DrawUnitModel(kCabShell, kCabTexture, 0);
+  DrawUnitModel(kDesk, kDeskTexture, 0);
   DrawDevices();
   DrawToggles();
   DrawNeedles();
@@ -258,13 +240,13 @@ void Vl11mDrawSection(std::int32_t section) {
   Vx.RotateY(
       static_cast<float>(std::fabs(std::cos(1.2 * s * kPi / 90)) * std::cos(1.2 * s * kPi / 12) * TrainSpeedAbs / 90));
   Vx.RotateX(static_cast<float>(-LocoSections[2].Pitch * kRadToDeg));
-  DrawModelWith(kBody2, kBodyTexture, 1);
+  DrawUnitModel(kBody2, kBodyTexture, 1);
   DrawPantograph(0, -3.65f, 4.35f, 0, 1.25f * Vl11mPantograph2.load(std::memory_order_relaxed), 1.0f);
   static constexpr float kWheelsetY[4] = {5.238f, 2.215f, -2.274f, -5.297f};
   for (int k = 5; k <= 8; ++k) DrawWheelset(k, 0, kWheelsetY[k - 5], 0.625f, 0);
-  DrawModelWith(kWindows2, kWindowTexture, 1);
+  DrawUnitModel(kWindows2, kWindowTexture, 1);
   Vx.DeactiveLight(-1);
-  DrawModelWith(kMachineRoom2, kMachineTexture, 1);
+  DrawUnitModel(kMachineRoom2, kMachineTexture, 1);
 }
 
 std::string Vl11mStatusLine() {
@@ -272,9 +254,11 @@ std::string Vl11mStatusLine() {
   const TWheelset& w = Wheelsets[1];
   const float p = Shared(s1.ControllerPosition);
   const int n = std::clamp(static_cast<int>(std::nearbyint(p)), 0, 48);
-  return "Pos.N=" + Fixed(p, 0) + "  OP=" + Fixed(Shared(s1.FieldWeakeningStep), 0) +
-         "  Ib=" + Fixed(Shared(w.FieldCurrent), 0) + "  R=" + Fixed(Vl11mStartingResistance[n], 2) +
-         "  cF=" + Fixed(Shared(w.FluxCoefficient), 2) + "  U=" + Fixed(Shared(Bogies[1].Setpoint), 0);
+  return "Pos.N=" + orv::FormatFixed(p, 0) + "  OP=" + orv::FormatFixed(Shared(s1.FieldWeakeningStep), 0) +
+         "  Ib=" + orv::FormatFixed(Shared(w.FieldCurrent), 0) +
+         "  R=" + orv::FormatFixed(Vl11mStartingResistance[n], 2) +
+         "  cF=" + orv::FormatFixed(Shared(w.FluxCoefficient), 2) +
+         "  U=" + orv::FormatFixed(Shared(Bogies[1].Setpoint), 0);
 }
 
 void Vl11mDrawOverlay() {

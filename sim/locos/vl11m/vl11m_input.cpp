@@ -17,27 +17,13 @@ using orv::Shared;
 
 namespace {
 
-constexpr int kKeyShift = 16, kKeySpace = 32;
+constexpr int kKeySpace = 32;
 constexpr int kKeyA = 65, kKeyB = 66, kKeyD = 68, kKeyE = 69, kKeyH = 72, kKeyQ = 81, kKeyS = 83, kKeyW = 87,
               kKeyX = 88;
 constexpr int kSlotClick = 21, kSlotWhistle = 24, kSlotHorn = 25;
+// The controller, field and reverser keys share one delay, the headlight keys the program's.
 constexpr std::int32_t kRepeatTicks = 10;  // a held key acts four times a second
 constexpr int kTopNotch = 48;
-
-bool Held(int vk) {
-  return UnitKeyHeld(vk);
-}
-
-// The controller, field and reverser keys share one delay, the headlight keys the program's.
-bool ControlReady() {
-  return Shared(ControlRepeatDelay) == 0;
-}
-void HoldControl() {
-  SetShared(ControlRepeatDelay, kRepeatTicks);
-}
-void RequestClick() {
-  SetShared(MouseOverControl, std::uint8_t{1});
-}
 
 // The last notch of each grouping: series, series-parallel, parallel.
 bool RunningNotch(int notch) {
@@ -45,24 +31,24 @@ bool RunningNotch(int notch) {
 }
 
 int ControllerKeys(int notch, int field) {
-  const bool shift = Held(kKeyShift);
+  const bool shift = ShiftHeld();
   if (field != 0) return notch;  // the field must be restored before the controller moves
-  if (Held(kKeyA) && !shift && notch < kTopNotch && ControlReady()) {
-    HoldControl();
+  if (UnitKeyHeld(kKeyA) && !shift && notch < kTopNotch && ControlRepeatOver()) {
+    HoldControlRepeat(kRepeatTicks);
     RequestClick();
     ++notch;
   }
-  if (Held(kKeyD) && !shift && notch > 0 && ControlReady()) {
-    HoldControl();
+  if (UnitKeyHeld(kKeyD) && !shift && notch > 0 && ControlRepeatOver()) {
+    HoldControlRepeat(kRepeatTicks);
     RequestClick();
     --notch;
   }
-  if (Held(kKeyA) && shift && ControlReady()) {
-    HoldControl();
+  if (UnitKeyHeld(kKeyA) && shift && ControlRepeatOver()) {
+    HoldControlRepeat(kRepeatTicks);
     notch = notch <= 18 ? 18 : (notch <= 33 ? 33 : 48);
   }
-  if (Held(kKeyD) && shift && ControlReady()) {
-    HoldControl();
+  if (UnitKeyHeld(kKeyD) && shift && ControlRepeatOver()) {
+    HoldControlRepeat(kRepeatTicks);
     notch = notch >= 33 ? 33 : (notch >= 18 ? 18 : 1);
   }
   return notch;
@@ -70,13 +56,13 @@ int ControllerKeys(int notch, int field) {
 
 int FieldKeys(int notch, int field) {
   if (!RunningNotch(notch)) return field;
-  if (Held(kKeyE) && field < 0 && ControlReady()) {
-    HoldControl();
+  if (UnitKeyHeld(kKeyE) && field < 0 && ControlRepeatOver()) {
+    HoldControlRepeat(kRepeatTicks);
     ++field;
     RequestClick();
   }
-  if (Held(kKeyQ) && field > -4 && ControlReady()) {
-    HoldControl();
+  if (UnitKeyHeld(kKeyQ) && field > -4 && ControlRepeatOver()) {
+    HoldControlRepeat(kRepeatTicks);
     --field;
     RequestClick();
   }
@@ -85,13 +71,13 @@ int FieldKeys(int notch, int field) {
 
 int ReverserKeys(int notch, int reverser) {
   if (notch != 0) return reverser;
-  if (Held(kKeyW) && reverser < 1 && ControlReady()) {
-    HoldControl();
+  if (UnitKeyHeld(kKeyW) && reverser < 1 && ControlRepeatOver()) {
+    HoldControlRepeat(kRepeatTicks);
     RequestClick();
     ++reverser;
   }
-  if (Held(kKeyS) && reverser > -1 && ControlReady()) {
-    HoldControl();
+  if (UnitKeyHeld(kKeyS) && reverser > -1 && ControlRepeatOver()) {
+    HoldControlRepeat(kRepeatTicks);
     RequestClick();
     --reverser;
   }
@@ -100,8 +86,8 @@ int ReverserKeys(int notch, int reverser) {
 
 // Shift+H a half step brighter, H a half step dimmer: 0, 0.5, 1.0.
 void HeadlightKeys() {
-  const bool shift = Held(kKeyShift);
-  if (Held(kKeyH) && shift && KeyRepeatLeft() == 0) {
+  const bool shift = ShiftHeld();
+  if (UnitKeyHeld(kKeyH) && shift && KeyRepeatLeft() == 0) {
     HoldKeyRepeat(kRepeatTicks);
     const double v = Shared(HeadlightSwitch);
     if (v < 1.0) {
@@ -109,7 +95,7 @@ void HeadlightKeys() {
       SetShared(HeadlightSwitch, v + 0.5);
     }
   }
-  if (Held(kKeyH) && !shift && KeyRepeatLeft() == 0) {
+  if (UnitKeyHeld(kKeyH) && !shift && KeyRepeatLeft() == 0) {
     HoldKeyRepeat(kRepeatTicks);
     const double v = Shared(HeadlightSwitch);
     if (v > 0) {
@@ -142,9 +128,9 @@ void Vl11mHandleInput() {
   SetShared(Bogies[1].Direction, static_cast<std::int8_t>(reverser));
 
   HeadlightKeys();
-  SetShared(LocoSections[1].Sanding, static_cast<std::uint8_t>(Held(kKeyX) ? 1 : 0));
-  SetShared(WhistleOn, static_cast<std::uint8_t>(Held(kKeySpace) ? 1 : 0));
-  SetShared(HornOn, static_cast<std::uint8_t>(Held(kKeyB) ? 1 : 0));
+  SetShared(LocoSections[1].Sanding, static_cast<std::uint8_t>(UnitKeyHeld(kKeyX) ? 1 : 0));
+  SetShared(WhistleOn, static_cast<std::uint8_t>(UnitKeyHeld(kKeySpace) ? 1 : 0));
+  SetShared(HornOn, static_cast<std::uint8_t>(UnitKeyHeld(kKeyB) ? 1 : 0));
   SetSlotState(Shared(WhistleOn), kSlotWhistle, 1.0);
   SetSlotState(Shared(HornOn), kSlotHorn, 1.0);
 }

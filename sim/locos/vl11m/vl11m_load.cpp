@@ -91,12 +91,7 @@ void Vl11mBuildPneumatics() {
   RegisterAirVolume(17, 40.0f, 0.0f);   // the locomotive's brake cylinders
   RegisterAirVolume(8, 1800.0f, 6.0f);  // main reservoir
 
-  RegisterAirCock(3, 1997, 343, 0, 0, 1, 0.15, 1);
-  EndCockId = 3;
-  RegisterAirCock(1, 0, 0, 0, 0, 0, 1.0, 1);
-  KeyCockId = 1;
-  RegisterAirCock(2, 46, 348, 0, 0, 1, 0.15, 1);
-  BrakePipeVentCockId = 2;
+  RegisterThreeAirCocks(1997, 343, 46, 348, 0.15, false);
 
   const auto pressure = [](std::int32_t id) { return &AirVolumeById(id).Pressure; };
   RegisterGauge(&LocoSections[1].Brake.BrakePipe.Pressure, 2, 0, 0, 0, 0.5f, 15.0f);

@@ -8,6 +8,7 @@
 #include "sim/core/Train_Phisic.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/sim_state.h"
+#include "sim/locos/shared/unit_tables.h"
 #include "sim/locos/vl11m/vl11m.h"
 
 namespace {
@@ -18,11 +19,6 @@ int ChainLength(int notch) {
   if (notch <= 33) return 4;
   if (notch <= 48) return 2;
   return 0;
-}
-
-// Nearest whole number, ties to even.
-int Notch(float value) {
-  return static_cast<int>(std::nearbyint(value));
 }
 
 }  // namespace
@@ -66,13 +62,13 @@ void Vl11mStepTractionMotors() {
   TLocoSection& s1 = LocoSections[1];
   TBogie& b1 = Bogies[1];
   for (int i = 1; i <= WheelsetCount && i <= MaxWheelsets; ++i) {
-    const int n = Notch(s1.ControllerPosition);
+    const int n = NearestInt(s1.ControllerPosition);
     const int chain = n < 0 ? 0 : ChainLength(n);
     if (chain == 0) continue;  // no notch beyond 48 (nor below 0)
     const std::int8_t breaker = Vl11mMainBreaker.load(std::memory_order_relaxed);
     b1.Setpoint =
         static_cast<float>(static_cast<long double>(breaker) * s1.LineVoltage * 1000.0L / chain * b1.TractionEnabled);
-    int field = Notch(s1.FieldWeakeningStep);
+    int field = NearestInt(s1.FieldWeakeningStep);
     if (field < 0 || field > 4) field = 0;  // a step outside the table counts as full field
     Vl11mStepTractionMotor(b1.Direction, Wheelsets[static_cast<std::size_t>(i)],
                            Wheelsets[static_cast<std::size_t>(i)].WheelSpeedKmh,

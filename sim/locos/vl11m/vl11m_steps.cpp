@@ -32,42 +32,30 @@ constexpr float kTripCurrent = 900.0f;
 // A pantograph touches the wire above this raise.
 constexpr float kContact = 0.7f;
 
-int Pos(std::uint32_t id) {
-  return CabControlPosition(id);
-}
-
 bool PantographCommanded() {
-  return (Pos(Vl11mPanto1SwitchId) + Pos(Vl11mPanto2SwitchId)) * Pos(Vl11mPantoMasterId) > 0;
-}
-
-float MotorCurrent(int wheelset) {
-  return wheelset <= WheelsetCount ? Shared(Wheelsets[static_cast<std::size_t>(wheelset)].MotorCurrent) : 0.0f;
-}
-
-float SumOfCurrents(int first) {
-  float sum = 0;
-  for (int k = first; k < first + 4; ++k) sum += MotorCurrent(k);
-  return sum;
+  return (CabControlPosition(Vl11mPanto1SwitchId) + CabControlPosition(Vl11mPanto2SwitchId)) *
+             CabControlPosition(Vl11mPantoMasterId) >
+         0;
 }
 
 bool CompressorRuns() {
   return Vl11mAvailablePower() > 2.0f &&
-         Pos(Vl11mCompressorSwitchId) * Vl11mCompressorRequest.load(std::memory_order_relaxed) == 1;
+         CabControlPosition(Vl11mCompressorSwitchId) * Vl11mCompressorRequest.load(std::memory_order_relaxed) == 1;
 }
 
 void StepMainBreaker() {
   std::atomic<std::int8_t>& breaker = Vl11mMainBreaker;
-  if (Pos(Vl11mBreakerOnButtonId) == 1 && Vl11mControllerPos.load(std::memory_order_relaxed) == 0 &&
-      Pos(Vl11mBreakerSwitchId) == 1 && PantographCommanded()) {
+  if (CabControlPosition(Vl11mBreakerOnButtonId) == 1 && Vl11mControllerPos.load(std::memory_order_relaxed) == 0 &&
+      CabControlPosition(Vl11mBreakerSwitchId) == 1 && PantographCommanded()) {
     if (breaker.load(std::memory_order_relaxed) == 0) PlaySlot(kSlotBreaker, 0.5f);
     breaker.store(1, std::memory_order_relaxed);
   }
-  if (Pos(Vl11mBreakerSwitchId) == 0 || !PantographCommanded()) {
+  if (CabControlPosition(Vl11mBreakerSwitchId) == 0 || !PantographCommanded()) {
     if (breaker.load(std::memory_order_relaxed) == 1) PlaySlot(kSlotBreaker, 0.5f);
     breaker.store(0, std::memory_order_relaxed);
   }
   // The relay holds the breaker open, with its sound, for as long as the current stays high.
-  if (MotorCurrent(1) > kTripCurrent) {
+  if (MotorCurrentOf(1) > kTripCurrent) {
     breaker.store(0, std::memory_order_relaxed);
     PlaySlot(kSlotBreaker, 0.3f);
   }
@@ -84,9 +72,9 @@ void StepLineVoltage() {
 void StepTractionPermission() {
   TBogie& b1 = Bogies[1];
   const TLocoSection& s1 = LocoSections[1];
-  const bool permitted = Vl11mAvailablePower() > 2.0f && Pos(Vl11mFanSwitchId) > 0 && Shared(b1.Direction) != 0 &&
-                         Shared(s1.ControllerPosition) > 0 && Pos(Vl11mSafetySwitchId) == 1 &&
-                         Shared(s1.Brake.BrakePipe.Pressure) > 3.5f;
+  const bool permitted = Vl11mAvailablePower() > 2.0f && CabControlPosition(Vl11mFanSwitchId) > 0 &&
+                         Shared(b1.Direction) != 0 && Shared(s1.ControllerPosition) > 0 &&
+                         CabControlPosition(Vl11mSafetySwitchId) == 1 && Shared(s1.Brake.BrakePipe.Pressure) > 3.5f;
   SetShared(b1.TractionEnabled, static_cast<std::int8_t>(permitted ? 1 : 0));
 }
 
@@ -122,7 +110,7 @@ void Vl11mStepEquipment() {
     SetVolumePressure(main, Shared(main.Pressure) + 0.01f);
   }
   SetSlotState(CompressorRuns() ? 1 : 0, kSlotCompressor, 1.0);
-  SetSlotState(1, kSlotMotors, SumOfCurrents(1) / 3000.0);
+  SetSlotState(1, kSlotMotors, MotorCurrentSum(1, 4) / 3000.0);
 
   Vl11mStepTractionMotors();
 }
@@ -132,7 +120,7 @@ void Vl11mStepEverySecond() {
   const float volts = Shared(Bogies[1].Setpoint);
   for (int s = 1; s <= 2; ++s) {
     TLocoSection& section = LocoSections[static_cast<std::size_t>(s)];
-    const float energy = SumOfCurrents(s == 1 ? 1 : 5) * volts / 3600000.0f;
+    const float energy = MotorCurrentSum(s == 1 ? 1 : 5, 4) * volts / 3600000.0f;
     SetShared(section.EnergyLastSecond, energy);
     SetShared(section.EnergyMeter, Shared(section.EnergyMeter) + energy);
   }
@@ -140,7 +128,7 @@ void Vl11mStepEverySecond() {
 
 void Vl11mStepOutputs() {
   const float power = Vl11mAvailablePower();
-  switch (Pos(Vl11mFanSwitchId)) {
+  switch (CabControlPosition(Vl11mFanSwitchId)) {
     case 1:
       RampSlotGain(kSlotFans, power / 8.0, 0.02f);
       break;
@@ -151,9 +139,9 @@ void Vl11mStepOutputs() {
       RampSlotGain(kSlotFans, 0.0, 0.005f);
   }
 
-  const int master = Pos(Vl11mPantoMasterId);
-  MovePantograph(Vl11mPantograph1, static_cast<float>(master * Pos(Vl11mPanto1SwitchId)));
-  MovePantograph(Vl11mPantograph2, static_cast<float>(master * Pos(Vl11mPanto2SwitchId)));
+  const int master = CabControlPosition(Vl11mPantoMasterId);
+  MovePantograph(Vl11mPantograph1, static_cast<float>(master * CabControlPosition(Vl11mPanto1SwitchId)));
+  MovePantograph(Vl11mPantograph2, static_cast<float>(master * CabControlPosition(Vl11mPanto2SwitchId)));
   if (!WeakComputer) {
     const bool arc =
         Arcing(Vl11mPantograph1.load(std::memory_order_relaxed), Vl11mPantograph2.load(std::memory_order_relaxed));
@@ -162,8 +150,8 @@ void Vl11mStepOutputs() {
 
   // The lamps are fed from the control circuits (the batteries' voltage): the instrument
   // backlight dim at 1, the cab lamp bright at 2.
-  if (SchemeSettled.load(std::memory_order_acquire) == 1) {
-    const int light = Pos(Vl11mCabLightSwitchId);
+  if (SchemeIsSettled()) {
+    const int light = CabControlPosition(Vl11mCabLightSwitchId);
     const double control = Shared(LocoSections[1].BatteryVoltage);
     SetCabLamp(light, {1.25f, 6.83f, 3.27f, control / 100.0}, {0.0f, 6.0f, 3.5f, control / 7.0});
     if (light == 1 || light == 2) SetShared(CabLightColor, std::uint32_t{0xddffff});
@@ -173,9 +161,9 @@ void Vl11mStepOutputs() {
 void Vl11mBuildHintLine() {
   const bool breakerClosed = Vl11mMainBreaker.load(std::memory_order_relaxed) == 1;
   BuildDcUnitHintLine({.EpkKeyId = Vl11mSafetySwitchId,
-                       .FanSwitch = Pos(Vl11mFanSwitchId),
+                       .FanSwitch = CabControlPosition(Vl11mFanSwitchId),
                        .Compressor1Switch = 1,
-                       .Compressor2Switch = Pos(Vl11mCompressorSwitchId),
+                       .Compressor2Switch = CabControlPosition(Vl11mCompressorSwitchId),
                        .BreakerClosed = breakerClosed,
                        .BreakerKeys = " Shift+P, K",
                        .PantographKeys = " Shift+U, Shift+O",

@@ -68,22 +68,11 @@ constexpr std::size_t kControllerAngle = 1, kReverserAngle = 2, kPanelLamps = 3,
 constexpr TEngineColor kWhite = 0xFFFFFF, kRed = 0x8888FF, kGreen = 0xBBEE33;
 constexpr double kLit = 196.0;
 
-bool Settled() {
-  return SchemeSettled.load(std::memory_order_acquire) != 0;
-}
-const TCircuitElement& E(std::uint32_t id) {
-  return ElementById(id);
-}
-
 // One of the VL80T's parts, with the desk texture unless told otherwise.
 void Part(Model model, double x, double y, double z, double ax, double ay, double az, std::int32_t alpha = 255,
           TEngineColor colour = kWhite, std::uint32_t texture = 0, double scale = 1.0) {
   Vl80tDrawCabPart(UnitModel(model), texture != 0 ? texture : UnitTexture(kDeskTexture), 1, x, y, z, ax, ay, az, scale,
                    alpha, colour);
-}
-
-double Nearest(double v) {
-  return std::nearbyint(v);
 }
 
 void DrawSharedDevices() {
@@ -172,11 +161,11 @@ void DrawSignals() {
 
 void DrawCabLightAndVigilance() {
   if (E(2251516).Contact == 0)
-    Part(kCabLights, 0, 0, 0, 0, 0, 0, static_cast<std::int32_t>(Nearest(128.0 * Shared(CabLightIntensity))));
+    Part(kCabLights, 0, 0, 0, 0, 0, 0, static_cast<std::int32_t>(std::nearbyint(128.0 * Shared(CabLightIntensity))));
   if (Shared(VigilanceRepeat) == 1) Part(kLamp, 1.069, 7.056, 3.338, 0, 0, 0);
   if (Shared(VigilanceAlarm) == 1)
     Part(kLamp, 0.5, 7.056, 3.342, 0, 0, 0,
-         static_cast<std::int32_t>(Nearest(std::fabs(std::cos(6.0 * SimClock)) * 255.0)));
+         static_cast<std::int32_t>(std::nearbyint(std::fabs(std::cos(6.0 * SimClock)) * 255.0)));
 }
 
 double PanelLampTarget(int slot) {
@@ -224,12 +213,12 @@ void DrawPanelLamps() {
                                          {6.926, 3.137}, {6.895, 3.088}, {6.864, 3.041}};
   static constexpr TEngineColor kColour[17] = {kRed,   kRed, kRed,   kRed, kRed, kRed, kGreen, kWhite, kGreen,
                                                kWhite, kRed, kWhite, kRed, kRed, kRed, kRed,   kGreen};
-  const bool settled = Settled();
+  const bool settled = SchemeIsSettled();
   for (int k = 0; k < 17; ++k) {
     const int slot = static_cast<int>(kPanelLamps) + k;
     double& value = CabAnimValues[static_cast<std::size_t>(slot)];
     if (settled) SmoothToward(value, PanelLampTarget(slot), FrameScale);
-    Part(kLamp, kX[k % 3], kRows[k / 3][0], kRows[k / 3][1], 33, 0, 0, static_cast<std::int32_t>(Nearest(value)),
+    Part(kLamp, kX[k % 3], kRows[k / 3][0], kRows[k / 3][1], 33, 0, 0, static_cast<std::int32_t>(std::nearbyint(value)),
          kColour[k]);
   }
 }
@@ -238,7 +227,7 @@ void DrawPanelLamps() {
 void DrawEptLamps() {
   if (EquipmentVariant != 1) return;
   double* lamps = &CabAnimValues[kEptLamps];
-  if (Settled()) {
+  if (SchemeIsSettled()) {
     const bool powered = E(8963).Potential == 1;
     SetShared(EptPower, static_cast<std::int8_t>(powered ? 1 : 0));
     const std::int8_t command = Shared(EptCommand);
@@ -247,7 +236,8 @@ void DrawEptLamps() {
     SmoothToward(lamps[2], powered && command == 2 ? kLit : 0.0, FrameScale);
   }
   static constexpr double kX[3] = {0.299, 0.349, 0.4};
-  for (int k = 0; k < 3; ++k) Part(kLamp, kX[k], 7.057, 3.411, 0, 0, 0, static_cast<std::int32_t>(Nearest(lamps[k])));
+  for (int k = 0; k < 3; ++k)
+    Part(kLamp, kX[k], 7.057, 3.411, 0, 0, 0, static_cast<std::int32_t>(std::nearbyint(lamps[k])));
 }
 
 // ---- The overlay ----

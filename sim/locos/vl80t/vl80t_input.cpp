@@ -35,28 +35,27 @@ class Handles {
 
   std::int8_t C() const { return Shared(controller_.Position); }
   std::int8_t R() const { return Shared(reverser_.Position); }
-  static bool Ready() { return ControlRepeatDelay == 0; }
+  static bool Ready() { return ControlRepeatOver(); }
 
   // A jump of the controller to a fixed position; it needs the reverser off neutral.
   void Jump(std::int8_t to) {
     if (R() == 0) return;
-    if (C() != to) Click();
+    if (C() != to) RequestClick();
     SetShared(controller_.Position, to);
   }
   void StepController(std::int8_t by) {
-    ControlRepeatDelay = kControllerRepeatTicks;
-    Click();
+    HoldControlRepeat(kControllerRepeatTicks);
+    RequestClick();
     SetShared(controller_.Position, static_cast<std::int8_t>(C() + by));
   }
   void HoldController(std::int8_t to) { SetShared(controller_.Position, to); }
   void StepReverser(std::int8_t by) {
-    ControlRepeatDelay = kReverserRepeatTicks;
-    Click();
+    HoldControlRepeat(kReverserRepeatTicks);
+    RequestClick();
     SetShared(reverser_.Position, static_cast<std::int8_t>(R() + by));
   }
 
  private:
-  static void Click() { MouseOverControl = 1; }
   TCabControl& controller_;
   TCabControl& reverser_;
 };
@@ -106,8 +105,7 @@ void Vl80tHandleInput() {
   for (std::size_t b = 1; b <= 4 && b < Bogies.size(); ++b) SetShared(Bogies[b].Direction, direction);
 
   Vl80tApplyKzText();
-  if (ReceiverPresent.load(std::memory_order_acquire) != 0 && SchemeSettled.load(std::memory_order_acquire) != 0)
-    Vl80tExchangeReceiverText();
+  if (ReceiverPresent.load(std::memory_order_acquire) != 0 && SchemeIsSettled()) Vl80tExchangeReceiverText();
 }
 
 float Vl80tGetNotch(float position) {

@@ -18,6 +18,7 @@
 #include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
+#include "sim/locos/shared/unit_tables.h"
 #include "sim/locos/vl80t/vl80t.h"
 #include "sim/main/receiver_link.h"
 #include "sim/world/world_drawing.h"
@@ -33,26 +34,6 @@ constexpr std::int32_t kSlotCompressor = 18, kSlotFans = 19, kSlotMachineStart =
 // A drum or ramp step; it adds in extended precision and stores the nearest float.
 constexpr long double kStep = 0.2L;
 
-TCircuitElement& E(std::uint32_t id) {
-  return ElementById(id);
-}
-bool Carries(std::uint32_t id) {
-  return E(id).Flow == 1;
-}
-bool Live(std::uint32_t id) {
-  return E(id).Potential == 1;
-}
-void Set(std::uint32_t id, bool closed) {
-  E(id).Contact = closed ? 1 : 0;
-}
-
-// The nearest integer, an exact half to the even one; the fractional part toward zero.
-int Near(float v) {
-  return static_cast<int>(std::nearbyint(v));
-}
-float Frac(float v) {
-  return v - std::trunc(v);
-}
 float Add(float v, long double by) {
   return static_cast<float>(static_cast<long double>(v) + by);
 }
@@ -73,13 +54,13 @@ void StepBreaker(const BreakerIds& b) {
     if (contact.Contact == 1) PlaySlot(kSlotBreakerOff, 1.0f);
     contact.Contact = 0;
   }
-  if (Carries(b.close)) {
+  if (ElementCarries(b.close)) {
     if (contact.Contact == 0) PlaySlot(kSlotBreakerOn, 1.0f);
     contact.Contact = 1;
   }
   const bool closed = contact.Contact == 1;
-  for (std::uint32_t id : b.closedWith) Set(id, closed);
-  for (std::uint32_t id : b.openWith) Set(id, !closed);
+  for (std::uint32_t id : b.closedWith) SetElementContact(id, closed);
+  for (std::uint32_t id : b.openWith) SetElementContact(id, !closed);
 }
 
 struct DrumIds {
@@ -94,9 +75,9 @@ constexpr DrumIds kDrums[2] = {
 // stored intermediate value.
 void StepDrum(const DrumIds& d, float& p) {
   float v = Shared(p);
-  const bool run = Carries(d.servo);
-  if (Live(d.up1) && Live(d.up2) && run) v = Add(v, kStep);
-  if (Live(d.down1) && Live(d.down2) && run) v = Add(v, -kStep);
+  const bool run = ElementCarries(d.servo);
+  if (ElementLive(d.up1) && ElementLive(d.up2) && run) v = Add(v, kStep);
+  if (ElementLive(d.down1) && ElementLive(d.down2) && run) v = Add(v, -kStep);
   if (v < 0) v = 0;
   if (v > 38) v = 38;
   SetShared(p, v);
@@ -111,33 +92,33 @@ bool OneOf(int n, std::initializer_list<int> values) {
 // The cam contacts of section s: the ids of section 2 differ from section 1's in one digit.
 void StepCams(int s, float p) {
   const auto id = [s](std::uint32_t one, std::uint32_t two) { return s == 1 ? one : two; };
-  const float f = Frac(p);
-  const int n = static_cast<std::int8_t>(Near(p));
+  const float f = Fraction(p);
+  const int n = static_cast<std::int8_t>(NearestInt(p));
   const bool fine = f < 0.33f || f > 0.66f;
-  Set(id(4161112, 4161212), fine);
-  Set(id(4162112, 4162212), fine);
-  Set(id(4162134, 4162234), fine);
+  SetElementContact(id(4161112, 4161212), fine);
+  SetElementContact(id(4162112, 4162212), fine);
+  SetElementContact(id(4162134, 4162234), fine);
   const bool between = f >= 0.3f && f <= 0.8f;
-  Set(id(4178112, 4178212), between);
-  Set(id(4178134, 4178234), between);
-  for (std::uint32_t k : {112u, 134u, 156u, 178u}) Set(id(4170000 + k, 4170100 + k), n == 0);
-  Set(id(4171321, 4171322), p > 0 && p < 38);
-  Set(id(417031, 417032), p >= 0 && p < 5);
-  Set(id(4170321, 4170322), p >= 0 && p < 38);
-  Set(id(4171331, 4171332), p > 0 && p <= 38);
+  SetElementContact(id(4178112, 4178212), between);
+  SetElementContact(id(4178134, 4178234), between);
+  for (std::uint32_t k : {112u, 134u, 156u, 178u}) SetElementContact(id(4170000 + k, 4170100 + k), n == 0);
+  SetElementContact(id(4171321, 4171322), p > 0 && p < 38);
+  SetElementContact(id(417031, 417032), p >= 0 && p < 5);
+  SetElementContact(id(4170321, 4170322), p >= 0 && p < 38);
+  SetElementContact(id(4171331, 4171332), p > 0 && p <= 38);
   const bool transition = n == 1 || (p >= 19 && p <= 22);
-  Set(id(4177112, 4177212), transition);
-  Set(id(4177134, 4177234), transition);
-  Set(id(4170191, 4170291), OneOf(n, {0, 2, 6, 10, 14, 18, 26, 30, 34, 38}));
+  SetElementContact(id(4177112, 4177212), transition);
+  SetElementContact(id(4177134, 4177234), transition);
+  SetElementContact(id(4170191, 4170291), OneOf(n, {0, 2, 6, 10, 14, 18, 26, 30, 34, 38}));
   // Truncating division: n = 0 gives (n - 1) % 3 = -1.
   const bool groupA = (n - 1) % 3 == 0, groupB = n % 3 == 0, groupC = (n + 1) % 3 == 0;
-  Set(id(4174112, 4174212), groupA);
-  Set(id(4172112, 4172212), groupA);
-  Set(id(4172134, 4172234), groupA);
-  Set(id(4171112, 4171212), groupB);
-  Set(id(4171134, 4171234), groupB);
-  Set(id(4173112, 4173212), groupC);
-  Set(id(4173134, 4173234), groupC);
+  SetElementContact(id(4174112, 4174212), groupA);
+  SetElementContact(id(4172112, 4172212), groupA);
+  SetElementContact(id(4172134, 4172234), groupA);
+  SetElementContact(id(4171112, 4171212), groupB);
+  SetElementContact(id(4171134, 4171234), groupB);
+  SetElementContact(id(4173112, 4173212), groupC);
+  SetElementContact(id(4173134, 4173234), groupC);
 }
 
 struct Machine {
@@ -167,11 +148,11 @@ void StepMachines() {
       r = 0;
     }
   }
-  for (int k = 0; k < 8; ++k) Set(kMachines[k].out, Near(Ramp(kMachines[k].ramp)) != 0);
-  Set(141501, Live(1831));
-  Set(141502, Live(1832));
-  Set(141201, Near(Ramp(1)) != 0);
-  Set(141202, Near(Ramp(2)) != 0);
+  for (int k = 0; k < 8; ++k) SetElementContact(kMachines[k].out, NearestInt(Ramp(kMachines[k].ramp)) != 0);
+  SetElementContact(141501, ElementLive(1831));
+  SetElementContact(141502, ElementLive(1832));
+  SetElementContact(141201, NearestInt(Ramp(1)) != 0);
+  SetElementContact(141202, NearestInt(Ramp(2)) != 0);
 }
 
 // Machines in the middle of their start, weighted by whether their feed is live; too many at
@@ -180,17 +161,17 @@ void StepStartCurrent() {
   for (int s = 1; s <= 2; ++s) {
     float sum = 0;
     for (const Machine& m : kMachines)
-      if ((m.ramp & 1) == (s & 1)) sum += Frac(Ramp(m.ramp)) * static_cast<float>(E(m.in1).Potential);
-    Set(s == 1 ? 113112 : 113212, !(sum > 1.1f));
+      if ((m.ramp & 1) == (s & 1)) sum += Fraction(Ramp(m.ramp)) * static_cast<float>(E(m.in1).Potential);
+    SetElementContact(s == 1 ? 113112 : 113212, !(sum > 1.1f));
   }
 }
 
 // Every machine of section 1 that is starting dims the light.
 void StepHeadlight() {
-  const float h = Frac(Ramp(3)) + Frac(Ramp(5)) + Frac(Ramp(7)) + Frac(Ramp(9)) + Frac(Ramp(1));
+  const float h = Fraction(Ramp(3)) + Fraction(Ramp(5)) + Fraction(Ramp(7)) + Fraction(Ramp(9)) + Fraction(Ramp(1));
   const double k = Shared(LocoSections[1].BatteryVoltage) / (15.0 * h + 56.0);
   double value = 0;
-  if (Carries(30001)) value = Live(151521) ? (0.85 + ConX / 100.0) * k * k : 0.25 * k * k;
+  if (ElementCarries(30001)) value = ElementLive(151521) ? (0.85 + ConX / 100.0) * k * k : 0.25 * k * k;
   SetShared(HeadlightSwitch, value);
 }
 
@@ -208,18 +189,18 @@ void StepSounds() {
 
   std::int32_t state = 0;
   double gain = 0;
-  if (Live(141201)) state = 1, gain = 0.3;
-  if (Live(141202)) state = 1, gain += 0.1;
+  if (ElementLive(141201)) state = 1, gain = 0.3;
+  if (ElementLive(141202)) state = 1, gain += 0.1;
   SetSlotState(state, kSlotCompressor, gain);
 
   TAirVolume& main = AirVolumes[static_cast<std::size_t>(AirVolumeIndexOf(8))];
   const float p = Shared(main.Pressure);
   const double air = p > 5.0f ? 1.0 : p / 5.0;
-  const std::uint8_t whistle = Carries(24301) ? 1 : 0;
+  const std::uint8_t whistle = ElementCarries(24301) ? 1 : 0;
   if (whistle) VentAirVolume(main, 2.0);
   SetShared(WhistleOn, whistle);
   SetSlotState(whistle, kSlotWhistle, air);
-  const std::uint8_t horn = Carries(24401) ? 1 : 0;
+  const std::uint8_t horn = ElementCarries(24401) ? 1 : 0;
   if (horn) VentAirVolume(main, 2.0);
   SetShared(HornOn, horn);
   SetSlotState(horn, kSlotHorn, air);
@@ -251,7 +232,9 @@ void Vl80tStepEquipment() {
 
   // In the receiver's "d9" mode the receiver sets the sanding.
   if (ReceiverMode.Get() != "d9") {
-    SetShared(LocoSections[1].Sanding, static_cast<std::uint8_t>(Carries(24101) || Carries(24201) ? 1 : 0));
-    SetShared(LocoSections[2].Sanding, static_cast<std::uint8_t>(Carries(24102) || Carries(24202) ? 1 : 0));
+    SetShared(LocoSections[1].Sanding,
+              static_cast<std::uint8_t>(ElementCarries(24101) || ElementCarries(24201) ? 1 : 0));
+    SetShared(LocoSections[2].Sanding,
+              static_cast<std::uint8_t>(ElementCarries(24102) || ElementCarries(24202) ? 1 : 0));
   }
 }

@@ -17,6 +17,7 @@
 #include "sim/core/sound.h"
 #include "sim/locos/shared/electric_air.h"
 #include "sim/locos/shared/electric_unit.h"
+#include "sim/locos/shared/unit_tables.h"
 #include "sim/locos/vl80t/vl80t.h"
 #include "sim/main/lighting.h"
 #include "sim/main/receiver_link.h"
@@ -27,26 +28,11 @@ using orv::Shared;
 
 namespace {
 
-TAirVolume& Air(std::int32_t id) {
-  return AirVolumes[static_cast<std::size_t>(AirVolumeIndexOf(id))];
-}
-
-TAirCock& Cock(std::uint32_t id) {
-  return AirCocks[static_cast<std::size_t>(AirCockIndexOf(id))];
-}
-
 std::int8_t ControlPosition(std::uint32_t id) {
   return Shared(CabControls[static_cast<std::size_t>(ControlIndexOf(id))].Position);
 }
 
 constexpr std::int32_t kSlotTransformer = 20;
-
-TCircuitElement& E(std::uint32_t id) {
-  return ElementById(id);
-}
-void Set(std::uint32_t id, bool closed) {
-  E(id).Contact = closed ? 1 : 0;
-}
 
 void StepEnergyMeter(TLocoSection& s, std::size_t firstWheelset) {
   float power = 0;
@@ -60,8 +46,8 @@ void StepEnergyMeter(TLocoSection& s, std::size_t firstWheelset) {
 // The slot-24 machines hold their contact once the section's auxiliary supply carries current and
 // let it go when they carry none themselves.
 void StepSplitterLatch(std::uint32_t machine, std::uint32_t supply) {
-  if (E(machine).Flow == 0) Set(machine, false);
-  if (static_cast<std::int8_t>(E(supply).Flow) > 0) Set(machine, true);
+  if (E(machine).Flow == 0) SetElementContact(machine, false);
+  if (static_cast<std::int8_t>(E(supply).Flow) > 0) SetElementContact(machine, true);
 }
 
 // The reverser contacts of one bogie: the first group closed forward, the second backward; a
@@ -82,8 +68,8 @@ void StepReversers() {
     if (r.bogie >= Bogies.size()) continue;
     const std::int8_t d = Shared(Bogies[r.bogie].Direction);
     if (d != 1 && d != -1) continue;
-    for (std::uint32_t id : r.forward) Set(id, d == 1);
-    for (std::uint32_t id : r.backward) Set(id, d == -1);
+    for (std::uint32_t id : r.forward) SetElementContact(id, d == 1);
+    for (std::uint32_t id : r.backward) SetElementContact(id, d == -1);
   }
 }
 
@@ -94,16 +80,12 @@ void SetCabLight(double intensity, float x, float y, float z) {
   SetShared(CabLightZ, z);
 }
 
-float Frac(float v) {
-  return v - std::trunc(v);
-}
-
 }  // namespace
 
 void Vl80tStepPneumatics() {
   // While the driver's desk is scanned the brake system stands still, its cylinder empty.
   if (Shared(PanelScanEnabled) == 1) {
-    SetShared(Air(17).Pressure, 0.0f);
+    SetShared(AirVolumeById(17).Pressure, 0.0f);
     return;
   }
   TLocoSection& s1 = LocoSections[1];
@@ -119,14 +101,14 @@ void Vl80tStepPneumatics() {
   const float speed = Shared(Wheelsets[1].WheelSpeedKmh);
   if (KlubInstalled != 0) {
     UpdateKlubDevice(safetySwitch, 1, ControlPosition(1212), speed, static_cast<std::uint8_t>(Shared(VigilanceButton1)),
-                     static_cast<std::uint8_t>(Shared(VigilanceButton2)), s1.Brake.BrakePipe, Air(8), AirCockOpen(41),
-                     AirCockOpen(51));
-    CheckKonTrip(safetySwitch, 1, Shared(Air(17).Pressure), std::fabs(speed));
+                     static_cast<std::uint8_t>(Shared(VigilanceButton2)), s1.Brake.BrakePipe, AirVolumeById(8),
+                     AirCockOpen(41), AirCockOpen(51));
+    CheckKonTrip(safetySwitch, 1, Shared(AirVolumeById(17).Pressure), std::fabs(speed));
   } else {
     UpdateAlsnDeviceStartCheck(safetySwitch, 1, static_cast<std::int8_t>(Shared(CabSignalCode)), speed,
                                ControlPosition(1214), static_cast<std::uint8_t>(Shared(VigilanceButton1)),
                                static_cast<std::uint8_t>(Shared(VigilanceButton2)), VigilanceAlarm, VigilanceRepeat,
-                               CabSignalLamp, s1.Brake.BrakePipe, Air(8), Cock(41), Cock(51));
+                               CabSignalLamp, s1.Brake.BrakePipe, AirVolumeById(8), AirCockById(41), AirCockById(51));
   }
 
   // The air distributors of both sections: passenger ones with the electro-pneumatic brake in the
@@ -142,13 +124,13 @@ void Vl80tStepEverySecond() {
   StepEnergyMeter(LocoSections[2], 5);
 
   // The compressor governor: on below 7.5 bar, off above 9.0.
-  TAirVolume& main = Air(8);
+  TAirVolume& main = AirVolumeById(8);
   const float p = Shared(main.Pressure);
-  if (p < 7.5f) Set(230112, true), Set(230212, true);
-  if (p > 9.0f) Set(230112, false), Set(230212, false);
+  if (p < 7.5f) SetElementContact(230112, true), SetElementContact(230212, true);
+  if (p > 9.0f) SetElementContact(230112, false), SetElementContact(230212, false);
 
-  Set(131, Shared(LocoSections[1].LineVoltage) > 12.0f);
-  Set(132, Shared(LocoSections[2].LineVoltage) > 12.0f);
+  SetElementContact(131, Shared(LocoSections[1].LineVoltage) > 12.0f);
+  SetElementContact(132, Shared(LocoSections[2].LineVoltage) > 12.0f);
 
   StepSplitterLatch(231801, 1831);
   StepSplitterLatch(231802, 1832);
@@ -163,10 +145,10 @@ void Vl80tStepEverySecond() {
     SetShared(main.Pressure, 9.0f);
   }
 
-  Set(395112, Shared(BrakeValvePosition) < 6);
+  SetElementContact(395112, Shared(BrakeValvePosition) < 6);
   const TWagon& brake = LocoSections[1].Brake;
-  Set(258112, Shared(brake.DischargeChamber.Pressure) > 1.2f);
-  Set(258134, Shared(brake.BrakeCylinder.Pressure) < 0.6f);
+  SetElementContact(258112, Shared(brake.DischargeChamber.Pressure) > 1.2f);
+  SetElementContact(258134, Shared(brake.BrakeCylinder.Pressure) < 0.6f);
 
   SetSlotState(E(131).Flow, kSlotTransformer, 0.35);
 
@@ -181,10 +163,10 @@ void Vl80tStepEverySecond() {
 }
 
 void Vl80tStepOutputs() {
-  if (SchemeSettled.load(std::memory_order_acquire) != 0) {
+  if (SchemeIsSettled()) {
     // Every machine of section 1 that is starting dims the light.
     const auto& r = Vl80tAuxStart;
-    const double h = Frac(r[1]) + Frac(r[3]) + Frac(r[5]) + Frac(r[7]) + Frac(r[9]);
+    const double h = Fraction(r[1]) + Fraction(r[3]) + Fraction(r[5]) + Fraction(r[7]) + Fraction(r[9]);
     const double v = Shared(LocoSections[1].BatteryVoltage);
     if (E(33101).Flow == 1)
       SetCabLight(v / (3.0 * h + 6.0), 0.0f, 6.2f, 4.2f);

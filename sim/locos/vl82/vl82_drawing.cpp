@@ -62,13 +62,6 @@ constexpr std::size_t kControllerAngle = 1, kReverserAngle = 2, kFieldAngle = 3,
 
 constexpr TEngineColor kWhite = 0xFFFFFF;
 
-bool Settled() {
-  return SchemeSettled.load(std::memory_order_acquire) != 0;
-}
-const TCircuitElement& E(std::uint32_t id) {
-  return ElementById(id);
-}
-
 // One of the VL82's parts with the desk texture, frame 1, scale 1, unless told otherwise.
 void Part(Model model, double x, double y, double z, double ax, double ay, double az, std::uint8_t alpha = 255,
           TEngineColor colour = kWhite, std::uint32_t texture = 0) {
@@ -180,7 +173,7 @@ void DrawPanelLamps() {
       {131940, 0.402, 6.922, 3.136, 0xFFFFFF},  {131914, 0.352, 6.891, 3.088, 0xFFFFFF},
       {1319120, 0.352, 6.86, 3.041, 0xFFFFFF},
   };
-  const bool settled = Settled();
+  const bool settled = SchemeIsSettled();
   std::size_t slot = kPanelLamps;
   for (const Lamp& l : kLamps) {
     double& value = CabAnimValues[slot++];
@@ -193,7 +186,7 @@ void DrawPanelLamps() {
 void DrawEptLamps() {
   if (EptEquipped != 1) return;
   double* lamps = &CabAnimValues[kEptLamps];
-  if (Settled()) {
+  if (SchemeIsSettled()) {
     const bool powered = E(8963).Potential == 1;
     SetShared(EptPower, static_cast<std::int8_t>(powered ? 1 : 0));
     const std::int8_t command = Shared(EptCommand);

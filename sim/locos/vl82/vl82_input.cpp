@@ -18,24 +18,12 @@ using orv::Shared;
 
 namespace {
 
-constexpr int kKeyShift = 16;
 constexpr int kKeyA = 65, kKeyD = 68, kKeyE = 69, kKeyQ = 81, kKeyS = 83, kKeyW = 87;
 constexpr std::int32_t kSlotClick = 27;
 constexpr std::int32_t kKeyRepeatTicks = 10;
 constexpr std::uint8_t kHandleRepeatTicks = 8;
 constexpr std::int8_t kTopNotch = 38, kMiddleNotch = 25;
 constexpr std::uint32_t kReverser = 340, kFieldHandle = 341;
-
-bool DelayOver() {
-  return Shared(ControlRepeatDelay) == 0;
-}
-void HoldDelay() {
-  SetShared(ControlRepeatDelay, kKeyRepeatTicks);
-}
-
-void RequestClick() {
-  MouseOverControl = 1;
-}
 
 void Controller(bool shift) {
   std::int8_t notch = Shared(Vl82ControllerNotch);
@@ -44,26 +32,26 @@ void Controller(bool shift) {
     SetShared(Vl82ControllerNotch, n);
   };
   const bool a = UnitKeyHeld(kKeyA), d = UnitKeyHeld(kKeyD);
-  if (a && !shift && notch < kTopNotch && DelayOver()) {
-    HoldDelay();
+  if (a && !shift && notch < kTopNotch && ControlRepeatOver()) {
+    HoldControlRepeat(kKeyRepeatTicks);
     set(static_cast<std::int8_t>(notch + 1));
     RequestClick();
   }
-  if (d && !shift && notch > 0 && DelayOver()) {
-    HoldDelay();
+  if (d && !shift && notch > 0 && ControlRepeatOver()) {
+    HoldControlRepeat(kKeyRepeatTicks);
     set(static_cast<std::int8_t>(notch - 1));
     RequestClick();
   }
   // The spring notch: no delay of its own and no click; it comes a step after D reached 0.
-  if (d && notch == 0 && DelayOver()) set(-1);
+  if (d && notch == 0 && ControlRepeatOver()) set(-1);
   if (!d && notch == -1) set(0);
-  if (a && shift && DelayOver()) {
-    HoldDelay();
+  if (a && shift && ControlRepeatOver()) {
+    HoldControlRepeat(kKeyRepeatTicks);
     // Below the middle notch it goes to the middle, from there on to the top.
     set(notch < kMiddleNotch ? kMiddleNotch : kTopNotch);
   }
-  if (d && shift && DelayOver()) {
-    HoldDelay();
+  if (d && shift && ControlRepeatOver()) {
+    HoldControlRepeat(kKeyRepeatTicks);
     set(notch > kMiddleNotch ? kMiddleNotch : std::int8_t{1});
   }
 }
@@ -87,13 +75,13 @@ void Reverser(std::int8_t notch) {
   TCabControl* reverser = CabControlById(kReverser);
   if (reverser == nullptr) return;
   std::int8_t position = Shared(reverser->Position);
-  if (UnitKeyHeld(kKeyW) && position < 2 && DelayOver() && notch == 0) {
-    HoldDelay();
+  if (UnitKeyHeld(kKeyW) && position < 2 && ControlRepeatOver() && notch == 0) {
+    HoldControlRepeat(kKeyRepeatTicks);
     SetShared(reverser->Position, ++position);
     RequestClick();
   }
-  if (UnitKeyHeld(kKeyS) && position > 0 && DelayOver() && notch == 0) {
-    HoldDelay();
+  if (UnitKeyHeld(kKeyS) && position > 0 && ControlRepeatOver() && notch == 0) {
+    HoldControlRepeat(kKeyRepeatTicks);
     SetShared(reverser->Position, --position);
     RequestClick();
   }
@@ -106,7 +94,7 @@ void Vl82HandleInput() {
     MouseOverControl = 0;
     PlaySlot(kSlotClick, 1.0f);
   }
-  Controller(UnitKeyHeld(kKeyShift));
+  Controller(ShiftHeld());
   const std::int8_t notch = Shared(Vl82ControllerNotch);
   FieldHandle(notch);
   Reverser(notch);

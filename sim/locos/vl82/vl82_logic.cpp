@@ -47,52 +47,21 @@ constexpr std::int32_t kSlotMainSwitchOn = 26;
 
 constexpr std::int8_t kTopNotch = 38;
 
-TCircuitElement& E(std::uint32_t id) {
-  return ElementById(id);
-}
-// A coil carries current; an element is energised.
-bool Carries(std::uint32_t id) {
-  return E(id).Flow == 1;
-}
 bool Idle(std::uint32_t id) {
   return E(id).Flow == 0;
 }
-bool Live(std::uint32_t id) {
-  return E(id).Potential == 1;
-}
-bool Closed(std::uint32_t id) {
-  return E(id).Contact != 0;
-}
-// Writes a contact of the unit's circuits; an id the description does not hold is left alone, so
-// the placeholder record stays dead.
-void SetContact(std::uint32_t id, bool closed) {
-  if (ElementIndexOf(id) != 0) E(id).Contact = closed ? 1 : 0;
-}
 void SetContacts(std::initializer_list<std::uint32_t> ids, bool closed) {
-  for (std::uint32_t id : ids) SetContact(id, closed);
+  for (std::uint32_t id : ids) SetDeclaredElementContact(id, closed);
 }
 
 std::int8_t Notch() {
   return Shared(Vl82ControllerNotch);
 }
 
-TAirVolume& MainReservoir() {
-  return AirVolumeById(8);
-}
-
-TAirCock& Cock(std::uint32_t id) {
-  return AirCocks[static_cast<std::size_t>(AirCockIndexOf(id))];
-}
-
 void SetControl(std::uint32_t id, std::int8_t position) {
   const std::int32_t i = ControlIndexOf(id);
   if (i != 0 && static_cast<std::size_t>(i) < CabControls.size())
     SetShared(CabControls[static_cast<std::size_t>(i)].Position, position);
-}
-
-float MotorCurrent(int wheelset) {
-  if (wheelset < 1 || wheelset > WheelsetCount || static_cast<std::size_t>(wheelset) >= Wheelsets.size()) return 0;
-  return Wheelsets[static_cast<std::size_t>(wheelset)].MotorCurrent;
 }
 
 // ---- The controller's cam contacts: the notch ranges each is closed at ----
@@ -133,11 +102,11 @@ constexpr SectionIds kSections[3] = {
 void StepLatches(int s) {
   const SectionIds& k = kSections[s];
   std::uint8_t& hold = Vl82HoldingLatch[s];
-  if (Carries(k.holdOn)) hold = 1;
+  if (ElementCarries(k.holdOn)) hold = 1;
   if (Idle(k.holdKeep)) hold = 0;
 
   std::uint8_t& main = Vl82MainSwitch[s];
-  if (Carries(k.mainOn) && main == 0) {
+  if (ElementCarries(k.mainOn) && main == 0) {
     main = 1;
     PlaySlot(kSlotMainSwitchOn, 1.0f);
   }
@@ -147,21 +116,21 @@ void StepLatches(int s) {
   }
 
   std::uint8_t& selector = Vl82SystemSelector[s];
-  if (Carries(k.ac)) selector = 1;
-  if (Carries(k.dc)) selector = 2;
-  if (Carries(k.none)) selector = 0;
+  if (ElementCarries(k.ac)) selector = 1;
+  if (ElementCarries(k.dc)) selector = 2;
+  if (ElementCarries(k.none)) selector = 0;
 }
 
 void WriteLatchContacts(int s) {
   const SectionIds& k = kSections[s];
   const bool main = Vl82MainSwitch[s] == 1, hold = Vl82HoldingLatch[s] == 1;
-  SetContact(k.mainContact, main);
-  SetContact(k.main56, main);
-  SetContact(k.main12, !main);
-  SetContact(k.main78, !main);
-  SetContact(k.hold, hold);
-  SetContact(k.hold56, !hold);
-  SetContact(k.selector, Vl82SystemSelector[s] == 0);
+  SetDeclaredElementContact(k.mainContact, main);
+  SetDeclaredElementContact(k.main56, main);
+  SetDeclaredElementContact(k.main12, !main);
+  SetDeclaredElementContact(k.main78, !main);
+  SetDeclaredElementContact(k.hold, hold);
+  SetDeclaredElementContact(k.hold56, !hold);
+  SetDeclaredElementContact(k.selector, Vl82SystemSelector[s] == 0);
 }
 
 // The first closed contact of a list decides its value; none closed gives the default.
@@ -171,7 +140,7 @@ struct Step {
 };
 float FirstClosed(std::initializer_list<Step> steps, float none) {
   for (const Step& st : steps)
-    if (Closed(st.Id)) return st.Value;
+    if (ElementClosed(st.Id)) return st.Value;
   return none;
 }
 
@@ -185,8 +154,8 @@ float StartingResistance(int s) {
   const float c = FirstClosed({{id(128), 0.8f}, {id(126), 1.6f}, {id(124), 2.4f}, {id(122), 3.2f}}, 4.0f);
   const float d =
       FirstClosed({{id(1220), 0.1f}, {id(1218), 0.3f}, {id(1216), 0.7f}, {id(1214), 1.4f}, {id(1212), 2.2f}}, 3.0f);
-  const float group1 = Closed(id(1221)) ? 0.0f : (Closed(id(129)) ? b : a + b);
-  const float group2 = Closed(id(1222)) ? 0.0f : (Closed(id(1210)) ? d : c + d);
+  const float group1 = ElementClosed(id(1221)) ? 0.0f : (ElementClosed(id(129)) ? b : a + b);
+  const float group2 = ElementClosed(id(1222)) ? 0.0f : (ElementClosed(id(1210)) ? d : c + d);
   return group1 + group2;
 }
 
@@ -201,11 +170,11 @@ void StepStartingResistance(int s) {
 // One half of a section's field weakening: the set of contacts (ids of the section) that weaken
 // it by steps 1..4.
 float FieldHalf(std::uint32_t full, std::uint32_t stage, std::uint32_t s4, std::uint32_t s3, std::uint32_t s2) {
-  if (Closed(full)) return 2.0f;
-  if (!Closed(stage)) return 0.0f;
-  if (Closed(s4)) return 4.0f;
-  if (Closed(s3)) return 3.0f;
-  if (Closed(s2)) return 2.0f;
+  if (ElementClosed(full)) return 2.0f;
+  if (!ElementClosed(stage)) return 0.0f;
+  if (ElementClosed(s4)) return 4.0f;
+  if (ElementClosed(s3)) return 3.0f;
+  if (ElementClosed(s2)) return 2.0f;
   return 1.0f;
 }
 
@@ -221,20 +190,20 @@ void StepMotorConnection(int s) {
   TLocoSection& section = LocoSections[static_cast<std::size_t>(s)];
   const std::uint32_t series = s == 1 ? 1741901 : 1741902, parallel = s == 1 ? 1741701 : 1741702;
   std::uint8_t mode = Shared(section.TractionMode);
-  if (Carries(series)) mode = 1;
-  if (Carries(parallel)) mode = 2;
+  if (ElementCarries(series)) mode = 1;
+  if (ElementCarries(parallel)) mode = 2;
   SetShared(section.TractionMode, mode);
   if (mode != 1 && mode != 2) return;
   const std::uint32_t first = s == 1 ? 1741911 : 1741921, second = s == 1 ? 1741711 : 1741721;
-  for (std::uint32_t k = 0; k < 7; ++k) SetContact(first + k, mode == 1);
-  for (std::uint32_t k = 0; k < 5; ++k) SetContact(second + k, mode == 2);
+  for (std::uint32_t k = 0; k < 7; ++k) SetDeclaredElementContact(first + k, mode == 1);
+  for (std::uint32_t k = 0; k < 5; ++k) SetDeclaredElementContact(second + k, mode == 2);
 }
 
 void StepCloseLatches() {
-  if (Carries(217101)) Vl82CloseLatchA[1] = 1;
-  if (Carries(217102)) Vl82CloseLatchA[2] = 1;
-  if (Carries(171401)) Vl82CloseLatchB[1] = 1;
-  if (Carries(171402)) Vl82CloseLatchB[2] = 1;
+  if (ElementCarries(217101)) Vl82CloseLatchA[1] = 1;
+  if (ElementCarries(217102)) Vl82CloseLatchA[2] = 1;
+  if (ElementCarries(171401)) Vl82CloseLatchB[1] = 1;
+  if (ElementCarries(171402)) Vl82CloseLatchB[2] = 1;
   if (Vl82CloseLatchA[1] == 1)
     SetContacts({2171117, 2171156, 2171178, 2171112, 2171191, 2171111, 2171113, 2171115, 2171119}, true);
   if (Vl82CloseLatchA[2] == 1) SetContacts({2171217, 2171256, 2171278, 2171291, 2171211, 2171213, 2171215}, true);
@@ -256,8 +225,8 @@ void StepChangeovers() {
       {&Vl82ChangeoverB[2], 1752102, 1752202, {1752291, 1752213, 1752211}, {1752256, 1752278}},
   };
   for (const Changeover& c : kChangeovers) {
-    if (Carries(c.Coil1)) *c.State = 1;
-    if (Carries(c.Coil2)) *c.State = 2;
+    if (ElementCarries(c.Coil1)) *c.State = 1;
+    if (ElementCarries(c.Coil2)) *c.State = 2;
     if (*c.State == 0) continue;
     SetContacts(c.Closes, *c.State == 1);
     SetContacts(c.Opens, *c.State == 2);
@@ -268,11 +237,11 @@ void StepWhistleAndHorn() {
   TAirVolume& main = MainReservoir();
   const float p = Shared(main.Pressure);
   const double gain = p > 5.0f ? 1.0 : p / 5.0;
-  const std::uint8_t whistle = Carries(24401) ? 1 : 0;
+  const std::uint8_t whistle = ElementCarries(24401) ? 1 : 0;
   if (whistle) VentAirVolume(main, 2.0);
   SetShared(WhistleOn, whistle);
   SetSlotState(whistle, kSlotWhistle, gain);
-  const std::uint8_t horn = Carries(24301) ? 1 : 0;
+  const std::uint8_t horn = ElementCarries(24301) ? 1 : 0;
   if (horn) VentAirVolume(main, 2.0);
   SetShared(HornOn, horn);
   SetSlotState(horn, kSlotHorn, gain);
@@ -280,9 +249,9 @@ void StepWhistleAndHorn() {
 
 void StepHeadlight() {
   double value = 0;
-  if (Carries(151871)) {
+  if (ElementCarries(151871)) {
     const double v = Shared(LocoSections[1].BatteryVoltage) / 56.0;
-    value = v * v * (Live(151861) ? 0.85 : 0.25);
+    value = v * v * (ElementLive(151861) ? 0.85 : 0.25);
   }
   SetShared(HeadlightSwitch, value);
 }
@@ -293,11 +262,11 @@ void StepSafetyDevice() {
                                      ? Breakers[static_cast<std::size_t>(breaker)].State
                                      : 0;
   const std::uint8_t supply = static_cast<std::uint8_t>(E(2001).Potential * breakerOn);
-  UpdateAlsnDeviceStartCheck(static_cast<std::uint8_t>(CabControlPosition(1505)), supply,
-                             static_cast<std::int8_t>(Shared(CabSignalCode)), static_cast<float>(Shared(SpeedKmh)),
-                             Notch(), static_cast<std::uint8_t>(Shared(VigilanceButton1)),
-                             static_cast<std::uint8_t>(Shared(VigilanceButton2)), VigilanceAlarm, VigilanceRepeat,
-                             CabSignalLamp, LocoSections[1].Brake.BrakePipe, MainReservoir(), Cock(41), Cock(51));
+  UpdateAlsnDeviceStartCheck(
+      static_cast<std::uint8_t>(CabControlPosition(1505)), supply, static_cast<std::int8_t>(Shared(CabSignalCode)),
+      static_cast<float>(Shared(SpeedKmh)), Notch(), static_cast<std::uint8_t>(Shared(VigilanceButton1)),
+      static_cast<std::uint8_t>(Shared(VigilanceButton2)), VigilanceAlarm, VigilanceRepeat, CabSignalLamp,
+      LocoSections[1].Brake.BrakePipe, MainReservoir(), AirCockById(41), AirCockById(51));
 }
 
 // ---- Step A pieces ----
@@ -307,10 +276,10 @@ void StepBogieReversers() {
     SetShared(Bogies[static_cast<std::size_t>(a)].Direction, d);
     SetShared(Bogies[static_cast<std::size_t>(b)].Direction, d);
   };
-  if (Carries(63101)) set(1, 2, 1);
-  if (Carries(63201)) set(1, 2, -1);
-  if (Carries(63202)) set(3, 4, 1);
-  if (Carries(63102)) set(3, 4, -1);
+  if (ElementCarries(63101)) set(1, 2, 1);
+  if (ElementCarries(63201)) set(1, 2, -1);
+  if (ElementCarries(63202)) set(3, 4, 1);
+  if (ElementCarries(63102)) set(3, 4, -1);
 
   struct Reverser {
     int bogie;
@@ -372,7 +341,7 @@ void Vl82MakeReady() {
   for (std::int32_t i = 1; i <= AirCockCount && static_cast<std::size_t>(i) < AirCocks.size(); ++i)
     if (i != keyCock && i != endCock) SetShared(AirCocks[static_cast<std::size_t>(i)].Open, std::uint8_t{1});
   for (std::uint32_t id : {21u, 9993u, 9994u})
-    if (AirCockIndexOf(id) != 0) SetShared(Cock(id).Open, std::uint8_t{0});
+    if (AirCockIndexOf(id) != 0) SetShared(AirCockById(id).Open, std::uint8_t{0});
 
   for (std::uint32_t id : {22712u, 22722u, 22714u, 22724u, 22716u, 22726u, 227110u, 227210u, 17181u, 17182u, 1101u,
                            1102u, 1512u, 21u, 22u, 15011u, 15012u})
@@ -393,7 +362,7 @@ void Vl82StepEquipment() {
   for (int s = 1; s <= 2; ++s) WriteLatchContacts(s);
 
   const std::int8_t notch = Notch();
-  for (const CamContact& c : kCams) SetContact(c.Id, InRanges(c, notch));
+  for (const CamContact& c : kCams) SetDeclaredElementContact(c.Id, InRanges(c, notch));
 
   for (int s = 1; s <= 2; ++s) StepStartingResistance(s);
   for (int s = 1; s <= 2; ++s) StepFieldWeakening(s);
@@ -404,11 +373,11 @@ void Vl82StepEquipment() {
   SetShared(ScreenDimLevel, static_cast<std::uint8_t>(E(150401).Potential));
 
   float current = 0;
-  for (int k = 1; k <= 8; ++k) current += MotorCurrent(k);
+  for (int k = 1; k <= 8; ++k) current += MotorCurrentOf(k);
   SetShared(LineVoltageFactor, 1.0f - current / 40000.0f);
 
   StepSafetyDevice();
-  SetSlotState(1, kSlotMotors, (MotorCurrent(1) + MotorCurrent(2)) / 2000.0);
+  SetSlotState(1, kSlotMotors, (MotorCurrentOf(1) + MotorCurrentOf(2)) / 2000.0);
 }
 
 void Vl82BuildHintLine() {
@@ -420,7 +389,7 @@ void Vl82BuildHintLine() {
   const auto when = [&line](bool condition, std::string text) {
     if (condition) line = std::move(text);
   };
-  when(Carries(131990) && notch > 0, entry(197, " Shift+D"));
+  when(ElementCarries(131990) && notch > 0, entry(197, " Shift+D"));
   when(Shared(IndependentValvePosition) > 0, entry(161));
   when(control(22410) == 0, entry(171, " Shift+R"));
   when(control(22412) == 0, entry(171, " Shift+F"));
@@ -428,20 +397,20 @@ void Vl82BuildHintLine() {
   when(control(1505) == 0, entry(164, " Shift+N"));
   when(AirCockOpen(31) == 0, entry(167, " Shift+L"));
   when(control(22414) == 0, entry(168, " Shift+C"));
-  when(!Closed(82112), entry(173, " Shift+T, Y"));
-  when(!Closed(811), entry(172, " Shift+P, K"));
-  when(!Closed(811) && notch > 0, entry(175, " Shift+D, D"));
+  when(!ElementClosed(82112), entry(173, " Shift+T, Y"));
+  when(!ElementClosed(811), entry(172, " Shift+P, K"));
+  when(!ElementClosed(811) && notch > 0, entry(175, " Shift+D, D"));
   when(control(2238) == 0, entry(174, " Shift+J"));
   when(control(340) == 1, entry(162, " W"));
-  when(!Closed(11) && !Closed(12), entry(170, " Shift+U, Shift+O"));
+  when(!ElementClosed(11) && !ElementClosed(12), entry(170, " Shift+U, Shift+O"));
   when(control(2244) == 0, entry(177, " Shift+5"));
-  when(MotorCurrent(1) > 600, entry(176, " D"));
+  when(MotorCurrentOf(1) > 600, entry(176, " D"));
   HintLine.Set(line);
 
   BuildCommonHints(50, " D", 0, Shared(LocoSections[1].ControllerPosition));
 
-  if (Closed(271134) && control(340) != 1) HintLine.Set(entry(178, " S"));
-  if (Closed(271134) && notch > 0) HintLine.Set(entry(179, " Shift+D, D"));
+  if (ElementClosed(271134) && control(340) != 1) HintLine.Set(entry(178, " S"));
+  if (ElementClosed(271134) && notch > 0) HintLine.Set(entry(179, " Shift+D, D"));
 }
 
 // ---- Step A ----
@@ -456,7 +425,7 @@ void Vl82StepEverySecond() {
   SetShared(AcVoltmeter, ac ? static_cast<float>(E(3131).Potential * v * factor) : 0.0f);
   SetShared(DcVoltmeter, dc ? static_cast<float>(E(18331).Potential * v * factor) : 0.0f);
 
-  const bool earthed1 = Closed(51), earthed2 = Closed(52);
+  const bool earthed1 = ElementClosed(51), earthed2 = ElementClosed(52);
   SetContacts({5112, 5134}, !earthed1);
   SetContacts({5156, 5178}, earthed1);
   SetContacts({5212, 5234}, !earthed2);
@@ -465,26 +434,26 @@ void Vl82StepEverySecond() {
   for (int s = 1; s <= 2; ++s) {
     std::uint8_t& selector = Vl82SystemSelector[s];
     selector = 0;
-    if (Carries(s == 1 ? 18331 : 18332)) selector = 1;
-    if (Carries(s == 1 ? 18311 : 18312)) selector = 2;
+    if (ElementCarries(s == 1 ? 18331 : 18332)) selector = 1;
+    if (ElementCarries(s == 1 ? 18311 : 18312)) selector = 2;
   }
 
   TAirVolume& main = MainReservoir();
   for (std::uint32_t compressor : {1412101u, 1412102u})
-    if (v > 1.0 && Live(compressor)) SetShared(main.Pressure, Shared(main.Pressure) + 1.0f / 45.0f);
+    if (v > 1.0 && ElementLive(compressor)) SetShared(main.Pressure, Shared(main.Pressure) + 1.0f / 45.0f);
 
-  SetContact(39512, Shared(BrakeValvePosition) < 6);
+  SetDeclaredElementContact(39512, Shared(BrakeValvePosition) < 6);
   const TWagon& brake = LocoSections[1].Brake;
-  SetContact(258112, Shared(brake.DischargeChamber.Pressure) > 1.2f);
-  SetContact(258134, Shared(brake.BrakeCylinder.Pressure) < 0.6f);
+  SetDeclaredElementContact(258112, Shared(brake.DischargeChamber.Pressure) > 1.2f);
+  SetDeclaredElementContact(258134, Shared(brake.BrakeCylinder.Pressure) < 0.6f);
 
   StepBogieReversers();
 
-  const bool compressor1 = Live(1412101), compressor2 = Live(1412102);
+  const bool compressor1 = ElementLive(1412101), compressor2 = ElementLive(1412102);
   SetSlotState(compressor1 || compressor2 ? 1 : 0, kSlotCompressor,
                (compressor1 ? 0.3 : 0.0) + (compressor2 ? 0.1 : 0.0));
 
-  const bool aux1 = Carries(1412201), aux2 = Carries(1412202);
+  const bool aux1 = ElementCarries(1412201), aux2 = ElementCarries(1412202);
   if (aux1) SetShared(AirVolumeById(3).Pressure, Shared(AirVolumeById(3).Pressure) + 0.1f);
   if (aux2) SetShared(AirVolumeById(4).Pressure, Shared(AirVolumeById(4).Pressure) + 0.1f);
   SetSlotState(aux1 || aux2 ? 1 : 0, kSlotAuxCompressor, (aux1 ? 0.2 : 0.0) + (aux2 ? 0.2 : 0.0));
@@ -495,7 +464,7 @@ void Vl82StepEverySecond() {
   if (EptEquipped == 1 && ElementIndexOf(819412) != 0)
     E(819412).Contact = static_cast<std::uint8_t>(1 - static_cast<std::uint8_t>(TriggerEventActive(EventEptDown)));
 
-  SetShared(LocoSections[1].Sanding, static_cast<std::uint8_t>(Carries(24101) ? 1 : 0));
+  SetShared(LocoSections[1].Sanding, static_cast<std::uint8_t>(ElementCarries(24101) ? 1 : 0));
 
   const float setpoint = static_cast<float>(Notch()) * 100.0f;
   for (int b = 1; b <= 4; ++b) SetShared(Bogies[static_cast<std::size_t>(b)].Setpoint, setpoint);
@@ -507,13 +476,13 @@ void Vl82StepEverySecond() {
 
 void Vl82StepOutputs() {
   const double battery = Shared(LocoSections[1].BatteryVoltage);
-  if (SchemeSettled.load(std::memory_order_acquire) != 0) {
-    if (Carries(13801)) {
+  if (SchemeIsSettled()) {
+    if (ElementCarries(13801)) {
       SetShared(CabLightIntensity, battery / 8.0);
       SetShared(CabLightX, 0.0f);
       SetShared(CabLightY, 6.2f);
       SetShared(CabLightZ, 4.2f);
-    } else if (Carries(138101)) {
+    } else if (ElementCarries(138101)) {
       SetShared(CabLightIntensity, battery / 64.0);
       SetShared(CabLightX, 1.27f);
       SetShared(CabLightY, 6.7f);
@@ -523,8 +492,8 @@ void Vl82StepOutputs() {
     }
   }
 
-  const double fans =
-      (Live(142101) ? 0.4 : 0.0) + (Live(142201) ? 0.3 : 0.0) + (Live(142202) ? 0.2 : 0.0) + (Live(142102) ? 0.1 : 0.0);
+  const double fans = (ElementLive(142101) ? 0.4 : 0.0) + (ElementLive(142201) ? 0.3 : 0.0) +
+                      (ElementLive(142202) ? 0.2 : 0.0) + (ElementLive(142102) ? 0.1 : 0.0);
   RampSlotGain(kSlotFans, fans, 0.02f);
 
   if (!WeakComputer) SetShared(SceneLightsOff, static_cast<std::uint8_t>(PantographArcing() ? 1 : 0));

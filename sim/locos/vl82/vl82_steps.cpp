@@ -11,24 +11,13 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/locos/shared/electric_air.h"
+#include "sim/locos/shared/unit_tables.h"
 #include "sim/locos/vl82/vl82.h"
 
 using orv::SetShared;
 using orv::Shared;
 
 namespace {
-
-TAirVolume& Air(std::int32_t id) {
-  return AirVolumes[static_cast<std::size_t>(AirVolumeIndexOf(id))];
-}
-
-float P(TAirVolume& v) {
-  return Shared(v.Pressure);
-}
-
-bool CockOpen(std::uint32_t id) {
-  return AirCockOpen(id) == 1;
-}
 
 std::int8_t ControlPosition(std::uint32_t id) {
   const std::int32_t i = ControlIndexOf(id);
@@ -45,25 +34,26 @@ void LoseAir(TAirVolume& v, double opening) {
 // One section's auxiliary reservoir, the feed of its three-way cock and its pantograph supply.
 void SectionFeeds(std::uint32_t reservoirCock, TAirVolume& aux, std::uint32_t feedCock, std::uint32_t threeWayCock,
                   TAirVolume& fed, std::uint32_t pantographBlock, TAirVolume& pantographSupply) {
-  TAirVolume& main = Air(8);
-  if (CockOpen(reservoirCock) && P(main) > P(aux) && P(aux) < 5.0f) FlowBetweenAirVolumes(main, aux, 20.0);
-  if (CockOpen(feedCock)) {
+  TAirVolume& main = AirVolumeById(8);
+  if (CockIsOpen(reservoirCock) && VolumePressure(main) > VolumePressure(aux) && VolumePressure(aux) < 5.0f)
+    FlowBetweenAirVolumes(main, aux, 20.0);
+  if (CockIsOpen(feedCock)) {
     const std::uint8_t way = AirCockOpen(threeWayCock);
     if (way == 0) FlowBetweenAirVolumes(aux, fed, 10.0);
     if (way == 2) FlowBetweenAirVolumes(main, fed, 10.0);
   }
-  SetShared(pantographSupply.Pressure, ControlPosition(pantographBlock) == 1 ? P(aux) : 0.0f);
+  SetShared(pantographSupply.Pressure, ControlPosition(pantographBlock) == 1 ? VolumePressure(aux) : 0.0f);
 }
 
 void MainSwitchReservoir(std::uint32_t cock, TAirVolume& reservoir, TAirVolume& aux) {
-  if (!CockOpen(cock)) return;
-  TAirVolume& main = Air(8);
-  if (P(main) > P(reservoir)) FlowBetweenAirVolumes(main, reservoir, 10.0);
-  if (P(aux) > P(reservoir)) FlowBetweenAirVolumes(aux, reservoir, 10.0);
+  if (!CockIsOpen(cock)) return;
+  TAirVolume& main = AirVolumeById(8);
+  if (VolumePressure(main) > VolumePressure(reservoir)) FlowBetweenAirVolumes(main, reservoir, 10.0);
+  if (VolumePressure(aux) > VolumePressure(reservoir)) FlowBetweenAirVolumes(aux, reservoir, 10.0);
 }
 
 void StepDistributor(std::uint32_t cock, TWagon& brake) {
-  if (CockOpen(cock)) StepSectionDistributor(brake, EptEquipped == 1);
+  if (CockIsOpen(cock)) StepSectionDistributor(brake, EptEquipped == 1);
 }
 
 }  // namespace
@@ -71,7 +61,7 @@ void StepDistributor(std::uint32_t cock, TWagon& brake) {
 void Vl82StepPneumatics() {
   TLocoSection& s1 = LocoSections[1];
   TLocoSection& s2 = LocoSections[2];
-  TAirVolume& main = Air(8);
+  TAirVolume& main = AirVolumeById(8);
 
   // The brake valves (the independent valve's release position empties section 1's distributor
   // cylinder faster without the electro-pneumatic equipment), one brake pipe for both sections.
@@ -81,16 +71,16 @@ void Vl82StepPneumatics() {
   StepDistributor(112, s2.Brake);
 
   // The compressor governor: on below 7.5, off above 9.0.
-  if (P(main) < 7.5f) ElementById(23012).Contact = 1;
-  if (P(main) > 9.0f) ElementById(23012).Contact = 0;
+  if (VolumePressure(main) < 7.5f) ElementById(23012).Contact = 1;
+  if (VolumePressure(main) > 9.0f) ElementById(23012).Contact = 0;
 
-  SectionFeeds(851, Air(3), 881, Vl82ThreeWayCock1, Air(5), 1101, Air(33));
-  SectionFeeds(852, Air(4), 882, Vl82ThreeWayCock2, Air(6), 1102, Air(44));
-  MainSwitchReservoir(871, Air(71), Air(3));
-  MainSwitchReservoir(872, Air(72), Air(4));
+  SectionFeeds(851, AirVolumeById(3), 881, Vl82ThreeWayCock1, AirVolumeById(5), 1101, AirVolumeById(33));
+  SectionFeeds(852, AirVolumeById(4), 882, Vl82ThreeWayCock2, AirVolumeById(6), 1102, AirVolumeById(44));
+  MainSwitchReservoir(871, AirVolumeById(71), AirVolumeById(3));
+  MainSwitchReservoir(872, AirVolumeById(72), AirVolumeById(4));
 
   // The drains of the main reservoir and its constant leak.
-  if (CockOpen(9993)) LoseAir(main, 10.0);
-  if (CockOpen(9994)) LoseAir(main, 10.0);
+  if (CockIsOpen(9993)) LoseAir(main, 10.0);
+  if (CockIsOpen(9994)) LoseAir(main, 10.0);
   VentMainReservoir();
 }

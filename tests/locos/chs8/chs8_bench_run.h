@@ -43,15 +43,15 @@ inline float Chs8Setpoint(int section) {
 // drum1, drum2, set1, set2, kv1, kv2, pant2 (section 2's pantograph), unipuls1, unipuls2,
 // eptline (the EPT line's voltage) and bogie1 .. bogie4 (the reversers' directions).
 inline void DefineChs8Values(orvbench::UnitBench& bench) {
-  bench.DefineValue("drum1", [] { return double(DrumPosition1); });
-  bench.DefineValue("drum2", [] { return double(DrumPosition2); });
+  bench.DefineValue("drum1", [] { return double(Chs8DrumPhase1); });
+  bench.DefineValue("drum2", [] { return double(Chs8DrumPhase2); });
   bench.DefineValue("set1", [] { return double(Chs8Setpoint(1)); });
   bench.DefineValue("set2", [] { return double(Chs8Setpoint(2)); });
   bench.DefineValue("kv1", [] { return double(orv::Shared(LocoSections[1].LineVoltage)); });
   bench.DefineValue("kv2", [] { return double(orv::Shared(LocoSections[2].LineVoltage)); });
   bench.DefineValue("pant2", [] { return double(orv::Shared(LocoSections[2].PantographSymbols[0].Raised)); });
-  bench.DefineValue("unipuls1", [] { return double(UnipulsOn1); });
-  bench.DefineValue("unipuls2", [] { return double(UnipulsOn2); });
+  bench.DefineValue("unipuls1", [] { return double(Chs8UnipulsOn1); });
+  bench.DefineValue("unipuls2", [] { return double(Chs8UnipulsOn2); });
   bench.DefineValue("eptline", [] { return orv::Shared(ControlVoltmeterValue); });
   for (int b = 1; b <= 4; ++b)
     bench.DefineValue("bogie" + std::to_string(b),

@@ -310,30 +310,30 @@ TEST_F(Chs8Cab, CranksTurnTheirSectionsDrum) {
            Case{15, 120, 624, 10, 10, 0, 0},
            Case{14, 120, 600, 10, 10, 0, 0},
        }) {
-    DrumPosition1 = DrumPosition2 = 10;
+    Chs8DrumPhase1 = Chs8DrumPhase2 = 10;
     LocoSections[1].ControllerPosition = LocoSections[2].ControllerPosition = 0;
     KeyRepeatDelay = 0;
     CurrentPage = c.page;
     MousePoint() = {c.x, c.y};
     MouseDown() = true;
     Chs8HandleInput();
-    EXPECT_EQ(DrumPosition1, c.drum1) << c.page << " " << c.x << "," << c.y;
-    EXPECT_EQ(DrumPosition2, c.drum2) << c.page << " " << c.x << "," << c.y;
+    EXPECT_EQ(Chs8DrumPhase1, c.drum1) << c.page << " " << c.x << "," << c.y;
+    EXPECT_EQ(Chs8DrumPhase2, c.drum2) << c.page << " " << c.x << "," << c.y;
     EXPECT_EQ(LocoSections[1].ControllerPosition, c.set1);
     EXPECT_EQ(LocoSections[2].ControllerPosition, c.set2);
   }
   // Held down, the crank turns once per pause.
-  DrumPosition1 = 10;
+  Chs8DrumPhase1 = 10;
   CurrentPage = 15;
   MousePoint() = {160, 600};
   KeyRepeatDelay = 0;
   Tick(10);
-  EXPECT_EQ(DrumPosition1, 15);
+  EXPECT_EQ(Chs8DrumPhase1, 15);
   Tick();
-  EXPECT_EQ(DrumPosition1, 20);
+  EXPECT_EQ(Chs8DrumPhase1, 20);
   MouseDown() = false;
   Tick(30);
-  EXPECT_EQ(DrumPosition1, 20);
+  EXPECT_EQ(Chs8DrumPhase1, 20);
   CurrentPage = 0;
 }
 
@@ -770,15 +770,15 @@ TEST_F(Chs8Cab, OverlayCountersSwitchesAndDrumPictures) {
   Set(5601, 3);
   EXPECT_EQ(texts(17), std::vector<std::string>{"3"});
 
-  DrumPosition1 = 10;
-  DrumPosition2 = 30;
+  Chs8DrumPhase1 = 10;
+  Chs8DrumPhase2 = 30;
   LocoSections[2].ControllerPosition = 2.75f;
   EXPECT_EQ(texts(16), std::vector<std::string>{"2.75"});
   const auto pictures = engine_.Calls("DrawTexture2D");
   ASSERT_EQ(pictures.size(), 1u);
   EXPECT_EQ(pictures[0].Value<TTextureHandle>(0), LocoTextures[15]) << "section 2's phase 30";
   EXPECT_EQ(pictures[0].args.at(3), "86");  // every phase drawn at the size of the first picture
-  DrumPosition2 = 12;
+  Chs8DrumPhase2 = 12;
   texts(16);
   EXPECT_EQ(engine_.Count("DrawTexture2D"), 0);
   EXPECT_EQ(engine_.Count("DrawText2D"), 1) << "the set point still shows";

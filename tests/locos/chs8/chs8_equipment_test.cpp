@@ -80,7 +80,7 @@ TEST_F(Chs8Equipment, AirSystem) {
   EXPECT_EQ(Gauges[1].Value, &Volume(902).Pressure);
   EXPECT_EQ(Gauges[8].Value, &Bogies[1].Setpoint);
   EXPECT_EQ(Gauges[9].Value, &Wheelsets[5].MotorCurrent);
-  EXPECT_EQ(Gauges[17].Value, &Voltmeter);
+  EXPECT_EQ(Gauges[17].Value, &Chs8VoltmeterValue);
   EXPECT_EQ(Gauges[6].Page, 15);
 }
 

@@ -30,7 +30,7 @@ struct Drums {
   float Set1, Set2;
 };
 Drums Now() {
-  return {DrumPosition1, DrumPosition2, orv::Shared(LocoSections[1].ControllerPosition),
+  return {Chs8DrumPhase1, Chs8DrumPhase2, orv::Shared(LocoSections[1].ControllerPosition),
           orv::Shared(LocoSections[2].ControllerPosition)};
 }
 
@@ -120,7 +120,7 @@ TEST(Chs8StartUp, FromTheReadyStateToAMovingTrainAndBack) {
   bench.SetControl(1505, 1);
   bench.RunPasses(2);
   bench.KeyDown('Q');  // the controller at 2 while Q is held
-  int lastDrum = DrumPosition1;
+  int lastDrum = Chs8DrumPhase1;
   int halfTurns = 0;
   const bool up = bench.RunUntil(
       [&] {
@@ -181,10 +181,10 @@ TEST(Chs8StartUp, ASecondRunInOneProcessStartsClean) {
     }));
     // The first run leaves the unit's state well away from a fresh one: both drums turned on.
     if (run == 1) {
-      DrumPosition1 = DrumPosition2 = LastDrumPosition1 = 25;
-      UnipulsOn1 = UnipulsOn2 = 1;
-      Voltmeter = 27.5f;
-      SmoothedLoad = 500;
+      Chs8DrumPhase1 = Chs8DrumPhase2 = Chs8LastDrumPhase = 25;
+      Chs8UnipulsOn1 = Chs8UnipulsOn2 = 1;
+      Chs8VoltmeterValue = 27.5f;
+      Chs8LoadNeedle = 500;
     }
   }
 }

@@ -28,11 +28,11 @@ class Chs8Steps : public Chs8LoadTest {
     Chs8LoadTest::SetUp();
     Load();
     Chs8MakeReady();
-    DrumPosition1 = DrumPosition2 = LastDrumPosition1 = 15;
-    DrumPressureA1 = DrumPressureB1 = DrumPressureA2 = DrumPressureB2 = 0;
-    SmoothedLoad = 0;
-    Voltmeter = 0;
-    UnipulsOn1 = UnipulsOn2 = 0;
+    Chs8DrumPhase1 = Chs8DrumPhase2 = Chs8LastDrumPhase = 15;
+    Chs8Drum1ServoPressure1 = Chs8Drum1ServoPressure2 = Chs8Drum2ServoPressure1 = Chs8Drum2ServoPressure2 = 0;
+    Chs8LoadNeedle = 0;
+    Chs8VoltmeterValue = 0;
+    Chs8UnipulsOn1 = Chs8UnipulsOn2 = 0;
     for (int i = 0; i < 200; ++i) LangText[static_cast<std::size_t>(i)] = "T" + std::to_string(i);
   }
   void TearDown() override {
@@ -72,34 +72,34 @@ TEST(Chs8Drum, SixteenRulesAndTheNeutralPressure) {
 
 TEST_F(Chs8Steps, DrumTurnsTheSetpointAndClicksOnlyForSectionOne) {
   LocoSections[1].ControllerPosition = 1.0f;
-  DrumPosition1 = 10;
+  Chs8DrumPhase1 = 10;
   Pressures(15801, 15901, 1.0f, 3.0f);  // low/high from 10: backward to 45, then 40
   Chs8StepEquipment();
-  EXPECT_EQ(DrumPosition1, 45);
+  EXPECT_EQ(Chs8DrumPhase1, 45);
   Chs8StepEquipment();
-  EXPECT_EQ(DrumPosition1, 40);
+  EXPECT_EQ(Chs8DrumPhase1, 40);
   Chs8StepEquipment();
-  EXPECT_EQ(DrumPosition1, 40) << "at rest";
+  EXPECT_EQ(Chs8DrumPhase1, 40) << "at rest";
   EXPECT_FLOAT_EQ(LocoSections[1].ControllerPosition, 0.5f);
-  EXPECT_EQ(LastDrumPosition1, 40);
-  EXPECT_DOUBLE_EQ(DrumPressureA1, 1.0);
-  EXPECT_DOUBLE_EQ(DrumPressureB1, 3.0);
+  EXPECT_EQ(Chs8LastDrumPhase, 40);
+  EXPECT_DOUBLE_EQ(Chs8Drum1ServoPressure1, 1.0);
+  EXPECT_DOUBLE_EQ(Chs8Drum1ServoPressure2, 3.0);
 
   // The cock shut: the drum and its copies stay whatever the cylinders do.
   AirCocks[static_cast<std::size_t>(AirCockIndexOf(10041))].Open = 0;
   Pressures(15801, 15901, 3.0f, 3.0f);
   Chs8StepEquipment();
-  EXPECT_EQ(DrumPosition1, 40);
-  EXPECT_DOUBLE_EQ(DrumPressureA1, 1.0);
+  EXPECT_EQ(Chs8DrumPhase1, 40);
+  EXPECT_DOUBLE_EQ(Chs8Drum1ServoPressure1, 1.0);
 
   // Section 2 with its own cock and set point.
   LocoSections[2].ControllerPosition = 0.0f;
-  DrumPosition2 = 15;
+  Chs8DrumPhase2 = 15;
   Pressures(15802, 15902, 3.0f, 1.0f);
   Chs8StepEquipment();
-  EXPECT_EQ(DrumPosition2, 20);
+  EXPECT_EQ(Chs8DrumPhase2, 20);
   EXPECT_FLOAT_EQ(LocoSections[2].ControllerPosition, 0.25f);
-  EXPECT_EQ(LastDrumPosition1, 40) << "section 2's drum has no click of its own";
+  EXPECT_EQ(Chs8LastDrumPhase, 40) << "section 2's drum has no click of its own";
 }
 
 TEST_F(Chs8Steps, DrumContactsFollowTheDrumPosition) {
@@ -119,19 +119,19 @@ TEST_F(Chs8Steps, DrumContactsFollowTheDrumPosition) {
     for (std::uint32_t id : drum1) states.push_back(E(id).Contact);
     return states;
   };
-  DrumPosition1 = 10;
+  Chs8DrumPhase1 = 10;
   Chs8StepOutputs();
   EXPECT_EQ(now(), closed({157112, 157156, 157111, 157113, 157115, 157119, 157121, 157125}));
-  DrumPosition1 = 30;
+  Chs8DrumPhase1 = 30;
   Chs8StepOutputs();
   const std::vector<int> at30 = closed({157134, 157178, 1571910, 157111, 157113, 157119, 157123, 157127});
   EXPECT_EQ(now(), at30);
   for (std::int32_t off : {12, 50}) {
-    DrumPosition1 = off;
+    Chs8DrumPhase1 = off;
     Chs8StepOutputs();
     EXPECT_EQ(now(), at30) << off;
   }
-  DrumPosition2 = 10;
+  Chs8DrumPhase2 = 10;
   Chs8StepOutputs();
   EXPECT_EQ(E(157215).Contact, 1);
   EXPECT_EQ(E(157223).Contact, 0);
@@ -259,11 +259,11 @@ TEST_F(Chs8Steps, UnipulsNeedsItsSwitchAndBothBreakers) {
   E(20901).Potential = 1;
   E(7861).Potential = 0;
   Chs8StepEverySecond();
-  EXPECT_EQ(UnipulsOn1, 1);
+  EXPECT_EQ(Chs8UnipulsOn1, 1);
   EXPECT_EQ(E(220110).Contact, 1) << "with 7861 dead it follows the converter alone";
   E(20901).Potential = 0;
   Chs8StepEverySecond();
-  EXPECT_EQ(UnipulsOn1, 0);
+  EXPECT_EQ(Chs8UnipulsOn1, 0);
   for (std::uint32_t id : {21151u, 21162u, 22017u, 22018u, 22019u, 22021u, 22031u, 22041u, 22051u, 220110u})
     EXPECT_EQ(E(id).Contact, 0) << id;
 }
@@ -308,12 +308,12 @@ TEST_F(Chs8Steps, PantographArcAndLineVoltage) {
   Chs8StepOutputs();
   EXPECT_FLOAT_EQ(LocoSections[1].LineVoltage, 27.5f);
   EXPECT_FLOAT_EQ(LocoSections[2].LineVoltage, 0.0f);
-  EXPECT_FLOAT_EQ(Voltmeter, 27.5f);
+  EXPECT_FLOAT_EQ(Chs8VoltmeterValue, 27.5f);
   // A sudden loss while the needle lags shows the arc.
   Gauges[17].Needle = 27.5;
   E(151).Potential = 0;
   Chs8StepOutputs();
-  EXPECT_FLOAT_EQ(Voltmeter, 0.0f);
+  EXPECT_FLOAT_EQ(Chs8VoltmeterValue, 0.0f);
   Chs8StepOutputs();
   EXPECT_EQ(SceneLightsOff, 1);
 }
@@ -321,10 +321,10 @@ TEST_F(Chs8Steps, PantographArcAndLineVoltage) {
 TEST_F(Chs8Steps, SmoothedLoadNeverOvershoots) {
   ElectricalLoad = 100;
   Chs8StepOutputs();
-  EXPECT_NEAR(SmoothedLoad, 100 * 3 / TicksPerSecond, 1e-9);
+  EXPECT_NEAR(Chs8LoadNeedle, 100 * 3 / TicksPerSecond, 1e-9);
   for (int i = 0; i < 2000; ++i) Chs8StepOutputs();
-  EXPECT_LE(SmoothedLoad, 100.0);
-  EXPECT_NEAR(SmoothedLoad, 100.0, 1e-3);
+  EXPECT_LE(Chs8LoadNeedle, 100.0);
+  EXPECT_NEAR(Chs8LoadNeedle, 100.0, 1e-3);
 }
 
 }  // namespace
