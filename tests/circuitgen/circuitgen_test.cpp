@@ -788,4 +788,50 @@ TEST(CircuitgenFit, StretchesAreFittedToTheirOwnCounts) {
   }
 }
 
+// Blades per element: the kind counts alone let the fitting put a sheet's extra closed blades on
+// contacts that have one already; the manifest's counts of elements with both blades and with a
+// closed blade only move them to bladeless elements of the pool, and an open blade onto a contact
+// that has one, with every count of primitives kept.
+TEST(CircuitgenFit, BladesAreSpreadOverTheElementsTheManifestCounts) {
+  const std::string topo =
+      "unit bb\n"
+      "sheet 1 file=\"b.bmp\" size=600x400 area=4,4,596,396\n"
+      "group \"g\" sheet=1\n"
+      "e 11 root bus\n"
+      "e 12 <11 open make=31\n"
+      "e 13 <11 open make=31\n"
+      "e 14 <11 open make=31\n"
+      "e 15 <11\n"
+      "e 16 <11\n"
+      "e 31 <11 load=1 sym=coil ret\n";
+  // Drawn: three contacts with both blades, two plain wires; two closed blades more are asked for.
+  struct Case {
+    int both, closedOnly, status, twiceOpen;
+  };
+  const Case cases[] = {{3, 2, 0, 0}, {2, 3, 0, 1}, {3, 6, 1, 0}};
+  for (const Case& c : cases) {
+    const std::string bind =
+        "count lines sheet=1 kind=0 = 3\ncount lines sheet=1 kind=1 = 5\n"
+        "count elements bothblades = " +
+        std::to_string(c.both) + "\ncount elements closedonly = " + std::to_string(c.closedOnly) + "\n";
+    circuitgen::Model m;
+    const circuitgen::Result r = circuitgen::Build(topo, "bb.topo", bind, "bb.bind", m);
+    EXPECT_EQ(r.Status, c.status) << c.both << "/" << c.closedOnly << "\n" << r.Text();
+    if (c.status) {
+      EXPECT_NE(r.Text().find("a closed blade only: expected 6, found 2"), std::string::npos) << r.Text();
+      continue;
+    }
+    int twiceOpen = 0, open = 0, closed = 0;
+    for (const circuitgen::Element& e : m.Elements) {
+      int k0 = 0;
+      for (const circuitgen::Prim& p : e.Prims) k0 += p.Kind == 0, closed += p.Kind == 1;
+      open += k0;
+      twiceOpen += k0 == 2;
+    }
+    EXPECT_EQ(open, 3);
+    EXPECT_EQ(closed, 5);
+    EXPECT_EQ(twiceOpen, c.twiceOpen) << c.both << "/" << c.closedOnly;
+  }
+}
+
 }  // namespace

@@ -1119,9 +1119,9 @@ void ParseBind(std::string_view text, const std::string& fileName, Model& model,
       }
       x.Words = words;
       static const char* kKinds[] = {
-          "count",     "block",    "index", "element",          "bind",  "undeclared", "unregistered",
-          "redeclare", "controls", "zones", "loadfree-returns", "state", "pin",        "role",
-          "order",     "pins"};
+          "count",      "block",        "index",     "ids",      "element", "bind",
+          "undeclared", "unregistered", "redeclare", "controls", "zones",   "loadfree-returns",
+          "state",      "pin",          "role",      "order",    "pins"};
       if (std::none_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return words[0] == k; }))
         diag.Error(where, "unknown manifest line \"" + words[0] + "\"");
       else
