@@ -543,6 +543,58 @@ TEST(CircuitgenLayout, TwinsOnFurtherSheetsAndDrawingKinds) {
   EXPECT_EQ(twoway42, 1);
 }
 
+// A contact that continues on a further sheet shows its blades there only where symon= names that
+// sheet; on a tight sheet a symbol hangs right below its feed (no wire above it); sym=a+b draws
+// a second symbol of another kind below the first.
+TEST(CircuitgenLayout, ContinuedBladesTightSheetsAndSymbolPairs) {
+  const std::string topo =
+      "unit ts\n"
+      "sheet 1 file=\"a.bmp\" size=600x400 area=4,4,596,396\n"
+      "sheet 2 tight file=\"b.bmp\" size=600x400 area=4,4,596,396\n"
+      "group \"g\" sheet=1\n"
+      "e 11 root bus also=2\n"
+      "e 21 <11 open make=31 blade=both also=2 symon=1,2\n"
+      "e 22 <11 open make=31 blade=both also=2\n"
+      "e 31 <21 load=1 sym=coil ret sheet=2\n"
+      "e 32 <22 load=1 sym=coil ret\n"
+      "e 41 <11 load=1 sym=motor+rect ret\n";
+  circuitgen::Model m;
+  const circuitgen::Result r = circuitgen::Build(topo, "ts.topo", "", "ts.bind", m);
+  ASSERT_EQ(r.Status, 0) << r.Text();
+  auto element = [&](std::uint32_t id) -> const circuitgen::Element& {
+    return *std::find_if(m.Elements.begin(), m.Elements.end(),
+                         [&](const circuitgen::Element& e) { return e.Id == id; });
+  };
+  auto kinds = [&](std::uint32_t id, int sheet) {
+    std::map<int, int> n;
+    for (const auto& p : element(id).Prims)
+      if (p.Sheet == sheet) ++n[p.Kind];
+    return n;
+  };
+  EXPECT_EQ(kinds(21, 2)[0], 1);
+  EXPECT_EQ(kinds(21, 2)[1], 1);
+  EXPECT_EQ(kinds(22, 1)[0], 1);  // its own sheet: both blades
+  EXPECT_EQ(kinds(22, 2)[0], 0);  // continued without symon: a plain wire
+  EXPECT_EQ(kinds(22, 2)[1], 0);
+  // The coil on the tight sheet: its box starts where its feed ends; on sheet 1 a wire leads to it.
+  int feedEnd = 0, boxTop = 0;
+  for (const auto& p : element(21).Prims)
+    if (p.Sheet == 2) feedEnd = std::max({feedEnd, p.Y1, p.Y2});
+  for (const auto& p : element(31).Prims)
+    if (p.Kind == 3) boxTop = p.Y1;
+  EXPECT_EQ(boxTop, feedEnd);
+  EXPECT_EQ(kinds(31, 2)[2] + 1, kinds(32, 1)[2]);
+  // The motor and its resistor below it.
+  int motorBottom = 0, rectTop = 0;
+  for (const auto& p : element(41).Prims) {
+    if (p.Kind == 6) motorBottom = p.Y2;
+    if (p.Kind == 5) rectTop = p.Y1;
+  }
+  EXPECT_EQ(kinds(41, 1)[6], 1);
+  EXPECT_EQ(kinds(41, 1)[5], 1);
+  EXPECT_GT(rectTop, motorBottom);
+}
+
 // Pins laid out on a board and a grid never overlap and keep their order; a random group is
 // written with both bindings; a dead terminal with its draw.
 TEST(CircuitgenPins, BoardsGridsGroupsAndDeadTerminals) {
@@ -785,6 +837,52 @@ TEST(CircuitgenFit, StretchesAreFittedToTheirOwnCounts) {
     const circuitgen::Result r = circuitgen::Build(topo, "st.topo", bind, "st.bind", m);
     EXPECT_EQ(r.Status, status) << a << "/" << b << "\n" << r.Text();
     if (status == 1) EXPECT_NE(r.Text().find("group \"a*\": expected 5, found 6"), std::string::npos) << r.Text();
+  }
+}
+
+// Blades per element: the kind counts alone let the fitting put a sheet's extra closed blades on
+// contacts that have one already; the manifest's counts of elements with both blades and with a
+// closed blade only move them to bladeless elements of the pool, and an open blade onto a contact
+// that has one, with every count of primitives kept.
+TEST(CircuitgenFit, BladesAreSpreadOverTheElementsTheManifestCounts) {
+  const std::string topo =
+      "unit bb\n"
+      "sheet 1 file=\"b.bmp\" size=600x400 area=4,4,596,396\n"
+      "group \"g\" sheet=1\n"
+      "e 11 root bus\n"
+      "e 12 <11 open make=31\n"
+      "e 13 <11 open make=31\n"
+      "e 14 <11 open make=31\n"
+      "e 15 <11\n"
+      "e 16 <11\n"
+      "e 31 <11 load=1 sym=coil ret\n";
+  // Drawn: three contacts with both blades, two plain wires; two closed blades more are asked for.
+  struct Case {
+    int both, closedOnly, status, twiceOpen;
+  };
+  const Case cases[] = {{3, 2, 0, 0}, {2, 3, 0, 1}, {3, 6, 1, 0}};
+  for (const Case& c : cases) {
+    const std::string bind =
+        "count lines sheet=1 kind=0 = 3\ncount lines sheet=1 kind=1 = 5\n"
+        "count elements bothblades = " +
+        std::to_string(c.both) + "\ncount elements closedonly = " + std::to_string(c.closedOnly) + "\n";
+    circuitgen::Model m;
+    const circuitgen::Result r = circuitgen::Build(topo, "bb.topo", bind, "bb.bind", m);
+    EXPECT_EQ(r.Status, c.status) << c.both << "/" << c.closedOnly << "\n" << r.Text();
+    if (c.status) {
+      EXPECT_NE(r.Text().find("a closed blade only: expected 6, found 2"), std::string::npos) << r.Text();
+      continue;
+    }
+    int twiceOpen = 0, open = 0, closed = 0;
+    for (const circuitgen::Element& e : m.Elements) {
+      int k0 = 0;
+      for (const circuitgen::Prim& p : e.Prims) k0 += p.Kind == 0, closed += p.Kind == 1;
+      open += k0;
+      twiceOpen += k0 == 2;
+    }
+    EXPECT_EQ(open, 3);
+    EXPECT_EQ(closed, 5);
+    EXPECT_EQ(twiceOpen, c.twiceOpen) << c.both << "/" << c.closedOnly;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -814,6 +815,25 @@ void CheckManifest(const Model& m, const ManifestSets& sets, Diagnostics& diag) 
                                    " (elements " + std::to_string(found->FirstId) + " to " +
                                    std::to_string(found->LastId) + ", " + Where(m, found->SourceLine) + ")");
         }
+      }
+    } else if (k == "ids") {
+      // ids = <smallest>..<largest>: the span of the unit's element ids
+      const auto dots = w.size() == 3 ? w[2].find("..") : std::string::npos;
+      const auto a = dots != std::string::npos ? Int(w[2].substr(0, dots)) : std::nullopt;
+      const auto b = dots != std::string::npos ? Int(w[2].substr(dots + 2)) : std::nullopt;
+      if (w.size() != 3 || w[1] != "=" || !a || !b) {
+        diag.Error(Where(x), "needs \"ids = <smallest>..<largest>\"");
+        continue;
+      }
+      for (const Replay& r : rs) {
+        std::int64_t lo = INT64_MAX, hi = INT64_MIN;
+        for (const int i : r.Order) {
+          const std::int64_t id = m.Elements[static_cast<std::size_t>(i)].Id;
+          lo = std::min(lo, id), hi = std::max(hi, id);
+        }
+        if (lo != *a || hi != *b)
+          diag.Error(Where(x), "ids" + r.Describe() + ": expected " + w[2] + ", found " + std::to_string(lo) + ".." +
+                                   std::to_string(hi));
       }
     } else if (k == "index") {
       const auto id = w.size() == 4 ? Int(w[1]) : std::nullopt;

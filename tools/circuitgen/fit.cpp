@@ -36,6 +36,23 @@ bool Straight(const Prim& p) {
   return p.X1 == p.X2 || p.Y1 == p.Y2;
 }
 
+// The straight wire at k becomes two: split at a grid point while it is long enough, else at its
+// middle (the pieces look like the wire they were).
+void SplitPrim(std::vector<Prim>& prims, std::size_t k, int pitch) {
+  Prim a = prims[k];
+  Prim c = a;
+  const int step = Length(a) >= 2 * pitch ? pitch : 1;
+  if (a.X1 == a.X2) {
+    const int mid = a.Y1 + (a.Y2 - a.Y1) / 2 / step * step;
+    a.Y2 = mid, c.Y1 = mid;
+  } else {
+    const int mid = a.X1 + (a.X2 - a.X1) / 2 / step * step;
+    a.X2 = mid, c.X1 = mid;
+  }
+  prims[k] = a;
+  prims.insert(prims.begin() + static_cast<std::ptrdiff_t>(k) + 1, c);
+}
+
 // A container of primitives (an element's or a link's) with its pool keys.
 struct Box {
   std::vector<Prim>* Prims = nullptr;
@@ -206,7 +223,7 @@ class SheetFitter {
   template <class Pred>
   bool Decrease(int kind, Pred in) {
     if (kind == 0) return DropOpenBlade(in);
-    if (kind == 2) return MergeWires(in);
+    if (kind == 2) return MergeWires(in) || WireForDoubleBlade(in);
     return false;
   }
   template <class Pred>
@@ -319,6 +336,33 @@ class SheetFitter {
     }
     return false;
   }
+  // One wire fewer at the same number of closed blades: a contact's second blade goes (the wire
+  // below it takes its place) and a plain node's wire becomes a closed blade instead.
+  template <class Pred>
+  bool WireForDoubleBlade(Pred in) {
+    for (Box& b : boxes_) {
+      if (!b.Elem || !in(b)) continue;
+      auto& prims = *b.Prims;
+      for (std::size_t k = 1; k + 1 < prims.size(); ++k) {
+        const Prim& above = prims[k - 1];
+        Prim& second = prims[k];
+        Prim& wire = prims[k + 1];
+        if (second.Sheet != sheet_ || second.Kind != 1 || second.Literal || above.Kind != 1 || above.Sheet != sheet_ ||
+            above.X2 != second.X1 || above.Y2 != second.Y1 || wire.Kind != 2 || wire.Literal || wire.Sheet != sheet_ ||
+            wire.X1 != second.X2 || wire.Y1 != second.Y2 || wire.X1 != wire.X2)
+          continue;
+        const Prim removed = second;
+        wire.Y1 = second.Y1;
+        prims.erase(prims.begin() + static_cast<std::ptrdiff_t>(k));
+        if (WireToBlade(in, false)) return true;
+        // No plain node to take the blade: put it back.
+        prims.insert(prims.begin() + static_cast<std::ptrdiff_t>(k), removed);
+        prims[k + 1].Y1 = removed.Y2;
+        return false;
+      }
+    }
+    return false;
+  }
   static bool HasDriverOf(const Element& e) { return e.Make || e.Break || e.Control || e.Parent < 0; }
 
   // The longest straight wire of the pool is split in two: at a grid point while it is long
@@ -337,18 +381,7 @@ class SheetFitter {
       }
     }
     if (!best) return false;
-    Prim a = (*best)[bestIndex];
-    Prim c = a;
-    const int step = bestLength >= 2 * pitch_ ? pitch_ : 1;
-    if (a.X1 == a.X2) {
-      const int mid = a.Y1 + (a.Y2 - a.Y1) / 2 / step * step;
-      a.Y2 = mid, c.Y1 = mid;
-    } else {
-      const int mid = a.X1 + (a.X2 - a.X1) / 2 / step * step;
-      a.X2 = mid, c.X1 = mid;
-    }
-    (*best)[bestIndex] = a;
-    best->insert(best->begin() + static_cast<std::ptrdiff_t>(bestIndex) + 1, c);
+    SplitPrim(*best, bestIndex, pitch_);
     return true;
   }
 
@@ -381,9 +414,319 @@ class SheetFitter {
   int pitch_ = 4;
 };
 
+// Blades per element: the manifest's unconditional "count elements closedonly|bothblades
+// [group=…] = n" lines are targets too. The kind counts alone let several closed blades sit on
+// one contact while others have none; so after the kinds are fitted, blades move between
+// elements of one pool (same sheet, row and column), which keeps every count of primitives:
+// an extra closed blade becomes a wire again where a bladeless element's wire becomes a blade,
+// and a default open blade moves to a contact that already has one (a contact with two open
+// positions) when fewer contacts show both positions than there are open blades.
+class BladeBalancer {
+ public:
+  BladeBalancer(Model& m, Diagnostics& diag) : m_(m), diag_(diag) {
+    for (const Expectation& x : m.Expects) {
+      const auto& w = x.Words;
+      if (w.size() < 5 || w[0] != "count" || w[1] != "elements" || w[w.size() - 2] != "=" || !x.Flag.empty()) continue;
+      Target t;
+      bool ok = true, which = false;
+      for (std::size_t i = 2; i + 2 < w.size(); ++i) {
+        if (w[i] == "closedonly" || w[i] == "bothblades") {
+          t.Both = w[i] == "bothblades";
+          which = true;
+        } else if (w[i].compare(0, 6, "group=") == 0) {
+          t.Group = w[i].substr(6);
+          if (t.Group.size() >= 2 && t.Group.front() == '"' && t.Group.back() == '"')
+            t.Group = t.Group.substr(1, t.Group.size() - 2);
+          t.ByGroup = true;
+        } else {
+          ok = false;
+        }
+      }
+      if (!ok || !which) continue;
+      t.Want = std::atoll(w.back().c_str());
+      targets_.push_back(t);
+    }
+    for (std::size_t i = 0; i < m.Elements.size(); ++i)
+      if (m.Elements[i].TwinOf >= 0) twin_[m.Elements[i].TwinOf] = static_cast<int>(i);
+    // The pools are the count fitting's: by group where it fits by group, else the sheet whole.
+    const Targets t = ReadTargets(m);
+    for (const auto& [n, sd] : m.Sheets) {
+      if (sd.CopyOf) continue;
+      const int copy = CopyOf(m, n);
+      if (copy) copied_.insert(n);
+      const bool groups =
+          t.HasGroups && (t.Patterns.empty() || t.PatternSheets.count(n) || (copy && t.PatternSheets.count(copy)));
+      for (const Box& b : Boxes(m, n))
+        if (b.Elem)
+          pool_[{b.Elem, n}] = (groups ? t.PoolOf(b.Row) + '\x1f' + t.PoolOf(b.Column) : std::string()) +
+                               (b.HasCopy ? "\x1f+" : "\x1f-");
+    }
+    for (const Target& x : targets_) counts_.push_back(CountOf(x));
+  }
+
+  void Run() {
+    if (targets_.empty()) return;
+    // Open blades first: moving one makes a contact closed-only, so the closed-only count is
+    // only settled after them.
+    for (bothOnly_ = true;; bothOnly_ = false) {
+      for (int guard = 0; guard < 100000; ++guard)
+        if (!Step()) break;
+      if (!bothOnly_) break;
+    }
+    for (const Target& t : targets_) {
+      const std::int64_t have = CountOf(t);  // counted afresh: the running counts are only deltas
+      if (have != t.Want)
+        diag_.Error(m_.BindFile, std::string("elements with ") + (t.Both ? "both blades" : "a closed blade only") +
+                                     (t.ByGroup ? " of group \"" + t.Group + "\"" : "") + ": expected " +
+                                     std::to_string(t.Want) + ", found " + std::to_string(have) +
+                                     " that no exchange of blades within a pool can reach");
+    }
+  }
+
+ private:
+  struct Target {
+    std::string Group;
+    bool ByGroup = false, Both = false;
+    std::int64_t Want = 0;
+  };
+  enum Class { kNone, kClosedOnly, kBoth, kOpenOnly };
+
+  bool Counted(const Element& e) const { return !(e.Variant >= 0 && e.ElseBranch); }
+
+  // The kinds an element shows once the copies are drawn: its own and, for a twin, its pair's on
+  // the sheets that have a copy.
+  Class ClassOf(const Element& e) const {
+    bool open = false, closed = false;
+    auto see = [&](const Prim& p) { open |= p.Kind == 0, closed |= p.Kind == 1; };
+    for (const Prim& p : e.Prims) see(p);
+    if (e.TwinOf >= 0)
+      for (const Prim& p : m_.Elements[static_cast<std::size_t>(e.TwinOf)].Prims)
+        if (copied_.count(p.Sheet)) see(p);
+    return closed ? (open ? kBoth : kClosedOnly) : (open ? kOpenOnly : kNone);
+  }
+  std::int64_t CountOf(const Target& t) const {
+    std::int64_t n = 0;
+    for (const Element& e : m_.Elements)
+      if (Counted(e) && (!t.ByGroup || GroupIs(e.Group, t.Group))) n += ClassOf(e) == (t.Both ? kBoth : kClosedOnly);
+    return n;
+  }
+  static bool GroupIs(const std::string& group, const std::string& filter) {
+    if (!filter.empty() && filter.back() == '*')
+      return group.compare(0, filter.size() - 1, filter, 0, filter.size() - 1) == 0;
+    return group == filter;
+  }
+  // The counts after a change of the touched elements' classes.
+  std::vector<std::int64_t> Shifted(const std::vector<std::pair<int, int>>& change) const {
+    std::vector<std::int64_t> c = counts_;
+    for (const auto& [elem, was] : change) {
+      const Element& e = m_.Elements[static_cast<std::size_t>(elem)];
+      const int now = ClassOf(e);
+      if (!Counted(e) || now == was) continue;
+      for (std::size_t k = 0; k < targets_.size(); ++k) {
+        const Target& t = targets_[k];
+        if (t.ByGroup && !GroupIs(e.Group, t.Group)) continue;
+        const int cls = t.Both ? kBoth : kClosedOnly;
+        c[k] += (now == cls) - (was == cls);
+      }
+    }
+    return c;
+  }
+  std::int64_t Distance(const std::vector<std::int64_t>& c) const {
+    std::int64_t d = 0;
+    for (std::size_t k = 0; k < targets_.size(); ++k)
+      if (targets_[k].Both || !bothOnly_) d += std::abs(c[k] - targets_[k].Want);
+    return d;
+  }
+
+  static int Kinds(const Element& e, int kind, int sheet = 0) {
+    int n = 0;
+    for (const Prim& p : e.Prims) n += p.Kind == kind && (sheet == 0 || p.Sheet == sheet);
+    return n;
+  }
+  static bool HasDriver(const Element& e) { return e.Make || e.Break || e.Control || e.Parent < 0 || e.Contact == 0; }
+  // A closed blade that may become a wire again: not given by the source, not the hinge of an
+  // open blade, and not the element's only one.
+  static int SpareBlade(const Element& e, int sheet) {
+    if (e.BladeMode == Blade::Box || Kinds(e, 1) < 2) return -1;
+    for (int k = static_cast<int>(e.Prims.size()) - 1; k >= 0; --k) {
+      const Prim& p = e.Prims[static_cast<std::size_t>(k)];
+      if (p.Sheet != sheet || p.Kind != 1 || p.Literal) continue;
+      bool hinge = false;
+      for (const Prim& o : e.Prims)
+        hinge |= o.Kind == 0 && o.Sheet == sheet && o.X1 == p.X1 && o.Y1 == std::min(p.Y1, p.Y2);
+      if (!hinge) return k;
+    }
+    return -1;
+  }
+  // The wire of a bladeless element that becomes its closed blade: its shortest vertical one.
+  int BladeWire(const Element& e, int sheet) const {
+    if (e.BladeMode == Blade::None || e.NoDraw) return -1;
+    for (const Prim& p : e.Prims)
+      if (p.Kind != 2 && p.Kind >= 0) return -1;
+    int best = -1, bestLength = 0;
+    for (std::size_t k = 0; k < e.Prims.size(); ++k) {
+      const Prim& p = e.Prims[k];
+      if (p.Sheet != sheet || p.Literal || p.X1 != p.X2 || std::abs(p.Y2 - p.Y1) < 8) continue;
+      if (best < 0 || Length(p) < bestLength) best = static_cast<int>(k), bestLength = Length(p);
+    }
+    return best;
+  }
+  static int OpenBlade(const Element& e, int sheet, bool removable) {
+    for (std::size_t k = 0; k < e.Prims.size(); ++k) {
+      const Prim& p = e.Prims[k];
+      if (p.Sheet == sheet && p.Kind == 0 && !p.Literal && (!removable || p.Removable)) return static_cast<int>(k);
+    }
+    return -1;
+  }
+
+  // What a move changes of the counts, as the classes of the elements it touches and their twins.
+  std::vector<int> Touched(int a) const {
+    std::vector<int> v{a};
+    if (const auto t = twin_.find(a); t != twin_.end()) v.push_back(t->second);
+    return v;
+  }
+
+  // One move that brings the counts nearer their targets; false when none does.
+  bool Step() {
+    const std::int64_t before = Distance(counts_);
+    if (before == 0) return false;
+    struct Cand {
+      int Elem, Prim, Sheet;
+    };
+    // Per pool and kind of move, the first candidate of each signature (its classes and groups):
+    // two candidates of one signature change the counts alike.
+    using Sig = std::tuple<std::string, int, std::string, int, bool>;
+    // Two of each, so that a move from one element to another of the same signature is found.
+    using Cands = std::map<Sig, std::vector<Cand>>;
+    std::map<std::pair<std::string, int>, Cands> spare, bare, open, second;
+    auto keep = [](Cands& in, const Sig& sig, Cand c) {
+      auto& v = in[sig];
+      if (v.size() < 2) v.push_back(c);
+    };
+    for (std::size_t i = 0; i < m_.Elements.size(); ++i) {
+      const Element& e = m_.Elements[i];
+      if (e.TwinOf >= 0 || e.Variant >= 0) continue;  // twins follow their pairs; variants stay as drawn
+      const auto tw = twin_.find(static_cast<int>(i));
+      const Element* t = tw == twin_.end() ? nullptr : &m_.Elements[static_cast<std::size_t>(tw->second)];
+      for (const auto& [n, unused] : m_.Sheets) {
+        const auto pk = pool_.find({&e, n});
+        if (pk == pool_.end()) continue;
+        const Sig sig{e.Group, ClassOf(e), t ? t->Group : "", t ? ClassOf(*t) : -1, HasDriver(e)};
+        const std::pair<std::string, int> key{pk->second, n};
+        if (const int k = SpareBlade(e, n); k >= 0) keep(spare[key], sig, Cand{int(i), k, n});
+        if (const int k = BladeWire(e, n); k >= 0) keep(bare[key], sig, Cand{int(i), k, n});
+        if (Kinds(e, 1) > 0 && Kinds(e, 0) == 1)
+          if (const int k = OpenBlade(e, n, true); k >= 0) keep(open[key], sig, Cand{int(i), k, n});
+        if (Kinds(e, 1) > 0 && Kinds(e, 0, n) == 1)
+          if (const int k = OpenBlade(e, n, false); k >= 0) keep(second[key], sig, Cand{int(i), k, n});
+      }
+    }
+    // Try the moves; keep the best one (the first found among equals).
+    std::int64_t best = before;
+    std::function<void()> apply;
+    std::vector<std::int64_t> after;
+    auto consider = [&](const Cand& a, const Cand& b, const std::function<void()>& doIt,
+                        const std::function<void()>& undo) {
+      std::vector<std::pair<int, int>> change;
+      for (const int e : {a.Elem, b.Elem})
+        for (const int k : Touched(e)) change.push_back({k, ClassOf(m_.Elements[static_cast<std::size_t>(k)])});
+      doIt();
+      const std::vector<std::int64_t> c = Shifted(change);
+      undo();
+      if (const std::int64_t d = Distance(c); d < best) best = d, apply = doIt, after = c;
+    };
+    auto prims = [&](const Cand& c) -> std::vector<Prim>& {
+      return m_.Elements[static_cast<std::size_t>(c.Elem)].Prims;
+    };
+    for (const auto& [pool, sources] : spare) {
+      const auto sinks = bare.find(pool);
+      if (sinks == bare.end() || bothOnly_) continue;
+      // Contacts drawn as wires take the blade before plain nodes.
+      for (int driver = 1; driver >= 0; --driver)
+        for (const auto& [ss, sv] : sources)
+          for (const auto& [ks, kv] : sinks->second)
+            for (const Cand& s : sv)
+              for (const Cand& k : kv) {
+                if (std::get<4>(ks) != (driver == 1) || s.Elem == k.Elem) continue;
+                consider(
+                    s, k, [&, s, k] { prims(s)[std::size_t(s.Prim)].Kind = 2, prims(k)[std::size_t(k.Prim)].Kind = 1; },
+                    [&, s, k] { prims(s)[std::size_t(s.Prim)].Kind = 1, prims(k)[std::size_t(k.Prim)].Kind = 2; });
+              }
+    }
+    for (const auto& [pool, sources] : open) {
+      const auto sinks = second.find(pool);
+      if (sinks == second.end()) continue;
+      for (const auto& [ss, sv] : sources)
+        for (const auto& [ks, kv] : sinks->second)
+          for (const Cand& s : sv)
+            for (const Cand& k : kv) {
+              if (s.Elem == k.Elem) continue;
+              // The second open position turns from the same hinge to the other side.
+              const Prim moved = prims(s)[std::size_t(s.Prim)];
+              auto doIt = [&, s, k] {
+                Prim o = prims(k)[std::size_t(k.Prim)];
+                o.X2 = o.X1 - (o.X2 - o.X1);
+                o.Removable = false;
+                prims(k).insert(prims(k).begin() + k.Prim + 1, o);
+                prims(s).erase(prims(s).begin() + s.Prim);
+              };
+              auto undo = [&, s, k, moved] {
+                prims(k).erase(prims(k).begin() + k.Prim + 1);
+                prims(s).insert(prims(s).begin() + s.Prim, moved);
+              };
+              consider(s, k, doIt, undo);
+            }
+    }
+    if (!apply) return false;
+    apply();
+    counts_ = after;
+    return true;
+  }
+
+  Model& m_;
+  Diagnostics& diag_;
+  std::vector<Target> targets_;
+  std::vector<std::int64_t> counts_;                            // each target's count as the moves leave it
+  bool bothOnly_ = false;                                       // the first round: only the counts of both blades
+  std::map<int, int> twin_;                                     // section-1 element index -> its twin's
+  std::set<int> copied_;                                        // drawn sheets that have a copy sheet
+  std::map<std::pair<const Element*, int>, std::string> pool_;  // element, sheet -> pool key
+};
+
+// An element whose telling row gives the primitives it owns ("element <id> … lines=<n>") and that
+// the layout drew with fewer has its wires split to that many before the fitting (at grid points
+// while long enough, else at their middles: the pieces look like the wire they were). The pieces
+// are then kept as they are, so that the fitting takes what the sheet needs from other wires.
+void SplitToTellingRows(Model& m) {
+  for (const Expectation& x : m.Expects) {
+    const auto& w = x.Words;
+    if (w.size() < 3 || w[0] != "element" || !x.Flag.empty()) continue;
+    int want = -1;
+    for (std::size_t i = 2; i < w.size(); ++i)
+      if (w[i].compare(0, 6, "lines=") == 0) want = std::atoi(w[i].c_str() + 6);
+    if (want < 0) continue;
+    const auto id = static_cast<std::uint32_t>(std::strtoul(w[1].c_str(), nullptr, 10));
+    for (Element& e : m.Elements) {
+      if (e.Id != id || e.HasLiteralLines || e.TwinOf >= 0 || e.Sheet == 0) continue;
+      auto& prims = e.Prims;
+      while (static_cast<int>(prims.size()) < want) {
+        int best = -1, bestLength = 1;
+        for (std::size_t k = 0; k < prims.size(); ++k)
+          if (prims[k].Kind == 2 && Straight(prims[k]) && Length(prims[k]) > bestLength)
+            best = static_cast<int>(k), bestLength = Length(prims[k]);
+        if (best < 0) break;
+        SplitPrim(prims, static_cast<std::size_t>(best), std::max(2, m.Sheets.at(e.Sheet).Grid / 2));
+      }
+      for (Prim& p : prims)
+        if (p.Kind == 2) p.Literal = true;
+    }
+  }
+}
+
 }  // namespace
 
 void FitCounts(Model& m, const KindTargets& sheetTargets, Diagnostics& diag) {
+  SplitToTellingRows(m);
   const Targets t = ReadTargets(m);
   for (const auto& [sheet, sd] : m.Sheets) {
     if (sd.CopyOf) continue;  // copies follow their sheet
@@ -559,6 +902,7 @@ void FitCounts(Model& m, const KindTargets& sheetTargets, Diagnostics& diag) {
       }
     }
   }
+  BladeBalancer(m, diag).Run();
 }
 
 }  // namespace circuitgen

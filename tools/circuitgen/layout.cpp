@@ -459,9 +459,10 @@ void SheetLayout::DrawCell(Cell& c, int ch) {
     case Shape::Sym: {
       const SymSize z = SizeOf(c.how.sym);
       const int n = e.SymCount;
-      const int total = n * z.H + (n - 1) * 4;
-      int y = yt + ((yb - yt) - total) / 2 / (g / 2) * (g / 2);
-      add(x, yt, x, y, 2);
+      const Symbol after = e.SymAfter;
+      const int total = n * z.H + (n - 1) * 4 + (after != Symbol::None ? 4 + SizeOf(after).H : 0);
+      int y = sd_.Tight ? yt : yt + ((yb - yt) - total) / 2 / (g / 2) * (g / 2);
+      if (!sd_.Tight) add(x, yt, x, y, 2);
       for (int k = 0; k < n; ++k) {
         if (k > 0) {
           add(x, y, x, y + 4, 2);
@@ -470,6 +471,13 @@ void SheetLayout::DrawCell(Cell& c, int ch) {
         const int x1 = x - z.W / 2, x2 = x1 + z.W;
         add(x1, y, x2, y + z.H, z.Kind);
         y += z.H;
+      }
+      if (after != Symbol::None) {
+        const SymSize za = SizeOf(after);
+        add(x, y, x, y + 4, 2);
+        y += 4;
+        add(x - za.W / 2, y, x - za.W / 2 + za.W, y + za.H, za.Kind);
+        y += za.H;
       }
       add(x, y, x, yb, 2);
       break;
@@ -604,12 +612,12 @@ void SheetLayout::Run() {
     Cell c;
     c.elem = static_cast<int>(i);
     c.how = HowDrawn(m_, e, coils_);
-    // On a further sheet (also=) an element shows as a plain wire: its symbol is on its own sheet,
-    // or on the sheets symon= names.
+    // On a further sheet (also=) an element shows as a plain wire: its symbol or its blades are on
+    // its own sheet, or on the sheets symon= names (a contact that continues on a further sheet and
+    // is switched there).
     const bool symbolHere = e.SymOn.empty() ? e.Sheet == sd_.Number
                                             : std::find(e.SymOn.begin(), e.SymOn.end(), sd_.Number) != e.SymOn.end();
-    if (e.Sheet != sd_.Number && c.how.shape != Shape::Sym) c.how = Drawn{};
-    if (c.how.shape == Shape::Sym && !symbolHere) c.how = Drawn{};
+    if (c.how.shape != Shape::Wire && !symbolHere) c.how = Drawn{};
     cellOfId[e.Id] = static_cast<int>(cells.size());
     cells.push_back(c);
   }
@@ -640,8 +648,10 @@ void SheetLayout::Run() {
       c.rows = 1;
       if (c.how.shape == Shape::Sym) {
         const SymSize z = SizeOf(c.how.sym);
-        const int n = m_.Elements[static_cast<std::size_t>(c.elem)].SymCount;
-        c.rows = std::max(1, (n * z.H + (n - 1) * 4 + g + ch - 1) / ch);
+        const Element& e = m_.Elements[static_cast<std::size_t>(c.elem)];
+        const int n = e.SymCount;
+        const int after = e.SymAfter != Symbol::None ? 4 + SizeOf(e.SymAfter).H : 0;
+        c.rows = std::max(1, (n * z.H + (n - 1) * 4 + after + g + ch - 1) / ch);
       }
     }
     // Fewer, taller bands first: a chain is cut only where the area forces it.

@@ -47,6 +47,7 @@ struct Element {
   Symbol Sym = Symbol::None;
   std::vector<int> SymOn;  // symon=: the symbol on these sheets only, a plain wire on the others
   int SymCount = 1;
+  Symbol SymAfter = Symbol::None;  // sym=a+b: one symbol of another kind below the row (a motor's resistor)
   Blade BladeMode = Blade::Default;
   std::string Zone;  // UTF-8
   int ZoneCluster = 0;
@@ -114,6 +115,7 @@ struct SheetDef {
   int TwinDx = 0, TwinDy = 0;    // section 2 drawn on this sheet, moved by this much
   int ShiftDx = 0, ShiftDy = 0;  // the same without reserving part of the area for it
   bool Compact = false;          // contacts hinge at the top of their cell: one wire fewer each
+  bool Tight = false;            // compact, and symbols hang at the top of their cell as well
   int SourceLine = 0;
 };
 

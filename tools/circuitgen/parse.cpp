@@ -263,22 +263,31 @@ void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twi
     } else if (key == "symon") {
       if (!IntList(value, e.SymOn)) Err("symon \"" + value + "\" is not a list of sheets");
     } else if (key == "sym") {
+      // <kind>[*n][+<kind>]: n symbols in a row, and one of another kind after them.
+      auto symbolOf = [&](const std::string& kind, Symbol& out) {
+        if (kind == "coil")
+          out = Symbol::Coil;
+        else if (kind == "lamp")
+          out = Symbol::Lamp;
+        else if (kind == "rect")
+          out = Symbol::Rect;
+        else if (kind == "motor")
+          out = Symbol::Motor;
+        else
+          Err("unknown symbol \"" + kind + "\" (coil, lamp, rect, motor)");
+      };
       std::string kind = value;
+      const auto plus = kind.find('+');
+      if (plus != std::string::npos) {
+        symbolOf(kind.substr(plus + 1), e.SymAfter);
+        kind = kind.substr(0, plus);
+      }
       const auto star = kind.find('*');
       if (star != std::string::npos) {
         if (auto n = Num("symbol count", kind.substr(star + 1), 1, 20)) e.SymCount = static_cast<int>(*n);
         kind = kind.substr(0, star);
       }
-      if (kind == "coil")
-        e.Sym = Symbol::Coil;
-      else if (kind == "lamp")
-        e.Sym = Symbol::Lamp;
-      else if (kind == "rect")
-        e.Sym = Symbol::Rect;
-      else if (kind == "motor")
-        e.Sym = Symbol::Motor;
-      else
-        Err("unknown symbol \"" + kind + "\" (coil, lamp, rect, motor)");
+      symbolOf(kind, e.Sym);
     } else if (key == "blade") {
       if (value == "closed")
         e.BladeMode = Blade::Closed;
@@ -390,8 +399,9 @@ void Reader::SheetStmt(const std::vector<std::string>& w) {
   bool hasArea = false;
   for (std::size_t i = 2; i < w.size(); ++i) {
     std::string key, value;
-    if (w[i] == "compact") {
+    if (w[i] == "compact" || w[i] == "tight") {
       d.Compact = true;
+      d.Tight = w[i] == "tight";
       continue;
     }
     if (!KeyValue(w[i], key, value)) {
@@ -1119,9 +1129,9 @@ void ParseBind(std::string_view text, const std::string& fileName, Model& model,
       }
       x.Words = words;
       static const char* kKinds[] = {
-          "count",     "block",    "index", "element",          "bind",  "undeclared", "unregistered",
-          "redeclare", "controls", "zones", "loadfree-returns", "state", "pin",        "role",
-          "order",     "pins"};
+          "count",      "block",        "index",     "ids",      "element", "bind",
+          "undeclared", "unregistered", "redeclare", "controls", "zones",   "loadfree-returns",
+          "state",      "pin",          "role",      "order",    "pins"};
       if (std::none_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return words[0] == k; }))
         diag.Error(where, "unknown manifest line \"" + words[0] + "\"");
       else

@@ -21,8 +21,17 @@ TEST(Es5kSources, PassEveryCheckOfTheGenerator) {
   const orvtest::GeneratorReport r = orvtest::ReadGeneratorReport("es5k");
   ASSERT_TRUE(r.Read) << r.Path;
   EXPECT_TRUE(r.Errors.empty()) << r.Text;
-  // The only warnings are links whose wire found no free way on the sheet.
-  for (const std::string& w : r.Warnings) EXPECT_NE(w.find("no free way"), std::string::npos) << w;
+  // The only warnings are links whose wire found no free way on the sheet, and the four children
+  // declared before the wire they hang on.
+  int later = 0;
+  for (const std::string& w : r.Warnings) {
+    bool child = false;
+    for (const char* id : {"122134", "122156", "122234", "122256"})
+      child = child || w.find(std::string("element ") + id + ": parent") != std::string::npos;
+    later += child && w.find("is declared later") != std::string::npos;
+    EXPECT_TRUE(child || w.find("no free way") != std::string::npos) << w;
+  }
+  EXPECT_EQ(later, 4);
 }
 
 TEST_F(Es5k, RecordsTheLoadReplays) {
