@@ -71,11 +71,12 @@ TEST_F(DemoWorld, EveryObjectKindAlongTheWholeLine) {
   }
   for (const char* name :
        {"v_pine", "v_birch", "v_bush", "house1", "house2", "vokzal", "platform", "light", "opora", "wire_r", "wire_l",
-        "stolbik", "road_cross", "doroga", "big_hill", "x100_r", "time_platform"}) {
+        "stolbik", "road_cross", "doroga", "big_hill", "big_field", "x100_r", "time_platform"}) {
     EXPECT_GT(count[name], 0) << name;
   }
   EXPECT_EQ(count["vokzal"], 4);
   EXPECT_EQ(count["road_cross"], 1);
+  EXPECT_EQ(count["big_field"], 2);  // behind the start and beyond the end
   EXPECT_GT(count["v_pine"] + count["v_birch"] + count["v_bush"], 300);
   // From one end of the line to the other.
   const double lineLength = demoworld::route::SegmentCount() * demoworld::route::kSegmentLength;

@@ -165,7 +165,10 @@ void SpeedIndicator(Out& out, const std::string& folder) {
   MeshBuilder dial;
   // The picture's dial centre (128, 168) of 256 lies at the origin; one pixel is 0.075 / 84 m.
   const float px = kDialRadius / 84;
-  FaceXZ(dial, -128 * px, 128 * px, 0, -(256 - 168) * px, 168 * px, kAll);
+  // Only the face toward the driver: a back face in the same plane fights it for the pixels and,
+  // lit from behind, darkens the dial.
+  dial.Quad({-128 * px, 0, -(256 - 168) * px}, {128 * px, 0, -(256 - 168) * px}, {128 * px, 0, 168 * px},
+            {-128 * px, 0, 168 * px}, kAll);
   dial.Box({-128 * px, 0.001f, -(256 - 168) * px}, {128 * px, 0.06f, 168 * px}, kBlackArea);
   Model(out, folder + "_skor.dmd", dial.Model());
 }

@@ -36,7 +36,10 @@ Picture TrackBedPicture() {
 
 ObjectKind TrackBed() {
   const float len = static_cast<float>(route::kSegmentLength);
-  const Uv grass = Cell(0, 0, 64, 32), ballast = Cell(0, 32, 32, 32), sleeper = Cell(32, 32, 16, 32),
+  // The grass and the ballast keep a texel off their cells' edges along the track: filtered at a
+  // piece's ends, the rows beyond (the next cell, or the picture's far edge by the repeat) drew a
+  // brown seam across the ground every 25 m.
+  const Uv grass = Cell(0, 1, 64, 30), ballast = Cell(0, 33, 32, 30), sleeper = Cell(32, 32, 16, 32),
            head = Cell(48, 32, 16, 16), web = Cell(48, 48, 16, 16);
   MeshBuilder b;
   // Rail tops at z = 0; ballast crest 0.2 m below, the ground 0.6 m below.

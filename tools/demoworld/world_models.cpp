@@ -334,6 +334,26 @@ ObjectKind Hill() {
   return {{"big_hill"}, "big_hill", true, b.Model(), {}, p, {Snowed(p, 27)}, {}, false};
 }
 
+// The fields beyond either end of the line: a flat grass plate level with the track bed's ground
+// (rail tops at z 0), reaching 1.5 km back from the place along -y and 1 km to either side, so
+// that a view near an end of the route shows ground to the horizon. Cells of 100 m keep the
+// lighting and fog even across it; the picture repeats every 25 m.
+ObjectKind Field() {
+  constexpr float kBack = 1500, kSide = 1000, kCell = 100, kTile = 25, kZ = -0.62f;
+  Picture p(64, 64);
+  Speckle(p, 0, 0, 64, 64, 0x4E7A34, 9, 31);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      if (Hash(x, y, 32) % 11 == 0) p.Set(x, y, 0x5C8A3C);
+  MeshBuilder b;
+  for (float y = -kBack; y < 0; y += kCell)
+    for (float x = -kSide; x < kSide; x += kCell) {
+      const Uv uv{x / kTile, y / kTile, (x + kCell) / kTile, (y + kCell) / kTile};
+      b.Quad({x, y, kZ}, {x + kCell, y, kZ}, {x + kCell, y + kCell, kZ}, {x, y + kCell, kZ}, uv);
+    }
+  return {{"big_field"}, "big_field", false, b.Model(), {}, p, {Snowed(p, 33)}, {}, false};
+}
+
 // The turnout: frames 0 and 1 with the points set straight, 2 and 3 set to the siding on the
 // right; a short siding ending at a buffer stop.
 ObjectKind Switch() {
@@ -524,6 +544,7 @@ std::vector<ObjectKind> ObjectKinds() {
   kinds.push_back(Crossing());
   kinds.push_back(Road());
   kinds.push_back(Hill());
+  kinds.push_back(Field());
   kinds.push_back(Switch());
   kinds.push_back(ClockHousing());
   kinds.push_back(SignalMast("signal_line", 5.75f));

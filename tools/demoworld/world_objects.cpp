@@ -232,6 +232,13 @@ void Hills(MapWriter& map, const Line& line, Dice& dice) {
   }
 }
 
+// The fields behind the line's start and beyond its end, each reaching away from the track bed's
+// last piece.
+void FieldsPastTheEnds(MapWriter& map, const Line& line) {
+  map.Place("big_field", 0, 0, 0, false);
+  map.Place("big_field", line.Length(), 0, 0, true);
+}
+
 std::string RefFileText(const std::vector<ObjectKind>& kinds) {
   std::string text =
       "; Lineside objects of the demo route: name, model, day picture, night picture.\n"
@@ -284,5 +291,6 @@ DEMOWORLD_STEP(30, WorldObjects) {
   Catenary(map, line);
   Woods(map, line, dice);
   Hills(map, line, dice);
+  FieldsPastTheEnds(map, line);
   out.Text("routes/demo/route1.map", map.Text());
 }

@@ -50,31 +50,40 @@
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480;  // the program's 4:3 view at its view angle
-constexpr std::uint32_t kSky = 0xE0B070;    // the clear colour behind everything (0xBBGGRR): a light sky
+constexpr int kWidth = 1024, kHeight = 768;  // the program's 4:3 view at its view angle
+constexpr std::uint32_t kSky = 0xE0B070;     // the clear colour behind everything (0xBBGGRR): a light sky
 
-// A place a Part itself puts at or beyond the edge of the driver's view, or draws so that it cannot
-// show: not a fault of the cab. Needles are named by their model's file and the order of their
-// drawing ("strelka_amp#2"), texts by the order the display writes them in.
-struct PartPlace {
+// A place the unit's own drawing puts at or beyond the edge of the driver's view, or where a part it
+// draws itself stands before it: not a fault of the demo cab. Needles are named by their model's file and the order of
+// their drawing ("strelka_amp#2"), texts by the order the display writes them in.
+struct DrawingPlace {
   const char* Unit;
   const char* What;  // "needle <file>#<n>", "dial <file>#<n>", "lamp <file>", "text <n>"; "*" for all
   const char* Why;
 };
-const PartPlace kPartPlaces[] = {
-    {"Chs4kvr", "needle strelka_skor*", "the speed recorder stands at the view's right edge"},
-    {"Chs4kvr", "dial strelka_skor*", "the speed recorder stands at the view's right edge"},
+const DrawingPlace kDrawingPlaces[] = {
     {"Chs4kvr", "needle strelka_amp2#3", "the meters at the left end of the row stand beyond the view's left edge"},
     {"Chs4kvr", "needle strelka_amp2#4", "the meters at the left end of the row stand beyond the view's left edge"},
     {"Chs4kvr", "needle strelka_amp2#5", "the meters at the left end of the row stand beyond the view's left edge"},
     {"Chs4kvr", "needle strelka_amp2#6", "the meters at the left end of the row stand beyond the view's left edge"},
     {"Es5k", "lamp *", "the top indicator rows stand at the view's top edge"},
     {"Chs4t", "text *", "the safety device's display is turned to the driver at the view's right edge (38 degrees)"},
-    {"Chs7", "dial strelka_man#4", "the fifth pressure gauge stands at the view's right edge"},
     {"Chs7", "text 2", "the display's mode letter, at the right end of a display at the view's right edge"},
     {"Chs7", "text 3", "the display's clock, at the right end of a display at the view's right edge"},
     {"Chs2k", "needle strelka_red#2", "the brake-cylinder indicator is drawn at scale 0"},
     {"Chs2k", "dial strelka_red#2", "the brake-cylinder indicator is drawn at scale 0"},
+    {"Chs8", "needle strelka_amp#8", "the instrument row runs on to x -0.69, beyond the view's left edge"},
+    {"Chs8", "needle strelka_amp#9", "the instrument row runs on to x -0.69, beyond the view's left edge"},
+    {"Chs8", "needle strelka_amp#10", "the instrument row runs on to x -0.69, beyond the view's left edge"},
+    {"Chs8", "needle strelka_amp#11", "the instrument row runs on to x -0.69, beyond the view's left edge"},
+    {"Chs8", "needle strelka_amp#12", "the instrument row runs on to x -0.69, beyond the view's left edge"},
+    {"Es5k", "needle strelka_man_black#1",
+     "the driver's brake valve stands before the lower manometer, on the eye's line"},
+    {"Es5k", "needle strelka_man_red#1",
+     "the driver's brake valve stands before the lower manometer, on the eye's line"},
+    {"Es5k", "dial strelka_man_black#1",
+     "the driver's brake valve stands before the lower manometer, on the eye's line"},
+    {"Es5k", "dial strelka_man_red#1", "the driver's brake valve stands before the lower manometer, on the eye's line"},
 };
 
 // Places known to fail until their unit's demo cab is mended: the list shrinks as cabs are fixed.
@@ -83,24 +92,7 @@ struct KnownFailure {
   const char* Unit;
   const char* What;
 };
-const KnownFailure kKnownFailures[] = {
-    {"Chs8", "needle strelka_amp*"},
-    {"Chs8", "dial strelka_amp*"},
-    {"Chs8", "lamp *"},
-    {"Chs8", "text 0"},
-    {"Chs8", "text 1"},
-    {"Ep1m", "text 2"},
-    {"Es5k", "needle strelka_man_black#1"},
-    {"Es5k", "needle strelka_man_red#1"},
-    {"Es5k", "needle strelka_amp#2"},
-    {"Es5k", "dial strelka_man_black#1"},
-    {"Es5k", "dial strelka_man_red#1"},
-    {"Es5k", "dial strelka_amp*"},
-    {"Te10u", "dial strelka_amp1#3"},
-    {"Te10u", "dial strelka_amp1#4"},
-    {"Te10u", "dial strelka_skor*"},
-    {"Tep70", "ceiling"},
-};
+const std::vector<KnownFailure> kKnownFailures = {};
 
 struct UnitRow {
   const char* Name;
@@ -116,13 +108,16 @@ struct UnitRow {
 };
 
 // The ChS4T's and the ChS8's displays are fed by a circuit element, which is live once the
-// circuits have settled after the load.
+// circuits have settled after the load; so is the ChS8's supply of its controller-position
+// figures, whose drawn brightness follows it only while the circuits are settled.
 void Chs4tDisplayFed() {
   ElementById(15034).Potential = 1;
   SchemeSettled = 1;
 }
 void Chs8DisplayFed() {
   ElementById(150156).Potential = 1;
+  ElementById(11201).Potential = 1;
+  SchemeSettled = 1;
 }
 
 const std::vector<UnitRow>& Units() {
@@ -428,15 +423,19 @@ bool Light(orvtest::GlFrame::Rgb c) {
   return c.r > 140 && c.g > 140 && c.b > 110;
 }
 
-// Whether a table names the place: 0 no, 1 by its own name, 2 by a pattern ending in "*".
-int Listed(const UnitRow& row, const std::string& what, const auto& table) {
+// The entry of a table that names the place (by its own name, or by a pattern ending in "*"), or
+// -1.
+template <typename Table>
+int EntryFor(const UnitRow& row, const std::string& what, const Table& table) {
+  int k = 0;
   for (const auto& e : table) {
-    if (std::string_view(e.Unit) != row.Name) continue;
     const std::string_view w = e.What;
-    if (w == what) return 1;
-    if (w.ends_with("*") && what.starts_with(w.substr(0, w.size() - 1))) return 2;
+    if (std::string_view(e.Unit) == row.Name &&
+        (w == what || (w.ends_with("*") && what.starts_with(w.substr(0, w.size() - 1)))))
+      return k;
+    ++k;
   }
-  return 0;
+  return -1;
 }
 
 // The pixels changed between two frames within a box (grown by `grow` pixels), clipped to the view.
@@ -460,13 +459,19 @@ TEST_P(AllUnitsCab, EveryInstrumentShowsInTheDriversView) {
   for (const orvtest::GlFrame& f : u.Frames) ASSERT_EQ(f.width, kWidth) << "a shot was not taken";
   const orvtest::GlFrame& cab = u.Frames[kCab];
 
-  std::vector<std::string> failures, unexpectedPasses;
+  // A failing place listed in a table is not a failure; an entry of the unit's that no failing
+  // check matched (every place it names passes every check) is out of date.
+  std::vector<std::string> failures;
+  std::set<int> drawingPlacesUsed, knownFailuresUsed;
   const auto check = [&](const std::string& what, bool ok, const std::string& why) {
-    const bool edge = Listed(row, what, kPartPlaces) != 0;
-    const int known = Listed(row, what, kKnownFailures);
-    if (!ok && !edge && known == 0) failures.push_back(what + ": " + why);
-    if (ok && known == 1 && std::find(unexpectedPasses.begin(), unexpectedPasses.end(), what) == unexpectedPasses.end())
-      unexpectedPasses.push_back(what);
+    if (ok) return;
+    if (const int k = EntryFor(row, what, kDrawingPlaces); k >= 0) {
+      drawingPlacesUsed.insert(k);
+    } else if (const int f = EntryFor(row, what, kKnownFailures); f >= 0) {
+      knownFailuresUsed.insert(f);
+    } else {
+      failures.push_back(what + ": " + why);
+    }
   };
 
   // Needles: where each is drawn, the n-th drawing of its model.
@@ -547,8 +552,15 @@ TEST_P(AllUnitsCab, EveryInstrumentShowsInTheDriversView) {
   std::string text;
   for (const std::string& f : failures) text += "  " + f + "\n";
   EXPECT_TRUE(failures.empty()) << row.Name << ":\n" << text;
-  for (const std::string& p : unexpectedPasses)
-    std::printf("%s: the known failure \"%s\" passes now; it can leave the list\n", row.Name, p.c_str());
+  // Each entry of either table must still hold a failing place of the unit's, or it goes.
+  for (std::size_t k = 0; k < std::size(kDrawingPlaces); ++k)
+    EXPECT_FALSE(row.Name == std::string_view(kDrawingPlaces[k].Unit) &&
+                 !drawingPlacesUsed.contains(static_cast<int>(k)))
+        << "the drawing's place \"" << kDrawingPlaces[k].What << "\" passes every check now: it leaves the list";
+  for (std::size_t k = 0; k < std::size(kKnownFailures); ++k)
+    EXPECT_FALSE(row.Name == std::string_view(kKnownFailures[k].Unit) &&
+                 !knownFailuresUsed.contains(static_cast<int>(k)))
+        << "the known failure \"" << kKnownFailures[k].What << "\" passes every check now: it leaves the list";
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, AllUnitsCab, ::testing::Range<std::size_t>(0, 16),

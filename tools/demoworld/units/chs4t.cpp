@@ -266,6 +266,14 @@ DEMOWORLD_STEP(524, UnitChs4t) {
         cab.LampInPlace(place(Chs4tDeskLampAt(3 + k)), k == 1 || k == 2 ? yellow : (k == 6 ? green : red)));
   // The second vigilance button hangs on a bracket from the windscreen's middle pillar.
   cab.Box({0.0f, 9.25f, 3.60f}, {0.06f, 9.29f, 3.62f}, kit::Paint::DarkSteel);
+  // The safety device's small signal-lamp box stands above the instrument panel's top edge: on a
+  // foot of its own width reaching down onto the panel.
+  {
+    const auto f = [](double v) { return static_cast<float>(v); };
+    const Chs4CabPlace& ls = Chs4tKlubSignalLamps;
+    cab.Box({f(ls.X) - 0.012f, f(ls.Y) + 0.002f, f(ls.Z) - 0.08f},
+            {f(ls.X) + 0.012f, f(ls.Y) + 0.018f, f(ls.Z) + 0.01f}, kit::Paint::DarkSteel);
+  }
   const kit::Shape lampSmall = kit::LampModel({.Radius = 0.008f});
   const kit::Shape lamp = kit::LampModel({});
   kit::Shape shell = cab.ShellShape();
