@@ -224,7 +224,7 @@ TEST_F(Chs7Input, KeyTable) {
       {kC, plain, ORV_KEY_VALUE(compressor 2, Chs7Compressor2Switch), 2, 1},
       {kV, shift, ORV_KEY_VALUE(EPT power, EptPower), 0, 1},
       {kV, plain, ORV_KEY_VALUE(EPT power, EptPower), 1, 0},
-      {kT, plain, ORV_KEY_VALUE(run - down, Chs7RunDown), 0, 1},
+      {kT, plain, ORV_KEY_VALUE(run down, Chs7RunDown), 0, 1},
       {kBackslash, shift, ORV_KEY_VALUE(cab light, Chs7CabLightSwitch), 0, 1},
       {kBackslash, shift, ORV_KEY_VALUE(cab light, Chs7CabLightSwitch), 1, 2},
       {kBackslash, shift, ORV_KEY_VALUE(cab light, Chs7CabLightSwitch), 2, 2},

@@ -270,6 +270,7 @@ TEST_F(Ep1m, KeyTable) {
       {kS, plain, ORV_KEY_VALUE(reverser, Ep1mReverser), 0, -1},
       {kS, plain, ORV_KEY_VALUE(reverser, Ep1mReverser), -1, -1},
       {kQ, plain, ORV_KEY_VALUE(speed setting, Ep1mSpeedSetting), 50, 52},
+      {kQ, plain, ORV_KEY_VALUE(speed setting, Ep1mSpeedSetting), 158, 160},
       {kQ, plain, ORV_KEY_VALUE(speed setting, Ep1mSpeedSetting), 160, 160},
       {kQ, shift, ORV_KEY_VALUE(speed setting, Ep1mSpeedSetting), 50, 52},
       {kE, plain, ORV_KEY_VALUE(speed setting, Ep1mSpeedSetting), 50, 48},

@@ -180,6 +180,7 @@ TEST_F(Vl11mInput, KeyTable) {
       {kD, shift, ORV_KEY_VALUE(controller, Vl11mControllerPos), 17, 1},
       {kD, shift, ORV_KEY_VALUE(controller, Vl11mControllerPos), 0, 1},
       {kQ, plain, ORV_KEY_VALUE(field, Vl11mFieldStep), 0, -1},
+      {kQ, plain, ORV_KEY_VALUE(field, Vl11mFieldStep), -3, -4},
       {kQ, plain, ORV_KEY_VALUE(field, Vl11mFieldStep), -4, -4},
       {kE, plain, ORV_KEY_VALUE(field, Vl11mFieldStep), -1, 0},
       {kE, plain, ORV_KEY_VALUE(field, Vl11mFieldStep), 0, 0},
