@@ -2,29 +2,11 @@
 // switches.
 #include <gtest/gtest.h>
 
-#include <atomic>
-
 #include "tests/locos/chs2k/chs2k_fixture.h"
+#include "tests/locos/shared/key_table.h"
 
 namespace chs2ktest {
 namespace {
-
-template <class T>
-double Take(const T& x) {
-  return static_cast<double>(x);
-}
-template <class T>
-double Take(const std::atomic<T>& x) {
-  return static_cast<double>(x.load());
-}
-template <class T>
-void Put(T& x, double v) {
-  x = static_cast<T>(v);
-}
-template <class T>
-void Put(std::atomic<T>& x, double v) {
-  x.store(static_cast<T>(v));
-}
 
 constexpr int kShift = 0x10, kA = 0x41, kD = 0x44, kE = 0x45, kF = 0x46, kI = 0x49, kP = 0x50, kQ = 0x51, kS = 0x53,
               kW = 0x57;
@@ -170,70 +152,54 @@ TEST_F(Chs2k, CommonSwitchesStayInTheirRanges) {
 // Shift), what it moves, and where from and to. The handle rows have the reverser forward.
 TEST_F(Chs2k, KeyTable) {
   constexpr int kB = 0x42, kC = 0x43, kH = 0x48, kO = 0x4F, kR = 0x52, kV = 0x56, kX = 0x58, kSpace = 0x20;
-  using Get = double (*)();
-  using Set = void (*)(double);
-  struct Row {
-    int key;
-    bool shift;
-    const char* what;
-    Get get;
-    Set set;
-    double from, to;
+  using orvtest::KeyRow;
+  constexpr unsigned plain = orvtest::kPlain, shift = orvtest::kWithShift;
+  const KeyRow rows[] = {
+      {kW, plain, ORV_KEY_VALUE(reverser, Bogies[1].Direction), 0, 1},
+      {kS, plain, ORV_KEY_VALUE(reverser, Bogies[1].Direction), 0, -1},
+      {kS, plain, ORV_KEY_VALUE(reverser, Bogies[1].Direction), -1, -1},
+      {kA, plain, ORV_KEY_VALUE(handle, Chs2kHandleCommand), 0, 1},
+      {kQ, plain, ORV_KEY_VALUE(handle, Chs2kHandleCommand), 0, 2},
+      {kD, plain, ORV_KEY_VALUE(handle, Chs2kHandleCommand), 0, -1},
+      {kE, plain, ORV_KEY_VALUE(handle, Chs2kHandleCommand), 0, -2},
+      {kQ, plain, ORV_KEY_VALUE(automatic, Chs2kAutoMode), 0, 1},
+      {kE, plain, ORV_KEY_VALUE(automatic, Chs2kAutoMode), 0, -1},
+      {kE, shift, ORV_KEY_VALUE(automatic, Chs2kAutoMode), 0, -2},
+      {kD, shift, ORV_KEY_VALUE(field, LocoSections[1].FieldWeakeningStep), 2, 1},
+      {kP, shift, ORV_KEY_VALUE(breaker, Chs2kMainBreakerSwitch), 0, 1},
+      {kP, shift, ORV_KEY_VALUE(breaker, Chs2kMainBreakerSwitch), 1, 2},
+      {kP, plain, ORV_KEY_VALUE(breaker, Chs2kMainBreakerSwitch), 1, 0},
+      {kP, plain, ORV_KEY_VALUE(breaker, Chs2kMainBreakerSwitch), 2, 1},
+      {kF, shift, ORV_KEY_VALUE(fans, Chs2kFanSwitch), 0, 1},
+      {kF, shift, ORV_KEY_VALUE(fans, Chs2kFanSwitch), 1, 1},
+      {kF, plain, ORV_KEY_VALUE(fans, Chs2kFanSwitch), 0, -1},
+      {kF, plain, ORV_KEY_VALUE(fans, Chs2kFanSwitch), -1, -1},
+      {kI, shift, ORV_KEY_VALUE(pantograph 1, Chs2kPantograph1Switch), 0, 1},
+      {kI, plain, ORV_KEY_VALUE(pantograph 1, Chs2kPantograph1Switch), 1, 0},
+      {kO, shift, ORV_KEY_VALUE(pantograph 2, Chs2kPantograph2Switch), 0, 1},
+      {kO, plain, ORV_KEY_VALUE(pantograph 2, Chs2kPantograph2Switch), 1, 0},
+      {kR, shift, ORV_KEY_VALUE(compressor 1, Chs2kCompressor1Switch), 0, 1},
+      {kR, plain, ORV_KEY_VALUE(compressor 1, Chs2kCompressor1Switch), 1, 0},
+      {kC, shift, ORV_KEY_VALUE(compressor 2, Chs2kCompressor2Switch), 0, 1},
+      {kC, plain, ORV_KEY_VALUE(compressor 2, Chs2kCompressor2Switch), 1, 0},
+      {kV, shift, ORV_KEY_VALUE(EPT power, EptPower), 0, 1},
+      {kV, plain, ORV_KEY_VALUE(EPT power, EptPower), 1, 0},
+      {kH, shift, ORV_KEY_VALUE(headlights, HeadlightSwitch), 0, 0.5},
+      {kH, plain, ORV_KEY_VALUE(headlights, HeadlightSwitch), 0.5, 0},
+      {kX, plain, ORV_KEY_VALUE(sand, LocoSections[1].Sanding), 0, 1},
+      {kSpace, plain, ORV_KEY_VALUE(whistle, WhistleOn), 0, 1},
+      {kB, plain, ORV_KEY_VALUE(horn, HornOn), 0, 1},
   };
-#define ORV_VAR(name, expr) #name, [] { return Take(expr); }, [](double v) { Put(expr, v); }
-  const Row rows[] = {
-      {kW, false, ORV_VAR(reverser, Bogies[1].Direction), 0, 1},
-      {kS, false, ORV_VAR(reverser, Bogies[1].Direction), 0, -1},
-      {kS, false, ORV_VAR(reverser, Bogies[1].Direction), -1, -1},
-      {kA, false, ORV_VAR(handle, Chs2kHandleCommand), 0, 1},
-      {kQ, false, ORV_VAR(handle, Chs2kHandleCommand), 0, 2},
-      {kD, false, ORV_VAR(handle, Chs2kHandleCommand), 0, -1},
-      {kE, false, ORV_VAR(handle, Chs2kHandleCommand), 0, -2},
-      {kQ, false, ORV_VAR(automatic, Chs2kAutoMode), 0, 1},
-      {kE, false, ORV_VAR(automatic, Chs2kAutoMode), 0, -1},
-      {kE, true, ORV_VAR(automatic, Chs2kAutoMode), 0, -2},
-      {kD, true, ORV_VAR(field, LocoSections[1].FieldWeakeningStep), 2, 1},
-      {kP, true, ORV_VAR(breaker, Chs2kMainBreakerSwitch), 0, 1},
-      {kP, true, ORV_VAR(breaker, Chs2kMainBreakerSwitch), 1, 2},
-      {kP, false, ORV_VAR(breaker, Chs2kMainBreakerSwitch), 1, 0},
-      {kP, false, ORV_VAR(breaker, Chs2kMainBreakerSwitch), 2, 1},
-      {kF, true, ORV_VAR(fans, Chs2kFanSwitch), 0, 1},
-      {kF, true, ORV_VAR(fans, Chs2kFanSwitch), 1, 1},
-      {kF, false, ORV_VAR(fans, Chs2kFanSwitch), 0, -1},
-      {kF, false, ORV_VAR(fans, Chs2kFanSwitch), -1, -1},
-      {kI, true, ORV_VAR(pantograph 1, Chs2kPantograph1Switch), 0, 1},
-      {kI, false, ORV_VAR(pantograph 1, Chs2kPantograph1Switch), 1, 0},
-      {kO, true, ORV_VAR(pantograph 2, Chs2kPantograph2Switch), 0, 1},
-      {kO, false, ORV_VAR(pantograph 2, Chs2kPantograph2Switch), 1, 0},
-      {kR, true, ORV_VAR(compressor 1, Chs2kCompressor1Switch), 0, 1},
-      {kR, false, ORV_VAR(compressor 1, Chs2kCompressor1Switch), 1, 0},
-      {kC, true, ORV_VAR(compressor 2, Chs2kCompressor2Switch), 0, 1},
-      {kC, false, ORV_VAR(compressor 2, Chs2kCompressor2Switch), 1, 0},
-      {kV, true, ORV_VAR(EPT power, EptPower), 0, 1},
-      {kV, false, ORV_VAR(EPT power, EptPower), 1, 0},
-      {kH, true, ORV_VAR(headlights, HeadlightSwitch), 0, 0.5},
-      {kH, false, ORV_VAR(headlights, HeadlightSwitch), 0.5, 0},
-      {kX, false, ORV_VAR(sand, LocoSections[1].Sanding), 0, 1},
-      {kSpace, false, ORV_VAR(whistle, WhistleOn), 0, 1},
-      {kB, false, ORV_VAR(horn, HornOn), 0, 1},
-  };
-#undef ORV_VAR
-  for (const Row& r : rows) {
-    const bool handle = r.key == kA || r.key == kQ || r.key == kD || r.key == kE;
-    Bogies[1].Direction = handle || r.shift ? 1 : 0;
-    Chs2kHandleCommand = 0;
-    Chs2kAutoMode = 0;
-    P() = 0.0f;
-    r.set(r.from);
-    KeyRepeatDelay = 0;
-    Release();
-    Hold({r.key});
-    if (r.shift) Hold({kShift});
-    Ticks(1);
-    EXPECT_DOUBLE_EQ(r.get(), r.to) << (r.shift ? "Shift+" : "") << char(r.key == kSpace ? '_' : r.key) << " " << r.what
-                                    << " from " << r.from;
-    Release();
-  }
+  orvtest::CheckKeyTable(
+      rows,
+      [](const KeyRow& r) {
+        const bool handle = r.key == kA || r.key == kQ || r.key == kD || r.key == kE;
+        Bogies[1].Direction = handle || r.mods != orvtest::kPlain ? 1 : 0;
+        Chs2kHandleCommand = 0;
+        Chs2kAutoMode = 0;
+        P() = 0.0f;
+      },
+      [] { Ticks(1); });
   // Field weakening up only on a running notch.
   for (const float notch : {20.0f, 34.0f, 46.0f, 21.0f}) {
     Bogies[1].Direction = 1;

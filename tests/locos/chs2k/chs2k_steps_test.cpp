@@ -336,5 +336,39 @@ TEST_F(Chs2kSteps, HintLineAsksForTheNextKey) {
   }
 }
 
+// The order of the equipment step: the breaker, the traction permission and the setpoint's reset
+// read the controller before it moves; the automatic run-downs come after the EPK key's run-down.
+// Each case would end elsewhere with two of these steps swapped.
+TEST_F(Chs2kSteps, StepOrderBreakerTractionAndSetpointBeforeTheControllerRunDownsAfterIt) {
+  // One step up from 0 with the breaker switch at close and a setpoint left high from before.
+  Chs2kMainBreakerOn = 0;
+  Chs2kMainBreakerSwitch = 2;
+  Chs2kCurrentSetpoint = 600.0f;
+  I1(350.0f);
+  Auto(1, 0);
+  Chs2kControllerLatch = 0;
+  P() = 0.0f;
+  Equipment();
+  EXPECT_EQ(P(), 0.25f);
+  EXPECT_EQ(Chs2kMainBreakerOn, 1);
+  EXPECT_EQ(Bogies[1].TractionEnabled, 0);
+  EXPECT_EQ(Chs2kCurrentSetpoint, 400.0f);
+
+  // The EPK key off during an automatic run down to a notch: the key's quarter first, then the
+  // run-down's, which stops on the notch it reaches.
+  struct Case {
+    float from, to;
+    std::int8_t mode;
+  };
+  for (const Case& c : {Case{20.5f, 20.0f, 0}, Case{20.25f, 19.75f, -1}, Case{34.5f, 34.0f, 0}}) {
+    SetControl(Chs2kEpkKeyId, 0);
+    Auto(-2, -1);
+    P() = c.from;
+    Equipment();
+    EXPECT_EQ(P(), c.to) << c.from;
+    EXPECT_EQ(Chs2kAutoMode, c.mode) << c.from;
+  }
+}
+
 }  // namespace
 }  // namespace chs2ktest

@@ -310,5 +310,10 @@ TEST_F(Chs4InputTest, VariantTurnsItsOwnDrumAndSetsTheHornFromTheDesk) {
   EXPECT_EQ(Position(538), 1);
 }
 
+// Every key of the ChS4's own input.
+TEST_F(Chs4InputTest, KeyTable) {
+  CheckFamilyKeyTable(&Chs4HandleInput);
+}
+
 }  // namespace
 }  // namespace orvtest::chs4

@@ -14,6 +14,7 @@
 #include "sim/locos/chs4/chs4.h"
 #include "sim/world/world_drawing.h"
 #include "tests/locos/chs4/chs4_load_fixture.h"
+#include "tests/locos/shared/chs4_family_keys.h"
 
 namespace orvtest::chs4 {
 
@@ -80,18 +81,18 @@ class Chs4LogicTest : public Chs4LoadTest {
   }
 
   // One tick of the input as the program runs it: the key-repeat pauses count down first.
-  static void InputTick() {
-    for (std::int32_t i = 1; i <= CabControlCount; ++i) {
-      TCabControl& c = CabControls[static_cast<std::size_t>(i)];
-      if (c.RepeatTimer > 0) --c.RepeatTimer;
-    }
-    if (ControlRepeatDelay > 0) --ControlRepeatDelay;
-    Chs4HandleInput();
-  }
+  static void InputTick() { orvtest::Chs4FamilyInputTick(&Chs4HandleInput); }
   static void Hold(std::set<int> keys, int ticks) {
     Input().Keys = std::move(keys);
     for (int i = 0; i < ticks; ++i) InputTick();
     Input().Keys.clear();
+  }
+
+  // Every key of the family's own input (tests/locos/shared/chs4_family_keys.h), on this fixture's
+  // key source for the rest of the test.
+  static void CheckFamilyKeyTable(void (*handleInput)()) {
+    Vx.IsKeyPressed = &orvtest::KeyHeld;
+    orvtest::CheckChs4FamilyKeyTable(orvtest::Chs4FamilyKeyRows(), handleInput);
   }
 
   static std::int8_t Position(std::uint32_t id) { return Control(id).Position; }

@@ -389,5 +389,11 @@ TEST_F(Chs4kvrEverySecond, SandingReverserContactsAndTheCharger) {
   EXPECT_EQ(ChargerRunning, 0);
 }
 
+// Every key of the KVR's own input: the ChS4's, on the KVR's controls.
+using Chs4kvrInput = Chs4kvrLogicTest;
+TEST_F(Chs4kvrInput, KeyTable) {
+  CheckFamilyKeyTable(&Chs4kvrHandleInput);
+}
+
 }  // namespace
 }  // namespace orvtest::chs4kvr

@@ -31,6 +31,7 @@
 #include "sim/world/world_drawing.h"
 #include "tests/locos/chs4t/chs4t_logic_fixture.h"
 #include "tests/locos/chs4t/chs4t_service.h"
+#include "tests/locos/shared/chs4_family_keys.h"
 #include "tests/sound/fake_sound_sink.h"
 #include "tests/support/e2e.h"
 #include "tests/support/fake_engine.h"
@@ -493,6 +494,17 @@ TEST_F(Chs4tLogic, KeysAndCrank) {
   ControlRepeatDelay = 0;
   tick();
   EXPECT_EQ(Chs4tDrumPosition.load(), 45) << "the crank turns nothing with the drum's air on";
+}
+
+// Every key of the unit's own input: the ChS4 family's, and the ChS4T's own 414 (back to 1 unless
+// F holds it at 0) and 324 ("," down, "." up, its top back to 1 once "." is let go).
+TEST_F(Chs4tLogic, KeyTable) {
+  constexpr int kF = 0x46, kS = 0x53;
+  std::vector<orvtest::KeyRow> rows = orvtest::Chs4FamilyKeyRows();
+  for (const auto& more : {orvtest::SpringReturnKeyRows<414, kF>(kS), orvtest::CommaPeriodKeyRows<324>()})
+    rows.insert(rows.end(), more.begin(), more.end());
+  Vx.IsKeyPressed = &orvtest::KeyHeld;
+  orvtest::CheckChs4FamilyKeyTable(rows, &Chs4tHandleInput);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/locos/chs7/chs7_fixture.h"
+#include "tests/locos/shared/key_table.h"
 
 namespace chs7test {
 namespace {
@@ -171,6 +172,83 @@ TEST_F(Chs7Input, RunDownHeadlightsBlindsEptSandingAndSignals) {
   Ticks(1);
   EXPECT_EQ(LocoSections[1].Sanding, 0);
   EXPECT_FALSE(sound_.Slots[24].Playing);
+}
+
+// Every key of the cab, one tick from a given state with the repeat delay run out: the key (and
+// Shift), what it moves, and where from and to. The reverser is forward and the controller at 0,
+// at its running position 20 for the field-weakening rows.
+TEST_F(Chs7Input, KeyTable) {
+  constexpr int kC = 0x43, kO = 0x4F, kR = 0x52, kBackslash = 0xDC;
+  using orvtest::KeyRow;
+  constexpr unsigned plain = orvtest::kPlain, shift = orvtest::kWithShift;
+  const KeyRow rows[] = {
+      {kW, plain, ORV_KEY_VALUE(reverser, Bogies[1].Direction), 0, 1},
+      {kW, plain, ORV_KEY_VALUE(reverser, Bogies[1].Direction), 1, 1},
+      {kS, plain, ORV_KEY_VALUE(reverser, Bogies[1].Direction), 0, -1},
+      {kS, plain, ORV_KEY_VALUE(reverser, Bogies[1].Direction), -1, -1},
+      {kA, plain, ORV_KEY_VALUE(handle, Chs7ControllerHandle), 0, 1},
+      {kQ, plain, ORV_KEY_VALUE(handle, Chs7ControllerHandle), 0, 2},
+      {kD, plain, ORV_KEY_VALUE(handle, Chs7ControllerHandle), 0, -1},
+      {kE, plain, ORV_KEY_VALUE(handle, Chs7ControllerHandle), 0, -2},
+      {kA, plain, ORV_KEY_VALUE(handle, Chs7ControllerHandle), -2, 1},
+      {kA, shift, ORV_KEY_VALUE(field handle, Chs7ControllerHandle), 0, 5},
+      {kA, shift, ORV_KEY_VALUE(field handle, Chs7ControllerHandle), 5, 6},
+      {kA, shift, ORV_KEY_VALUE(field handle, Chs7ControllerHandle), 9, 9},
+      {kD, shift, ORV_KEY_VALUE(field handle, Chs7ControllerHandle), 6, 5},
+      {kD, shift, ORV_KEY_VALUE(field handle, Chs7ControllerHandle), 5, 0},
+      {kP, shift, ORV_KEY_VALUE(breaker, Chs7BreakerSwitch), 0, 1},
+      {kP, shift, ORV_KEY_VALUE(breaker, Chs7BreakerSwitch), 1, 2},
+      {kP, shift, ORV_KEY_VALUE(breaker, Chs7BreakerSwitch), 2, 2},
+      {kP, plain, ORV_KEY_VALUE(breaker, Chs7BreakerSwitch), 2, 1},
+      {kP, plain, ORV_KEY_VALUE(breaker, Chs7BreakerSwitch), 1, 0},
+      {kP, plain, ORV_KEY_VALUE(breaker, Chs7BreakerSwitch), 0, 0},
+      {kF, shift, ORV_KEY_VALUE(fans, Chs7FanSwitch), -1, 0},
+      {kF, shift, ORV_KEY_VALUE(fans, Chs7FanSwitch), 0, 1},
+      {kF, shift, ORV_KEY_VALUE(fans, Chs7FanSwitch), 1, 1},
+      {kF, plain, ORV_KEY_VALUE(fans, Chs7FanSwitch), 1, 0},
+      {kF, plain, ORV_KEY_VALUE(fans, Chs7FanSwitch), -1, -1},
+      {kI, shift, ORV_KEY_VALUE(pantograph 1, Chs7PantoSwitch1), -1, 0},
+      {kI, shift, ORV_KEY_VALUE(pantograph 1, Chs7PantoSwitch1), 1, 2},
+      {kI, plain, ORV_KEY_VALUE(pantograph 1, Chs7PantoSwitch1), 0, -1},
+      {kI, plain, ORV_KEY_VALUE(pantograph 1, Chs7PantoSwitch1), -1, -1},
+      {kO, shift, ORV_KEY_VALUE(pantograph 2, Chs7PantoSwitch2), -1, 0},
+      {kO, shift, ORV_KEY_VALUE(pantograph 2, Chs7PantoSwitch2), 1, 2},
+      {kO, plain, ORV_KEY_VALUE(pantograph 2, Chs7PantoSwitch2), 0, -1},
+      {kR, shift, ORV_KEY_VALUE(compressor 1, Chs7Compressor1Switch), 0, 1},
+      {kR, shift, ORV_KEY_VALUE(compressor 1, Chs7Compressor1Switch), 1, 2},
+      {kR, shift, ORV_KEY_VALUE(compressor 1, Chs7Compressor1Switch), 2, 2},
+      {kR, plain, ORV_KEY_VALUE(compressor 1, Chs7Compressor1Switch), 2, 1},
+      {kR, plain, ORV_KEY_VALUE(compressor 1, Chs7Compressor1Switch), 0, 0},
+      {kC, shift, ORV_KEY_VALUE(compressor 2, Chs7Compressor2Switch), 0, 1},
+      {kC, shift, ORV_KEY_VALUE(compressor 2, Chs7Compressor2Switch), 1, 2},
+      {kC, plain, ORV_KEY_VALUE(compressor 2, Chs7Compressor2Switch), 2, 1},
+      {kV, shift, ORV_KEY_VALUE(EPT power, EptPower), 0, 1},
+      {kV, plain, ORV_KEY_VALUE(EPT power, EptPower), 1, 0},
+      {kT, plain, ORV_KEY_VALUE(run down, Chs7RunDown), 0, 1},
+      {kBackslash, shift, ORV_KEY_VALUE(cab light, Chs7CabLightSwitch), 0, 1},
+      {kBackslash, shift, ORV_KEY_VALUE(cab light, Chs7CabLightSwitch), 1, 2},
+      {kBackslash, shift, ORV_KEY_VALUE(cab light, Chs7CabLightSwitch), 2, 2},
+      {kBackslash, plain, ORV_KEY_VALUE(cab light, Chs7CabLightSwitch), 1, 0},
+      {kBackslash, plain, ORV_KEY_VALUE(cab light, Chs7CabLightSwitch), 0, 0},
+      {kH, shift, ORV_KEY_VALUE(headlights, HeadlightSwitch), 0, 0.25},
+      {kH, shift, ORV_KEY_VALUE(headlights, HeadlightSwitch), 0.25, 0.5},
+      {kH, shift, ORV_KEY_VALUE(headlights, HeadlightSwitch), 0.5, 0.5},
+      {kH, plain, ORV_KEY_VALUE(headlights, HeadlightSwitch), 0.25, 0},
+      {kY, shift, ORV_KEY_VALUE(blinds, Chs7BlindsSwitch), 0, 1},
+      {kY, plain, ORV_KEY_VALUE(blinds, Chs7BlindsSwitch), 1, 0},
+      {kX, plain, ORV_KEY_VALUE(sand, LocoSections[1].Sanding), 0, 1},
+      {kSpace, plain, ORV_KEY_VALUE(whistle, WhistleOn), 0, 1},
+      {kB, plain, ORV_KEY_VALUE(horn, HornOn), 0, 1},
+  };
+  orvtest::CheckKeyTable(
+      rows,
+      [](const KeyRow& r) {
+        Bogies[1].Direction = 1;
+        Chs7ControllerHandle = 0;
+        Chs7RunDown = 0;
+        P() = (r.key == kA || r.key == kD) && r.mods != orvtest::kPlain ? 20.0f : 0.0f;
+      },
+      [] { Ticks(1); });
 }
 
 }  // namespace

@@ -422,5 +422,53 @@ TEST_F(Chs7Steps, HintLineLastApplicableRuleWins) {
   EXPECT_EQ(HintLine.Get(), "E160");
 }
 
+// The order of the equipment step: the breaker and the traction permission read the controller as
+// it stood before the controller moves, and the run-down (key T) comes after the controller. Each
+// case would end elsewhere with two of these steps swapped.
+TEST_F(Chs7Steps, StepOrderBreakerAndTractionBeforeTheControllerAndRunDownAfterIt) {
+  // The fast handle from 0 with the breaker switch at close: the breaker closes (p was 0) and the
+  // traction stays off this pass although p has left 0.
+  Chs7BreakerClosed = Chs7BreakerClosed2 = 0;
+  Chs7BreakerSwitch = 2;
+  Chs7ControllerHandle = 2;
+  P() = 0.0f;
+  Equipment();
+  EXPECT_EQ(P(), 0.25f);
+  EXPECT_EQ(Chs7BreakerClosed, 1);
+  EXPECT_EQ(Bogies[1].TractionEnabled, 0);
+  Equipment();
+  EXPECT_EQ(Bogies[1].TractionEnabled, 1);
+
+  // A run-down under way when the EPK key goes off a quarter above 20: the key's run-down lands on
+  // 20 first and the run-down step then ends there; run-down first would fall to 19.75 and run on.
+  Chs7ControllerHandle = 0;
+  Chs7RunDown = 2;
+  SetControl(Chs7EpkKeyId, 0);
+  P() = 20.25f;
+  Equipment();
+  EXPECT_EQ(P(), 20.0f);
+  EXPECT_EQ(Chs7RunDown, 0);
+}
+
+// The key "/" (0xBF) held releases the locomotive's electro-pneumatic brake: its distributor then
+// sees the brake's power off whatever the switch. Another key leaves it braking.
+TEST_F(Chs7Steps, TheSlashKeyReleasesTheLocomotivesElectroPneumaticBrake) {
+  struct Case {
+    int key;
+    std::int8_t mode;  // the distributor's electro-pneumatic mode: 1 release, 3 brake
+  };
+  for (const Case& c : {Case{0, 3}, Case{0xBF, 1}, Case{0xBE, 3}, Case{0xDC, 3}}) {
+    EptPower = 1;
+    BrakeValveCode = ValveService;
+    LocoSections[1].Brake.EptMode = 0;
+    Release();
+    if (c.key != 0) Hold({c.key});
+    Chs7StepPneumatics();
+    EXPECT_EQ(EptCommand, 2) << c.key;
+    EXPECT_EQ(LocoSections[1].Brake.EptMode, c.mode) << c.key;
+    Release();
+  }
+}
+
 }  // namespace
 }  // namespace chs7test

@@ -28,6 +28,7 @@
 #include "sim/world/cab_parts.h"
 #include "sim/world/klub_display.h"
 #include "tests/locos/chs8/chs8_load_fixture.h"
+#include "tests/locos/shared/chs4_family_keys.h"
 #include "tests/locos/shared/held_keys.h"
 
 namespace orvtest::chs8 {
@@ -856,6 +857,18 @@ TEST_F(Chs8Cab, SectionsDrawTheirRunningGear) {
     EXPECT_EQ(CallsOf([] { Chs8DrawSection(3); }), expected);
   }
   LocoSections[2].PantographSymbols[0].Raised = 0;
+}
+
+// Every key of the unit's own input, one tick each: the controller 340211 with the reverser 34031
+// (its latch element 34031 fed) and the buttons 3441 and 3461, the switch 3241 on "," and ".", and
+// the controls 4141 and 4151 that keys 5 and F hold at 0.
+TEST_F(Chs8Cab, KeyTable) {
+  constexpr int kF = 0x46, kS = 0x53, kFive = 0x35;
+  std::vector<orvtest::KeyRow> rows = orvtest::ControllerKeyRows<340211, 34031, 3441, 3461>();
+  for (const auto& more : {orvtest::CommaPeriodKeyRows<3241>(), orvtest::SpringReturnKeyRows<4141, kFive>(kS),
+                           orvtest::SpringReturnKeyRows<4151, kF>(kS)})
+    rows.insert(rows.end(), more.begin(), more.end());
+  orvtest::CheckControllerKeyTable(rows, &Chs8HandleInput, 340211, 34031, 34031);
 }
 
 }  // namespace

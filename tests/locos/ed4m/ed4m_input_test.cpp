@@ -157,5 +157,12 @@ TEST_F(Ed4m, HeadlightsFollowTheirControl) {
   EXPECT_EQ(HeadlightSwitch, 0.0) << "the unit's keys leave the headlights to the control";
 }
 
+// Every key the unit reads itself, one tick with the repeat delay run out: the key (and Shift),
+// what it moves, and where from and to. (The EPK key and the headlight switch are cab controls.)
+TEST_F(Ed4m, KeyTable) {
+  CheckEmuKeyTable<Ed4mController>(
+      EmuKeyRows<Ed4mController, Ed4mMainSwitch, Ed4mPantographUp, Ed4mInstrumentLight, 5>(), [] { Ticks(1); });
+}
+
 }  // namespace
 }  // namespace ed4mtest

@@ -227,5 +227,27 @@ TEST_F(Ed4m, TheMotorSoundFollowsTheFirstWheelsetsForceOnceASecond) {
   EXPECT_FALSE(sound_.Slots[19].Playing);
 }
 
+// The controller's EPT command overrides the brake valve's before the head car's distributor
+// reads it, and gauge 3's volume copies the head car's cylinder after the distributor has
+// worked: in release with the controller at -4 the cylinder fills, and volume 17 shows its
+// pressure of the same call.
+TEST_F(Ed4m, StepOrderTheControllersCommandBeforeTheDistributorTheGaugeAfterIt) {
+  Powered();
+  BrakeValveCode = ValveRelease;
+  EptPower = 1;
+  Ed4mController = -4;
+  TWagon& head = LocoSections[1].Brake;
+  head.BrakePipe.Pressure = 5.0f;
+  head.AuxReservoir.Pressure = 5.0f;
+  head.BrakeCylinder.Pressure = 0.0f;
+  Air(8).Pressure = 8.0f;
+  Air(17).Pressure = 0.0f;
+  for (int i = 0; i < 40; ++i) {
+    Ed4mStepPneumatics();
+    ASSERT_EQ(Air(17).Pressure, head.BrakeCylinder.Pressure) << "call " << i;
+  }
+  EXPECT_GT(head.BrakeCylinder.Pressure, 0.5f) << "the distributor braked on the controller's command";
+}
+
 }  // namespace
 }  // namespace ed4mtest

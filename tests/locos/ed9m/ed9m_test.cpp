@@ -250,6 +250,16 @@ TEST_F(Ed9m, PantographsOnItsMotorCars) {
   EXPECT_EQ(up, 2);
 }
 
+// Every key the unit reads itself, one tick with the repeat delay run out: the multiple unit's
+// keys with the controller's top at 2, and the headlights by Shift+H and H.
+TEST_F(Ed9m, KeyTable) {
+  auto rows = EmuKeyRows<Ed9mController, Ed9mMainSwitch, Ed9mPantographUp, Ed9mInstrumentLight, 2>();
+  rows.push_back({kH, orvtest::kWithShift, ORV_KEY_VALUE(headlights, HeadlightSwitch), 0, 0.25});
+  rows.push_back({kH, orvtest::kWithShift, ORV_KEY_VALUE(headlights, HeadlightSwitch), 0.25, 0.25});
+  rows.push_back({kH, orvtest::kPlain, ORV_KEY_VALUE(headlights, HeadlightSwitch), 0.25, 0});
+  CheckEmuKeyTable<Ed9mController>(rows, [] { Ticks(1); });
+}
+
 TEST(Ed9mUnit, TheRowHasEveryRoleButMakeReady) {
   const TLocoUnit* u = FindLocoUnit(Ed9mTypeCode);
   ASSERT_NE(u, nullptr);

@@ -56,8 +56,9 @@ orvbench::BenchOptions Ep1mRun(bool novice) {
   return o;
 }
 
-// The keys of the start in the order the hint line asks for them (asserted for a novice).
-void PrepareToDrive(orvbench::UnitBench& bench, bool novice) {
+// The keys of the start in the order the hint line asks for them (asserted for a novice); Q
+// brings the speed setting to `setting`.
+void PrepareToDrive(orvbench::UnitBench& bench, bool novice, int setting = 50) {
   const auto hint = [&](int entry, const std::string& keys) {
     if (novice) ExpectHint(bench, entry, keys);
   };
@@ -86,11 +87,11 @@ void PrepareToDrive(orvbench::UnitBench& bench, bool novice) {
   EXPECT_EQ(Ep1mReverser, 1);
   electrictest::ReleaseIndependentBrake(bench, novice);
   hint(187, " Q");
-  for (int i = 0; i < 40 && Ep1mSpeedSetting < 50; ++i) {
+  for (int i = 0; i < 80 && Ep1mSpeedSetting < setting; ++i) {
     bench.PressKeys("Q", 0.025);
     bench.RunFor(0.1);
   }
-  EXPECT_EQ(Ep1mSpeedSetting, 50);
+  EXPECT_EQ(Ep1mSpeedSetting, setting);
   electrictest::ExpectStartDone(bench, novice);
   EXPECT_EQ(Bogies[1].TractionEnabled, 1);
   EXPECT_TRUE(bench.RunUntil([] { return LocoSections[1].Brake.BrakePipe.Pressure >= 4.8f; }, 60))
@@ -170,5 +171,66 @@ TEST(Ep1mDrive, ColdStartClosesTheVentCockOpensTheEndCockReleasesTheHandbrakeAnd
   DriveAndStop(bench);
   EXPECT_TRUE(bench.Breaches().empty());
 }
+
+// The automatic speed control on the bench: the setting brought up by Q, the handle held to 36
+// (a setpoint of 1200 A), the train of `cars` on a level, rising or falling line, two minutes from
+// the first A. The control cannot brake: past the setting it only takes the current off, and that
+// lags (each pass moves it by a fortieth of 100 / (10 + speed) of the way), so a light train runs
+// on well past the setting. The six motors share one voltage, which each motor's call steps by
+// speed / 20 + 1 toward its own target; wheelsets turning at different speeds thus draw different
+// currents (a slipping bogie draws less, the others more). Each row keeps the highest speed, the
+// highest motor current and whether the main switch opened (above 1500 A), as the control gives
+// them.
+struct RegulatorCase {
+  int setting, cars;
+  double gradePerMille;
+  double highest;  // km/h
+  float peak;      // A
+  bool trips;
+};
+
+class Ep1mRegulator : public testing::TestWithParam<RegulatorCase> {};
+
+TEST_P(Ep1mRegulator, TheAutomaticControlOverTrainsAndGrades) {
+  const RegulatorCase c = GetParam();
+  orvbench::BenchOptions o = Ep1mRun(true);
+  o.Line = {.Kind = c.gradePerMille == 0 ? orvbench::LineKind::Level : orvbench::LineKind::Graded,
+            .GradePerMille = c.gradePerMille};
+  o.Train = {.Cars = c.cars};
+  o.Settings = {{"LocNum", "001"}};
+  o.Invariants.Custom.clear();  // the rows say what the control does
+  orvbench::UnitBench bench(o);
+  ASSERT_TRUE(bench.Start()) << bench.Error();
+  Press(bench, "'");
+  PrepareToDrive(bench, true, c.setting);
+  if (testing::Test::HasFatalFailure()) return;
+
+  const int a = orvbench::KeyCode("A");
+  bench.KeyDown(a);
+  EXPECT_TRUE(bench.RunUntil([] { return Ep1mControllerPos == 36.0f; }, 10));
+  bench.KeyUp(a);
+  double highest = 0;
+  float peak = 0;
+  bool tripped = false;
+  bench.RunUntil(
+      [&] {
+        highest = std::max(highest, bench.SpeedKmh());
+        for (int k = 1; k <= WheelsetCount; ++k)
+          peak = std::max(peak, Wheelsets[static_cast<std::size_t>(k)].MotorCurrent);
+        tripped = tripped || Ep1mMainSwitch == 0;
+        return false;
+      },
+      120);
+  EXPECT_NEAR(highest, c.highest, 1.0);
+  EXPECT_NEAR(peak, c.peak, 25.0f);
+  EXPECT_EQ(tripped, c.trips);
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsMassesGrades, Ep1mRegulator,
+                         testing::Values(RegulatorCase{52, 5, 0, 63.8, 1251, false},   // runs on to 64, back to 53.5
+                                         RegulatorCase{52, 15, 0, 52.0, 1285, false},  // holds 52
+                                         RegulatorCase{52, 5, -6, 74.8, 1251, false},  // runs away downhill
+                                         RegulatorCase{52, 15, 6, 49.9, 1304, false},  // 49.9 uphill
+                                         RegulatorCase{80, 10, 0, 81.2, 1222, false}));
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/locos/ep1m/ep1m_fixture.h"
+#include "tests/locos/shared/key_table.h"
 
 namespace ep1mtest {
 namespace {
@@ -254,6 +255,76 @@ TEST_F(Ep1m, APendingClickPlaysTheSwitchSound) {
   Ticks(1);
   EXPECT_EQ(MouseOverControl, 0);
   EXPECT_EQ(sound_.Slots[29].Plays, before + 1);
+}
+
+// Every key the unit reads itself, one tick from a given state with the repeat delay run out: the
+// key and its modifiers, what it moves, and where from and to. The reverser is forward, the handle
+// at 0 and the display on. (The registered controls' keys belong to the shared control handling.)
+TEST_F(Ep1m, KeyTable) {
+  constexpr int kB = 0x42, kV = 0x56, kX = 0x58;
+  using orvtest::KeyRow;
+  constexpr unsigned plain = orvtest::kPlain, shift = orvtest::kWithShift, ctrl = orvtest::kWithCtrl;
+  const KeyRow rows[] = {
+      {kW, plain, ORV_KEY_VALUE(reverser, Ep1mReverser), 0, 1},
+      {kW, plain, ORV_KEY_VALUE(reverser, Ep1mReverser), 1, 1},
+      {kS, plain, ORV_KEY_VALUE(reverser, Ep1mReverser), 0, -1},
+      {kS, plain, ORV_KEY_VALUE(reverser, Ep1mReverser), -1, -1},
+      {kQ, plain, ORV_KEY_VALUE(speed setting, Ep1mSpeedSetting), 50, 52},
+      {kQ, plain, ORV_KEY_VALUE(speed setting, Ep1mSpeedSetting), 158, 160},
+      {kQ, plain, ORV_KEY_VALUE(speed setting, Ep1mSpeedSetting), 160, 160},
+      {kQ, shift, ORV_KEY_VALUE(speed setting, Ep1mSpeedSetting), 50, 52},
+      {kE, plain, ORV_KEY_VALUE(speed setting, Ep1mSpeedSetting), 50, 48},
+      {kE, plain, ORV_KEY_VALUE(speed setting, Ep1mSpeedSetting), 0, 0},
+      {kA, plain, ORV_KEY_VALUE(handle, Ep1mControllerPos), 0, 4},
+      {kA, plain, ORV_KEY_VALUE(handle, Ep1mControllerPos), -4, 0},
+      {kA, plain, ORV_KEY_VALUE(handle, Ep1mControllerPos), 4, 5},
+      {kA, plain, ORV_KEY_VALUE(handle, Ep1mControllerPos), -8, -7},
+      {kA, plain, ORV_KEY_VALUE(handle, Ep1mControllerPos), 36, 36},
+      {kD, plain, ORV_KEY_VALUE(handle, Ep1mControllerPos), 0, -4},
+      {kD, plain, ORV_KEY_VALUE(handle, Ep1mControllerPos), 4, 0},
+      {kD, plain, ORV_KEY_VALUE(handle, Ep1mControllerPos), -4, -5},
+      {kD, plain, ORV_KEY_VALUE(handle, Ep1mControllerPos), 8, 7},
+      {kD, plain, ORV_KEY_VALUE(handle, Ep1mControllerPos), -36, -36},
+      {kA, shift, ORV_KEY_VALUE(handle, Ep1mControllerPos), 4, 5},
+      {kA, shift, ORV_KEY_VALUE(handle, Ep1mControllerPos), -8, -7},
+      {kA, shift, ORV_KEY_VALUE(handle, Ep1mControllerPos), 0, 0},
+      {kA, shift, ORV_KEY_VALUE(handle, Ep1mControllerPos), 36, 36},
+      {kD, shift, ORV_KEY_VALUE(handle, Ep1mControllerPos), -4, -5},
+      {kD, shift, ORV_KEY_VALUE(handle, Ep1mControllerPos), 8, 7},
+      {kD, shift, ORV_KEY_VALUE(handle, Ep1mControllerPos), 0, 0},
+      {kD, shift, ORV_KEY_VALUE(handle, Ep1mControllerPos), -36, -36},
+      {kD, ctrl, ORV_KEY_VALUE(handle, Ep1mControllerPos), 20, 0},
+      {kD, ctrl, ORV_KEY_VALUE(handle, Ep1mControllerPos), -20, 0},
+      {kPlus, plain, ORV_KEY_VALUE(field step, LocoSections[1].FieldWeakeningStep), 0, 1},
+      {kPlus, plain, ORV_KEY_VALUE(field step, LocoSections[1].FieldWeakeningStep), 3, 3},
+      {kMinus, plain, ORV_KEY_VALUE(field step, LocoSections[1].FieldWeakeningStep), 1, 0},
+      {kMinus, plain, ORV_KEY_VALUE(field step, LocoSections[1].FieldWeakeningStep), 0, 0},
+      {kV, shift, ORV_KEY_VALUE(EPT power, EptPower), 0, 1},
+      {kV, plain, ORV_KEY_VALUE(EPT power, EptPower), 1, 0},
+      {kH, shift, ORV_KEY_VALUE(headlights, HeadlightSwitch), 0, 0.25},
+      {kH, shift, ORV_KEY_VALUE(headlights, HeadlightSwitch), 0.25, 0.5},
+      {kH, shift, ORV_KEY_VALUE(headlights, HeadlightSwitch), 0.5, 0.5},
+      {kH, plain, ORV_KEY_VALUE(headlights, HeadlightSwitch), 0.25, 0},
+      {kX, plain, ORV_KEY_VALUE(sand, LocoSections[1].Sanding), 0, 1},
+      {kSpace, plain, ORV_KEY_VALUE(whistle, WhistleOn), 0, 1},
+      {kB, plain, ORV_KEY_VALUE(horn, HornOn), 0, 1},
+      {'1', plain, ORV_KEY_VALUE(page, Ep1mDisplayPage), 4, 1},
+      {'4', plain, ORV_KEY_VALUE(page, Ep1mDisplayPage), 1, 4},
+      {'5', plain, ORV_KEY_VALUE(page, Ep1mDisplayPage), 1, 5},
+      {'6', shift, ORV_KEY_VALUE(page, Ep1mDisplayPage), 1, 6},
+      {'7', plain, ORV_KEY_VALUE(page, Ep1mDisplayPage), 1, 7},
+      {'3', plain, ORV_KEY_VALUE(page, Ep1mDisplayPage), 7, 3},
+      {'3', plain, ORV_KEY_VALUE(page, Ep1mDisplayPage), 1, 1},
+      {'2', plain, ORV_KEY_VALUE(page, Ep1mDisplayPage), 1, 1},
+  };
+  orvtest::CheckKeyTable(
+      rows,
+      [](const KeyRow&) {
+        Ep1mReverser = 1;
+        Ep1mControllerPos = 0.0f;
+        SetControl(Ep1mDisplayPowerId, 1);
+      },
+      [] { Ticks(1); });
 }
 
 }  // namespace

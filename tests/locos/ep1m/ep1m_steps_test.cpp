@@ -299,5 +299,30 @@ TEST_F(Ep1mSteps, TheHintLineNamesTheLastMissingStep) {
   }
 }
 
+// The order of the equipment step: the traction model and the machine sounds come before the main
+// switch and the line voltage, so they read the line of the pass before. The pass that closes the
+// main switch raises the line but permits no traction and starts no transformer yet; the next does.
+TEST_F(Ep1mSteps, StepOrderTractionAndSoundsReadTheLineOfThePassBefore) {
+  Ep1mMainSwitch = 0;
+  LocoSections[1].LineVoltage = 0.0f;
+  SetControl(Ep1mMainSwitchOnId, 1);
+  Ep1mControllerPos = 0.0f;
+  Equipment();
+  EXPECT_EQ(Ep1mMainSwitch, 1);
+  EXPECT_FLOAT_EQ(LocoSections[1].LineVoltage, 25.0f);
+  EXPECT_EQ(Bogies[1].TractionEnabled, 0);
+  EXPECT_FALSE(sound_.Slots[23].Playing) << "the transformer";
+  Equipment();
+  EXPECT_EQ(Bogies[1].TractionEnabled, 1);
+  EXPECT_TRUE(sound_.Slots[23].Playing);
+  // Opened by its control, the line falls in the same pass; traction goes one pass later.
+  SetControl(Ep1mMainSwitchControlId, 0);
+  Equipment();
+  EXPECT_FLOAT_EQ(LocoSections[1].LineVoltage, 0.0f);
+  EXPECT_EQ(Bogies[1].TractionEnabled, 1);
+  Equipment();
+  EXPECT_EQ(Bogies[1].TractionEnabled, 0);
+}
+
 }  // namespace
 }  // namespace ep1mtest

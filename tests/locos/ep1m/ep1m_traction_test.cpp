@@ -3,6 +3,8 @@
 // permission, shared motor voltage and line-voltage drop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "sim/core/Train_Phisic.h"
@@ -203,6 +205,90 @@ TEST_F(Ep1mTraction, TheStepPermitsTractionSharesTheVoltageAndDropsTheLine) {
   W(1).WheelSpeedKmh = 50;
   Ep1mStepTraction();
   EXPECT_LT(Ep1mTractionPower, 0.0f);
+}
+
+// The automatic speed control worked by hand, pass by pass: the six motors share one voltage U,
+// which each motor's call raises or lowers by speed / 20 + 1 as its target current J lies below or
+// above the target T = (setting - |v|) x 100 (at most the setpoint); each current lags toward its
+// J at 100 / (10 + speed) per second, a fortieth of it per call; the excitation follows the
+// current times the field coefficient. The state is kept in single precision as the wheelset
+// records keep it.
+struct AutoControlModel {
+  std::array<float, 7> i{}, phi{}, c{}, force{};
+  float u = 0;
+
+  void Pass(const std::array<float, 7>& v, float speedKmh, float k, float vs, float s) {
+    for (int n = 1; n <= 6; ++n) {
+      const double speed = std::fabs(v[n]);
+      const double t = std::clamp((vs - speed) * 100.0, 0.0, static_cast<double>(s));
+      c[n] = static_cast<float>(Flux(phi[n]));
+      const double j = std::clamp((u - speed * c[n]) / (0.0069 * k + 0.0231), 0.0, 2000.0);
+      if (j < t) u = static_cast<float>(u + (speedKmh / 20.0 + 1.0));
+      if (j > t) u = static_cast<float>(u - (speedKmh / 20.0 + 1.0));
+      u = std::clamp(u, 0.0f, 1200.0f);
+      const double d = j - i[n];
+      if (std::fabs(d) > 0) {
+        i[n] = static_cast<float>(i[n] + d * (100.0 / (10.0 + speedKmh)) / 40.0);
+        if (std::fabs(j - i[n]) > std::fabs(d)) i[n] = static_cast<float>(j);
+      }
+      phi[n] = static_cast<float>(i[n] * k);
+      const double losses = speed < 1.0
+                                ? 0.0
+                                : 1.18 * (89.55 * speed + 40.13 * c[n] * c[n] * std::pow(0.01779 * speed, 1.5) *
+                                                              (17.95e-8 * i[n] * i[n] - 7125e-8 * i[n] + 1.224));
+      const double sign = v[n] / std::fabs(v[n] + 0.001);
+      force[n] = static_cast<float>(3.6 * c[n] * i[n] / 1000.0 - sign * losses * 0.001 / (std::fabs(v[n] / 3.6) + 0.1));
+    }
+  }
+};
+
+// The unit's step against the control worked by hand over settings, speeds, setpoints, field steps
+// and one wheelset running faster than the others, pass by pass from a stand-still motor. The
+// motors share the voltage, so a wheelset a little faster than the rest holds the voltage up
+// while the others draw far more than the target.
+TEST_F(Ep1mTraction, TheAutomaticControlFollowsTheControlWorkedByHand) {
+  struct Case {
+    float vs, v, s, field;
+    float faster;  // how much faster wheelset 1 runs, km/h
+    int passes;
+  };
+  const Case cases[] = {
+      {52, 0, 1200, 0, 0, 60},  {52, 30, 1200, 0, 0, 80}, {52, 45, 1200, 0, 0, 80}, {52, 51, 1200, 0, 0, 60},
+      {52, 56, 1200, 0, 0, 40}, {52, 40, 600, 0, 0, 60},  {80, 60, 1200, 2, 0, 80}, {52, 40, 1200, 3, 0, 60},
+      {52, 40, 1200, 0, 1, 80}, {52, 20, 1200, 0, 2, 80},
+  };
+  for (const Case& c : cases) {
+    Powered();
+    SetControl(Ep1mAutoSpeedControlId, 1);
+    Ep1mSpeedSetting = static_cast<std::int16_t>(c.vs);
+    Ep1mForceSetpoint = c.s;
+    LocoSections[1].FieldWeakeningStep = c.field;
+    Bogies[1].Setpoint = 0;
+    std::array<float, 7> v{};
+    for (int n = 1; n <= 6; ++n) {
+      v[n] = c.v + (n == 1 ? c.faster : 0.0f);
+      W(n).MotorCurrent = W(n).FieldCurrent = W(n).FluxCoefficient = 0;
+      W(n).WheelSpeedKmh = v[n];
+      W(n).WheelSpeed = v[n] / 3.6f;
+    }
+    SpeedKmh = c.v;
+    AutoControlModel model;
+    const float k = Ep1mFieldFactors[static_cast<int>(c.field)];
+    float peak = 0, modelPeak = 0;
+    for (int pass = 1; pass <= c.passes; ++pass) {
+      Ep1mStepTraction();
+      model.Pass(v, c.v, k, c.vs, c.s);
+      ASSERT_NEAR(Bogies[1].Setpoint, model.u, 1e-3) << c.vs << " " << c.v << " pass " << pass;
+      for (int n = 1; n <= 6; ++n) {
+        ASSERT_NEAR(W(n).MotorCurrent, model.i[n], 1e-2 + 1e-5 * model.i[n])
+            << c.vs << " " << c.v << " field " << c.field << " wheelset " << n << " pass " << pass;
+        ASSERT_NEAR(W(n).TractionForce, model.force[n], 1e-4 + 1e-5 * std::fabs(model.force[n])) << n;
+        peak = std::max(peak, W(n).MotorCurrent);
+        modelPeak = std::max(modelPeak, model.i[n]);
+      }
+    }
+    EXPECT_NEAR(peak, modelPeak, 0.1f);
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/main/receiver_link.h"
 #include "tests/locos/es5k/es5k_fixture.h"
+#include "tests/locos/shared/key_table.h"
 #include "tests/sound/fake_sound_sink.h"
 
 namespace es5ktest {
@@ -465,6 +466,73 @@ TEST_F(Es5kReceiver, ClockFieldAndTheStatusText) {
   EXPECT_EQ(values[36], "2");   // regeneration
   EXPECT_EQ(values[37], "512");
   EXPECT_EQ(values[38], "2");
+}
+
+// Every key of the unit's own input, one tick each from the reverser forward, the controller at
+// 0 and the display powered on page 1 (page 5 for the sub-page key): the key and its modifiers,
+// what it moves, and where from and to. The repeat delay is run out unless the row names one.
+TEST_F(Es5kInput, KeyTable) {
+  constexpr int kE = 0x45, kPlus = 0xBB, kMinus = 0xBD;
+  using orvtest::KeyRow;
+  constexpr unsigned plain = orvtest::kPlain, shift = orvtest::kWithShift, ctrl = orvtest::kWithCtrl;
+  const KeyRow rows[] = {
+      {'1', plain, ORV_KEY_VALUE(page, Es5kDisplayPage), 4, 1},
+      {'3', plain, ORV_KEY_VALUE(page, Es5kDisplayPage), 7, 3},
+      {'3', plain, ORV_KEY_VALUE(page, Es5kDisplayPage), 1, 1},
+      {'4', plain, ORV_KEY_VALUE(page, Es5kDisplayPage), 1, 4},
+      {'5', plain, ORV_KEY_VALUE(page, Es5kDisplayPage), 1, 5},
+      {'6', shift, ORV_KEY_VALUE(page, Es5kDisplayPage), 1, 6},
+      {'7', plain, ORV_KEY_VALUE(page, Es5kDisplayPage), 1, 7},
+      {'2', plain, ORV_KEY_VALUE(sub page, Es5kDisplaySubPage), 1, 2},
+      {'2', plain, ORV_KEY_VALUE(sub page, Es5kDisplaySubPage), 2, 1},
+      {'2', plain, ORV_KEY_VALUE(sub page, Es5kDisplaySubPage), 1, 1, 2},
+      {kW, plain, ORV_KEY_VALUE(reverser, Es5kReverser), 0, 1},
+      {kW, plain, ORV_KEY_VALUE(reverser, Es5kReverser), 1, 1},
+      {kS, plain, ORV_KEY_VALUE(reverser, Es5kReverser), 0, -1},
+      {kS, plain, ORV_KEY_VALUE(reverser, Es5kReverser), -1, -1},
+      {kQ, plain, ORV_KEY_VALUE(speed setting, Es5kSpeedSetting), 50, 52},
+      {kQ, plain, ORV_KEY_VALUE(speed setting, Es5kSpeedSetting), 138, 140},
+      {kQ, plain, ORV_KEY_VALUE(speed setting, Es5kSpeedSetting), 140, 140},
+      {kQ, plain, ORV_KEY_VALUE(speed setting, Es5kSpeedSetting), 50, 50, 4},
+      {kQ, shift, ORV_KEY_VALUE(speed setting, Es5kSpeedSetting), 50, 52, 4},
+      {kE, plain, ORV_KEY_VALUE(speed setting, Es5kSpeedSetting), 50, 48},
+      {kE, plain, ORV_KEY_VALUE(speed setting, Es5kSpeedSetting), 0, 0},
+      {kE, shift, ORV_KEY_VALUE(speed setting, Es5kSpeedSetting), 50, 48, 4},
+      {kA, plain, ORV_KEY_VALUE(controller, Es5kControllerPosition), 0, 4},
+      {kA, plain, ORV_KEY_VALUE(controller, Es5kControllerPosition), -4, 0},
+      {kA, plain, ORV_KEY_VALUE(controller, Es5kControllerPosition), 4, 4.5},
+      {kA, plain, ORV_KEY_VALUE(controller, Es5kControllerPosition), -8, -7.5},
+      {kA, plain, ORV_KEY_VALUE(controller, Es5kControllerPosition), 36, 36},
+      {kD, plain, ORV_KEY_VALUE(controller, Es5kControllerPosition), 0, -4},
+      {kD, plain, ORV_KEY_VALUE(controller, Es5kControllerPosition), 4, 0},
+      {kD, plain, ORV_KEY_VALUE(controller, Es5kControllerPosition), -4, -4.5},
+      {kD, plain, ORV_KEY_VALUE(controller, Es5kControllerPosition), 8, 7.5},
+      {kD, plain, ORV_KEY_VALUE(controller, Es5kControllerPosition), -36, -36},
+      {kA, shift, ORV_KEY_VALUE(controller, Es5kControllerPosition), 5, 5.5},
+      {kA, shift, ORV_KEY_VALUE(controller, Es5kControllerPosition), 4, 4},
+      {kA, shift, ORV_KEY_VALUE(controller, Es5kControllerPosition), -8, -7.5},
+      {kA, shift, ORV_KEY_VALUE(controller, Es5kControllerPosition), 0, 0},
+      {kD, shift, ORV_KEY_VALUE(controller, Es5kControllerPosition), -4, -4.5},
+      {kD, shift, ORV_KEY_VALUE(controller, Es5kControllerPosition), 5, 4.5},
+      {kD, shift, ORV_KEY_VALUE(controller, Es5kControllerPosition), 4, 4},
+      {kD, shift, ORV_KEY_VALUE(controller, Es5kControllerPosition), -36, -36},
+      {kD, ctrl, ORV_KEY_VALUE(controller, Es5kControllerPosition), 20, 0},
+      {kPlus, plain, ORV_KEY_VALUE(field step, LocoSections[1].FieldWeakeningStep), 0, 1},
+      {kPlus, plain, ORV_KEY_VALUE(field step, LocoSections[1].FieldWeakeningStep), 3, 3},
+      {kMinus, plain, ORV_KEY_VALUE(field step, LocoSections[1].FieldWeakeningStep), 1, 0},
+      {kMinus, plain, ORV_KEY_VALUE(field step, LocoSections[1].FieldWeakeningStep), 0, 0},
+  };
+  Vx.IsKeyPressed = &orvtest::KeyHeld;
+  orvtest::CheckKeyTable(
+      rows,
+      [](const KeyRow& r) {
+        Es5kReverser = 1;
+        Es5kControllerPosition = 0;
+        Es5kDisplayPage = r.key == '2' ? 5 : 1;
+        SchemeSettled = 1;
+        ElementById(151101).Potential = 1;  // the display powered
+      },
+      [] { Tick(); });
 }
 
 }  // namespace

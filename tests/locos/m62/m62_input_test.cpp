@@ -8,6 +8,7 @@
 
 #include "sim/core/LptDevice.h"
 #include "tests/locos/m62/m62_fixture.h"
+#include "tests/locos/shared/key_table.h"
 
 namespace m62test {
 namespace {
@@ -87,6 +88,43 @@ TEST_F(M62, ExhaustSmokeFollowsTheDiesel) {
 }
 
 // A port that takes every write and reads all status lines open.
+// Every key of the keyboard branch, one tick from a given state: the key (and Shift), what it
+// moves, and where from and to. The repeat delay is run out unless the row names one: Q and E
+// step whatever the delay. The reverser is forward and the controller at 0 unless the row moves
+// them. (The cab's switches and buttons are cab controls of the shared handling.)
+TEST_F(M62, KeyTable) {
+  using orvtest::KeyRow;
+  constexpr unsigned plain = orvtest::kPlain, shift = orvtest::kWithShift;
+  const KeyRow rows[] = {
+      {kH, shift, ORV_KEY_VALUE(headlights, HeadlightSwitch), 0, 0.25},
+      {kH, shift, ORV_KEY_VALUE(headlights, HeadlightSwitch), 0.25, 0.25},
+      {kH, plain, ORV_KEY_VALUE(headlights, HeadlightSwitch), 0.25, 0},
+      {kW, plain, ORV_KEY_VALUE(reverser, Bogies[1].Direction), 0, 1},
+      {kW, plain, ORV_KEY_VALUE(reverser, Bogies[1].Direction), 1, 1},
+      {kS, plain, ORV_KEY_VALUE(reverser, Bogies[1].Direction), 1, 0},
+      {kS, plain, ORV_KEY_VALUE(reverser, Bogies[1].Direction), 0, -1},
+      {kS, plain, ORV_KEY_VALUE(reverser, Bogies[1].Direction), -1, -1},
+      {kA, plain, ORV_KEY_VALUE(controller, LocoSections[1].ControllerPosition), 0, 1},
+      {kA, plain, ORV_KEY_VALUE(controller, LocoSections[1].ControllerPosition), 14, 15},
+      {kA, plain, ORV_KEY_VALUE(controller, LocoSections[1].ControllerPosition), 15, 15},
+      {kA, plain, ORV_KEY_VALUE(controller, LocoSections[1].ControllerPosition), 5, 5, 5},
+      {kQ, plain, ORV_KEY_VALUE(controller, LocoSections[1].ControllerPosition), 5, 6, 10},
+      {kQ, plain, ORV_KEY_VALUE(controller, LocoSections[1].ControllerPosition), 15, 15},
+      {kD, plain, ORV_KEY_VALUE(controller, LocoSections[1].ControllerPosition), 1, 0},
+      {kD, plain, ORV_KEY_VALUE(controller, LocoSections[1].ControllerPosition), 0, 0},
+      {kD, plain, ORV_KEY_VALUE(controller, LocoSections[1].ControllerPosition), 5, 5, 5},
+      {kE, plain, ORV_KEY_VALUE(controller, LocoSections[1].ControllerPosition), 5, 4, 10},
+      {kE, plain, ORV_KEY_VALUE(controller, LocoSections[1].ControllerPosition), 0, 0},
+  };
+  orvtest::CheckKeyTable(
+      rows,
+      [](const KeyRow&) {
+        Bogies[1].Direction = 1;
+        LocoSections[1].ControllerPosition = 0.0f;
+      },
+      [] { InputTick(); });
+}
+
 class FakeDeskPort final : public LptBackend {
  public:
   bool ReadPairs(TLptPair* pairs, int count) override {

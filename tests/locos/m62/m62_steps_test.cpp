@@ -271,5 +271,27 @@ TEST_F(M62, HintLineFollowsTheStartSequence) {
   EXPECT_EQ(HintLine.Get(), "E160");
 }
 
+// The once-a-second step starts the diesel before it runs up (0.4 after the starting second),
+// and stops it before the traction contactors read the level: the fuel pump switched off under
+// a running diesel with both switches on opens the contactors in the same call.
+TEST_F(M62, StepOrderTheStartBeforeTheRunUpTheStopBeforeTheContactors) {
+  SetControl(FuelPumpSwitchId, 1);
+  Equipment(100);
+  SetControl(DieselStartButtonId, 1);
+  M62StepEverySecond();
+  EXPECT_FLOAT_EQ(Level(), 0.4f);
+
+  SetControl(DieselStartButtonId, 0);
+  M62DieselLevel = 1.0f;
+  SetControl(TractionSwitchId, 1);
+  SetControl(SafetySwitchControlId, 1);
+  M62StepEverySecond();
+  ASSERT_EQ(Wheelsets[1].Id, 1u) << "running with both switches on";
+  SetControl(FuelPumpSwitchId, 0);
+  M62StepEverySecond();
+  EXPECT_EQ(Level(), 0.0f);
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(Wheelsets[static_cast<std::size_t>(k)].Id, 0u) << k;
+}
+
 }  // namespace
 }  // namespace m62test

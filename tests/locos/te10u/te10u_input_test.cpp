@@ -9,6 +9,7 @@
 #include "sim/core/engine_binding.h"
 #include "sim/core/sim_state.h"
 #include "tests/locos/shared/held_keys.h"
+#include "tests/locos/shared/key_table.h"
 #include "tests/locos/te10u/te10u_fixture.h"
 
 namespace te10utest {
@@ -120,6 +121,44 @@ TEST_F(Te10uInput, HeadlightEptAndSand) {
   EXPECT_EQ(LocoSections[1].Sanding, 1);
   Hold({}, 1);
   EXPECT_EQ(LocoSections[1].Sanding, 0);
+}
+
+// Every key the unit reads itself, one tick from a given state: the key and its modifiers, what it
+// moves, and where from and to. The repeat delay is run out unless the row names one: Q and E step
+// once it is below 7. The controller is at notch 0 unless the row moves it. (The keyed switches
+// and buttons are cab controls of the shared handling.)
+TEST_F(Te10uInput, KeyTable) {
+  using orvtest::KeyRow;
+  constexpr unsigned plain = orvtest::kPlain, shift = orvtest::kWithShift, ctrl = orvtest::kWithCtrl;
+  const KeyRow rows[] = {
+      {kH, shift, ORV_KEY_VALUE(headlights, HeadlightSwitch), 0, 0.25},
+      {kH, plain, ORV_KEY_VALUE(headlights, HeadlightSwitch), 0.25, 0},
+      {kW, plain, ORV_KEY_VALUE(reverser, Control(Te10uReverserHandleId).Position), 0, 1},
+      {kW, plain, ORV_KEY_VALUE(reverser, Control(Te10uReverserHandleId).Position), 1, 1},
+      {kS, plain, ORV_KEY_VALUE(reverser, Control(Te10uReverserHandleId).Position), 0, -1},
+      {kS, plain, ORV_KEY_VALUE(reverser, Control(Te10uReverserHandleId).Position), -1, -1},
+      {kA, plain, ORV_KEY_VALUE(notch, Te10uControllerNotch), 0, 1},
+      {kA, plain, ORV_KEY_VALUE(notch, Te10uControllerNotch), 15, 15},
+      {kA, plain, ORV_KEY_VALUE(notch, Te10uControllerNotch), 5, 5, 2},
+      {kQ, plain, ORV_KEY_VALUE(notch, Te10uControllerNotch), 5, 6, 7},
+      {kQ, plain, ORV_KEY_VALUE(notch, Te10uControllerNotch), 5, 5, 8},
+      {kD, plain, ORV_KEY_VALUE(notch, Te10uControllerNotch), 1, 0},
+      {kD, plain, ORV_KEY_VALUE(notch, Te10uControllerNotch), 0, 0},
+      {kD, plain, ORV_KEY_VALUE(notch, Te10uControllerNotch), 5, 5, 2},
+      {kE, plain, ORV_KEY_VALUE(notch, Te10uControllerNotch), 5, 4, 7},
+      {kE, plain, ORV_KEY_VALUE(notch, Te10uControllerNotch), 5, 5, 8},
+      {kD, ctrl, ORV_KEY_VALUE(notch, Te10uControllerNotch), 12, 0},
+      {kD, ctrl, ORV_KEY_VALUE(notch, Te10uControllerNotch), 12, 0, 10},
+      {kV, shift, ORV_KEY_VALUE(EPT power, EptPower), 0, 1},
+      {kV, plain, ORV_KEY_VALUE(EPT power, EptPower), 1, 0},
+      {kX, plain, ORV_KEY_VALUE(sand, LocoSections[1].Sanding), 0, 1},
+  };
+  orvtest::CheckKeyTable(
+      rows, [](const KeyRow&) { Te10uControllerNotch = 0; },
+      [] {
+        if (KeyRepeatDelay > 0) --KeyRepeatDelay;
+        Te10uHandleInput();
+      });
 }
 
 }  // namespace

@@ -342,5 +342,24 @@ TEST_F(Te10uSteps, ColdOilHintAboveNotchFourOnly) {
   BrakeValvePosition = 0;
 }
 
+// The once-a-second step warms the diesels by the fuel rate of the second before, then works
+// out the new rate, then adds the new rate to the meter: from an idle second at 1000 kW the
+// water keeps the outside air's temperature in the first call and the meter holds one new rate.
+TEST_F(Te10uSteps, StepOrderTheTemperaturesBeforeTheFuelRateTheMeterAfterIt) {
+  AmbientTemperature = 20;
+  Te10uWaterTemperature1 = 20.0f;
+  Te10uOilTemperature1 = 20.0f;
+  LocoSections[1].EnergyLastSecond = 0.0f;
+  LocoSections[1].EnergyMeter = 0.0f;
+  Te10uDieselPower1 = 1000.0f;
+  Te10uDiesel1Running = 1.0f;
+  Te10uStepEverySecond();
+  EXPECT_EQ(Te10uWaterTemperature1, 20.0f) << "warmed by the idle second before";
+  EXPECT_NEAR(LocoSections[1].EnergyLastSecond, 0.084407, 1e-6);
+  EXPECT_EQ(LocoSections[1].EnergyMeter, LocoSections[1].EnergyLastSecond);
+  Te10uStepEverySecond();
+  EXPECT_GT(Te10uWaterTemperature1, 20.0f) << "warmed by the burning second";
+}
+
 }  // namespace
 }  // namespace te10utest

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "tests/locos/shared/key_table.h"
 #include "tests/locos/tep70/tep70_fixture.h"
 
 namespace tep70test {
@@ -109,6 +110,43 @@ TEST_F(Tep70, ExhaustSmokeFollowsTheDiesel) {
   Tep70DieselLevel = 0.0f;
   Hold({}, 1);
   EXPECT_EQ(SmokeStartAlpha[1], 0);
+}
+
+// Every key the unit reads itself, one tick from a given state: the key (and Shift), what it
+// moves, and where from and to. The repeat delay is run out unless the row names one: Q and E
+// step once it is below 7. The reverser is forward and the controller at 0 unless the row moves
+// them. (The cab's switches and buttons are cab controls of the shared handling.)
+TEST_F(Tep70, KeyTable) {
+  using orvtest::KeyRow;
+  constexpr unsigned plain = orvtest::kPlain, shift = orvtest::kWithShift;
+  const KeyRow rows[] = {
+      {kH, shift, ORV_KEY_VALUE(headlights, HeadlightSwitch), 0, 0.5},
+      {kH, plain, ORV_KEY_VALUE(headlights, HeadlightSwitch), 0.5, 0},
+      {kW, plain, ORV_KEY_VALUE(reverser, Bogies[1].Direction), 0, 1},
+      {kW, plain, ORV_KEY_VALUE(reverser, Bogies[1].Direction), 1, 1},
+      {kS, plain, ORV_KEY_VALUE(reverser, Bogies[1].Direction), 0, -1},
+      {kS, plain, ORV_KEY_VALUE(reverser, Bogies[1].Direction), -1, -1},
+      {kA, plain, ORV_KEY_VALUE(controller, LocoSections[1].ControllerPosition), 0, 1},
+      {kA, plain, ORV_KEY_VALUE(controller, LocoSections[1].ControllerPosition), 15, 15},
+      {kA, plain, ORV_KEY_VALUE(controller, LocoSections[1].ControllerPosition), 5, 5, 2},
+      {kQ, plain, ORV_KEY_VALUE(controller, LocoSections[1].ControllerPosition), 5, 6, 7},
+      {kQ, plain, ORV_KEY_VALUE(controller, LocoSections[1].ControllerPosition), 5, 5, 8},
+      {kD, plain, ORV_KEY_VALUE(controller, LocoSections[1].ControllerPosition), 1, 0},
+      {kD, plain, ORV_KEY_VALUE(controller, LocoSections[1].ControllerPosition), 0, 0},
+      {kD, plain, ORV_KEY_VALUE(controller, LocoSections[1].ControllerPosition), 5, 5, 2},
+      {kE, plain, ORV_KEY_VALUE(controller, LocoSections[1].ControllerPosition), 5, 4, 7},
+      {kE, plain, ORV_KEY_VALUE(controller, LocoSections[1].ControllerPosition), 5, 5, 8},
+      {kV, shift, ORV_KEY_VALUE(EPT power, EptPower), 0, 1},
+      {kV, plain, ORV_KEY_VALUE(EPT power, EptPower), 1, 0},
+      {kX, plain, ORV_KEY_VALUE(sand, LocoSections[1].Sanding), 0, 1},
+  };
+  orvtest::CheckKeyTable(
+      rows,
+      [](const KeyRow&) {
+        Bogies[1].Direction = 1;
+        LocoSections[1].ControllerPosition = 0.0f;
+      },
+      [] { InputTick(); });
 }
 
 }  // namespace

@@ -293,5 +293,25 @@ TEST_F(Tep70, HintLineAsksForTheStartFirst) {
   EXPECT_EQ(HintLine.Get(), "");
 }
 
+// The once-a-second step starts the diesel before it runs up (0.4 after the starting second),
+// and stops it before the traction contactors read the level: the fuel pump switched off under
+// a running diesel with both switches on opens the contactors in the same call.
+TEST_F(Tep70, StepOrderTheStartBeforeTheRunUpTheStopBeforeTheContactors) {
+  SetControl(FuelPumpSwitchId, 1);
+  Tep70FuelPumpTime = 13.5f;
+  Tep70StepEverySecond();
+  EXPECT_FLOAT_EQ(Level(), 0.4f);
+
+  Tep70DieselLevel = 1.0f;
+  SetControl(TractionSwitchId, 1);
+  SetControl(SafetySwitchControlId, 1);
+  Tep70StepEverySecond();
+  ASSERT_EQ(Wheelsets[1].Id, 1u) << "running with both switches on";
+  SetControl(FuelPumpSwitchId, 0);
+  Tep70StepEverySecond();
+  EXPECT_EQ(Level(), 0.0f);
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(Wheelsets[static_cast<std::size_t>(k)].Id, 0u) << k;
+}
+
 }  // namespace
 }  // namespace tep70test

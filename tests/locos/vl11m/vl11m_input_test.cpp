@@ -2,6 +2,7 @@
 // notches only, the reverser at notch 0, headlights, sanding, whistle and horn, and the click.
 #include <gtest/gtest.h>
 
+#include "tests/locos/shared/key_table.h"
 #include "tests/locos/vl11m/vl11m_fixture.h"
 
 namespace vl11mtest {
@@ -155,6 +156,55 @@ TEST_F(Vl11mInput, APanelControlsClickPlaysInTheNextCall) {
   EXPECT_EQ(MouseOverControl, 0);
   EXPECT_EQ(Clicks(), 1);
   EXPECT_FLOAT_EQ(sound_.Slots[21].Gain, 1.0f);
+}
+
+// Every key the unit reads itself, one tick from a given state with both repeat delays run out:
+// the key (and Shift), what it moves, and where from and to. The controller is at notch 0 without
+// field weakening unless the row moves it; the field rows stand on a running notch. (The panel
+// switches' keys belong to the shared control handling.)
+TEST_F(Vl11mInput, KeyTable) {
+  using orvtest::KeyRow;
+  constexpr unsigned plain = orvtest::kPlain, shift = orvtest::kWithShift;
+  const KeyRow rows[] = {
+      {kA, plain, ORV_KEY_VALUE(controller, Vl11mControllerPos), 0, 1},
+      {kA, plain, ORV_KEY_VALUE(controller, Vl11mControllerPos), 47, 48},
+      {kA, plain, ORV_KEY_VALUE(controller, Vl11mControllerPos), 48, 48},
+      {kD, plain, ORV_KEY_VALUE(controller, Vl11mControllerPos), 1, 0},
+      {kD, plain, ORV_KEY_VALUE(controller, Vl11mControllerPos), 0, 0},
+      {kA, shift, ORV_KEY_VALUE(controller, Vl11mControllerPos), 0, 18},
+      {kA, shift, ORV_KEY_VALUE(controller, Vl11mControllerPos), 18, 18},
+      {kA, shift, ORV_KEY_VALUE(controller, Vl11mControllerPos), 19, 33},
+      {kA, shift, ORV_KEY_VALUE(controller, Vl11mControllerPos), 34, 48},
+      {kD, shift, ORV_KEY_VALUE(controller, Vl11mControllerPos), 48, 33},
+      {kD, shift, ORV_KEY_VALUE(controller, Vl11mControllerPos), 32, 18},
+      {kD, shift, ORV_KEY_VALUE(controller, Vl11mControllerPos), 17, 1},
+      {kD, shift, ORV_KEY_VALUE(controller, Vl11mControllerPos), 0, 1},
+      {kQ, plain, ORV_KEY_VALUE(field, Vl11mFieldStep), 0, -1},
+      {kQ, plain, ORV_KEY_VALUE(field, Vl11mFieldStep), -3, -4},
+      {kQ, plain, ORV_KEY_VALUE(field, Vl11mFieldStep), -4, -4},
+      {kE, plain, ORV_KEY_VALUE(field, Vl11mFieldStep), -1, 0},
+      {kE, plain, ORV_KEY_VALUE(field, Vl11mFieldStep), 0, 0},
+      {kW, plain, ORV_KEY_VALUE(reverser, Vl11mReverser), 0, 1},
+      {kW, plain, ORV_KEY_VALUE(reverser, Vl11mReverser), 1, 1},
+      {kS, plain, ORV_KEY_VALUE(reverser, Vl11mReverser), 0, -1},
+      {kS, plain, ORV_KEY_VALUE(reverser, Vl11mReverser), -1, -1},
+      {kH, shift, ORV_KEY_VALUE(headlights, HeadlightSwitch), 0, 0.5},
+      {kH, shift, ORV_KEY_VALUE(headlights, HeadlightSwitch), 0.5, 1},
+      {kH, shift, ORV_KEY_VALUE(headlights, HeadlightSwitch), 1, 1},
+      {kH, plain, ORV_KEY_VALUE(headlights, HeadlightSwitch), 0.5, 0},
+      {kH, plain, ORV_KEY_VALUE(headlights, HeadlightSwitch), 0, 0},
+      {kX, plain, ORV_KEY_VALUE(sand, LocoSections[1].Sanding), 0, 1},
+      {kSpace, plain, ORV_KEY_VALUE(whistle, WhistleOn), 0, 1},
+      {kB, plain, ORV_KEY_VALUE(horn, HornOn), 0, 1},
+  };
+  orvtest::CheckKeyTable(
+      rows,
+      [](const KeyRow& r) {
+        const bool field = r.key == kQ || r.key == kE;
+        AtNotch(field ? 33 : 0);
+        Vl11mReverser = 0;
+      },
+      [] { Ticks(1); });
 }
 
 }  // namespace

@@ -312,5 +312,30 @@ TEST_F(Vl11mSteps, TheHintLineShowsTheLastRuleThatHolds) {
   EXPECT_EQ(HintLine.Get(), "");
 }
 
+// The order of the equipment step: the overcurrent trip comes after the breaker's closing, so K
+// held cannot hold the breaker in against a current above 900 A; the line voltage comes before the
+// traction permission, which thus reads the line of this pass.
+TEST_F(Vl11mSteps, StepOrderTheTripAfterTheClosingTheLineBeforeThePermission) {
+  Powered();
+  Vl11mMainBreaker = 0;
+  SetControl(Vl11mBreakerOnButtonId, 1);
+  Wheelsets[1].MotorCurrent = 950.0f;
+  Equipment();
+  EXPECT_EQ(Vl11mMainBreaker, 0);
+  EXPECT_FLOAT_EQ(sound_.Slots[20].Gain, 0.3f) << "the trip's sound last";
+
+  Powered();
+  SetControl(Vl11mBreakerOnButtonId, 0);
+  Wheelsets[1].MotorCurrent = 0.0f;
+  SetControl(Vl11mFanSwitchId, 1);
+  SetControl(Vl11mSafetySwitchId, 1);
+  Bogies[1].Direction = 1;
+  LocoSections[1].ControllerPosition = 1.0f;
+  LocoSections[1].Brake.BrakePipe.Pressure = 5.0f;
+  LocoSections[1].LineVoltage = 0.0f;
+  Equipment();
+  EXPECT_EQ(Bogies[1].TractionEnabled, 1);
+}
+
 }  // namespace
 }  // namespace vl11mtest

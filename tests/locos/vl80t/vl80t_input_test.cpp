@@ -10,6 +10,7 @@
 
 #include "sim/core/engine_binding.h"
 #include "sim/main/train_dynamics.h"
+#include "tests/locos/shared/key_table.h"
 #include "tests/locos/vl80t/vl80t_fixture.h"
 
 namespace vl80ttest {
@@ -220,6 +221,35 @@ TEST_F(Vl80tInput, JumpsAndTheirClicks) {
   MouseOverControl = 1;
   Vl80tHandleInput();
   EXPECT_EQ(Sound().Slots[kClickSlot].Plays, plays + 1);
+}
+
+// Every key of the unit's own input, one tick each from the reverser at 1 (forward, full field)
+// and the controller handle at 0 with the counter run out: the key (and Ctrl), what it moves, and
+// where from and to. A W row stands for any tick without A or D: the held positions fall back.
+TEST_F(Vl80tInput, KeyTable) {
+  using orvtest::KeyRow;
+  constexpr unsigned plain = orvtest::kPlain, ctrl = orvtest::kWithCtrl;
+  const KeyRow rows[] = {
+      {kQ, ctrl, ORV_KEY_CONTROL(controller, 1214), 0, 4},   {kE, ctrl, ORV_KEY_CONTROL(controller, 1214), 0, 3},
+      {kA, ctrl, ORV_KEY_CONTROL(controller, 1214), 2, 1},   {kD, ctrl, ORV_KEY_CONTROL(controller, 1214), 3, 0},
+      {kQ, plain, ORV_KEY_CONTROL(controller, 1214), 0, 5},  {kE, plain, ORV_KEY_CONTROL(controller, 1214), 0, 2},
+      {kA, plain, ORV_KEY_CONTROL(controller, 1214), 0, 1},  {kA, plain, ORV_KEY_CONTROL(controller, 1214), 5, 6},
+      {kA, plain, ORV_KEY_CONTROL(controller, 1214), 6, 6},  {kD, plain, ORV_KEY_CONTROL(controller, 1214), 3, 2},
+      {kD, plain, ORV_KEY_CONTROL(controller, 1214), 0, -1}, {kD, plain, ORV_KEY_CONTROL(controller, 1214), -1, -1},
+      {kW, plain, ORV_KEY_CONTROL(controller, 1214), 6, 5},  {kW, plain, ORV_KEY_CONTROL(controller, 1214), -1, 0},
+      {kW, plain, ORV_KEY_CONTROL(reverser, 1212), 0, 1},    {kW, plain, ORV_KEY_CONTROL(reverser, 1212), 1, 2},
+      {kW, plain, ORV_KEY_CONTROL(reverser, 1212), 4, 4},    {kW, ctrl, ORV_KEY_CONTROL(reverser, 1212), 3, 4},
+      {kS, plain, ORV_KEY_CONTROL(reverser, 1212), 2, 1},    {kS, plain, ORV_KEY_CONTROL(reverser, 1212), 1, 0},
+      {kS, plain, ORV_KEY_CONTROL(reverser, 1212), 0, -1},   {kS, plain, ORV_KEY_CONTROL(reverser, 1212), -1, -1},
+  };
+  Vx.IsKeyPressed = &orvtest::KeyHeld;
+  orvtest::CheckKeyTable(
+      rows,
+      [](const KeyRow&) {
+        R() = 1;
+        C() = 0;
+      },
+      [] { Tick(); });
 }
 
 }  // namespace

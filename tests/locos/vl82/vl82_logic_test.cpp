@@ -13,6 +13,7 @@
 #include "sim/main/equipment_step.h"
 #include "sim/main/loco_dispatch.h"
 #include "sim/world/world_drawing.h"
+#include "tests/locos/shared/key_table.h"
 #include "tests/locos/vl82/vl82_fixture.h"
 
 namespace vl82test {
@@ -456,6 +457,55 @@ TEST_F(Vl82Logic, CabLightFansAndArc) {
   LocoSections[1].PantographSymbols[0].Raised = 0;
   Vl82StepOutputs();
   EXPECT_EQ(SceneLightsOff, 1) << "the weak computer leaves the flag";
+}
+
+// Every key of the unit's own input, one tick each from the controller at notch 0 with the repeat
+// delay and the field handle's timer run out: the key (and Shift), what it moves, and where from
+// and to. (The other controls' keys belong to the shared control handling.)
+TEST_F(Vl82Logic, KeyTable) {
+  using orvtest::KeyRow;
+  constexpr unsigned plain = orvtest::kPlain, shift = orvtest::kWithShift;
+  const KeyRow rows[] = {
+      {kA, plain, ORV_KEY_VALUE(notch, Vl82ControllerNotch), 0, 1},
+      {kA, plain, ORV_KEY_VALUE(notch, Vl82ControllerNotch), 37, 38},
+      {kA, plain, ORV_KEY_VALUE(notch, Vl82ControllerNotch), 38, 38},
+      {kD, plain, ORV_KEY_VALUE(notch, Vl82ControllerNotch), 1, 0},
+      {kD, plain, ORV_KEY_VALUE(notch, Vl82ControllerNotch), 0, -1},
+      {kD, plain, ORV_KEY_VALUE(notch, Vl82ControllerNotch), -1, -1},
+      {kW, plain, ORV_KEY_VALUE(notch, Vl82ControllerNotch), -1, 0},
+      {kA, shift, ORV_KEY_VALUE(notch, Vl82ControllerNotch), 3, 25},
+      {kA, shift, ORV_KEY_VALUE(notch, Vl82ControllerNotch), 24, 25},
+      {kA, shift, ORV_KEY_VALUE(notch, Vl82ControllerNotch), 25, 38},  // from the middle on to the top
+      {kA, shift, ORV_KEY_VALUE(notch, Vl82ControllerNotch), 26, 38},
+      {kA, shift, ORV_KEY_VALUE(notch, Vl82ControllerNotch), -1, 25},
+      {kD, shift, ORV_KEY_VALUE(notch, Vl82ControllerNotch), 38, 25},
+      {kD, shift, ORV_KEY_VALUE(notch, Vl82ControllerNotch), 26, 25},
+      {kD, shift, ORV_KEY_VALUE(notch, Vl82ControllerNotch), 25, 1},
+      {kD, shift, ORV_KEY_VALUE(notch, Vl82ControllerNotch), 0, 1},
+      {kQ, plain, ORV_KEY_CONTROL(field handle, 341), 0, 1},
+      {kQ, plain, ORV_KEY_CONTROL(field handle, 341), 3, 4},
+      {kQ, plain, ORV_KEY_CONTROL(field handle, 341), 4, 4},
+      {kQ, plain, ORV_KEY_CONTROL(field handle, 341), -1, 0},
+      {kE, plain, ORV_KEY_CONTROL(field handle, 341), 2, 1},
+      {kE, plain, ORV_KEY_CONTROL(field handle, 341), 0, -1},
+      {kE, plain, ORV_KEY_CONTROL(field handle, 341), -1, -1},
+      {kW, plain, ORV_KEY_CONTROL(reverser, 340), 0, 1},
+      {kW, plain, ORV_KEY_CONTROL(reverser, 340), 1, 2},
+      {kW, plain, ORV_KEY_CONTROL(reverser, 340), 2, 2},
+      {kS, plain, ORV_KEY_CONTROL(reverser, 340), 2, 1},
+      {kS, plain, ORV_KEY_CONTROL(reverser, 340), 1, 0},
+      {kS, plain, ORV_KEY_CONTROL(reverser, 340), 0, 0},
+  };
+  Vx.IsKeyPressed = &orvtest::KeyHeld;
+  orvtest::CheckKeyTable(
+      rows,
+      [](const KeyRow&) {
+        Vl82ControllerNotch = 0;
+        Control(340).Position = 1;
+        Control(341).Position = 0;
+        Control(341).RepeatTimer = 0;
+      },
+      [] { InputTick(); });
 }
 
 }  // namespace
