@@ -20,6 +20,7 @@
 #include "sim/core/Train_Phisic.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/engine_binding.h"
+#include "sim/core/klub_state.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/shared_value.h"
@@ -29,7 +30,6 @@
 #include "sim/locos/shared/dc_unit_status_line.h"
 #include "sim/locos/shared/diesel_cab_drawing.h"
 #include "sim/world/cab_instruments.h"
-#include "sim/world/klub_state.h"
 #include "sim/world/shared_resources.h"
 
 using orv::Shared;

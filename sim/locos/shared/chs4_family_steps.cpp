@@ -26,7 +26,6 @@
 #include "sim/locos/shared/notching_drum.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/main/lighting.h"
-#include "sim/main/process_tick.h"
 #include "sim/world/world_drawing.h"
 
 namespace {
