@@ -108,6 +108,119 @@ void Follow(std::int8_t& value, float a, float b) {
   if (a < b) orv::SetShared(value, std::int8_t{-1});
 }
 
+// ---- The pneumatic step's parts, in the order the step runs them ----
+
+// The independent and the driver's brake valves, the brake pipe along the train and its gauge.
+void BrakeValvesAndPipe(TWagon& car) {
+  TAirVolume& mainReservoir = AirVolumeById(902);
+  UpdateIndependentBrakeValve(254, AirCockOpen(9811), AirCockOpen(9812), orv::Shared(IndependentValvePosition),
+                              mainReservoir, AirVolumeById(9381));
+  std::uint8_t valveState = static_cast<std::uint8_t>(EptCommand);
+  UpdateDriverBrakeValve(orv::Shared(BrakeValveCode), AirCockOpen(9721), AirCockOpen(9781), valveState, car.BrakePipe,
+                         mainReservoir, AirVolumeById(9091));
+  EptCommand = static_cast<std::int8_t>(valveState);
+  StepBrakePipe(AirCockOpen(EndCockId));
+  SetPressure(AirVolumeById(377), orv::Shared(car.BrakePipe.Pressure));
+}
+
+// The bogies' supply reservoirs, from the brake pipe and from the main reservoir.
+void SupplyReservoirs(TWagon& car) {
+  TAirVolume& mainReservoir = AirVolumeById(902);
+  TAirVolume& supply1 = AirVolumeById(9041);
+  TAirVolume& supply2 = AirVolumeById(9042);
+  if (CockOpen(9931) && supply1.Pressure < car.BrakePipe.Pressure) FlowBetweenAirVolumes(car.BrakePipe, supply1, 5.0);
+  if (CockOpen(9932) && supply2.Pressure < car.BrakePipe.Pressure) FlowBetweenAirVolumes(car.BrakePipe, supply2, 5.0);
+  if (CockOpen(9881)) FlowBetweenAirVolumes(mainReservoir, supply1, 5.0);
+  if (CockOpen(9882)) FlowBetweenAirVolumes(mainReservoir, supply2, 5.0);
+}
+
+// The locomotive's own distributor, in the mode its circuits select; volume 915 follows the
+// brake cylinder.
+void AirDistributor(TWagon& car) {
+  if (CockOpen(983)) {
+    if (SchemeSettled.load(std::memory_order_relaxed) != 0) {
+      Chs4tAirDistributorMode = E(30510).Flow;
+      if (E(30520).Flow == 1) Chs4tAirDistributorMode = 2;
+    }
+    UpdatePassengerAirDistributor(1, static_cast<std::int8_t>(Chs4tAirDistributorMode), car, 1.3f);
+  }
+  TAirVolume& v915 = AirVolumeById(915);
+  RegulateAirPressure(0, car.BrakeCylinder, v915, orv::Shared(car.BrakeCylinder.Pressure), 10.0f);
+}
+
+// The chambers 937 and 910 and the bogies' brake relays they drive.
+void BrakeRelays(TWagon& car) {
+  TAirVolume& independent = AirVolumeById(9381);
+  TAirVolume& v937 = AirVolumeById(937);
+  TAirVolume& v910 = AirVolumeById(910);
+  if (CockOpen(1002)) FlowBetweenAirVolumes(car.AuxReservoir, v937, 5.0);
+  if (CockOpen(1021)) FlowBetweenAirVolumes(independent, v937, 5.0);
+  if (!CockOpen(1002) && !CockOpen(1021)) VentAirVolume(v937, 5.0);
+  // The high-speed stage: from 80 km/h the relay gives up to three times the demand.
+  if (std::fabs(orv::Shared(Wheelsets[1].WheelSpeedKmh)) < 80.0f)
+    VentAirVolume(v910, 5.0);
+  else
+    FlowBetweenAirVolumes(v937, v910, 5.0);
+
+  TAirVolume& relay1 = AirVolumeById(9352);
+  TAirVolume& relay2 = AirVolumeById(9322);
+  RegulateAirPressure(9911, AirVolumeById(9041), relay1, (2.0 * v910.Pressure + 1.0) * Pressure(3480), 10.0f);
+  RegulateAirPressure(9912, AirVolumeById(9042), relay2, relay1.Pressure, 10.0f);
+}
+
+// A bogie's cylinder takes the higher of its relay's copy and the independent-brake line.
+void BogieCylinder(std::uint32_t relayCock, std::uint32_t independentCock, std::int32_t relayId, std::int32_t copyId,
+                   std::int32_t cylinderId) {
+  TAirVolume& independent = AirVolumeById(9381);
+  TAirVolume& relay = AirVolumeById(relayId);
+  TAirVolume& copy = AirVolumeById(copyId);
+  TAirVolume& cyl = AirVolumeById(cylinderId);
+  if (CockOpen(relayCock)) SetPressure(copy, orv::Shared(relay.Pressure));
+  if (copy.Pressure >= independent.Pressure) FlowBetweenAirVolumes(copy, cyl, 10.0);
+  if (CockOpen(independentCock) && independent.Pressure >= copy.Pressure) FlowBetweenAirVolumes(independent, cyl, 10.0);
+}
+
+// The control air, the pantographs' and the main switch's reservoirs, and their vent cocks.
+void ControlAirAndVentCocks(TWagon& car) {
+  TAirVolume& mainReservoir = AirVolumeById(902);
+  TAirVolume& controlAir = AirVolumeById(903);
+  TAirVolume& pantographSupply = AirVolumeById(9171);
+  TAirVolume& mainSwitchReservoir = AirVolumeById(906);
+  if (CockOpen(982) && controlAir.Pressure < 5.0f) FlowBetweenAirVolumes(mainReservoir, controlAir, 15.0);
+  if (CockOpen(985) && mainReservoir.Pressure > pantographSupply.Pressure)
+    FlowBetweenAirVolumes(mainReservoir, pantographSupply, 15.0);
+  if (CockOpen(998)) SetPressure(AirVolumeById(808), orv::Shared(pantographSupply.Pressure));
+  if (CockOpen(986)) FlowBetweenAirVolumes(pantographSupply, mainSwitchReservoir, 20.0);
+
+  if (CockOpen(99911)) VentAirVolume(car.AuxReservoir, 25.0);
+  if (CockOpen(99912)) VentAirVolume(pantographSupply, 10.0);
+  if (CockOpen(99913)) VentAirVolume(mainSwitchReservoir, 10.0);
+}
+
+// The air-driven reversers and mode switches follow their cylinder pairs; the sanding valve and
+// the brake pipe's pressure switch give their contacts.
+void AirDrivenSwitches() {
+  Follow(Bogies[1].Direction, Pressure(31311), Pressure(31312));
+  Follow(Bogies[2].Direction, Pressure(31322), Pressure(31321));
+  Follow(Bogies[1].TractionEnabled, Pressure(71211), Pressure(71221));
+  Follow(Bogies[2].TractionEnabled, Pressure(71212), Pressure(71222));
+  orv::SetShared(LocoSections[1].Sanding, static_cast<std::uint8_t>(Pressure(4711) > 2.0f ? 1 : 0));
+  SetContact(37734, !Closed(37712));
+}
+
+// The leaks of every pass, the main reservoir's safety valve and its drain cocks.
+void MainReservoirLeaksAndSafetyValve() {
+  TAirVolume& mainReservoir = AirVolumeById(902);
+  VentAirVolume(AirVolumeById(906), 0.5);
+  VentAirVolume(mainReservoir, 1.0);
+  if (mainReservoir.Pressure > 10.0f) {
+    PlaySlot(kSlotSafetyValve, 1.0f);
+    VentAirVolume(mainReservoir, 5.0);
+  }
+  if (CockOpen(9991)) VentAirVolume(mainReservoir, 10.0);
+  if (CockOpen(9993)) VentAirVolume(mainReservoir, 10.0);
+}
+
 }  // namespace
 
 void Chs4tBuildPneumatics() {
@@ -151,102 +264,20 @@ void Chs4tBuildPneumatics() {
 }
 
 void Chs4tStepPneumatics() {
-  TLocoSection& s = LocoSections[1];
-  TWagon& car = s.Brake;
-  TAirVolume& mainReservoir = AirVolumeById(902);
-  TAirVolume& independent = AirVolumeById(9381);
-
-  UpdateIndependentBrakeValve(254, AirCockOpen(9811), AirCockOpen(9812), orv::Shared(IndependentValvePosition),
-                              mainReservoir, independent);
-  std::uint8_t valveState = static_cast<std::uint8_t>(EptCommand);
-  UpdateDriverBrakeValve(orv::Shared(BrakeValveCode), AirCockOpen(9721), AirCockOpen(9781), valveState, car.BrakePipe,
-                         mainReservoir, AirVolumeById(9091));
-  EptCommand = static_cast<std::int8_t>(valveState);
-  StepBrakePipe(AirCockOpen(EndCockId));
-  SetPressure(AirVolumeById(377), orv::Shared(car.BrakePipe.Pressure));
-
-  // The bogies' supply reservoirs, from the brake pipe and from the main reservoir.
-  TAirVolume& supply1 = AirVolumeById(9041);
-  TAirVolume& supply2 = AirVolumeById(9042);
-  if (CockOpen(9931) && supply1.Pressure < car.BrakePipe.Pressure) FlowBetweenAirVolumes(car.BrakePipe, supply1, 5.0);
-  if (CockOpen(9932) && supply2.Pressure < car.BrakePipe.Pressure) FlowBetweenAirVolumes(car.BrakePipe, supply2, 5.0);
-  if (CockOpen(9881)) FlowBetweenAirVolumes(mainReservoir, supply1, 5.0);
-  if (CockOpen(9882)) FlowBetweenAirVolumes(mainReservoir, supply2, 5.0);
-
+  TWagon& car = LocoSections[1].Brake;
+  BrakeValvesAndPipe(car);
+  SupplyReservoirs(car);
   // The electro-pneumatic brake's contacts follow the driver's valve.
   SetContact(3620, EptCommand > 0);
   SetContact(322, EptCommand == 2);
-
-  if (CockOpen(983)) {
-    if (SchemeSettled.load(std::memory_order_relaxed) != 0) {
-      Chs4tAirDistributorMode = E(30510).Flow;
-      if (E(30520).Flow == 1) Chs4tAirDistributorMode = 2;
-    }
-    UpdatePassengerAirDistributor(1, static_cast<std::int8_t>(Chs4tAirDistributorMode), car, 1.3f);
-  }
-  TAirVolume& v915 = AirVolumeById(915);
-  RegulateAirPressure(0, car.BrakeCylinder, v915, orv::Shared(car.BrakeCylinder.Pressure), 10.0f);
-
-  TAirVolume& v937 = AirVolumeById(937);
-  TAirVolume& v910 = AirVolumeById(910);
-  if (CockOpen(1002)) FlowBetweenAirVolumes(car.AuxReservoir, v937, 5.0);
-  if (CockOpen(1021)) FlowBetweenAirVolumes(independent, v937, 5.0);
-  if (!CockOpen(1002) && !CockOpen(1021)) VentAirVolume(v937, 5.0);
-  // The high-speed stage: from 80 km/h the relay gives up to three times the demand.
-  if (std::fabs(orv::Shared(Wheelsets[1].WheelSpeedKmh)) < 80.0f)
-    VentAirVolume(v910, 5.0);
-  else
-    FlowBetweenAirVolumes(v937, v910, 5.0);
-
-  TAirVolume& relay1 = AirVolumeById(9352);
-  TAirVolume& relay2 = AirVolumeById(9322);
-  RegulateAirPressure(9911, supply1, relay1, (2.0 * v910.Pressure + 1.0) * Pressure(3480), 10.0f);
-  RegulateAirPressure(9912, supply2, relay2, relay1.Pressure, 10.0f);
-
-  // Each bogie's cylinder takes the higher of its relay's copy and the independent-brake line.
-  const auto cylinder = [&](std::uint32_t relayCock, std::uint32_t independentCock, TAirVolume& relay,
-                            std::int32_t copyId, std::int32_t cylinderId) {
-    TAirVolume& copy = AirVolumeById(copyId);
-    TAirVolume& cyl = AirVolumeById(cylinderId);
-    if (CockOpen(relayCock)) SetPressure(copy, orv::Shared(relay.Pressure));
-    if (copy.Pressure >= independent.Pressure) FlowBetweenAirVolumes(copy, cyl, 10.0);
-    if (CockOpen(independentCock) && independent.Pressure >= copy.Pressure)
-      FlowBetweenAirVolumes(independent, cyl, 10.0);
-  };
-  cylinder(9901, 9841, relay1, 9391, 9111);
-  cylinder(9902, 9842, relay2, 9392, 9116);
-
-  TAirVolume& controlAir = AirVolumeById(903);
-  TAirVolume& pantographSupply = AirVolumeById(9171);
-  TAirVolume& mainSwitchReservoir = AirVolumeById(906);
-  if (CockOpen(982) && controlAir.Pressure < 5.0f) FlowBetweenAirVolumes(mainReservoir, controlAir, 15.0);
-  if (CockOpen(985) && mainReservoir.Pressure > pantographSupply.Pressure)
-    FlowBetweenAirVolumes(mainReservoir, pantographSupply, 15.0);
-  if (CockOpen(998)) SetPressure(AirVolumeById(808), orv::Shared(pantographSupply.Pressure));
-  if (CockOpen(986)) FlowBetweenAirVolumes(pantographSupply, mainSwitchReservoir, 20.0);
-
-  if (CockOpen(99911)) VentAirVolume(car.AuxReservoir, 25.0);
-  if (CockOpen(99912)) VentAirVolume(pantographSupply, 10.0);
-  if (CockOpen(99913)) VentAirVolume(mainSwitchReservoir, 10.0);
-
+  AirDistributor(car);
+  BrakeRelays(car);
+  BogieCylinder(9901, 9841, 9352, 9391, 9111);
+  BogieCylinder(9902, 9842, 9322, 9392, 9116);
+  ControlAirAndVentCocks(car);
   // The governors of the compressors (7.5 / 9.0 bar) and of the auxiliary compressor (8.0 / 8.5).
   Governor(43012, Pressure(902), 7.5f, 9.0f);
   Governor(80812, Pressure(808), 8.0f, 8.5f);
-
-  // The air-driven reversers and mode switches follow their cylinder pairs.
-  Follow(Bogies[1].Direction, Pressure(31311), Pressure(31312));
-  Follow(Bogies[2].Direction, Pressure(31322), Pressure(31321));
-  Follow(Bogies[1].TractionEnabled, Pressure(71211), Pressure(71221));
-  Follow(Bogies[2].TractionEnabled, Pressure(71212), Pressure(71222));
-  orv::SetShared(s.Sanding, static_cast<std::uint8_t>(Pressure(4711) > 2.0f ? 1 : 0));
-  SetContact(37734, !Closed(37712));
-
-  VentAirVolume(mainSwitchReservoir, 0.5);
-  VentAirVolume(mainReservoir, 1.0);
-  if (mainReservoir.Pressure > 10.0f) {
-    PlaySlot(kSlotSafetyValve, 1.0f);
-    VentAirVolume(mainReservoir, 5.0);
-  }
-  if (CockOpen(9991)) VentAirVolume(mainReservoir, 10.0);
-  if (CockOpen(9993)) VentAirVolume(mainReservoir, 10.0);
+  AirDrivenSwitches();
+  MainReservoirLeaksAndSafetyValve();
 }
