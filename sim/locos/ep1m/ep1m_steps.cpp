@@ -58,7 +58,8 @@ void OpenMainSwitch() {
 void StepMainSwitch() {
   if (Control(Ep1mMainSwitchControlId) == 0) OpenMainSwitch();
   // Closing needs a pantograph commanded up, the control switch on, the button held and the
-  // handle at 0.
+  // handle at 0: the unit's own handle, since section 1's controller position, which this unit
+  // never writes, is always 0.
   if (Control(Ep1mPantograph1Id) + Control(Ep1mPantograph2Id) > 0 && Control(Ep1mMainSwitchControlId) == 1 &&
       Control(Ep1mMainSwitchOnId) == 1 && Ep1mControllerPos == 0.0f) {
     if (Ep1mMainSwitch == 0) PlaySlot(kSlotSwitchOn, 1.0f);
