@@ -94,7 +94,9 @@ std::string NearStationName() {
 }  // namespace
 
 void Chs2kRenderDisplay1() {
-  if (Chs2kMonitor1Texture == 0) return;  // no render target: the monitor keeps its picture
+  // No render target: the monitor keeps its picture (the page would otherwise be drawn onto the
+  // screen).
+  if (Chs2kMonitor1Texture == 0) return;
   Vx.StartRenderToTexture(Chs2kMonitor1Texture);
   Vx.Begin2D();
   const Grid g;
@@ -140,7 +142,7 @@ void Chs2kRenderDisplay1() {
 }
 
 void Chs2kRenderDisplay2() {
-  if (Chs2kMonitor2Texture == 0) return;
+  if (Chs2kMonitor2Texture == 0) return;  // no render target, as for monitor 1
   Vx.StartRenderToTexture(Chs2kMonitor2Texture);
   Vx.Begin2D();
   const Grid g;
