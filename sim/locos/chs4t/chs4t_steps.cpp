@@ -295,7 +295,8 @@ void OvervoltagePulse(float setpoint, int firstWheelset, std::uint32_t relay) {
   SetElementContact(relay, true);
 }
 
-// Now and then, in professional mode, a breaker trips by itself; never the last one.
+// Now and then, in professional mode, a breaker trips by itself; never the last one (so a table
+// of one breaker has none to pick).
 void RandomBreakerTrip() {
   if (Random(2000) == 13 && Professional && BreakerCount > 1) {
     const auto b = static_cast<std::size_t>(1 + Random(BreakerCount - 1));
@@ -411,6 +412,8 @@ void Chs4tStepEquipment() {
   ControllerAndDrumContacts();
   MainSwitchAuxiliaryContacts();
   WhistleAndHorn();
+  // Only where the circuits hold these contacts: a write to another id lands on the placeholder
+  // record every unknown id reads.
   if (Declared(25312)) SetElementContact(25312, !(Energised(2600) && Energised(2610) && LineVoltage() > 19.0f));
   if (Declared(26612)) {
     SetElementContact(26612, false);
