@@ -242,7 +242,7 @@ void ApplyIntegerField(std::size_t field, std::int32_t n) {
     case 6:
       SetShared(Es5kReverser, Clamped<std::int16_t>(n == 2 ? -1 : n, -1, 1));
       break;
-    case 21:
+    case 21:  // the motor current asked for; the exchange turns it into a position within the travel
       SetShared(Es5kControllerPosition, static_cast<float>(std::clamp(n, -1200, 1200)));
       break;
     case 28:

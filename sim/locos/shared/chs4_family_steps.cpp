@@ -310,7 +310,8 @@ void MotorPulse(const Chs4FamilySteps& unit, float setpoint, int firstWheelset, 
   SetElementContact(relay, true);
 }
 
-// Now and then, in professional mode, a breaker trips by itself; never the last one.
+// Now and then, in professional mode, a breaker trips by itself; never the last one (so a table
+// of one breaker has none to pick).
 void RandomBreakerTrip(const Chs4FamilySteps& unit) {
   if (Random(unit.BreakerTripOdds) == 13 && Professional && BreakerCount > 1) {
     const auto b = static_cast<std::size_t>(1 + Random(BreakerCount - 1));

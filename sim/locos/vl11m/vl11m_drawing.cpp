@@ -271,6 +271,7 @@ std::string Vl11mStatusLine() {
   const TLocoSection& s1 = LocoSections[1];
   const TWheelset& w = Wheelsets[1];
   const float p = Shared(s1.ControllerPosition);
+  // Held to the notches: the position indexes the starting-resistance table.
   const int n = std::clamp(static_cast<int>(std::nearbyint(p)), 0, 48);
   return "Pos.N=" + Fixed(p, 0) + "  OP=" + Fixed(Shared(s1.FieldWeakeningStep), 0) +
          "  Ib=" + Fixed(Shared(w.FieldCurrent), 0) + "  R=" + Fixed(Vl11mStartingResistance[n], 2) +
