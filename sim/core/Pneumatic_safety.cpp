@@ -497,7 +497,7 @@ void ResetSafetyDevices() {
   EpkArmed = 0;
   EpkChamberPressure = 8.0;
   EpkSoundGain = 0;
-  KonTripTimer = 120;
+  KonTripTimer = 120;  // a full delay: from 0 the first pass running with the device off would trip
   KlubPermittedSpeed = 0;
   KlubTargetSpeed = 0;
   KlubTargetCoordinate = 0;

@@ -206,7 +206,8 @@ void MoveCrossingCar() {
     else
       CrossingCarX += CrossingCarX > 0 ? -0.1f : 0.1f;
   } else if (CrossingCarX >= -50.0f && CrossingCarX < 50.0f) {
-    // From its start at -50 the car crosses to 50 in 25 s, then starts again.
+    // From its start at -50 the car crosses to 50 in 25 s, then starts again (-50 itself moves, or
+    // the car would stay at its start for ever).
     CrossingCarX += 0.1f;
   } else {
     CrossingCarX = -50.0f;
