@@ -108,6 +108,50 @@ void Follow(std::int8_t& value, float a, float b) {
   if (a < b) orv::SetShared(value, std::int8_t{-1});
 }
 
+}  // namespace
+
+void Chs4tBuildPneumatics() {
+  Randomize();
+  RegisterPanelCocks(Chs4tCocks);
+  EndCockId = 9712;
+  BrakePipeVentCockId = 9713;
+  KeyCockId = 9721;
+
+  for (const VolumeRow& v : kVolumes) {
+    RegisterAirVolume(v.Id, v.Volume, v.Pressure);
+    if (v.SwitchElement == 0) continue;
+    TAirVolume& row = AirVolumes[static_cast<std::size_t>(AirVolumeCount)];
+    row.SwitchPressure = v.SwitchPressure;
+    row.SwitchOffPressure = v.SwitchOffPressure;
+    row.SwitchElementId = v.SwitchElement;
+  }
+  if (NoAir != 0)
+    for (std::int32_t i = 1; i <= AirVolumeCount; ++i) AirVolumes[static_cast<std::size_t>(i)].Pressure = 0;
+
+  RegisterPanelValves(Chs4tValves);
+  for (const auto& [valve, element] : Chs4tContactorSwitches) {
+    TAirVolume& own = AirVolumeById(static_cast<std::int32_t>(valve));
+    own.SwitchPressure = 2.0f;
+    own.SwitchElementId = element;
+  }
+
+  // The cab drawing reads the needles by these numbers (1..12).
+  for (std::int32_t id : {902, 9111, 9091, 377}) RegisterGauge(PressureOf(id), 2, 0, 0, 0, 0.5f, 15.0f);
+  RegisterGauge(PressureOf(906), 2, Chs4tHighVoltagePage, 341, 5, 0.43f, 15.0f);
+  RegisterGauge(PressureOf(903), 2, Chs4tHighVoltagePage, 834, 155, 0.4f, 15.0f);
+  RegisterGauge(&Bogies[1].Setpoint, 1, 0, 0, 0, 0, 3.0f);
+  RegisterGauge(&Wheelsets[1].MotorCurrent, 1, 0, 0, 0, 0, 3.0f);
+  RegisterGauge(&Wheelsets[6].MotorCurrent, 1, 0, 0, 0, 0, 3.0f);
+  RegisterGauge(&Chs4tVoltmeterValue, 1, 0, 0, 0, 0, 3.0f);
+  RegisterGauge(PressureOf(3580), 2, 0, 0, 0, 0.5f, 15.0f);
+  RegisterGauge(&Chs4tLoadAmmeterValue, 1, 0, 0, 0, 0, 3.0f);
+
+  for (const LineRow& l : kLines)
+    AddPressureLine(PressureOf(l.Volume), l.Color, l.X1, l.FullScale, l.Y1, l.X2, l.Y2, l.Width, Chs4tPlanPage);
+}
+
+namespace {
+
 // ---- The pneumatic step's parts, in the order the step runs them ----
 
 // The independent and the driver's brake valves, the brake pipe along the train and its gauge.
@@ -222,46 +266,6 @@ void MainReservoirLeaksAndSafetyValve() {
 }
 
 }  // namespace
-
-void Chs4tBuildPneumatics() {
-  Randomize();
-  RegisterPanelCocks(Chs4tCocks);
-  EndCockId = 9712;
-  BrakePipeVentCockId = 9713;
-  KeyCockId = 9721;
-
-  for (const VolumeRow& v : kVolumes) {
-    RegisterAirVolume(v.Id, v.Volume, v.Pressure);
-    if (v.SwitchElement == 0) continue;
-    TAirVolume& row = AirVolumes[static_cast<std::size_t>(AirVolumeCount)];
-    row.SwitchPressure = v.SwitchPressure;
-    row.SwitchOffPressure = v.SwitchOffPressure;
-    row.SwitchElementId = v.SwitchElement;
-  }
-  if (NoAir != 0)
-    for (std::int32_t i = 1; i <= AirVolumeCount; ++i) AirVolumes[static_cast<std::size_t>(i)].Pressure = 0;
-
-  RegisterPanelValves(Chs4tValves);
-  for (const auto& [valve, element] : Chs4tContactorSwitches) {
-    TAirVolume& own = AirVolumeById(static_cast<std::int32_t>(valve));
-    own.SwitchPressure = 2.0f;
-    own.SwitchElementId = element;
-  }
-
-  // The cab drawing reads the needles by these numbers (1..12).
-  for (std::int32_t id : {902, 9111, 9091, 377}) RegisterGauge(PressureOf(id), 2, 0, 0, 0, 0.5f, 15.0f);
-  RegisterGauge(PressureOf(906), 2, Chs4tHighVoltagePage, 341, 5, 0.43f, 15.0f);
-  RegisterGauge(PressureOf(903), 2, Chs4tHighVoltagePage, 834, 155, 0.4f, 15.0f);
-  RegisterGauge(&Bogies[1].Setpoint, 1, 0, 0, 0, 0, 3.0f);
-  RegisterGauge(&Wheelsets[1].MotorCurrent, 1, 0, 0, 0, 0, 3.0f);
-  RegisterGauge(&Wheelsets[6].MotorCurrent, 1, 0, 0, 0, 0, 3.0f);
-  RegisterGauge(&Chs4tVoltmeterValue, 1, 0, 0, 0, 0, 3.0f);
-  RegisterGauge(PressureOf(3580), 2, 0, 0, 0, 0.5f, 15.0f);
-  RegisterGauge(&Chs4tLoadAmmeterValue, 1, 0, 0, 0, 0, 3.0f);
-
-  for (const LineRow& l : kLines)
-    AddPressureLine(PressureOf(l.Volume), l.Color, l.X1, l.FullScale, l.Y1, l.X2, l.Y2, l.Width, Chs4tPlanPage);
-}
 
 void Chs4tStepPneumatics() {
   TWagon& car = LocoSections[1].Brake;

@@ -23,6 +23,7 @@
 #include "sim/core/sound.h"
 #include "sim/core/widgets.h"
 #include "sim/locos/chs4t/chs4t.h"
+#include "sim/locos/shared/chs4_family_steps.h"
 #include "sim/locos/shared/notching_drum.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/main/lighting.h"
@@ -217,166 +218,6 @@ void MainSwitchAir() {
   if (E(62).Flow >= 1) FlowBetweenAirVolumes(reservoir, cylinder, 20.0);
 }
 
-// ---- The once-a-second step ----
-
-// The motor currents of wheelsets 1 to 6 (index 0 unused).
-using MotorCurrents = std::array<float, 7>;
-
-// The second's traction energy, then each running fan's, goes on the meter.
-void EnergyMeterAndFanRelays(const MotorCurrents& current, float u1, float u2) {
-  TLocoSection& s = Section();
-  const float lastSecond = static_cast<float>(
-      ((current[1] + current[2] + current[3]) * u1 + (current[4] + current[5] + current[6]) * u2) / 3600000.0);
-  orv::SetShared(s.EnergyLastSecond, lastSecond);
-  float meter = orv::Shared(s.EnergyMeter) + lastSecond;
-
-  // The fans with air-flow relays: the make and break contacts of two relays each.
-  struct Fan {
-    std::uint32_t motor;
-    std::array<std::uint32_t, 4> relays;  // open, closed, open, closed while it runs
-    float energy;                         // kWh a second
-  };
-  static constexpr std::array<Fan, 4> kFans = {{
-      {2390, {319167, 319189, 321167, 321189}, 0.000417f},
-      {2400, {0, 0, 0, 0}, 0.000283f},
-      {2440, {319267, 319289, 321267, 321289}, 0.000417f},
-      {2450, {0, 0, 0, 0}, 0.000283f},
-  }};
-  const float linev = LineVoltage();
-  for (const Fan& f : kFans) {
-    const bool running = Energised(f.motor) && linev > 19.0f;
-    if (f.relays[0] != 0) {
-      for (std::size_t k = 0; k < f.relays.size(); ++k) SetElementContact(f.relays[k], (k % 2 == 1) == running);
-    }
-    if (running) meter += f.energy;
-  }
-  orv::SetShared(s.EnergyMeter, meter);
-}
-
-// A relay drops out now and then at speed.
-void RandomRelayDrop() {
-  const bool drop = orv::Shared(SpeedKmh) > 60.0f && Random(2000) == 13;
-  SetElementContact(39012, !drop);
-}
-
-// The motors and their second thermal elements heat with their currents, the rectifiers with
-// their bogie's current; the fans and oil pumps cool the transformer and the rectifiers.
-void HeatAndCoolRates(const MotorCurrents& current) {
-  static constexpr std::array<std::uint32_t, 6> kMotors = {50, 51, 52, 53, 54, 55};
-  static constexpr std::array<std::uint32_t, 6> kMotorsSecond = {5010, 5110, 5210, 5310, 5410, 5510};
-  static constexpr std::array<float, 6> kDivisors = {1150, 1140, 1130, 1120, 1110, 1100};
-  const auto setRate = [](std::uint32_t id, float TThermalElement::*field, float value) {
-    if (TThermalElement* t = Thermal(id)) orv::SetShared(t->*field, value);
-  };
-  for (std::size_t k = 0; k < kMotors.size(); ++k) {
-    const float i = current[k + 1] / kDivisors[k];
-    setRate(kMotors[k], &TThermalElement::HeatRate, 2.0f * i);
-    setRate(kMotorsSecond[k], &TThermalElement::HeatRate, 1.75f * i);
-  }
-  setRate(20, &TThermalElement::HeatRate, 0.03f * orv::Shared(Bogies[1].BogieCurrent) / 2000.0f);
-  setRate(22, &TThermalElement::HeatRate, 0.03f * orv::Shared(Bogies[2].BogieCurrent) / 2000.0f);
-  setRate(15, &TThermalElement::CoolRate, 0.03f * static_cast<float>(E(2600).Potential + E(2610).Potential));
-  setRate(20, &TThermalElement::CoolRate, 0.03f * static_cast<float>(E(2410).Potential + E(2420).Potential));
-  setRate(22, &TThermalElement::CoolRate, 0.03f * static_cast<float>(E(2460).Potential + E(2470).Potential));
-}
-
-// At high motor voltage one of the first two motors of a bogie draws a pulse of current.
-void OvervoltagePulse(float setpoint, int firstWheelset, std::uint32_t relay) {
-  if (setpoint < 800.0f) {
-    SetElementContact(relay, false);
-    return;
-  }
-  const int wheelset = firstWheelset + Random(2);
-  const std::uint32_t id = orv::Shared(Wheelsets[static_cast<std::size_t>(wheelset)].Id);
-  TCircuitElement& motor = E(id);
-  motor.Flow = static_cast<std::uint8_t>(2 * motor.Potential);
-  if (TThermalElement* t = Thermal(id))
-    orv::SetShared(t->Temperature, orv::Shared(t->Temperature) + 4.0f * static_cast<float>(motor.Potential));
-  SetElementContact(relay, true);
-}
-
-// Now and then, in professional mode, a breaker trips by itself; never the last one (so a table
-// of one breaker has none to pick).
-void RandomBreakerTrip() {
-  if (Random(2000) == 13 && Professional && BreakerCount > 1) {
-    const auto b = static_cast<std::size_t>(1 + Random(BreakerCount - 1));
-    if (b < Breakers.size()) {
-      TBreaker& breaker = Breakers[b];
-      if (breaker.Kind == 2)
-        orv::SetShared(breaker.Armed, std::uint8_t{0});
-      else
-        orv::SetShared(breaker.State, std::uint8_t{0});
-    }
-  }
-}
-
-// The earth relays' latches, the EPT supply, the charger, the low-speed, reverser and load
-// relays, and the line's voltage drop under the motors.
-void LatchesAndRelays(float u1, float u2) {
-  if (E(8602).Flow == 1) SetElementContact(860212, true);
-  if (E(8612).Flow == 1) SetElementContact(861212, true);
-  SetElementContact(819412, TriggerEventActive(EventEptDown) <= 0);
-  orv::SetShared(ChargerRunning, static_cast<std::int32_t>(E(896).Potential == 1 ? 1 : 0));
-  SetElementContact(1913224, std::fabs(WheelSpeed(1)) < 10.0f);
-  SetElementContact(313156, orv::Shared(Bogies[1].Direction) == 1);
-  orv::SetShared(LineVoltageFactor, 1.0f - (u1 + u2) / 15000.0f);
-  SetElementContact(2712, orv::Shared(ElectricalLoad) > 95.0);
-}
-
-// The speed relay's air: above 39 km/h the control air fills volume 350.
-void SpeedRelayAir() {
-  TAirVolume& speedRelay = AirVolumeById(350);
-  if (std::fabs(WheelSpeed(3)) > 39.0f && CockIsOpen(10013))
-    FlowBetweenAirVolumes(AirVolumeById(903), speedRelay, 5.0);
-  else
-    VentAirVolume(speedRelay, 5.0);
-}
-
-// The reverser drums: with bogie 1 forward its first list closes; bogie 2 is mirrored.
-void ReverserContacts() {
-  static constexpr std::array<std::uint32_t, 6> kReverserA = {310112, 310412, 310512, 310812, 310912, 311212};
-  static constexpr std::array<std::uint32_t, 6> kReverserB = {310232, 310332, 310632, 310732, 311032, 311132};
-  const auto reverser = [](std::int8_t direction, std::uint32_t offset, bool mirrored) {
-    if (direction != 1 && direction != -1) return;
-    const bool aClosed = (direction == 1) != mirrored;
-    for (std::uint32_t id : kReverserA) SetElementContact(id + offset, aClosed);
-    for (std::uint32_t id : kReverserB) SetElementContact(id + offset, !aClosed);
-  };
-  reverser(orv::Shared(Bogies[1].Direction), 0, false);
-  reverser(orv::Shared(Bogies[2].Direction), 1000000, true);
-}
-
-// The mode switches: traction closes the first list and opens the second; braking the reverse.
-void ModeContacts() {
-  struct Mode {
-    std::array<std::uint32_t, 12> traction;
-    std::array<std::uint32_t, 13> braking;  // 0: no contact
-  };
-  static constexpr std::array<Mode, 2> kModes = {{
-      {{710112, 710212, 710312, 710412, 710512, 710612, 711512, 711712, 711812, 713134, 713156, 713112},
-       {710712, 710812, 710912, 711012, 711112, 711212, 711312, 711412, 711612, 711912, 713178, 713191, 0}},
-      {{1710112, 1710212, 1710312, 1710412, 1710512, 1710612, 1711512, 1711712, 1711812, 713234, 713256, 713212},
-       {1710712, 1710812, 1710912, 1711012, 1711112, 1711212, 1711312, 1711412, 1711612, 1711912, 713211, 713278,
-        713291}},
-  }};
-  for (std::size_t b = 0; b < kModes.size(); ++b) {
-    const std::int8_t mode = orv::Shared(Bogies[b + 1].TractionEnabled);
-    if (mode != 1 && mode != -1) continue;
-    for (std::uint32_t id : kModes[b].traction) SetElementContact(id, mode == 1);
-    for (std::uint32_t id : kModes[b].braking)
-      if (id != 0) SetElementContact(id, mode == -1);
-  }
-}
-
-void BreakerPairContacts() {
-  const TBreaker* first = BreakerOf(2980);
-  const TBreaker* second = BreakerOf(2990);
-  Chs4tBreakerPairState =
-      static_cast<std::uint8_t>((first ? orv::Shared(first->State) : 0) * (second ? orv::Shared(second->State) : 0));
-  SetElementContact(211, Chs4tBreakerPairState == 1);
-  SetElementContact(212, Chs4tBreakerPairState == 1);
-}
-
 }  // namespace
 
 void Chs4tBuildHintLine() {
@@ -512,22 +353,134 @@ void Chs4tStepOutputs() {
   orv::SetShared(Chs4tVoltmeterValue, static_cast<float>(E(20112).Contact) * lineVoltage);
 }
 
+namespace {
+
+// ---- The once-a-second step ----
+
+// The second's traction energy, then each running fan's, goes on the meter.
+void EnergyMeterAndFanRelays(const Chs4MotorCurrents& current, float u1, float u2) {
+  TLocoSection& s = Section();
+  const float lastSecond = static_cast<float>(
+      ((current[1] + current[2] + current[3]) * u1 + (current[4] + current[5] + current[6]) * u2) / 3600000.0);
+  orv::SetShared(s.EnergyLastSecond, lastSecond);
+  float meter = orv::Shared(s.EnergyMeter) + lastSecond;
+
+  // The fans with air-flow relays: the make and break contacts of two relays each.
+  struct Fan {
+    std::uint32_t motor;
+    std::array<std::uint32_t, 4> relays;  // open, closed, open, closed while it runs
+    float energy;                         // kWh a second
+  };
+  static constexpr std::array<Fan, 4> kFans = {{
+      {2390, {319167, 319189, 321167, 321189}, 0.000417f},
+      {2400, {0, 0, 0, 0}, 0.000283f},
+      {2440, {319267, 319289, 321267, 321289}, 0.000417f},
+      {2450, {0, 0, 0, 0}, 0.000283f},
+  }};
+  const float linev = LineVoltage();
+  for (const Fan& f : kFans) {
+    const bool running = Energised(f.motor) && linev > 19.0f;
+    if (f.relays[0] != 0) {
+      for (std::size_t k = 0; k < f.relays.size(); ++k) SetElementContact(f.relays[k], (k % 2 == 1) == running);
+    }
+    if (running) meter += f.energy;
+  }
+  orv::SetShared(s.EnergyMeter, meter);
+}
+
+// A relay drops out now and then at speed.
+void RandomRelayDrop() {
+  const bool drop = orv::Shared(SpeedKmh) > 60.0f && Random(2000) == 13;
+  SetElementContact(39012, !drop);
+}
+
+// The earth relays' latches, the EPT supply, the charger, the low-speed, reverser and load
+// relays, and the line's voltage drop under the motors.
+void LatchesAndRelays(float u1, float u2) {
+  if (E(8602).Flow == 1) SetElementContact(860212, true);
+  if (E(8612).Flow == 1) SetElementContact(861212, true);
+  SetElementContact(819412, TriggerEventActive(EventEptDown) <= 0);
+  orv::SetShared(ChargerRunning, static_cast<std::int32_t>(E(896).Potential == 1 ? 1 : 0));
+  SetElementContact(1913224, std::fabs(WheelSpeed(1)) < 10.0f);
+  SetElementContact(313156, orv::Shared(Bogies[1].Direction) == 1);
+  orv::SetShared(LineVoltageFactor, 1.0f - (u1 + u2) / 15000.0f);
+  SetElementContact(2712, orv::Shared(ElectricalLoad) > 95.0);
+}
+
+// The speed relay's air: above 39 km/h the control air fills volume 350.
+void SpeedRelayAir() {
+  TAirVolume& speedRelay = AirVolumeById(350);
+  if (std::fabs(WheelSpeed(3)) > 39.0f && CockIsOpen(10013))
+    FlowBetweenAirVolumes(AirVolumeById(903), speedRelay, 5.0);
+  else
+    VentAirVolume(speedRelay, 5.0);
+}
+
+// The reverser drums: with bogie 1 forward its first list closes; bogie 2 is mirrored.
+void ReverserContacts() {
+  static constexpr std::array<std::uint32_t, 6> kReverserA = {310112, 310412, 310512, 310812, 310912, 311212};
+  static constexpr std::array<std::uint32_t, 6> kReverserB = {310232, 310332, 310632, 310732, 311032, 311132};
+  const auto reverser = [](std::int8_t direction, std::uint32_t offset, bool mirrored) {
+    if (direction != 1 && direction != -1) return;
+    const bool aClosed = (direction == 1) != mirrored;
+    for (std::uint32_t id : kReverserA) SetElementContact(id + offset, aClosed);
+    for (std::uint32_t id : kReverserB) SetElementContact(id + offset, !aClosed);
+  };
+  reverser(orv::Shared(Bogies[1].Direction), 0, false);
+  reverser(orv::Shared(Bogies[2].Direction), 1000000, true);
+}
+
+// The mode switches: traction closes the first list and opens the second; braking the reverse.
+void ModeContacts() {
+  struct Mode {
+    std::array<std::uint32_t, 12> traction;
+    std::array<std::uint32_t, 13> braking;  // 0: no contact
+  };
+  static constexpr std::array<Mode, 2> kModes = {{
+      {{710112, 710212, 710312, 710412, 710512, 710612, 711512, 711712, 711812, 713134, 713156, 713112},
+       {710712, 710812, 710912, 711012, 711112, 711212, 711312, 711412, 711612, 711912, 713178, 713191, 0}},
+      {{1710112, 1710212, 1710312, 1710412, 1710512, 1710612, 1711512, 1711712, 1711812, 713234, 713256, 713212},
+       {1710712, 1710812, 1710912, 1711012, 1711112, 1711212, 1711312, 1711412, 1711612, 1711912, 713211, 713278,
+        713291}},
+  }};
+  for (std::size_t b = 0; b < kModes.size(); ++b) {
+    const std::int8_t mode = orv::Shared(Bogies[b + 1].TractionEnabled);
+    if (mode != 1 && mode != -1) continue;
+    for (std::uint32_t id : kModes[b].traction) SetElementContact(id, mode == 1);
+    for (std::uint32_t id : kModes[b].braking)
+      if (id != 0) SetElementContact(id, mode == -1);
+  }
+}
+
+void BreakerPairContacts() {
+  const TBreaker* first = BreakerOf(2980);
+  const TBreaker* second = BreakerOf(2990);
+  Chs4tBreakerPairState =
+      static_cast<std::uint8_t>((first ? orv::Shared(first->State) : 0) * (second ? orv::Shared(second->State) : 0));
+  SetElementContact(211, Chs4tBreakerPairState == 1);
+  SetElementContact(212, Chs4tBreakerPairState == 1);
+}
+
+}  // namespace
+
 void Chs4tStepEverySecond() {
   const float u1 = orv::Shared(Bogies[1].Setpoint), u2 = orv::Shared(Bogies[2].Setpoint);
-  MotorCurrents current{};
+  Chs4MotorCurrents current{};
   for (int k = 1; k <= 6; ++k) current[static_cast<std::size_t>(k)] = MotorCurrent(k);
   EnergyMeterAndFanRelays(current, u1, u2);
   RandomRelayDrop();
   SetSlotState(E(15).Potential, kSlotTransformer, 0.25);
   SetSlotState(1, kSlotMotors, (current[1] + current[6]) / 6000.0);
-  HeatAndCoolRates(current);
+  static constexpr std::array<std::uint32_t, 6> kMotorsSecond = {5010, 5110, 5210, 5310, 5410, 5510};
+  Chs4FamilyHeatAndCoolRates(current, kMotorsSecond);
   if (E(8120).Flow >= 1) {
     TAirVolume& pantographSupply = AirVolumeById(9171);
     SetVolumePressure(pantographSupply, orv::Shared(pantographSupply.Pressure) + 0.5f);
   }
-  OvervoltagePulse(u1, 1, 190);
-  OvervoltagePulse(u2, 4, 191);
-  RandomBreakerTrip();
+  // At high motor voltage one of the first two motors of a bogie draws a pulse of current.
+  Chs4FamilyMotorPulse(u1, 800.0f, 1, 190);
+  Chs4FamilyMotorPulse(u2, 800.0f, 4, 191);
+  Chs4FamilyRandomBreakerTrip(2000);
   LatchesAndRelays(u1, u2);
   SpeedRelayAir();
   ReverserContacts();
