@@ -69,7 +69,7 @@ Tree ReadTree(const fs::path& root) {
       while (std::getline(in, text)) {
         ++line;
         std::smatch m;
-        if (!std::regex_search(text, m, kInclude)) continue;
+        if (text.find("include") == std::string::npos || !std::regex_search(text, m, kInclude)) continue;
         tree.Includes.push_back(
             {from, line, fs::path(m[2].str()).lexically_normal().generic_string(), m[1].str() == "\""});
       }
@@ -138,6 +138,12 @@ std::vector<std::string> SimMainCircles(const Tree& tree) {
   return found;
 }
 
+// The source tree's includes, read once for the tests of this program.
+const Tree& SourceTree() {
+  static const Tree tree = ReadTree(SourceRoot());
+  return tree;
+}
+
 void ExpectNone(const std::vector<std::string>& offences) {
   for (const std::string& o : offences) ADD_FAILURE() << o;
 }
@@ -158,22 +164,22 @@ TEST(Floors, SourcesAreFound) {
     EXPECT_GT(here, 0u) << floor;
     onDisk += here;
   }
-  const Tree tree = ReadTree(root);
+  const Tree& tree = SourceTree();
   EXPECT_EQ(tree.Files, onDisk);
   EXPECT_GT(tree.Includes.size(), 1000u);
 }
 
 TEST(Floors, EveryIncludeNamesItsFileFromTheRoot) {
   const fs::path root = SourceRoot();
-  ExpectNone(UnplacedIncludes(root, ReadTree(root)));
+  ExpectNone(UnplacedIncludes(root, SourceTree()));
 }
 
 TEST(Floors, NoIncludeRunsUpAFloor) {
-  ExpectNone(UpwardIncludes(ReadTree(SourceRoot())));
+  ExpectNone(UpwardIncludes(SourceTree()));
 }
 
 TEST(Floors, SimMainUnitsHaveNoCircle) {
-  ExpectNone(SimMainCircles(ReadTree(SourceRoot())));
+  ExpectNone(SimMainCircles(SourceTree()));
 }
 
 TEST(Floors, AMadeUpTreeShowsEveryKindOfOffence) {
