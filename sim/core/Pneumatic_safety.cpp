@@ -6,13 +6,12 @@
 #include "common/cp1251.h"
 #include "sim/core/Track.h"
 #include "sim/core/cab_tables.h"
+#include "sim/core/klub_state.h"
 #include "sim/core/settings.h"
 #include "sim/core/shared_value.h"
+#include "sim/core/signal_table.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
-#include "sim/world/klub_state.h"
-#include "sim/world/signals.h"
-#include "sim/world/vehicles.h"
 
 namespace {
 
@@ -498,7 +497,7 @@ void ResetSafetyDevices() {
   EpkArmed = 0;
   EpkChamberPressure = 8.0;
   EpkSoundGain = 0;
-  KonTripTimer = 120;
+  KonTripTimer = 120;  // a full delay: from 0 the first pass running with the device off would trip
   KlubPermittedSpeed = 0;
   KlubTargetSpeed = 0;
   KlubTargetCoordinate = 0;

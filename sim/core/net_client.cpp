@@ -23,8 +23,8 @@
 #include "sim/core/Track.h"
 #include "sim/core/settings.h"
 #include "sim/core/shared_value.h"
+#include "sim/core/signal_table.h"
 #include "sim/core/sim_state.h"
-#include "sim/world/signals.h"
 
 TNetHello NetHello;
 std::array<std::uint8_t, NetSignalBufferSize> NetSignalBuffer{};

@@ -12,7 +12,6 @@
 #include "sim/core/settings.h"
 #include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
-#include "sim/world/world_drawing.h"
 
 namespace {
 

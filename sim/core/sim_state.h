@@ -42,9 +42,13 @@ inline std::int32_t FrameCycle = 1;   // 0..8, one step per tenth of a second
 // Per-frame scale of the cab drawings' smoothing: 850 / (frames per second + 1), refreshed
 // every five seconds while the 3D cab is shown.
 inline float FrameScale = 100.0f;
+inline std::int32_t Fps = 0;  // frames per second, from the engine once a second
 
 // ---- Clock of the day (SimClock, Hour and Minute are settings globals; ClockSecond below) ----
 inline std::string HourText = "00", MinuteText = "00", SecondText = "00";  // two digits each
+// Clock of the ten-per-second block and of a restored run: SimClock -> Hour, Minute, ClockSecond
+// and their texts; after 24:00:00 the clock restarts at one second past midnight.
+void UpdateClockRecord();
 
 // ---- View and cab values smoothed by the process tick ----
 inline std::int8_t ActiveCab = 0;              // 0 driving from cab 1, 1 from cab 2
@@ -64,6 +68,12 @@ inline std::int8_t TrainCoupled = 1;      // 1 while the wagons are coupled to t
 inline std::uint8_t WagonsUncoupled = 0;  // 1 while wagons exist but are not coupled
 inline std::uint8_t ImpactLatch = 0;      // set when the tail overruns a speed limit
 inline std::int32_t CabSignalCode = 1;    // code received from the track: 0 none, 1 red .. 3 green
+// +1 on route 1, -1 on route 2: the direction of travel along the track coordinates. Set with
+// the start position.
+inline std::int8_t RouteDirection = 1;
+// 1 once a board, platform or level crossing is drawn close ahead; the draw callback clears it.
+// Read by the driving score on the simulation thread: access it through std::atomic_ref.
+inline std::uint8_t NearRouteFeature = 0;
 // Rail joints under the train: set from the current segment's code by the process tick.
 inline std::int32_t RailJointsOn = 0;   // above 0 while the joints clatter
 inline std::int16_t RailLength = 50;    // metres between two rail joints

@@ -9,7 +9,6 @@
 #include "sim/core/engine_binding.h"
 #include "sim/core/resources.h"
 #include "sim/core/sim_state.h"
-#include "sim/world/shared_resources.h"
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include "sim/core/reg_table.h"
 #include "sim/core/shared_text.h"
 
+inline TFontHandle Font2D = 0;  // the bitmap font of every 2D text
+
 inline constexpr std::size_t MenuCaptionMaxLength = 100;
 
 struct TMenuItem {

@@ -14,7 +14,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/widgets.h"
 #include "sim/main/hud_format.h"
-#include "sim/main/input.h"
+#include "sim/main/input_state.h"
 #include "sim/main/loco_dispatch.h"
 #include "sim/main/panels_2d.h"
 

@@ -21,7 +21,6 @@
 #include "sim/main/hud_format.h"
 #include "sim/main/input.h"
 #include "sim/main/panels_2d.h"
-#include "sim/main/process_tick.h"
 #include "sim/main/receiver_link.h"
 #include "sim/world/route_diagram.h"
 

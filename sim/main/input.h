@@ -6,6 +6,8 @@
 // buttons are read as held states; repeated actions are paced by KeyRepeatDelay (10 ticks).
 #include <cstdint>
 
+#include "sim/main/input_state.h"
+
 // Windows virtual-key codes the input reads (the engine maps its keys to them).
 namespace vk {
 inline constexpr std::int32_t Backspace = 8, Tab = 9, Enter = 13, Shift = 16, Ctrl = 17, Esc = 27, Insert = 45;
@@ -17,12 +19,6 @@ inline constexpr std::int32_t F1 = 112, F2 = 113, F3 = 114, F4 = 115, F5 = 116, 
 inline constexpr std::int32_t Semicolon = 186, Equals = 187, Minus = 189, Slash = 191, LeftBracket = 219,
                               Backslash = 220, RightBracket = 221, Quote = 222;
 }  // namespace vk
-
-// ---- State of the input that the frame, the head-up display and the panels read ----
-inline std::int32_t InfoOverlay = 1;       // F1: the information panel, pressure lines, pin numbers
-inline std::uint8_t HudCompact = 0;        // F9: 1 the diagnostic lines replace the head-up display
-inline std::int32_t HudMode = 0;           // Ctrl+F9: 0..6, which tuning value Up and Down change
-inline std::int32_t FunctionKeyDelay = 0;  // ticks before F1, F2 or F9 may act again
 
 // One tick of input; the first work of the process tick.
 void ProcessInput();

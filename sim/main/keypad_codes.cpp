@@ -15,6 +15,7 @@
 #include "common/numtext.h"
 #include "sim/core/Pneumatic.h"
 #include "sim/core/Track.h"
+#include "sim/core/cab_state.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
 #include "sim/core/engine_binding.h"
@@ -24,7 +25,6 @@
 #include "sim/core/sound.h"
 #include "sim/main/event_rows.h"
 #include "sim/main/loco_dispatch.h"
-#include "sim/main/process_tick.h"
 #include "sim/world/object_placing.h"
 #include "sim/world/scenario.h"
 #include "sim/world/signals.h"
@@ -206,7 +206,8 @@ void MoveCrossingCar() {
     else
       CrossingCarX += CrossingCarX > 0 ? -0.1f : 0.1f;
   } else if (CrossingCarX >= -50.0f && CrossingCarX < 50.0f) {
-    // From its start at -50 the car crosses to 50 in 25 s, then starts again.
+    // From its start at -50 the car crosses to 50 in 25 s, then starts again (-50 itself moves, or
+    // the car would stay at its start for ever).
     CrossingCarX += 0.1f;
   } else {
     CrossingCarX = -50.0f;

@@ -19,7 +19,7 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/widgets.h"
 #include "sim/main/hud_format.h"
-#include "sim/main/input.h"
+#include "sim/main/input_state.h"
 #include "sim/main/panels_2d.h"
 #include "sim/world/menu_drawing.h"
 #include "sim/world/scenario.h"

@@ -15,24 +15,23 @@
 #include "sim/core/random.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
-#include "sim/core/smoke_wiper.h"
-#include "sim/core/tape.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
+#include "sim/core/smoke_wiper.h"
 #include "sim/core/sound.h"
+#include "sim/core/tape.h"
 #include "sim/main/callbacks.h"
 #include "sim/main/event_rows.h"
 #include "sim/main/input.h"
 #include "sim/main/keypad_codes.h"
 #include "sim/main/receiver_link.h"
+#include "sim/main/screen_panels.h"
 #include "sim/main/traffic.h"
-#include "sim/main/train_placement.h"
 #include "sim/main/train_dynamics.h"
+#include "sim/main/train_placement.h"
 #include "sim/world/signals.h"
-#include "sim/core/shared_value.h"
 
 namespace {
-
-constexpr double kSecondsPerDay = 86400.0;
 
 // Re-arms a step that is done; a step still running, or stopped at shutdown, is left alone.
 void RearmStep(std::atomic<std::uint8_t>& state) {
@@ -53,11 +52,6 @@ const std::string* DrivenSegmentCode() {
   const auto& track = TrackSegments[static_cast<std::size_t>(Route)];
   if (CurrentSegment < 1 || static_cast<std::size_t>(CurrentSegment) >= track.size()) return nullptr;
   return &track[static_cast<std::size_t>(CurrentSegment)].Code;
-}
-
-std::string TwoDigits(std::int32_t value) {
-  std::string text = std::to_string(value);
-  return value < 10 ? "0" + text : text;
 }
 
 void SmoothViewHeading() {
@@ -203,26 +197,6 @@ void ApplyCabSignalOverrides() {
 }
 
 }  // namespace
-
-void UpdateClockRecord() {
-  // A clock that is no number, or lies days away (a damaged saved run), restarts like a clock
-  // past midnight instead of overflowing the conversions below.
-  // The clock and its record are read by the simulation thread: taken and published whole.
-  double clock = Shared(SimClock);
-  if (!std::isfinite(clock) || std::fabs(clock) > 100.0 * kSecondsPerDay) SetShared(SimClock, clock = 1.0);
-  const auto hour = static_cast<std::int32_t>(std::trunc(clock / 3600.0));
-  const auto minute = static_cast<std::int32_t>(std::trunc(clock / 60.0)) - hour * 60;
-  const std::int32_t second = static_cast<std::int32_t>(std::trunc(clock)) - hour * 3600 - minute * 60;
-  SetShared(Hour, hour);
-  SetShared(Minute, minute);
-  SetShared(ClockSecond, second);
-  // Wrapped after the record is taken, so this pass still shows 24:00:00; the clock then
-  // restarts one second past midnight.
-  if (clock > kSecondsPerDay) SetShared(SimClock, 1.0);
-  HourText = TwoDigits(hour);
-  MinuteText = TwoDigits(minute);
-  SecondText = TwoDigits(second);
-}
 
 std::string InspectElementText(std::int32_t id) {
   const std::int32_t index = ElementIndexOf(id);

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "sim/core/cab_state.h"
+#include "sim/core/cab_state.h"  // FollowTarget
+#include "sim/core/sim_state.h"  // the counters, the frame rate and the clock the tick keeps
 
-// Counters of the blocks (the tick counters the drawings read are in sim/core/sim_state.h).
+// Counters of the blocks (the tick counters the drawings read, the frame rate and the clock's
+// record are in sim/core/sim_state.h).
 inline std::int32_t TenthTickCounter = 0;
 inline std::int32_t SecondTickCounter = 0;
 inline std::int32_t FiveSecondTickCounter = 0;
@@ -21,13 +23,7 @@ inline std::int32_t BranchEndSegment = 0;    // make a side track from those seg
 inline std::int32_t BranchShift = 0;
 
 inline float LastImpactShock = 0;
-inline std::int32_t Fps = 0;             // frames per second, from the engine once a second
-inline std::int16_t PointerAlpha = 0;    // the mouse pointer fades while the mouse rests
 inline std::int16_t LastPointerSum = 0;  // x + y of the mouse at the last check
-
-// Clock of the ten-per-second block: SimClock -> Hour, Minute, ClockSecond and their texts;
-// after 24:00:00 the clock restarts at one second past midnight.
-void UpdateClockRecord();
 
 // The text the element inspector prints for the element with this id.
 // "Element Not found" for an id without an element.

@@ -22,10 +22,8 @@
 #include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/main/hud_format.h"
-#include "sim/main/input.h"
 #include "sim/main/loco_dispatch.h"
 #include "sim/main/panels_2d.h"
-#include "sim/main/process_tick.h"
 #include "sim/world/scenario.h"
 #include "sim/world/vehicles.h"
 

@@ -8,7 +8,6 @@
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/main/hud_format.h"
-#include "sim/main/process_tick.h"
 
 namespace {
 

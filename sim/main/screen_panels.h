@@ -11,6 +11,7 @@
 
 // The panel under the mouse in the last 3D-view frame, 0 for none; the input reads it.
 inline std::int8_t ScreenPanelHover = 0;
+inline std::int16_t PointerAlpha = 0;  // the mouse pointer fades while the mouse rests
 // The pointer's three corners; the first is the mouse position.
 inline std::array<TScreenPoint, 3> PointerShape{};
 

@@ -9,12 +9,12 @@
 #include "common/paths.h"
 #include "sim/core/Track.h"
 #include "sim/core/circuits.h"
+#include "sim/core/klub_state.h"
 #include "sim/core/random.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/smoke_wiper.h"
-#include "sim/world/klub_state.h"
 #include "sim/world/shared_resources.h"
 #include "sim/world/vehicles.h"
 

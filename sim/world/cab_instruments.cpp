@@ -17,7 +17,6 @@
 #include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/smoke_wiper.h"
-#include "sim/main/process_tick.h"
 #include "sim/world/shared_resources.h"
 #include "sim/world/signal_drawing.h"
 

@@ -15,14 +15,14 @@
 #include "sim/core/Stations.h"
 #include "sim/core/Track.h"
 #include "sim/core/engine_binding.h"
+#include "sim/core/klub_state.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/world/cab_instruments.h"
 #include "sim/world/klub_keypad.h"
-#include "sim/world/klub_state.h"
 #include "sim/world/shared_resources.h"
-#include "sim/core/shared_value.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "sim/world/klub_state.h"
+#include "sim/core/klub_state.h"
 
 // Keys by their place in KlubButtons.
 inline constexpr int KlubKeyWhite = 1;       // white lamp, held with both vigilance buttons

@@ -8,11 +8,11 @@
 #include "sim/core/Track.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/engine_binding.h"
+#include "sim/core/klub_state.h"
 #include "sim/core/random.h"
 #include "sim/core/resources.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
-#include "sim/world/klub_state.h"
 #include "sim/world/vehicles.h"
 
 namespace {

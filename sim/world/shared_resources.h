@@ -7,12 +7,11 @@
 #include <string>
 
 #include "engine/include/vextrel_exports.h"
+#include "sim/core/widgets.h"  // Font2D, which the shared resources load
 
 inline constexpr int SharedModelSlotCount = 47;
 inline constexpr int SharedTextureSlotCount = 57;
 inline constexpr int KlubKeyCount = 20;
-
-inline TFontHandle Font2D = 0;  // the bitmap font of every 2D text
 
 // The locomotive's data folder under "Data\": the series folder and the number, e.g.
 // "chs4\001". Set by the start-up from the type and "LocNum" before the shared resources load.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "sim/core/sim_state.h"  // RouteDirection, which the placing of the trains reads
 #include "sim/world/world_object.h"
 
 struct TVehiclePantograph {
@@ -41,10 +42,6 @@ inline TTrainConsist SecondTrain;
 // starts oncoming traffic; the process tick moves and resets the trains; the frame draws them):
 // hold this lock while writing or reading either of them.
 inline std::mutex TrafficTrainsMutex;
-
-// +1 on route 1, -1 on route 2: the direction of travel along the track coordinates. Set with
-// the start position.
-inline std::int8_t RouteDirection = 1;
 
 // Sets the consist's segment and puts its lead vehicle at that segment's start point on track
 // copy `track` (the point only where the segment exists). The caller holds TrafficTrainsMutex

@@ -6,10 +6,7 @@
 #include <string_view>
 
 #include "sim/core/engine_binding.h"
-
-// 1 once a board, platform or level crossing is drawn close ahead; the draw callback clears it.
-// Read by the driving score on the simulation thread: access it through std::atomic_ref.
-inline std::uint8_t NearRouteFeature = 0;
+#include "sim/core/sim_state.h"  // NearRouteFeature, which the world drawing sets
 
 // The camera's ground point, set by the draw callback; world distances are measured from it.
 struct TViewPoint {

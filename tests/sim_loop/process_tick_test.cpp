@@ -15,6 +15,7 @@
 #include "sim/main/callbacks.h"
 #include "sim/main/event_rows.h"
 #include "sim/main/process_tick.h"
+#include "sim/main/screen_panels.h"
 #include "tests/support/fake_engine.h"
 
 namespace {

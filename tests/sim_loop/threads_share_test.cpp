@@ -14,6 +14,7 @@
 #include "sim/core/Pneumatic_safety.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
+#include "sim/core/klub_state.h"
 #include "sim/core/loco_units.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
@@ -22,7 +23,6 @@
 #include "sim/main/callbacks.h"
 #include "sim/main/loco_dispatch.h"
 #include "sim/main/sim_thread.h"
-#include "sim/world/klub_state.h"
 #include "tests/support/fake_engine.h"
 #include "tests/support/tempdir.h"
 

@@ -18,6 +18,7 @@
 #include "sim/core/cab_tables.h"
 #include "sim/core/direct_gl.h"
 #include "sim/core/engine_binding.h"
+#include "sim/core/klub_state.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/shared_value.h"
@@ -29,7 +30,6 @@
 #include "sim/world/cab_instruments.h"
 #include "sim/world/cab_parts.h"
 #include "sim/world/klub_keypad.h"
-#include "sim/world/klub_state.h"
 #include "sim/world/shared_resources.h"
 #include "sim/world/sky_mirrors.h"
 

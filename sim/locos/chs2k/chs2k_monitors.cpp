@@ -20,6 +20,7 @@
 #include "sim/core/Train_Phisic.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/engine_binding.h"
+#include "sim/core/klub_state.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/shared_value.h"
@@ -30,7 +31,6 @@
 #include "sim/locos/shared/diesel_cab_drawing.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/world/cab_instruments.h"
-#include "sim/world/klub_state.h"
 #include "sim/world/shared_resources.h"
 
 using orv::Shared;
@@ -83,7 +83,9 @@ std::string NearStationName() {
 }  // namespace
 
 void Chs2kRenderDisplay1() {
-  if (Chs2kMonitor1Texture == 0) return;  // no render target: the monitor keeps its picture
+  // No render target: the monitor keeps its picture (the page would otherwise be drawn onto the
+  // screen).
+  if (Chs2kMonitor1Texture == 0) return;
   Vx.StartRenderToTexture(Chs2kMonitor1Texture);
   Vx.Begin2D();
   const Grid g;
@@ -129,7 +131,7 @@ void Chs2kRenderDisplay1() {
 }
 
 void Chs2kRenderDisplay2() {
-  if (Chs2kMonitor2Texture == 0) return;
+  if (Chs2kMonitor2Texture == 0) return;  // no render target, as for monitor 1
   Vx.StartRenderToTexture(Chs2kMonitor2Texture);
   Vx.Begin2D();
   const Grid g;

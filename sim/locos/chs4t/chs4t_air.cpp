@@ -131,33 +131,37 @@ void Chs4tBuildPneumatics() {
     AddPressureLine(PressureOf(l.Volume), l.Color, l.X1, l.FullScale, l.Y1, l.X2, l.Y2, l.Width, Chs4tPlanPage);
 }
 
-void Chs4tStepPneumatics() {
-  TLocoSection& s = LocoSections[1];
-  TWagon& car = s.Brake;
-  TAirVolume& mainReservoir = AirVolumeById(902);
-  TAirVolume& independent = AirVolumeById(9381);
+namespace {
 
+// ---- The pneumatic step's parts, in the order the step runs them ----
+
+// The independent and the driver's brake valves, the brake pipe along the train and its gauge.
+void BrakeValvesAndPipe(TWagon& car) {
+  TAirVolume& mainReservoir = AirVolumeById(902);
   UpdateIndependentBrakeValve(254, AirCockOpen(9811), AirCockOpen(9812), orv::Shared(IndependentValvePosition),
-                              mainReservoir, independent);
+                              mainReservoir, AirVolumeById(9381));
   std::uint8_t valveState = static_cast<std::uint8_t>(EptCommand);
   UpdateDriverBrakeValve(orv::Shared(BrakeValveCode), AirCockOpen(9721), AirCockOpen(9781), valveState, car.BrakePipe,
                          mainReservoir, AirVolumeById(9091));
   EptCommand = static_cast<std::int8_t>(valveState);
   StepBrakePipe(AirCockOpen(EndCockId));
   SetVolumePressure(AirVolumeById(377), orv::Shared(car.BrakePipe.Pressure));
+}
 
-  // The bogies' supply reservoirs, from the brake pipe and from the main reservoir.
+// The bogies' supply reservoirs, from the brake pipe and from the main reservoir.
+void SupplyReservoirs(TWagon& car) {
+  TAirVolume& mainReservoir = AirVolumeById(902);
   TAirVolume& supply1 = AirVolumeById(9041);
   TAirVolume& supply2 = AirVolumeById(9042);
   if (CockIsOpen(9931) && supply1.Pressure < car.BrakePipe.Pressure) FlowBetweenAirVolumes(car.BrakePipe, supply1, 5.0);
   if (CockIsOpen(9932) && supply2.Pressure < car.BrakePipe.Pressure) FlowBetweenAirVolumes(car.BrakePipe, supply2, 5.0);
   if (CockIsOpen(9881)) FlowBetweenAirVolumes(mainReservoir, supply1, 5.0);
   if (CockIsOpen(9882)) FlowBetweenAirVolumes(mainReservoir, supply2, 5.0);
+}
 
-  // The electro-pneumatic brake's contacts follow the driver's valve.
-  SetElementContact(3620, EptCommand > 0);
-  SetElementContact(322, EptCommand == 2);
-
+// The locomotive's own distributor, in the mode its circuits select; volume 915 follows the
+// brake cylinder.
+void AirDistributor(TWagon& car) {
   if (CockIsOpen(983)) {
     if (SchemeIsSettled()) {
       Chs4tAirDistributorMode = E(30510).Flow;
@@ -167,7 +171,11 @@ void Chs4tStepPneumatics() {
   }
   TAirVolume& v915 = AirVolumeById(915);
   RegulateAirPressure(0, car.BrakeCylinder, v915, orv::Shared(car.BrakeCylinder.Pressure), 10.0f);
+}
 
+// The chambers 937 and 910 and the bogies' brake relays they drive.
+void BrakeRelays(TWagon& car) {
+  TAirVolume& independent = AirVolumeById(9381);
   TAirVolume& v937 = AirVolumeById(937);
   TAirVolume& v910 = AirVolumeById(910);
   if (CockIsOpen(1002)) FlowBetweenAirVolumes(car.AuxReservoir, v937, 5.0);
@@ -181,22 +189,26 @@ void Chs4tStepPneumatics() {
 
   TAirVolume& relay1 = AirVolumeById(9352);
   TAirVolume& relay2 = AirVolumeById(9322);
-  RegulateAirPressure(9911, supply1, relay1, (2.0 * v910.Pressure + 1.0) * VolumePressure(3480), 10.0f);
-  RegulateAirPressure(9912, supply2, relay2, relay1.Pressure, 10.0f);
+  RegulateAirPressure(9911, AirVolumeById(9041), relay1, (2.0 * v910.Pressure + 1.0) * VolumePressure(3480), 10.0f);
+  RegulateAirPressure(9912, AirVolumeById(9042), relay2, relay1.Pressure, 10.0f);
+}
 
-  // Each bogie's cylinder takes the higher of its relay's copy and the independent-brake line.
-  const auto cylinder = [&](std::uint32_t relayCock, std::uint32_t independentCock, TAirVolume& relay,
-                            std::int32_t copyId, std::int32_t cylinderId) {
-    TAirVolume& copy = AirVolumeById(copyId);
-    TAirVolume& cyl = AirVolumeById(cylinderId);
-    if (CockIsOpen(relayCock)) SetVolumePressure(copy, orv::Shared(relay.Pressure));
-    if (copy.Pressure >= independent.Pressure) FlowBetweenAirVolumes(copy, cyl, 10.0);
-    if (CockIsOpen(independentCock) && independent.Pressure >= copy.Pressure)
-      FlowBetweenAirVolumes(independent, cyl, 10.0);
-  };
-  cylinder(9901, 9841, relay1, 9391, 9111);
-  cylinder(9902, 9842, relay2, 9392, 9116);
+// A bogie's cylinder takes the higher of its relay's copy and the independent-brake line.
+void BogieCylinder(std::uint32_t relayCock, std::uint32_t independentCock, std::int32_t relayId, std::int32_t copyId,
+                   std::int32_t cylinderId) {
+  TAirVolume& independent = AirVolumeById(9381);
+  TAirVolume& relay = AirVolumeById(relayId);
+  TAirVolume& copy = AirVolumeById(copyId);
+  TAirVolume& cyl = AirVolumeById(cylinderId);
+  if (CockIsOpen(relayCock)) SetVolumePressure(copy, orv::Shared(relay.Pressure));
+  if (copy.Pressure >= independent.Pressure) FlowBetweenAirVolumes(copy, cyl, 10.0);
+  if (CockIsOpen(independentCock) && independent.Pressure >= copy.Pressure)
+    FlowBetweenAirVolumes(independent, cyl, 10.0);
+}
 
+// The control air, the pantographs' and the main switch's reservoirs, and their vent cocks.
+void ControlAirAndVentCocks(TWagon& car) {
+  TAirVolume& mainReservoir = AirVolumeById(902);
   TAirVolume& controlAir = AirVolumeById(903);
   TAirVolume& pantographSupply = AirVolumeById(9171);
   TAirVolume& mainSwitchReservoir = AirVolumeById(906);
@@ -209,20 +221,23 @@ void Chs4tStepPneumatics() {
   if (CockIsOpen(99911)) VentAirVolume(car.AuxReservoir, 25.0);
   if (CockIsOpen(99912)) VentAirVolume(pantographSupply, 10.0);
   if (CockIsOpen(99913)) VentAirVolume(mainSwitchReservoir, 10.0);
+}
 
-  // The governors of the compressors (7.5 / 9.0 bar) and of the auxiliary compressor (8.0 / 8.5).
-  Governor(43012, VolumePressure(902), 7.5f, 9.0f);
-  Governor(80812, VolumePressure(808), 8.0f, 8.5f);
-
-  // The air-driven reversers and mode switches follow their cylinder pairs.
+// The air-driven reversers and mode switches follow their cylinder pairs; the sanding valve and
+// the brake pipe's pressure switch give their contacts.
+void AirDrivenSwitches() {
   Follow(Bogies[1].Direction, VolumePressure(31311), VolumePressure(31312));
   Follow(Bogies[2].Direction, VolumePressure(31322), VolumePressure(31321));
   Follow(Bogies[1].TractionEnabled, VolumePressure(71211), VolumePressure(71221));
   Follow(Bogies[2].TractionEnabled, VolumePressure(71212), VolumePressure(71222));
-  orv::SetShared(s.Sanding, static_cast<std::uint8_t>(VolumePressure(4711) > 2.0f ? 1 : 0));
+  orv::SetShared(LocoSections[1].Sanding, static_cast<std::uint8_t>(VolumePressure(4711) > 2.0f ? 1 : 0));
   SetElementContact(37734, !ElementClosed(37712));
+}
 
-  VentAirVolume(mainSwitchReservoir, 0.5);
+// The leaks of every pass, the main reservoir's safety valve and its drain cocks.
+void MainReservoirLeaksAndSafetyValve() {
+  TAirVolume& mainReservoir = AirVolumeById(902);
+  VentAirVolume(AirVolumeById(906), 0.5);
   VentAirVolume(mainReservoir, 1.0);
   if (mainReservoir.Pressure > 10.0f) {
     PlaySlot(kSlotSafetyValve, 1.0f);
@@ -230,4 +245,25 @@ void Chs4tStepPneumatics() {
   }
   if (CockIsOpen(9991)) VentAirVolume(mainReservoir, 10.0);
   if (CockIsOpen(9993)) VentAirVolume(mainReservoir, 10.0);
+}
+
+}  // namespace
+
+void Chs4tStepPneumatics() {
+  TWagon& car = LocoSections[1].Brake;
+  BrakeValvesAndPipe(car);
+  SupplyReservoirs(car);
+  // The electro-pneumatic brake's contacts follow the driver's valve.
+  SetElementContact(3620, EptCommand > 0);
+  SetElementContact(322, EptCommand == 2);
+  AirDistributor(car);
+  BrakeRelays(car);
+  BogieCylinder(9901, 9841, 9352, 9391, 9111);
+  BogieCylinder(9902, 9842, 9322, 9392, 9116);
+  ControlAirAndVentCocks(car);
+  // The governors of the compressors (7.5 / 9.0 bar) and of the auxiliary compressor (8.0 / 8.5).
+  Governor(43012, VolumePressure(902), 7.5f, 9.0f);
+  Governor(80812, VolumePressure(808), 8.0f, 8.5f);
+  AirDrivenSwitches();
+  MainReservoirLeaksAndSafetyValve();
 }

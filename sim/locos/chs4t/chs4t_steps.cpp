@@ -23,6 +23,7 @@
 #include "sim/core/sound.h"
 #include "sim/core/widgets.h"
 #include "sim/locos/chs4t/chs4t.h"
+#include "sim/locos/shared/chs4_family_steps.h"
 #include "sim/locos/shared/notching_drum.h"
 #include "sim/locos/shared/unit_keys.h"
 #include "sim/locos/shared/unit_tables.h"
@@ -223,6 +224,8 @@ void Chs4tStepEquipment() {
   ControllerAndDrumContacts();
   MainSwitchAuxiliaryContacts();
   WhistleAndHorn();
+  // Only where the circuits hold these contacts: a write to another id lands on the placeholder
+  // record every unknown id reads.
   if (ElementDeclared(25312))
     SetElementContact(25312, !(ElementLive(2600) && ElementLive(2610) && LeadLineVoltage() > 19.0f));
   if (ElementDeclared(26612)) {
@@ -276,7 +279,7 @@ void Chs4tStepOutputs() {
   if (E(2240).Flow == 1 && live) target += 0.1;
   RampSlotGain(kSlotFans, target / 2, 0.02f);
 
-  if (SchemeIsSettled()) {
+  if (SchemeSettled.load(std::memory_order_acquire) != 0) {
     struct Light {
       std::uint32_t element;
       float x, y, z;
@@ -322,11 +325,13 @@ void Chs4tStepOutputs() {
   orv::SetShared(Chs4tVoltmeterValue, static_cast<float>(E(20112).Contact) * lineVoltage);
 }
 
-void Chs4tStepEverySecond() {
+namespace {
+
+// ---- The once-a-second step ----
+
+// The second's traction energy, then each running fan's, goes on the meter.
+void EnergyMeterAndFanRelays(const Chs4MotorCurrents& current, float u1, float u2) {
   TLocoSection& s = LeadSection();
-  const float u1 = orv::Shared(Bogies[1].Setpoint), u2 = orv::Shared(Bogies[2].Setpoint);
-  std::array<float, 7> current{};
-  for (int k = 1; k <= 6; ++k) current[static_cast<std::size_t>(k)] = MotorCurrentOf(k);
   const float lastSecond = static_cast<float>(
       ((current[1] + current[2] + current[3]) * u1 + (current[4] + current[5] + current[6]) * u2) / 3600000.0);
   orv::SetShared(s.EnergyLastSecond, lastSecond);
@@ -353,65 +358,17 @@ void Chs4tStepEverySecond() {
     if (running) meter += f.energy;
   }
   orv::SetShared(s.EnergyMeter, meter);
+}
 
-  // A relay drops out now and then at speed.
+// A relay drops out now and then at speed.
+void RandomRelayDrop() {
   const bool drop = orv::Shared(SpeedKmh) > 60.0f && Random(2000) == 13;
   SetElementContact(39012, !drop);
+}
 
-  SetSlotState(E(15).Potential, kSlotTransformer, 0.25);
-  SetSlotState(1, kSlotMotors, (current[1] + current[6]) / 6000.0);
-
-  static constexpr std::array<std::uint32_t, 6> kMotors = {50, 51, 52, 53, 54, 55};
-  static constexpr std::array<std::uint32_t, 6> kMotorsSecond = {5010, 5110, 5210, 5310, 5410, 5510};
-  static constexpr std::array<float, 6> kDivisors = {1150, 1140, 1130, 1120, 1110, 1100};
-  const auto setRate = [](std::uint32_t id, float TThermalElement::*field, float value) {
-    if (TThermalElement* t = ThermalElementById(id)) orv::SetShared(t->*field, value);
-  };
-  for (std::size_t k = 0; k < kMotors.size(); ++k) {
-    const float i = current[k + 1] / kDivisors[k];
-    setRate(kMotors[k], &TThermalElement::HeatRate, 2.0f * i);
-    setRate(kMotorsSecond[k], &TThermalElement::HeatRate, 1.75f * i);
-  }
-  setRate(20, &TThermalElement::HeatRate, 0.03f * orv::Shared(Bogies[1].BogieCurrent) / 2000.0f);
-  setRate(22, &TThermalElement::HeatRate, 0.03f * orv::Shared(Bogies[2].BogieCurrent) / 2000.0f);
-  setRate(15, &TThermalElement::CoolRate, 0.03f * static_cast<float>(E(2600).Potential + E(2610).Potential));
-  setRate(20, &TThermalElement::CoolRate, 0.03f * static_cast<float>(E(2410).Potential + E(2420).Potential));
-  setRate(22, &TThermalElement::CoolRate, 0.03f * static_cast<float>(E(2460).Potential + E(2470).Potential));
-
-  if (E(8120).Flow >= 1) {
-    TAirVolume& pantographSupply = AirVolumeById(9171);
-    SetVolumePressure(pantographSupply, orv::Shared(pantographSupply.Pressure) + 0.5f);
-  }
-
-  // At high motor voltage one of the first two motors of a bogie draws a pulse of current.
-  const auto overvoltage = [](float setpoint, int firstWheelset, std::uint32_t relay) {
-    if (setpoint < 800.0f) {
-      SetElementContact(relay, false);
-      return;
-    }
-    const int wheelset = firstWheelset + Random(2);
-    const std::uint32_t id = orv::Shared(Wheelsets[static_cast<std::size_t>(wheelset)].Id);
-    TCircuitElement& motor = E(id);
-    motor.Flow = static_cast<std::uint8_t>(2 * motor.Potential);
-    if (TThermalElement* t = ThermalElementById(id))
-      orv::SetShared(t->Temperature, orv::Shared(t->Temperature) + 4.0f * static_cast<float>(motor.Potential));
-    SetElementContact(relay, true);
-  };
-  overvoltage(u1, 1, 190);
-  overvoltage(u2, 4, 191);
-
-  // Now and then, in professional mode, a breaker trips by itself; never the last one.
-  if (Random(2000) == 13 && Professional && BreakerCount > 1) {
-    const auto b = static_cast<std::size_t>(1 + Random(BreakerCount - 1));
-    if (b < Breakers.size()) {
-      TBreaker& breaker = Breakers[b];
-      if (breaker.Kind == 2)
-        orv::SetShared(breaker.Armed, std::uint8_t{0});
-      else
-        orv::SetShared(breaker.State, std::uint8_t{0});
-    }
-  }
-
+// The earth relays' latches, the EPT supply, the charger, the low-speed, reverser and load
+// relays, and the line's voltage drop under the motors.
+void LatchesAndRelays(float u1, float u2) {
   if (E(8602).Flow == 1) SetElementContact(860212, true);
   if (E(8612).Flow == 1) SetElementContact(861212, true);
   SetElementContact(819412, TriggerEventActive(EventEptDown) <= 0);
@@ -420,15 +377,19 @@ void Chs4tStepEverySecond() {
   SetElementContact(313156, orv::Shared(Bogies[1].Direction) == 1);
   orv::SetShared(LineVoltageFactor, 1.0f - (u1 + u2) / 15000.0f);
   SetElementContact(2712, orv::Shared(ElectricalLoad) > 95.0);
+}
 
-  // The speed relay's air: above 39 km/h the control air fills volume 350.
+// The speed relay's air: above 39 km/h the control air fills volume 350.
+void SpeedRelayAir() {
   TAirVolume& speedRelay = AirVolumeById(350);
   if (std::fabs(WheelSpeed(3)) > 39.0f && CockIsOpen(10013))
     FlowBetweenAirVolumes(AirVolumeById(903), speedRelay, 5.0);
   else
     VentAirVolume(speedRelay, 5.0);
+}
 
-  // The reverser drums: with bogie 1 forward its first list closes; bogie 2 is mirrored.
+// The reverser drums: with bogie 1 forward its first list closes; bogie 2 is mirrored.
+void ReverserContacts() {
   static constexpr std::array<std::uint32_t, 6> kReverserA = {310112, 310412, 310512, 310812, 310912, 311212};
   static constexpr std::array<std::uint32_t, 6> kReverserB = {310232, 310332, 310632, 310732, 311032, 311132};
   const auto reverser = [](std::int8_t direction, std::uint32_t offset, bool mirrored) {
@@ -439,8 +400,10 @@ void Chs4tStepEverySecond() {
   };
   reverser(orv::Shared(Bogies[1].Direction), 0, false);
   reverser(orv::Shared(Bogies[2].Direction), 1000000, true);
+}
 
-  // The mode switches: traction closes the first list and opens the second; braking the reverse.
+// The mode switches: traction closes the first list and opens the second; braking the reverse.
+void ModeContacts() {
   struct Mode {
     std::array<std::uint32_t, 12> traction;
     std::array<std::uint32_t, 13> braking;  // 0: no contact
@@ -459,13 +422,42 @@ void Chs4tStepEverySecond() {
     for (std::uint32_t id : kModes[b].braking)
       if (id != 0) SetElementContact(id, mode == -1);
   }
+}
 
+void BreakerPairContacts() {
   const TBreaker* first = BreakerOf(2980);
   const TBreaker* second = BreakerOf(2990);
   Chs4tBreakerPairState =
       static_cast<std::uint8_t>((first ? orv::Shared(first->State) : 0) * (second ? orv::Shared(second->State) : 0));
   SetElementContact(211, Chs4tBreakerPairState == 1);
   SetElementContact(212, Chs4tBreakerPairState == 1);
+}
+
+}  // namespace
+
+void Chs4tStepEverySecond() {
+  const float u1 = orv::Shared(Bogies[1].Setpoint), u2 = orv::Shared(Bogies[2].Setpoint);
+  Chs4MotorCurrents current{};
+  for (int k = 1; k <= 6; ++k) current[static_cast<std::size_t>(k)] = MotorCurrentOf(k);
+  EnergyMeterAndFanRelays(current, u1, u2);
+  RandomRelayDrop();
+  SetSlotState(E(15).Potential, kSlotTransformer, 0.25);
+  SetSlotState(1, kSlotMotors, (current[1] + current[6]) / 6000.0);
+  static constexpr std::array<std::uint32_t, 6> kMotorsSecond = {5010, 5110, 5210, 5310, 5410, 5510};
+  Chs4FamilyHeatAndCoolRates(current, kMotorsSecond);
+  if (E(8120).Flow >= 1) {
+    TAirVolume& pantographSupply = AirVolumeById(9171);
+    SetVolumePressure(pantographSupply, orv::Shared(pantographSupply.Pressure) + 0.5f);
+  }
+  // At high motor voltage one of the first two motors of a bogie draws a pulse of current.
+  Chs4FamilyMotorPulse(u1, 800.0f, 1, 190);
+  Chs4FamilyMotorPulse(u2, 800.0f, 4, 191);
+  Chs4FamilyRandomBreakerTrip(2000);
+  LatchesAndRelays(u1, u2);
+  SpeedRelayAir();
+  ReverserContacts();
+  ModeContacts();
+  BreakerPairContacts();
 }
 
 void Chs4tResetLogicVariables() {

@@ -97,6 +97,8 @@ void StepCompressors() {
   TAirVolume& main = MainReservoir();
   const float charged = 0.004f * (static_cast<float>(first) + static_cast<float>(second));
   if (charged > 0) SetVolumePressure(main, Shared(main.Pressure) + charged);
+  // The sound follows compressor 1 alone and so stops whenever it does not run, also when the
+  // line is lost.
   SetSlotState(first ? 1 : 0, kSlotCompressor, 1.0);
 }
 

@@ -224,7 +224,9 @@ void DrawNeedles() {
   SmoothSettled(kBatteryAmmeter, Shared(s.ChargeRate), 2);
   SmoothSettled(kControlVoltmeter, ElementPotential(87101) * Shared(s.BatteryVoltage), 2);
   const double angles[Chs8InstrumentCount] = {
-      115 - 2.34 * Shared(ControlVoltmeterValue),  // the EPT line's voltmeter
+      // The EPT line's voltmeter reads the value the process tick smooths; no step writes a
+      // separate EPT line voltage, so the needle would rest at 0.
+      115 - 2.34 * Shared(ControlVoltmeterValue),
       122 - 15.9 * Shared(EptLineCurrent),
       120 - 0.098 * GaugeNeedle(9),
       120 - 0.098 * GaugeNeedle(10),

@@ -163,7 +163,8 @@ void Ep1mDrawDialLine(std::uint32_t colour, std::uint8_t alpha, double width, do
 }
 
 void Ep1mRenderDisplay() {
-  if (Ep1mDisplayTexture == 0) return;  // no render target: the display stays dark
+  // No render target: the display stays dark (the page would otherwise be drawn onto the screen).
+  if (Ep1mDisplayTexture == 0) return;
   Vx.StartRenderToTexture(Ep1mDisplayTexture);
   Vx.Begin2D();
   const Grid g;

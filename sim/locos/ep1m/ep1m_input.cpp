@@ -60,7 +60,9 @@ void Pantographs() {
   MovePantograph(s1.PantographSymbols[1].Raised, Shared(s1.PantographCommand2));
 }
 
-// The reverser turns only with the handle at 0.
+// The reverser turns only with the handle at 0. The interlock reads the unit's own handle on
+// purpose: section 1's controller position, which this unit never writes, stays 0 and would let
+// the reverser turn under power.
 void Reverser() {
   if (!KeyRepeatOver() || Ep1mControllerPos != 0.0f) return;
   const std::int8_t r = Ep1mReverser;

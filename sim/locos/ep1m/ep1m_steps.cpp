@@ -40,7 +40,8 @@ void OpenMainSwitch() {
 void StepMainSwitch() {
   if (CabControlPosition(Ep1mMainSwitchControlId) == 0) OpenMainSwitch();
   // Closing needs a pantograph commanded up, the control switch on, the button held and the
-  // handle at 0.
+  // handle at 0: the unit's own handle, since section 1's controller position, which this unit
+  // never writes, is always 0.
   if (CabControlPosition(Ep1mPantograph1Id) + CabControlPosition(Ep1mPantograph2Id) > 0 &&
       CabControlPosition(Ep1mMainSwitchControlId) == 1 && CabControlPosition(Ep1mMainSwitchOnId) == 1 &&
       Ep1mControllerPos == 0.0f) {

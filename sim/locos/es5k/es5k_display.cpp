@@ -192,7 +192,8 @@ void Page4(const Frame& f) {
 }  // namespace
 
 void Es5kRenderDisplay() {
-  if (Es5kDisplayTexture == 0 || !Vx.StartRenderToTexture) return;  // no render target: the display stays dark
+  // No render target: the display stays dark (the page would otherwise be drawn onto the screen).
+  if (Es5kDisplayTexture == 0 || !Vx.StartRenderToTexture) return;
   Vx.StartRenderToTexture(Es5kDisplayTexture);
   if (Vx.Begin2D) Vx.Begin2D();
   const Frame f;

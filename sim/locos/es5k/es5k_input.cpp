@@ -6,6 +6,7 @@
 // held to their targets' ranges, since they index tables (the brake valve's codes, the field
 // factors) and position handles the drawing and the circuits read.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -177,6 +178,83 @@ void SetControl(std::uint32_t id, std::int32_t value) {
   SetShared(c->Position, Clamped<std::int8_t>(value, 0, top));
 }
 
+// The cab control each field of the desk's text sets, by field number; 0 where the field sets
+// something else.
+constexpr std::array<std::uint32_t, kReceiverFields + 1> kFieldControls = {
+    0,                       // (no field 0)
+    0,                       // 1 brake valve
+    0,                       // 2 independent valve
+    Es5kSafetyDeviceSwitch,  // 3
+    0,                       // 4 vigilance button 1
+    0,                       // 5 vigilance button 2
+    0,                       // 6 reverser
+    Es5kHeadlightSwitch,     // 7
+    Es5kSwitchC,             // 8
+    Es5kButtonB,             // 9
+    Es5kButtonSpace,         // 10
+    Es5kSandButton,          // 11
+    Es5kSwitchP,             // 12
+    Es5kButtonK,             // 13
+    Es5kSwitchI,             // 14
+    Es5kSwitchO,             // 15
+    Es5kSwitchJ,             // 16
+    Es5kSwitchF,             // 17
+    Es5kSwitchR,             // 18
+    Es5kSwitchY,             // 19
+    Es5kButtonU,             // 20
+    0,                       // 21 motor current
+    Es5kButtonSlash,         // 22
+    Es5kSwitchG,             // 23
+    Es5kSwitch8,             // 24
+    Es5kFansSwitch,          // 25
+    Es5kSwitch9,             // 26
+    Es5kSwitch0,             // 27
+    0,                       // 28 field weakening up
+    0,                       // 29 field weakening up
+    0,                       // 30 speed setting
+    0,                       // 31 field weakening up
+    0,                       // 32 field weakening down
+};
+
+// One integer field of the desk's text, held to the range of what it sets.
+void ApplyIntegerField(std::size_t field, std::int32_t n) {
+  if (kFieldControls[field] != 0) {
+    SetControl(kFieldControls[field], n);
+    return;
+  }
+  switch (field) {
+    case 1:
+      SetShared(BrakeValvePosition, Clamped<std::int32_t>(n, 0, 6));
+      break;
+    case 4:
+      SetShared(VigilanceButton1, Clamped<std::int32_t>(n, 0, 1));
+      break;
+    case 5:
+      SetShared(VigilanceButton2, Clamped<std::int32_t>(n, 0, 1));
+      break;
+    case 6:
+      SetShared(Es5kReverser, Clamped<std::int16_t>(n == 2 ? -1 : n, -1, 1));
+      break;
+    case 21:  // the motor current asked for; the exchange turns it into a position within the travel
+      SetShared(Es5kControllerPosition, static_cast<float>(std::clamp(n, -1200, 1200)));
+      break;
+    case 28:
+    case 29:
+    case 31:
+      SetShared(Es5kFieldUpRequest, Clamped<std::int16_t>(n, INT16_MIN, INT16_MAX));
+      break;
+    case 30:
+      SetShared(Es5kSpeedSetting, static_cast<float>(std::clamp(n, 0, 140)));
+      break;
+    case 32:
+      SetShared(Es5kFieldDownRequest, Clamped<std::int16_t>(n, INT16_MIN, INT16_MAX));
+      break;
+    default:
+      break;
+  }
+}
+
+// The fields begin after the first "=" (at the start without one) and are read in order.
 void ApplyReceivedText(std::string_view text) {
   const std::uint16_t equals = PosFrom(text, '=', 1);
   std::int32_t index = equals == 0 ? 1 : equals + 1;
@@ -185,101 +263,8 @@ void ApplyReceivedText(std::string_view text) {
     if (field == 2) {
       const double v = ReadNumber(value) / 10.0;
       SetShared(IndependentValvePosition, static_cast<float>(std::clamp(v, -1.0, 4.0)));
-      continue;
-    }
-    const std::int32_t n = Es5kReadInteger(value);
-    switch (field) {
-      case 1:
-        SetShared(BrakeValvePosition, Clamped<std::int32_t>(n, 0, 6));
-        break;
-      case 3:
-        SetControl(Es5kSafetyDeviceSwitch, n);
-        break;
-      case 4:
-        SetShared(VigilanceButton1, Clamped<std::int32_t>(n, 0, 1));
-        break;
-      case 5:
-        SetShared(VigilanceButton2, Clamped<std::int32_t>(n, 0, 1));
-        break;
-      case 6:
-        SetShared(Es5kReverser, Clamped<std::int16_t>(n == 2 ? -1 : n, -1, 1));
-        break;
-      case 7:
-        SetControl(Es5kHeadlightSwitch, n);
-        break;
-      case 8:
-        SetControl(Es5kSwitchC, n);
-        break;
-      case 9:
-        SetControl(Es5kButtonB, n);
-        break;
-      case 10:
-        SetControl(Es5kButtonSpace, n);
-        break;
-      case 11:
-        SetControl(Es5kSandButton, n);
-        break;
-      case 12:
-        SetControl(Es5kSwitchP, n);
-        break;
-      case 13:
-        SetControl(Es5kButtonK, n);
-        break;
-      case 14:
-        SetControl(Es5kSwitchI, n);
-        break;
-      case 15:
-        SetControl(Es5kSwitchO, n);
-        break;
-      case 16:
-        SetControl(Es5kSwitchJ, n);
-        break;
-      case 17:
-        SetControl(Es5kSwitchF, n);
-        break;
-      case 18:
-        SetControl(Es5kSwitchR, n);
-        break;
-      case 19:
-        SetControl(Es5kSwitchY, n);
-        break;
-      case 20:
-        SetControl(Es5kButtonU, n);
-        break;
-      case 21:
-        SetShared(Es5kControllerPosition, static_cast<float>(std::clamp(n, -1200, 1200)));
-        break;
-      case 22:
-        SetControl(Es5kButtonSlash, n);
-        break;
-      case 23:
-        SetControl(Es5kSwitchG, n);
-        break;
-      case 24:
-        SetControl(Es5kSwitch8, n);
-        break;
-      case 25:
-        SetControl(Es5kFansSwitch, n);
-        break;
-      case 26:
-        SetControl(Es5kSwitch9, n);
-        break;
-      case 27:
-        SetControl(Es5kSwitch0, n);
-        break;
-      case 28:
-      case 29:
-      case 31:
-        SetShared(Es5kFieldUpRequest, Clamped<std::int16_t>(n, INT16_MIN, INT16_MAX));
-        break;
-      case 30:
-        SetShared(Es5kSpeedSetting, static_cast<float>(std::clamp(n, 0, 140)));
-        break;
-      case 32:
-        SetShared(Es5kFieldDownRequest, Clamped<std::int16_t>(n, INT16_MIN, INT16_MAX));
-        break;
-      default:
-        break;
+    } else {
+      ApplyIntegerField(field, Es5kReadInteger(value));
     }
   }
 }

@@ -16,14 +16,12 @@
 #include "sim/locos/shared/unit_tables.h"
 
 namespace {
+
 constexpr int kSlotSafetyValve = 8;
-}  // namespace
 
-void Chs4FamilyStepPneumatics() {
-  TLocoSection& s = LocoSections[1];
-  TWagon& car = s.Brake;
+// The independent and the driver's brake valves, the brake pipe along the train and its gauge.
+void BrakeValvesAndPipe(TWagon& car) {
   TAirVolume& mainReservoir = AirVolumeById(902);
-
   UpdateIndependentBrakeValve(254, AirCockOpen(9811), AirCockOpen(9812), orv::Shared(IndependentValvePosition),
                               mainReservoir, AirVolumeById(9381));
   std::uint8_t valveState = static_cast<std::uint8_t>(EptCommand);
@@ -32,17 +30,22 @@ void Chs4FamilyStepPneumatics() {
   EptCommand = static_cast<std::int8_t>(valveState);
   StepBrakePipe(AirCockOpen(EndCockId));
   SetVolumePressure(AirVolumeById(377), orv::Shared(car.BrakePipe.Pressure));
+}
 
-  // The bogies' supply reservoirs, from the brake pipe and from the main reservoir.
+// The bogies' supply reservoirs, from the brake pipe and from the main reservoir.
+void SupplyReservoirs(TWagon& car) {
+  TAirVolume& mainReservoir = AirVolumeById(902);
   if (CockIsOpen(9931) && car.BrakePipe.Pressure > VolumePressure(9041))
     FlowBetweenAirVolumes(car.BrakePipe, AirVolumeById(9041), 5.0);
   if (CockIsOpen(9932) && car.BrakePipe.Pressure > VolumePressure(9042))
     FlowBetweenAirVolumes(car.BrakePipe, AirVolumeById(9042), 5.0);
   if (CockIsOpen(9881)) FlowBetweenAirVolumes(mainReservoir, AirVolumeById(9041), 5.0);
   if (CockIsOpen(9882)) FlowBetweenAirVolumes(mainReservoir, AirVolumeById(9042), 5.0);
+}
 
-  // The locomotive's own distributor; the release key and the desk's release switch make its
-  // electro-pneumatic part release.
+// The locomotive's own distributor; the release key and the desk's release switch make its
+// electro-pneumatic part release. Volume 915 follows three quarters of the brake cylinder.
+void AirDistributor(TWagon& car) {
   if (CockIsOpen(983)) {
     std::int8_t ept = orv::Shared(EptPower);
     if (orv::Shared(ReleaseKeyHeld) == 1)
@@ -55,7 +58,10 @@ void Chs4FamilyStepPneumatics() {
   }
   TAirVolume& v915 = AirVolumeById(915);
   RegulateAirPressure(0, car.AuxReservoir, v915, 0.75 * car.BrakeCylinder.Pressure, 10.0f);
+}
 
+// The chambers 937 and 910 and the bogies' brake relays they drive.
+void BrakeRelays(TWagon& car) {
   TAirVolume& v937 = AirVolumeById(937);
   TAirVolume& v910 = AirVolumeById(910);
   TAirVolume& independent = AirVolumeById(9381);
@@ -70,23 +76,31 @@ void Chs4FamilyStepPneumatics() {
 
   TAirVolume& relay1 = AirVolumeById(9352);
   TAirVolume& relay2 = AirVolumeById(9322);
-  RegulateAirPressure(9911, AirVolumeById(9041), relay1, (2.0 * v910.Pressure + 1.0) * v915.Pressure, 10.0f);
+  RegulateAirPressure(9911, AirVolumeById(9041), relay1, (2.0 * v910.Pressure + 1.0) * AirVolumeById(915).Pressure,
+                      10.0f);
   RegulateAirPressure(9912, AirVolumeById(9042), relay2, relay1.Pressure, 10.0f);
+}
 
-  const auto cylinders = [&](std::uint32_t relayCock, std::uint32_t independentCock, TAirVolume& relay,
-                             TAirVolume& cylinder) {
-    if (CockIsOpen(relayCock)) {
-      if (relay.Pressure > cylinder.Pressure)
-        FlowBetweenAirVolumes(relay, cylinder, 10.0);
-      else if (CockIsOpen(independentCock))
-        FlowBetweenAirVolumes(independent, cylinder, 10.0);
-    }
-    if (CockIsOpen(independentCock) && independent.Pressure > cylinder.Pressure)
+// A bogie's cylinders fill from its relay volume, or else from the independent brake, which
+// also acts on them directly.
+void BogieCylinders(std::uint32_t relayCock, std::uint32_t independentCock, std::int32_t relayId,
+                    std::int32_t cylinderId) {
+  TAirVolume& independent = AirVolumeById(9381);
+  TAirVolume& relay = AirVolumeById(relayId);
+  TAirVolume& cylinder = AirVolumeById(cylinderId);
+  if (CockIsOpen(relayCock)) {
+    if (relay.Pressure > cylinder.Pressure)
+      FlowBetweenAirVolumes(relay, cylinder, 10.0);
+    else if (CockIsOpen(independentCock))
       FlowBetweenAirVolumes(independent, cylinder, 10.0);
-  };
-  cylinders(9901, 9841, relay1, AirVolumeById(9111));
-  cylinders(9902, 9842, relay2, AirVolumeById(9116));
+  }
+  if (CockIsOpen(independentCock) && independent.Pressure > cylinder.Pressure)
+    FlowBetweenAirVolumes(independent, cylinder, 10.0);
+}
 
+// The solenoid valves', the pantographs' and the main switch's reservoirs, and their drain cocks.
+void ReservoirsAndDrainCocks(TWagon& car) {
+  TAirVolume& mainReservoir = AirVolumeById(902);
   TAirVolume& solenoidSupply = AirVolumeById(903);
   if (CockIsOpen(982) && solenoidSupply.Pressure < 5.0f) FlowBetweenAirVolumes(mainReservoir, solenoidSupply, 15.0);
   TAirVolume& pantographSupply = AirVolumeById(9171);
@@ -99,17 +113,21 @@ void Chs4FamilyStepPneumatics() {
   if (CockIsOpen(99911)) VentAirVolume(car.AuxReservoir, 25.0);
   if (CockIsOpen(99912)) VentAirVolume(pantographSupply, 10.0);
   if (CockIsOpen(99913)) VentAirVolume(mainSwitchReservoir, 10.0);
+}
 
-  // The governors of the compressors (7.5 / 9.0 bar) and of the auxiliary compressor (8.0 / 8.5).
+// The governors of the compressors (7.5 / 9.0 bar) and of the auxiliary compressor (8.0 / 8.5).
+void Governors() {
   const float main = VolumePressure(902);
   if (main < 7.5f && !ElementClosed(43012)) SetElementContact(43012, true);
   if (main > 9.0f && ElementClosed(43012)) SetElementContact(43012, false);
   const float auxiliary = VolumePressure(808);
   if (auxiliary < 8.0f && !ElementClosed(80812)) SetElementContact(80812, true);
   if (auxiliary > 8.5f && ElementClosed(80812)) SetElementContact(80812, false);
+}
 
-  // The air-driven reversers and traction switches follow their cylinder pairs; equal pressures
-  // leave them. Bogie 2's reverser cylinders are paired the other way round.
+// The air-driven reversers and traction switches follow their cylinder pairs; equal pressures
+// leave them. Bogie 2's reverser cylinders are paired the other way round.
+void ReversersTractionSwitchesAndSanding() {
   const auto follow = [](std::int8_t& value, float a, float b, std::int8_t whenA, std::int8_t whenB) {
     if (a > b) orv::SetShared(value, whenA);
     if (a < b) orv::SetShared(value, whenB);
@@ -118,9 +136,13 @@ void Chs4FamilyStepPneumatics() {
   follow(Bogies[2].Direction, VolumePressure(13122), VolumePressure(13121), 1, -1);
   follow(Bogies[1].TractionEnabled, VolumePressure(7121), VolumePressure(7122), 1, 0);
   follow(Bogies[2].TractionEnabled, VolumePressure(17121), VolumePressure(17122), 1, 0);
-  orv::SetShared(s.Sanding, static_cast<std::uint8_t>(VolumePressure(4711) > 2.0f ? 1 : 0));
+  orv::SetShared(LocoSections[1].Sanding, static_cast<std::uint8_t>(VolumePressure(4711) > 2.0f ? 1 : 0));
+}
 
-  VentAirVolume(mainSwitchReservoir, 0.5);
+// The leaks of every pass, the main reservoir's safety valve and its drain cocks.
+void MainReservoirLeaksAndSafetyValve() {
+  TAirVolume& mainReservoir = AirVolumeById(902);
+  VentAirVolume(AirVolumeById(906), 0.5);
   VentAirVolume(mainReservoir, 1.0);
   if (mainReservoir.Pressure > 10.0f) {
     PlaySlot(kSlotSafetyValve, 1.0f);
@@ -128,4 +150,20 @@ void Chs4FamilyStepPneumatics() {
   }
   if (CockIsOpen(9991)) VentAirVolume(mainReservoir, 10.0);
   if (CockIsOpen(9993)) VentAirVolume(mainReservoir, 10.0);
+}
+
+}  // namespace
+
+void Chs4FamilyStepPneumatics() {
+  TWagon& car = LocoSections[1].Brake;
+  BrakeValvesAndPipe(car);
+  SupplyReservoirs(car);
+  AirDistributor(car);
+  BrakeRelays(car);
+  BogieCylinders(9901, 9841, 9352, 9111);
+  BogieCylinders(9902, 9842, 9322, 9116);
+  ReservoirsAndDrainCocks(car);
+  Governors();
+  ReversersTractionSwitchesAndSanding();
+  MainReservoirLeaksAndSafetyValve();
 }

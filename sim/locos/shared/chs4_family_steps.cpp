@@ -27,7 +27,6 @@
 #include "sim/locos/shared/unit_keys.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/main/lighting.h"
-#include "sim/main/process_tick.h"
 #include "sim/world/world_drawing.h"
 
 namespace {
@@ -311,7 +310,7 @@ void Chs4FamilyStepOutputs(const Chs4FamilySteps& unit) {
     if (ElementLive(fan) && live) gain += unit.FanGain2;
   RampSlotGain(kSlotFans2, gain, 0.02f);
 
-  if (SchemeIsSettled()) {
+  if (SchemeSettled.load(std::memory_order_acquire) != 0) {
     struct Light {
       std::uint32_t element;
       float x, y, z;
@@ -360,17 +359,19 @@ void Chs4FamilyStepOutputs(const Chs4FamilySteps& unit) {
   if (unit.Voltmeter) orv::SetShared(*unit.Voltmeter, static_cast<float>(E(20112).Contact) * lineVoltage);
 }
 
-void Chs4FamilyStepEverySecond(const Chs4FamilySteps& unit) {
+namespace {
+
+// ---- The once-a-second step ----
+
+// The second's traction energy, then each running fan's, goes on the meter; the fans' air-flow
+// relays: the first contact opens and the second closes while the fan runs.
+void EnergyMeterAndFanRelays(const Chs4FamilySteps& unit, const Chs4MotorCurrents& current, float u1, float u2) {
   TLocoSection& s = LeadSection();
-  const float u1 = orv::Shared(Bogies[1].Setpoint), u2 = orv::Shared(Bogies[2].Setpoint);
-  std::array<float, 7> current{};
-  for (int k = 1; k <= 6; ++k) current[static_cast<std::size_t>(k)] = MotorCurrentOf(k);
   const float lastSecond = static_cast<float>(
       ((current[1] + current[2] + current[3]) * u1 + (current[4] + current[5] + current[6]) * u2) / 3.6e6);
   orv::SetShared(s.EnergyLastSecond, lastSecond);
   float meter = orv::Shared(s.EnergyMeter) + lastSecond;
 
-  // The fans' air-flow relays: the first contact opens and the second closes while the fan runs.
   struct Fan {
     std::uint32_t motor, first, second;
     float energy;  // kWh a second
@@ -393,15 +394,22 @@ void Chs4FamilyStepEverySecond(const Chs4FamilySteps& unit) {
     if (running) meter += f.energy;
   }
   orv::SetShared(s.EnergyMeter, meter);
+}
 
-  // The interlock of the high-voltage chamber opens for a second now and then at speed.
+// The interlock of the high-voltage chamber opens for a second now and then at speed.
+void HighVoltageChamberInterlock(const Chs4FamilySteps& unit) {
   if (orv::Shared(SpeedKmh) > 60)
     SetElementContact(3220, !(Random(2000) == 13 && (Professional || !unit.GrilleOnlyProfessional)));
   else
     SetElementContact(3220, true);
+}
 
+}  // namespace
+
+// ---- Pieces the ChS4T shares ----
+
+void Chs4FamilyHeatAndCoolRates(const Chs4MotorCurrents& current, const std::array<std::uint32_t, 6>& second) {
   static constexpr std::array<std::uint32_t, 6> kMotors = {50, 51, 52, 53, 54, 55};
-  static constexpr std::array<std::uint32_t, 6> kReactors = {8012, 8034, 8056, 8156, 8134, 81120};
   static constexpr std::array<float, 6> kDivisors = {1150, 1140, 1130, 1120, 1110, 1100};
   const auto setRate = [](std::uint32_t id, float TThermalElement::*field, float value) {
     if (TThermalElement* t = ThermalElementById(id)) orv::SetShared(t->*field, value);
@@ -409,38 +417,31 @@ void Chs4FamilyStepEverySecond(const Chs4FamilySteps& unit) {
   for (std::size_t k = 0; k < kMotors.size(); ++k) {
     const float i = current[k + 1] / kDivisors[k];
     setRate(kMotors[k], &TThermalElement::HeatRate, 2.0f * i);
-    setRate(kReactors[k], &TThermalElement::HeatRate, 1.75f * i);
+    setRate(second[k], &TThermalElement::HeatRate, 1.75f * i);
   }
   setRate(20, &TThermalElement::HeatRate, 0.03f * orv::Shared(Bogies[1].BogieCurrent) / 2000.0f);
   setRate(22, &TThermalElement::HeatRate, 0.03f * orv::Shared(Bogies[2].BogieCurrent) / 2000.0f);
   setRate(15, &TThermalElement::CoolRate, 0.03f * static_cast<float>(E(2600).Potential + E(2610).Potential));
   setRate(20, &TThermalElement::CoolRate, 0.03f * static_cast<float>(E(2410).Potential + E(2420).Potential));
   setRate(22, &TThermalElement::CoolRate, 0.03f * static_cast<float>(E(2460).Potential + E(2470).Potential));
+}
 
-  if (E(8120).Flow >= 1) {
-    TAirVolume& pantographSupply = AirVolumeById(9171);
-    SetVolumePressure(pantographSupply, orv::Shared(pantographSupply.Pressure) + 0.5f);
+void Chs4FamilyMotorPulse(float setpoint, float threshold, int firstWheelset, std::uint32_t relay) {
+  if (setpoint < threshold) {
+    SetElementContact(relay, false);
+    return;
   }
+  const int wheelset = firstWheelset + Random(2);
+  const std::uint32_t id = orv::Shared(Wheelsets[static_cast<std::size_t>(wheelset)].Id);
+  TCircuitElement& motor = E(id);
+  motor.Flow = static_cast<std::uint8_t>(2 * motor.Potential);
+  if (TThermalElement* t = ThermalElementById(id))
+    orv::SetShared(t->Temperature, orv::Shared(t->Temperature) + 4.0f * static_cast<float>(motor.Potential));
+  SetElementContact(relay, true);
+}
 
-  // At high motor voltage a motor of wheelsets 1-2 and 4-5 draws a pulse of current now and then.
-  const auto pulse = [&unit](float setpoint, int firstWheelset, std::uint32_t relay) {
-    if (setpoint < unit.EarthFaultSetpoint) {
-      SetElementContact(relay, false);
-      return;
-    }
-    const int wheelset = firstWheelset + Random(2);
-    const std::uint32_t id = orv::Shared(Wheelsets[static_cast<std::size_t>(wheelset)].Id);
-    TCircuitElement& motor = E(id);
-    motor.Flow = static_cast<std::uint8_t>(2 * motor.Potential);
-    if (TThermalElement* t = ThermalElementById(id))
-      orv::SetShared(t->Temperature, orv::Shared(t->Temperature) + 4.0f * static_cast<float>(motor.Potential));
-    SetElementContact(relay, true);
-  };
-  pulse(u1, 1, 190);
-  pulse(u2, 4, 191);
-
-  // Now and then, in professional mode, a breaker trips by itself; never the last one.
-  if (Random(unit.BreakerTripOdds) == 13 && Professional && BreakerCount > 1) {
+void Chs4FamilyRandomBreakerTrip(int oneIn) {
+  if (Random(oneIn) == 13 && Professional && BreakerCount > 1) {
     const auto b = static_cast<std::size_t>(1 + Random(BreakerCount - 1));
     if (b < Breakers.size()) {
       TBreaker& breaker = Breakers[b];
@@ -450,15 +451,29 @@ void Chs4FamilyStepEverySecond(const Chs4FamilySteps& unit) {
         orv::SetShared(breaker.State, std::uint8_t{0});
     }
   }
+}
 
+void Chs4FamilyStepEverySecond(const Chs4FamilySteps& unit) {
+  const float u1 = orv::Shared(Bogies[1].Setpoint), u2 = orv::Shared(Bogies[2].Setpoint);
+  Chs4MotorCurrents current{};
+  for (int k = 1; k <= 6; ++k) current[static_cast<std::size_t>(k)] = MotorCurrentOf(k);
+  EnergyMeterAndFanRelays(unit, current, u1, u2);
+  HighVoltageChamberInterlock(unit);
+  static constexpr std::array<std::uint32_t, 6> kReactors = {8012, 8034, 8056, 8156, 8134, 81120};
+  Chs4FamilyHeatAndCoolRates(current, kReactors);
+  if (E(8120).Flow >= 1) {
+    TAirVolume& pantographSupply = AirVolumeById(9171);
+    SetVolumePressure(pantographSupply, orv::Shared(pantographSupply.Pressure) + 0.5f);
+  }
+  Chs4FamilyMotorPulse(u1, unit.EarthFaultSetpoint, 1, 190);
+  Chs4FamilyMotorPulse(u2, unit.EarthFaultSetpoint, 4, 191);
+  Chs4FamilyRandomBreakerTrip(unit.BreakerTripOdds);
   if (E(8602).Flow == 1) SetElementContact(860212, true);
   if (E(8612).Flow == 1) SetElementContact(861212, true);
   SetElementContact(819412, TriggerEventActive(EventEptDown) <= 0);
   orv::SetShared(ChargerRunning, static_cast<std::int32_t>(E(896).Potential == 1 ? 1 : 0));
-
   const std::int8_t direction = orv::Shared(Bogies[1].Direction);
   SetElementContact(31156, direction == 1);
   SetElementContact(31256, direction == -1);
-
   orv::SetShared(LineVoltageFactor, 1.0f - (u1 + u2) / 15000.0f);
 }

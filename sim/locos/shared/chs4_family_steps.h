@@ -61,3 +61,17 @@ void Chs4FamilyStepOutputs(const Chs4FamilySteps& unit);
 // auxiliary compressor, earth faults, a random breaker trip, earth relays, the EPT contact, the
 // charger, the sanding reverser contacts, the line's voltage drop.
 void Chs4FamilyStepEverySecond(const Chs4FamilySteps& unit);
+
+// Pieces of the once-a-second step that the ChS4T runs alike, with its own figures.
+// The motor currents of wheelsets 1 to 6 (index 0 unused).
+using Chs4MotorCurrents = std::array<float, 7>;
+// The motors (50 to 55) and a second thermal element of each heat with the motor's current, the
+// rectifiers (20, 22) with their bogie's current; the oil pumps cool the transformer (15), the
+// fans the rectifiers.
+void Chs4FamilyHeatAndCoolRates(const Chs4MotorCurrents& current, const std::array<std::uint32_t, 6>& second);
+// From the threshold on, a motor of the bogie's first two wheelsets (picked at random) draws a
+// pulse of current and heats, and the bogie's relay closes; below it the relay opens.
+void Chs4FamilyMotorPulse(float setpoint, float threshold, int firstWheelset, std::uint32_t relay);
+// One draw in oneIn, in professional mode, trips a breaker picked at random; never the last one
+// (so a table of one breaker has none to pick).
+void Chs4FamilyRandomBreakerTrip(int oneIn);

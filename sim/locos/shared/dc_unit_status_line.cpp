@@ -21,6 +21,7 @@ std::string DcUnitStatusLine(std::span<const float> resistance) {
   const TWheelset& w = Wheelsets[1];
   double r = 0;
   if (!resistance.empty()) {
+    // Held inside the table the position indexes (a position beyond the travel, or NaN).
     const double n =
         std::clamp(std::nearbyint(static_cast<double>(p)), 0.0, static_cast<double>(resistance.size() - 1));
     r = std::isfinite(n) ? resistance[static_cast<std::size_t>(n)] : resistance[0];

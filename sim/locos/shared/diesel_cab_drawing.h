@@ -19,7 +19,8 @@ void DrawHeadlightGlow(std::uint32_t model);
 
 // A unit model and texture by the number its Load gave them (0 for a number nothing loaded), a
 // gauge's displayed needle value (0 for an unregistered gauge) and a drawn value as an alpha
-// (rounded, limited to 0 .. 255).
+// (rounded, limited to 0 .. 255: a lamp whose element carries Flow 2 aims at 510, which would
+// wrap to a dark or flickering lamp).
 std::uint32_t UnitModel(int number);
 std::uint32_t UnitTexture(int number);
 double GaugeNeedle(int number);

@@ -294,6 +294,7 @@ void EmuDrawCab(const EmuUnit& u) {
 }
 
 void EmuDrawCars(const EmuUnit& u) {
+  // The motor cars the load built, not the make-up's own count, which may name cars never placed.
   const int cars = std::clamp<std::int32_t>(u.MotorCars, 0, MaxTrainCars);
   const auto raise = static_cast<float>(u.PantographUp * kPantographRaise);
   for (int n = 1; n <= cars; ++n) {

@@ -50,7 +50,8 @@ struct EmuUnit {
 void EmuLoad(const EmuUnit& u);
 void EmuBuildPneumatics();
 // WagonsWithCondition within 0..min(10, cars) and the cars within the car table, each value that
-// had to be limited named in errors.log; returns the motor cars.
+// had to be limited named in errors.log; returns the motor cars. The load runs it before
+// anything registers, so that no table is filled or indexed from a count beyond its size.
 std::int32_t EmuLimitMakeUp();
 void EmuHandleInput(const EmuUnit& u);
 void EmuStepEquipment(const EmuUnit& u);

@@ -253,6 +253,7 @@ std::string Vl11mStatusLine() {
   const TLocoSection& s1 = LocoSections[1];
   const TWheelset& w = Wheelsets[1];
   const float p = Shared(s1.ControllerPosition);
+  // Held to the notches: the position indexes the starting-resistance table.
   const int n = std::clamp(static_cast<int>(std::nearbyint(p)), 0, 48);
   return "Pos.N=" + orv::FormatFixed(p, 0) + "  OP=" + orv::FormatFixed(Shared(s1.FieldWeakeningStep), 0) +
          "  Ib=" + orv::FormatFixed(Shared(w.FieldCurrent), 0) +

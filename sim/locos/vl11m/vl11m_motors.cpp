@@ -64,7 +64,9 @@ void Vl11mStepTractionMotors() {
   for (int i = 1; i <= WheelsetCount && i <= MaxWheelsets; ++i) {
     const int n = NearestInt(s1.ControllerPosition);
     const int chain = n < 0 ? 0 : ChainLength(n);
-    if (chain == 0) continue;  // no notch beyond 48 (nor below 0)
+    // No notch beyond 48 (nor below 0): the notch indexes the starting-resistance table and the
+    // set point divides by the chain.
+    if (chain == 0) continue;
     const std::int8_t breaker = Vl11mMainBreaker.load(std::memory_order_relaxed);
     b1.Setpoint =
         static_cast<float>(static_cast<long double>(breaker) * s1.LineVoltage * 1000.0L / chain * b1.TractionEnabled);

@@ -155,7 +155,8 @@ void Vl80tStepEverySecond() {
   StepReversers();
   SetShared(ScreenDimLevel, static_cast<std::uint8_t>(E(15521).Potential));
 
-  // The "ept_down" event breaks the train line while it is active.
+  // The "ept_down" event breaks the train line while it is active; without the contact in the
+  // circuits the write would land on the placeholder record every unknown id reads.
   if (EquipmentVariant == 1 && ElementIndexOf(819412) != 0)
     E(819412).Contact = static_cast<std::uint8_t>(1 - static_cast<std::uint8_t>(TriggerEventActive(EventEptDown)));
 

@@ -47,7 +47,8 @@ void Controller(bool shift) {
   if (!d && notch == -1) set(0);
   if (a && shift && ControlRepeatOver()) {
     HoldControlRepeat(kKeyRepeatTicks);
-    // Below the middle notch it goes to the middle, from there on to the top.
+    // Below the middle notch it goes to the middle, from there on to the top (a "25 or less"
+    // rule would hold the handle at 25 for ever).
     set(notch < kMiddleNotch ? kMiddleNotch : kTopNotch);
   }
   if (d && shift && ControlRepeatOver()) {

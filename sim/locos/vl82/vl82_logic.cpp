@@ -460,7 +460,8 @@ void Vl82StepEverySecond() {
 
   SetSlotState(E(301).Flow, kSlotTransformer, 0.35);
 
-  // The "ept_down" event breaks the train line: the byte of its Active value taken from 1.
+  // The "ept_down" event breaks the train line: the byte of its Active value taken from 1. Only
+  // where the circuits hold the contact, so the placeholder record stays dead.
   if (EptEquipped == 1 && ElementIndexOf(819412) != 0)
     E(819412).Contact = static_cast<std::uint8_t>(1 - static_cast<std::uint8_t>(TriggerEventActive(EventEptDown)));
 

@@ -40,6 +40,7 @@
 #include "sim/main/panels_2d_shared.h"
 #include "sim/main/process_tick.h"
 #include "sim/main/receiver_link.h"
+#include "sim/main/screen_panels.h"
 #include "sim/main/sim_thread.h"
 #include "sim/main/trigger_events.h"
 #include "sim/world/klub_keypad.h"

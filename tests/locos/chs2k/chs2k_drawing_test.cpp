@@ -15,8 +15,8 @@
 #include "sim/core/Stations.h"
 #include "sim/core/Track.h"
 #include "sim/core/Train_Phisic.h"
+#include "sim/core/klub_state.h"
 #include "sim/world/klub_keypad.h"
-#include "sim/world/klub_state.h"
 #include "sim/world/shared_resources.h"
 #include "tests/locos/chs2k/chs2k_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "sim/core/cab_state.h"
-#include "sim/world/klub_state.h"
+#include "sim/core/klub_state.h"
 #include "tests/locos/ed4m/ed4m_fixture.h"
 
 namespace ed4mtest {

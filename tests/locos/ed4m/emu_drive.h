@@ -12,13 +12,13 @@
 
 #include "sim/core/Pneumatic.h"
 #include "sim/core/Pneumatic_safety.h"
+#include "sim/core/klub_state.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/widgets.h"
 #include "sim/locos/ed4m/ed4m.h"
 #include "sim/locos/shared/unit_tables.h"
-#include "sim/world/klub_state.h"
 #include "tests/locos/bench/unit_bench.h"
 
 namespace emudrive {

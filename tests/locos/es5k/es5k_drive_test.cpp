@@ -13,6 +13,7 @@
 #include "sim/core/Pneumatic_safety.h"
 #include "sim/core/cab_tables.h"
 #include "sim/core/circuits.h"
+#include "sim/core/klub_state.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/shared_value.h"
@@ -20,7 +21,6 @@
 #include "sim/locos/es5k/es5k.h"
 #include "sim/locos/es5k/es5k_logic.h"
 #include "sim/locos/shared/unit_tables.h"
-#include "sim/world/klub_state.h"
 #include "tests/locos/bench/unit_bench.h"
 
 namespace {

@@ -13,11 +13,11 @@
 
 #include "sim/core/Pneumatic.h"
 #include "sim/core/cab_tables.h"
+#include "sim/core/klub_state.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/widgets.h"
-#include "sim/world/klub_state.h"
 #include "tests/locos/bench/unit_bench.h"
 
 namespace electrictest {
