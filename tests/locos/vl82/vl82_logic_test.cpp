@@ -310,6 +310,32 @@ TEST_F(Vl82Logic, LatchesSoundsAndTheirContacts) {
   EXPECT_EQ(E(1741711).Contact, 1);
 }
 
+// The latched relays switch before their contacts are written: the main switch and the holding
+// latch that close in a pass show their contacts in that pass, and open ones likewise.
+TEST_F(Vl82Logic, StepOrderTheLatchedRelaysBeforeTheirContacts) {
+  E(4201).Flow = 1;
+  E(4101).Flow = 1;
+  E(8111).Flow = 1;
+  E(8101).Flow = 1;
+  Vl82StepEquipment();
+  ASSERT_EQ(Vl82MainSwitch[1], 1);
+  EXPECT_EQ(E(41).Contact, 1);
+  EXPECT_EQ(E(4112).Contact, 0);
+  EXPECT_EQ(E(811).Contact, 1);
+  EXPECT_EQ(E(81156).Contact, 0);
+
+  E(4201).Flow = 0;
+  E(4101).Flow = 0;
+  E(8111).Flow = 0;
+  E(8101).Flow = 0;
+  Vl82StepEquipment();
+  ASSERT_EQ(Vl82MainSwitch[1], 0);
+  EXPECT_EQ(E(41).Contact, 0);
+  EXPECT_EQ(E(4112).Contact, 1);
+  EXPECT_EQ(E(811).Contact, 0);
+  EXPECT_EQ(E(81156).Contact, 1);
+}
+
 TEST_F(Vl82Logic, WhistleHornAndHeadlight) {
   Air(8).Pressure = 3.0f;
   E(24401).Flow = 1;
