@@ -545,6 +545,39 @@ TEST_F(Chs4Pneumatics, HighSpeedStageFeedsFromEightyKilometresAnHour) {
   }
 }
 
+// The brake cylinders' chain in one pass: the high-speed stage fills before the relay volume
+// reads it, and the relay volume fills before the cylinder takes air from it. The relay volume
+// at its normal target (1.5 times 1) rises only by the stage fed in the same pass; an empty relay
+// volume fills the empty cylinder in the same pass.
+TEST_F(Chs4Pneumatics, StepOrderTheHighSpeedStageThenTheRelayVolumeThenTheCylinders) {
+  for (int i = 1; i <= AirCockCount; ++i) AirCocks[static_cast<std::size_t>(i)].Open = 0;
+  Cock(1002).Open = 1;
+  Cock(9911).Open = 1;
+  Cock(9901).Open = 1;
+  TWagon& car = LocoSections[1].Brake;
+  const auto start = [&car](float relay) {
+    car.AuxReservoir.Pressure = 5.0f;
+    car.BrakeCylinder.Pressure = 2.0f;  // volume 915 at its target 0.75 x 2.0
+    Volume(915).Pressure = 1.5f;
+    Volume(9041).Pressure = 5.0f;
+    Volume(9352).Pressure = relay;
+    Volume(9111).Pressure = 0.0f;
+    Volume(937).Pressure = 4.0f;
+    Volume(910).Pressure = 0.0f;
+  };
+  start(1.5f);
+  Wheelsets[1].WheelSpeedKmh = 90.0f;
+  Chs4StepPneumatics();
+  ASSERT_GT(Volume(910).Pressure, 0.0f);
+  EXPECT_GT(Volume(9352).Pressure, 1.5f) << "the relay's target counts the stage fed in this pass";
+
+  start(0.0f);
+  Wheelsets[1].WheelSpeedKmh = 0.0f;
+  Chs4StepPneumatics();
+  ASSERT_GT(Volume(9352).Pressure, 0.0f);
+  EXPECT_GT(Volume(9111).Pressure, 0.0f) << "the cylinder takes the relay volume's air of this pass";
+}
+
 // ---- Outputs ----
 
 TEST_F(Chs4Outputs, DrumCamsForEveryPosition) {

@@ -419,6 +419,37 @@ TEST_F(Chs4tLogic, EverySecondDrawsRelaysAndBreakersAsTheirRulesSay) {
   EXPECT_FLOAT_EQ(LineVoltageFactor, 0.9f);
 }
 
+// The brake cylinders' chain in one pass: the high-speed stage fills before bogie 1's relay
+// volume reads it, and bogie 2's relay volume follows bogie 1's of the same pass. Bogie 1's
+// relay at its normal target (1.5 times 1) rises only by the stage fed in this pass; an empty
+// bogie 2 relay takes air as soon as bogie 1's has some.
+TEST_F(Chs4tLogic, StepOrderTheHighSpeedStageThenBogieOnesRelayThenBogieTwos) {
+  for (int i = 1; i <= AirCockCount; ++i) AirCocks[static_cast<std::size_t>(i)].Open = 0;
+  Cock(1002).Open = 1;
+  Cock(9911).Open = 1;
+  Cock(9912).Open = 1;
+  const auto start = [](float relay) {
+    LocoSections[1].Brake.AuxReservoir.Pressure = 5.0f;
+    Volume(3480).Pressure = 1.5f;
+    Volume(9041).Pressure = Volume(9042).Pressure = 5.0f;
+    Volume(9352).Pressure = relay;
+    Volume(9322).Pressure = 0.0f;
+    Volume(937).Pressure = 4.0f;
+    Volume(910).Pressure = 0.0f;
+  };
+  start(1.5f);
+  Wheelsets[1].WheelSpeedKmh = 90.0f;
+  Chs4tStepPneumatics();
+  ASSERT_GT(Volume(910).Pressure, 0.0f);
+  EXPECT_GT(Volume(9352).Pressure, 1.5f) << "the relay's target counts the stage fed in this pass";
+
+  start(0.0f);
+  Wheelsets[1].WheelSpeedKmh = 0.0f;
+  Chs4tStepPneumatics();
+  ASSERT_GT(Volume(9352).Pressure, 0.0f);
+  EXPECT_GT(Volume(9322).Pressure, 0.0f) << "bogie 2's relay follows bogie 1's of this pass";
+}
+
 TEST_F(Chs4tLogic, KeysAndCrank) {
   const auto tick = [] {
     Chs4tHandleInput();

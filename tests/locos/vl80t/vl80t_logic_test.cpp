@@ -141,6 +141,27 @@ TEST_F(Vl80tLogic, DrumPathsTogetherCancelButForTheRounding) {
   EXPECT_EQ(Contact(4171331), 1);
 }
 
+// The cam contacts read the drum position the servo left in the same pass: one step up from 0
+// closes the "above 0" contact at once, one step down from 38 the "below 38" contact.
+TEST_F(Vl80tLogic, StepOrderTheDrumServoBeforeItsCams) {
+  float& p = LocoSections[1].ControllerPosition;
+  Flow({191411});
+  Live({2061910, 206178});
+  p = 0.0f;
+  Step();
+  ASSERT_GT(p, 0.0f);
+  EXPECT_EQ(Contact(4171321), 1) << p;
+  EXPECT_EQ(Contact(4171331), 1) << p;
+
+  Live({206156, 2061111});
+  Live({2061910}, 0);
+  p = 38.0f;
+  Step();
+  ASSERT_LT(p, 38.0f);
+  EXPECT_EQ(Contact(4171321), 1) << p;
+  EXPECT_EQ(Contact(4170321), 1) << p;
+}
+
 TEST_F(Vl80tLogic, CamContactsByPosition) {
   const struct {
     float p;

@@ -310,6 +310,21 @@ TEST_F(Vl82Logic, LatchesSoundsAndTheirContacts) {
   EXPECT_EQ(E(1741711).Contact, 1);
 }
 
+// The latched relays switch before their contacts are written: the main switch and the holding
+// latch that close in a pass show their contacts in that pass, and open ones likewise.
+TEST_F(Vl82Logic, StepOrderTheLatchedRelaysBeforeTheirContacts) {
+  for (const std::uint8_t on : {1, 0}) {
+    for (const std::uint32_t coil : {4201u, 4101u, 8111u, 8101u}) E(coil).Flow = on;
+    Vl82StepEquipment();
+    ASSERT_EQ(Vl82MainSwitch[1], on);
+    ASSERT_EQ(Vl82HoldingLatch[1], on);
+    EXPECT_EQ(E(41).Contact, on);
+    EXPECT_EQ(E(4112).Contact, 1 - on);
+    EXPECT_EQ(E(811).Contact, on);
+    EXPECT_EQ(E(81156).Contact, 1 - on);
+  }
+}
+
 TEST_F(Vl82Logic, WhistleHornAndHeadlight) {
   Air(8).Pressure = 3.0f;
   E(24401).Flow = 1;
