@@ -54,7 +54,7 @@ function(orv_test)
     return()
   endif()
   # The test-discovery scripts unescape the property list several times before the test file is
-  # written: eight backslashes leave the ";" between the variables standing, so all four stay
+  # written: eight backslashes leave the ";" between the variables standing, so all five stay
   # one ENVIRONMENT value (with a plain ";" only the first reached the tests); the two labels alike.
   string(REPEAT "\\" 8 _bs)
   set(_sep "${_bs};")
@@ -66,8 +66,11 @@ function(orv_test)
     endif()
     add_dependencies(orv_tsan_tests ${T_NAME})
   endif()
+  # The pictures and logs a test keeps (the test framework's temporary folder) go into the build tree:
+  # two builds' runs of one test never write each other's files, and a deleted tree leaves nothing in /tmp.
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-tmp)
   set(_props LABELS "${_labels}" ENVIRONMENT
-    "VEXTREL_NO_DIALOGS=1${_sep}ALSOFT_DRIVERS=null${_sep}ORV_DIST=${ORV_DIST}${_sep}ORV_SOURCE=${CMAKE_SOURCE_DIR}")
+    "VEXTREL_NO_DIALOGS=1${_sep}ALSOFT_DRIVERS=null${_sep}ORV_DIST=${ORV_DIST}${_sep}ORV_SOURCE=${CMAKE_SOURCE_DIR}${_sep}TEST_TMPDIR=${CMAKE_BINARY_DIR}/test-tmp")
   if(T_LABEL STREQUAL "gl" OR T_LABEL STREQUAL "e2e")
     # Each window test runs on a display and in a view of dist/ of its own, so window tests run side
     # by side; with a resource spec file (scripts/test) their number at once is bounded by "displays".
