@@ -422,7 +422,8 @@ class SheetFitter {
 
   // A contact's wire stub below its closed blade becomes part of the blade: one wire fewer, the
   // printed picture the same (a contact shown by its blade alone, its stub gone while it is open).
-  // The last way to drop a wire, after every merge.
+  // Not a stub that another wire leaves from above its lower end (a link's): that wire would hang
+  // in the gap of the open contact. The last way to drop a wire, after every merge.
   template <class Pred>
   bool BladeTakesWire(Pred in) {
     for (Box& b : boxes_) {
@@ -430,7 +431,8 @@ class SheetFitter {
       auto& prims = *b.Prims;
       for (std::size_t w = 0; w < prims.size(); ++w) {
         const Prim& wire = prims[w];
-        if (wire.Sheet != sheet_ || wire.Kind != 2 || wire.Literal || wire.X1 != wire.X2 || wire.Y2 <= wire.Y1)
+        if (wire.Sheet != sheet_ || wire.Kind != 2 || wire.Literal || wire.X1 != wire.X2 || wire.Y2 <= wire.Y1 ||
+            Branched(wire))
           continue;
         for (Prim& blade : prims)
           if (blade.Sheet == sheet_ && blade.Kind == 1 && !blade.Literal && blade.X1 == blade.X2 &&
@@ -441,6 +443,15 @@ class SheetFitter {
           }
       }
     }
+    return false;
+  }
+
+  // Whether a wire of the sheet other than this one starts or ends on it above its lower end.
+  bool Branched(const Prim& wire) const {
+    auto on = [&](int x, int y) { return x == wire.X1 && y >= wire.Y1 && y < wire.Y2; };
+    for (const Box& b : boxes_)
+      for (const Prim& p : *b.Prims)
+        if (&p != &wire && p.Sheet == sheet_ && p.Kind == 2 && (on(p.X1, p.Y1) || on(p.X2, p.Y2))) return true;
     return false;
   }
 
