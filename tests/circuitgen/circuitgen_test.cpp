@@ -827,8 +827,9 @@ TEST(CircuitgenFit, StretchesAreFittedToTheirOwnCounts) {
       "e 24 <21\n"
       "e 25 <21\n"
       "e 26 <21\n";
-  // Drawn unfitted: six wires of stretch a, seven of stretch b.
-  const std::tuple<int, int, int> cases[] = {{8, 7, 0}, {6, 9, 0}, {7, 8, 0}, {5, 7, 1}};
+  // Drawn unfitted: six wires of stretch a, seven of stretch b. Stretch a's fewest are five: the
+  // stub below contact 2101's blade can become part of the blade, nothing else can go.
+  const std::tuple<int, int, int> cases[] = {{8, 7, 0}, {6, 9, 0}, {7, 8, 0}, {5, 7, 0}, {4, 7, 1}};
   for (const auto& [a, b, status] : cases) {
     const std::string bind = "count lines sheet=1 kind=2 group=\"a*\" = " + std::to_string(a) +
                              "\ncount lines sheet=1 kind=2 group=\"b*\" = " + std::to_string(b) +
@@ -836,8 +837,70 @@ TEST(CircuitgenFit, StretchesAreFittedToTheirOwnCounts) {
     circuitgen::Model m;
     const circuitgen::Result r = circuitgen::Build(topo, "st.topo", bind, "st.bind", m);
     EXPECT_EQ(r.Status, status) << a << "/" << b << "\n" << r.Text();
-    if (status == 1) EXPECT_NE(r.Text().find("group \"a*\": expected 5, found 6"), std::string::npos) << r.Text();
+    if (status == 1) EXPECT_NE(r.Text().find("group \"a*\": expected 4, found 5"), std::string::npos) << r.Text();
   }
+}
+
+// A stretch split further on a sheet: each finer stretch is a pool of its own there, so wires move
+// between the two only by splitting in one and merging in the other. When no collinear pieces are
+// left to merge, a contact's stub below its blade becomes part of the blade. A link marked in its
+// source is drawn by its two ends' marks, without a wire.
+TEST(CircuitgenFit, AStretchSplitOnASheetFitsEachPartAndLinksMayBeMarked) {
+  const std::string topo =
+      "unit nest\n"
+      "sheet 1 file=\"n.bmp\" size=600x400 area=4,4,596,396 tight\n"
+      "group \"a x: chain\" sheet=1\n"
+      "e 11 root bus\n"
+      "e 12 <11 open make=31\n"
+      "e 13 <12\n"
+      "e 31 <13 load=1 ret\n"
+      "group \"a y: bus\" sheet=1\n"
+      "e 21 root bus\n"
+      "e 22 <21\n"
+      "e 23 <21\n"
+      "group \"b: link\" sheet=1\n"
+      "e 41 root\n"
+      "e 42 <41 link=23 mark=23\n";
+  // Drawn unfitted: six wires of "a x" (one the stub of contact 12), four of "a y", two of "b".
+  struct Case {
+    int x, y, status;
+    bool bladeOnly;  // contact 12 drawn by its blades alone
+  };
+  const Case cases[] = {{6, 4, 0, false}, {5, 5, 0, false}, {4, 6, 0, true}, {3, 7, 1, true}};
+  for (const Case& c : cases) {
+    const std::string bind =
+        "count lines sheet=1 kind=2 group=\"a x*\" = " + std::to_string(c.x) +
+        "\ncount lines sheet=1 kind=2 group=\"a y*\" = " + std::to_string(c.y) +
+        "\ncount lines sheet=1 kind=2 group=\"a*\" = 10\ncount lines sheet=1 kind=2 group=\"b*\" = 2\n";
+    circuitgen::Model m;
+    const circuitgen::Result r = circuitgen::Build(topo, "nest.topo", bind, "nest.bind", m);
+    EXPECT_EQ(r.Status, c.status) << c.x << "/" << c.y << "\n" << r.Text();
+    if (c.status) {
+      EXPECT_NE(r.Text().find("group \"a x*\": expected 3, found 4"), std::string::npos) << r.Text();
+      continue;
+    }
+    const auto e12 = std::find_if(m.Elements.begin(), m.Elements.end(), [](const auto& e) { return e.Id == 12; });
+    ASSERT_NE(e12, m.Elements.end());
+    const bool wire = std::any_of(e12->Prims.begin(), e12->Prims.end(), [](const auto& p) { return p.Kind == 2; });
+    EXPECT_EQ(!wire, c.bladeOnly) << c.x << "/" << c.y;
+    // The marked link has no wire; each end names the other.
+    for (const circuitgen::LinkRec& l : m.Links)
+      if (l.A == 42) EXPECT_TRUE(l.Prims.empty());
+    std::set<std::string> marks;
+    for (const circuitgen::Note& n : m.Notes)
+      if (n.Kind == circuitgen::NoteKind::WireNumber) marks.insert(n.Text);
+    EXPECT_EQ(marks, (std::set<std::string>{"\u2194"
+                                            "23",
+                                            "\u2194"
+                                            "42"}));
+  }
+  // A mark must name a link of its element.
+  circuitgen::Model m;
+  std::string bad = topo;
+  bad.replace(bad.find("mark=23"), 7, "mark=22");
+  const circuitgen::Result r = circuitgen::Build(bad, "nest.topo", "", "nest.bind", m);
+  EXPECT_NE(r.Status, 0);
+  EXPECT_NE(r.Text().find("mark=22 names no link of this element"), std::string::npos) << r.Text();
 }
 
 // Blades per element: the kind counts alone let the fitting put a sheet's extra closed blades on

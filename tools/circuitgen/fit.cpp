@@ -73,12 +73,47 @@ struct Targets {
   bool HasGroups = false;
   // Stretches ("stretch 1*"): when the manifest fixes no single group's lines, its group
   // patterns are the pools, each taking every group whose name begins so.
+  // A stretch may be split further on a sheet ("stretch 2 A*" within "stretch 2*"): a group then
+  // falls into the finest stretch given for that sheet.
   std::vector<std::string> Patterns;
-  std::set<int> PatternSheets;  // the sheets they are given for; the others are fitted whole
-  std::string PoolOf(const std::string& group) const {
-    for (const auto& p : Patterns)
-      if (group.compare(0, p.size(), p) == 0) return p + "*";
+  std::map<int, std::set<std::string>> PatternSheets;  // sheet -> the stretches given there; others are fitted whole
+  static bool Within(const std::string& group, const std::string& stem) {
+    return group.compare(0, stem.size(), stem) == 0;
+  }
+  std::string PoolOf(const std::string& group, int sheet) const {
+    const auto given = PatternSheets.find(sheet);
+    // The finest stretch given for this sheet, else the finest of all (a sheet without lines of its own).
+    for (const bool anySheet : {false, true}) {
+      const std::string* best = nullptr;
+      for (const auto& p : Patterns)
+        if (Within(group, p) && (anySheet || (given != PatternSheets.end() && given->second.count(p))) &&
+            (!best || p.size() > best->size()))
+          best = &p;
+      if (best) return *best + "*";
+    }
     return group;
+  }
+  // A stretch's target on a sheet: its line less the lines of the finer stretches that split it
+  // there (-1: not given, or a finer stretch leaves the kind out).
+  std::int64_t PatternTarget(const std::string& pool, int sheet, int kind) const {
+    const auto it = Group.find({pool, sheet, kind});
+    if (it == Group.end()) return -1;
+    std::int64_t n = it->second;
+    const std::string stem = pool.substr(0, pool.size() - 1);
+    const auto given = PatternSheets.find(sheet);
+    if (given == PatternSheets.end()) return n;
+    for (const auto& q : given->second) {
+      if (q.size() <= stem.size() || !Within(q, stem)) continue;
+      // Only the outermost finer stretches: one within another is part of it.
+      const bool nested = std::any_of(given->second.begin(), given->second.end(), [&](const std::string& r) {
+        return r.size() > stem.size() && r.size() < q.size() && Within(r, stem) && Within(q, r);
+      });
+      if (nested) continue;
+      const auto f = Group.find({q + "*", sheet, kind});
+      if (f == Group.end()) return -1;
+      n -= f->second;
+    }
+    return n;
   }
 };
 
@@ -115,7 +150,7 @@ Targets ReadTargets(const Model& m) {
       const std::string stem = group.substr(0, group.size() - 1);
       if (std::find(t.Patterns.begin(), t.Patterns.end(), stem) == t.Patterns.end()) t.Patterns.push_back(stem);
       patterned[{group, sheet, kind}] = n;
-      t.PatternSheets.insert(sheet);
+      t.PatternSheets[sheet].insert(stem);
     } else if (byGroup) {
       t.Group[{group, sheet, kind}] = n;
       t.HasGroups = true;
@@ -223,7 +258,7 @@ class SheetFitter {
   template <class Pred>
   bool Decrease(int kind, Pred in) {
     if (kind == 0) return DropOpenBlade(in);
-    if (kind == 2) return MergeWires(in) || WireForDoubleBlade(in);
+    if (kind == 2) return MergeWires(in) || WireForDoubleBlade(in) || BladeTakesWire(in);
     return false;
   }
   template <class Pred>
@@ -385,6 +420,41 @@ class SheetFitter {
     return true;
   }
 
+  // A contact's wire stub below its closed blade becomes part of the blade: one wire fewer, the
+  // printed picture the same (a contact shown by its blade alone, its stub gone while it is open).
+  // Not a stub that another wire leaves from above its lower end (a link's): that wire would hang
+  // in the gap of the open contact. The last way to drop a wire, after every merge.
+  template <class Pred>
+  bool BladeTakesWire(Pred in) {
+    for (Box& b : boxes_) {
+      if (!b.Elem || !in(b)) continue;
+      auto& prims = *b.Prims;
+      for (std::size_t w = 0; w < prims.size(); ++w) {
+        const Prim& wire = prims[w];
+        if (wire.Sheet != sheet_ || wire.Kind != 2 || wire.Literal || wire.X1 != wire.X2 || wire.Y2 <= wire.Y1 ||
+            Branched(wire))
+          continue;
+        for (Prim& blade : prims)
+          if (blade.Sheet == sheet_ && blade.Kind == 1 && !blade.Literal && blade.X1 == blade.X2 &&
+              blade.X1 == wire.X1 && blade.Y2 == wire.Y1 && blade.Y1 < blade.Y2) {
+            blade.Y2 = wire.Y2;
+            prims.erase(prims.begin() + static_cast<std::ptrdiff_t>(w));
+            return true;
+          }
+      }
+    }
+    return false;
+  }
+
+  // Whether a wire of the sheet other than this one starts or ends on it above its lower end.
+  bool Branched(const Prim& wire) const {
+    auto on = [&](int x, int y) { return x == wire.X1 && y >= wire.Y1 && y < wire.Y2; };
+    for (const Box& b : boxes_)
+      for (const Prim& p : *b.Prims)
+        if (&p != &wire && p.Sheet == sheet_ && p.Kind == 2 && (on(p.X1, p.Y1) || on(p.X2, p.Y2))) return true;
+    return false;
+  }
+
   // Two collinear consecutive wires of one owner become one.
   template <class Pred>
   bool MergeWires(Pred in) {
@@ -458,7 +528,7 @@ class BladeBalancer {
           t.HasGroups && (t.Patterns.empty() || t.PatternSheets.count(n) || (copy && t.PatternSheets.count(copy)));
       for (const Box& b : Boxes(m, n))
         if (b.Elem)
-          pool_[{b.Elem, n}] = (groups ? t.PoolOf(b.Row) + '\x1f' + t.PoolOf(b.Column) : std::string()) +
+          pool_[{b.Elem, n}] = (groups ? t.PoolOf(b.Row, n) + '\x1f' + t.PoolOf(b.Column, copy) : std::string()) +
                                (b.HasCopy ? "\x1f+" : "\x1f-");
     }
     for (const Target& x : targets_) counts_.push_back(CountOf(x));
@@ -741,26 +811,26 @@ void FitCounts(Model& m, const KindTargets& sheetTargets, Diagnostics& diag) {
     // Rows and columns with their targets (-1: none given).
     std::vector<std::string> rows, cols;
     for (const Box& b : fit.Pools()) {
-      const std::string r = t.PoolOf(b.Row), c = t.PoolOf(b.Column);
+      const std::string r = t.PoolOf(b.Row, sheet), c = t.PoolOf(b.Column, copy);
       if (std::find(rows.begin(), rows.end(), r) == rows.end()) rows.push_back(r);
       if (b.HasCopy && std::find(cols.begin(), cols.end(), c) == cols.end()) cols.push_back(c);
     }
     auto target = [&](const std::string& group, int s, int kind) -> std::int64_t {
       if (groups && group.empty()) return -1;  // statements' own wires: no group to fit them to
       if (groups) {
-        const auto it = t.Group.find({group, s, kind});
         // A single group's pool holds what its lines give, nothing else; a stretch's pool is held
         // only where the manifest gives it.
-        if (it == t.Group.end()) return t.Patterns.empty() ? 0 : -1;
-        return it->second;
+        if (!t.Patterns.empty()) return t.PatternTarget(group, s, kind);
+        const auto it = t.Group.find({group, s, kind});
+        return it == t.Group.end() ? 0 : it->second;
       }
       const auto st = sheetTargets.find(s);
       if (st == sheetTargets.end() || !st->second.count(kind)) return -1;
       return st->second.at(kind);
     };
     // Without group lines every primitive is in one row and one column.
-    auto rowOf = [&](const Box& b) { return groups ? t.PoolOf(b.Row) : std::string(); };
-    auto colOf = [&](const Box& b) { return groups ? t.PoolOf(b.Column) : std::string(); };
+    auto rowOf = [&](const Box& b) { return groups ? t.PoolOf(b.Row, sheet) : std::string(); };
+    auto colOf = [&](const Box& b) { return groups ? t.PoolOf(b.Column, copy) : std::string(); };
     if (!groups) {
       rows = {""};
       if (!cols.empty()) cols = {""};

@@ -800,6 +800,17 @@ void LayOutSheets(Model& m, Diagnostics& diag) {
       }
       continue;
     }
+    if (l.Marked) {
+      // Drawn by its ends only: each shows the other's id beside its last primitive there.
+      for (const auto& [from, to] : {std::pair<const Element*, std::uint32_t>{&a, l.B}, {&b, l.A}}) {
+        const auto last =
+            std::find_if(from->Prims.rbegin(), from->Prims.rend(), [&](const Prim& p) { return p.Sheet == sheet; });
+        m.Notes.push_back({NoteKind::WireNumber, sheet, std::max(last->X1, last->X2) + 4,
+                           std::max(last->Y1, last->Y2) - 10,
+                           (l.Flag ? (from == &a ? "→" : "←") : "↔") + std::to_string(to)});
+      }
+      continue;
+    }
     Grid& g = on->grid;
     const auto src = Terminals(g, a, sheet), dst = Terminals(g, b, sheet);
     // Ends that touch already (a parent and its child) need no wire of their own.

@@ -39,6 +39,7 @@ struct Element {
   bool PositionsOfNoControl = false;  // ctl=0@…: entries no control reads (closed by nothing)
   bool Ret = false;
   std::vector<std::uint32_t> Links, OneWay;
+  std::vector<std::uint32_t> Marked;  // link ends drawn as marks with the far id, not as a routed wire
 
   int Sheet = 0;  // 0: not drawn
   std::vector<int> Also;
@@ -207,6 +208,7 @@ struct LinkRec {
   bool ElseBranch = false;
   int SourceLine = 0;
   std::string Group;        // the group at its place in the source
+  bool Marked = false;      // drawn as the far id at both ends instead of a routed wire
   std::vector<Prim> Prims;  // the routed wire
 };
 

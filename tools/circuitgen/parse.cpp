@@ -253,6 +253,10 @@ void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twi
       const bool emptyInPair = value.empty() && SplitOutsideQuotes(w[i], '|').size() > 1;
       if (!emptyInPair && !IdList(value, ids)) Err(key + " \"" + value + "\" is not a list of ids");
       for (auto x : ids) (key == "link" ? e.Links : e.OneWay).push_back(x);
+    } else if (key == "mark") {
+      std::vector<std::uint32_t> ids;
+      if (!IdList(value, ids)) Err("mark \"" + value + "\" is not a list of ids");
+      for (auto x : ids) e.Marked.push_back(x);
     } else if (key == "sheet") {
       if (auto n = Num(key, value, 1, 255)) e.Sheet = static_cast<int>(*n);
       sheetGiven = true;
@@ -372,14 +376,22 @@ void Reader::ElementStmt(const std::vector<std::string>& w, int section, int twi
   s.Ref = index;
   s.Variant = variant;
   s.ElseBranch = elseBranch;
-  const std::vector<std::uint32_t> links = e.Links, oneway = e.OneWay;
+  const std::vector<std::uint32_t> links = e.Links, oneway = e.OneWay, marked = e.Marked;
+  for (auto x : marked)
+    if (std::find(links.begin(), links.end(), x) == links.end() &&
+        std::find(oneway.begin(), oneway.end(), x) == oneway.end())
+      Err("mark=" + std::to_string(x) + " names no link of this element");
   const bool ret = e.Ret;
   const std::uint32_t self = e.Id;
   m.Elements.push_back(std::move(e));
   m.Stmts.push_back(s);
   if (ret) AddLink(self, kReturnId, 1, false);
-  for (auto x : links) AddLink(self, x, 0, false);
-  for (auto x : oneway) AddLink(self, x, 1, false);
+  auto add = [&](std::uint32_t x, int flag) {
+    AddLink(self, x, flag, false);
+    m.Links.back().Marked = std::find(marked.begin(), marked.end(), x) != marked.end();
+  };
+  for (auto x : links) add(x, 0);
+  for (auto x : oneway) add(x, 1);
 }
 
 void Reader::SheetStmt(const std::vector<std::string>& w) {
