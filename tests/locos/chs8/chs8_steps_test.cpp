@@ -228,8 +228,9 @@ TEST_F(Chs8Steps, StepOrderTheMainSwitchFollowerReadsItsGroupOfThePassBefore) {
 // the outer cylinder (cock 9931 shut) and the pilot follow it, the middle wheelsets' relay valve
 // takes air toward that pilot; the apparatus reservoir fills and its pressure-switch volume takes
 // its pressure; the brake pipe vents through the open end cock with no train behind, its gauge
-// volume shows the pipe after that, section 2's copy (and its gauge) the pipe before it; and the
-// leak brings a main reservoir a hair above 10 under it before the safety valve looks.
+// volume shows the pipe after that, section 2's copy (and its gauge) the pipe before it; the leak
+// brings a main reservoir a hair above 10 under it before the safety valve looks; and the feed of
+// volume 9031 brings one a hair above 9 under it before the governor looks.
 TEST_F(Chs8Steps, StepOrderTheAirChainsReadWhatTheStepBeforeLeftInTheSamePass) {
   for (int i = 1; i <= AirCockCount; ++i) AirCocks[static_cast<std::size_t>(i)].Open = 0;
   for (std::uint32_t id : {9961u, 9951u, 9971u, 9962u, 10221u, 10131u}) Cock(id).Open = 1;
@@ -263,6 +264,15 @@ TEST_F(Chs8Steps, StepOrderTheAirChainsReadWhatTheStepBeforeLeftInTheSamePass) {
   Chs8StepPneumatics();
   EXPECT_LE(Volume(902).Pressure, 10.0f);
   EXPECT_EQ(sound_.Slots[8].Plays, blows) << "the safety valve reads the main reservoir after the leak";
+
+  Cock(9911).Open = 1;
+  Cock(1005).Open = 1;
+  Volume(9031).Pressure = 0.0f;
+  Volume(902).Pressure = std::nextafter(9.0f, 10.0f);
+  E(43012).Contact = 1;
+  Chs8StepPneumatics();
+  ASSERT_GT(Volume(9031).Pressure, 0.0f);
+  EXPECT_EQ(E(43012).Contact, 1) << "the governor reads the main reservoir after the feed of 9031 drew on it";
 }
 
 TEST_F(Chs8Steps, GovernorKeepsItsStateBetweenLimits) {
