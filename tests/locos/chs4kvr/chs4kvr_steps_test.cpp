@@ -73,6 +73,29 @@ TEST_F(Chs4kvrEquipment, DrumMovesByTheServoPressuresOnePhaseAPass) {
   EXPECT_FLOAT_EQ(sound_.Slots[23].Gain, 0.25f);
 }
 
+// The pass in which the air motor turns the drum from 15 to 20 (the controller from 0 to 0.25):
+// the servo hiss, the heating winding and the position contacts all read the drum as it stands
+// after that turn.
+TEST_F(Chs4kvrEquipment, StepOrderTheDrumBeforeItsHissTheHeatingWindingAndThePositionContacts) {
+  TThermalElement& t = Thermal(153);
+  Cock(996).Open = 1;
+  Chs4kvrDrumPhase = 15;
+  Chs4kvrLastDrumPhase = 15;
+  LocoSections[1].ControllerPosition = 0.0f;
+  Energise(153, 1);
+  t.Temperature = 50;
+  Volume(1580).Pressure = 3.0f;
+  Volume(1590).Pressure = 1.0f;
+  const int hisses = sound_.Slots[23].Plays;
+  Chs4kvrStepEquipment();
+  ASSERT_EQ(Chs4kvrDrumPhase.load(), 20);
+  ASSERT_FLOAT_EQ(LocoSections[1].ControllerPosition, 0.25f);
+  EXPECT_EQ(sound_.Slots[23].Plays, hisses + 1) << "the hiss on arriving at 20, in the same pass";
+  EXPECT_FLOAT_EQ(t.Temperature, 60.0f) << "the winding warms at the quarter the drum just reached";
+  EXPECT_EQ(E(151113).Contact, 0);
+  for (std::uint32_t id : {151112u, 151178u, 1511910u}) EXPECT_EQ(E(id).Contact, 1) << id;
+}
+
 TEST_F(Chs4kvrEquipment, HeatingWindingWarmsTenAPassAtAQuarterAndCoolsElsewhere) {
   TThermalElement& t = Thermal(153);
   Cock(996).Open = 0;

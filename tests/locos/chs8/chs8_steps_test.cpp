@@ -3,6 +3,7 @@
 // the once-a-second step, the hint line, the cab light, the pantograph arc and the line voltage.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -172,6 +173,106 @@ TEST_F(Chs8Steps, HintLineLaterRuleWins) {
   Chs8BuildHintLine();
   EXPECT_NE(HintLine.Get().find("T172 Shift+P, K"), std::string::npos) << "[" << HintLine.Get() << "]";
   EXPECT_EQ(HintLine.Get().find("Shift+N"), std::string::npos) << HintLine.Get();
+}
+
+// One pass of the equipment step with both drums turning from 15 to 20 (set points 0 to 0.25) and
+// the main switch open: the hint line reads the set point the drum had before this pass (the
+// main-switch hint, not the "take the traction back" hint of a raised set point), the set-point
+// contacts read the set points the drums left in this pass.
+TEST_F(Chs8Steps, StepOrderTheHintBeforeTheDrumsTheSetpointContactsAfterThem) {
+  Professional = false;
+  E(60001).Contact = 0;
+  E(852134).Contact = 0;
+  E(852234).Contact = 0;
+  Wheelsets[1].MotorCurrent = 0;
+  CatenaryVoltage = 27.5;  // on the live line, with the valve at train position: no common hint
+  BrakeValvePosition = 1;
+  Cock(10041).Open = 1;
+  Cock(10042).Open = 1;
+  LocoSections[1].ControllerPosition = 0.0f;
+  LocoSections[2].ControllerPosition = 0.0f;
+  Pressures(15801, 15901, 3.0f, 1.0f);
+  Pressures(15802, 15902, 3.0f, 1.0f);
+  Chs8StepEquipment();
+  ASSERT_FLOAT_EQ(LocoSections[1].ControllerPosition, 0.25f);
+  ASSERT_FLOAT_EQ(LocoSections[2].ControllerPosition, 0.25f);
+  EXPECT_NE(HintLine.Get().find("T172 Shift+P, K"), std::string::npos) << "[" << HintLine.Get() << "]";
+  EXPECT_EQ(HintLine.Get().find("T175"), std::string::npos) << HintLine.Get();
+  for (std::uint32_t id : {1511178u, 1511191u, 1511278u, 1511291u}) EXPECT_EQ(E(id).Contact, 1) << id;
+  for (std::uint32_t id : {1511117u, 1511113u, 1511217u, 1511213u}) EXPECT_EQ(E(id).Contact, 0) << id;
+}
+
+// The follower of each main switch's contact group reads the group contact of the pass before:
+// the switch closing opens 600134 at once, its follower 60021 closes one pass later (and the
+// same for section 2).
+TEST_F(Chs8Steps, StepOrderTheMainSwitchFollowerReadsItsGroupOfThePassBefore) {
+  const struct {
+    std::uint32_t switchId, group, follower;
+  } kSections[] = {{60001, 600134, 60021}, {60002, 600234, 60022}};
+  for (const auto& s : kSections) {
+    E(s.switchId).Contact = 0;
+    Chs8StepEquipment();
+    Chs8StepEquipment();
+    ASSERT_EQ(E(s.group).Contact, 1) << s.switchId;
+    ASSERT_EQ(E(s.follower).Contact, 0) << s.switchId;
+    E(s.switchId).Contact = 1;
+    Chs8StepEquipment();
+    EXPECT_EQ(E(s.group).Contact, 0) << s.switchId;
+    EXPECT_EQ(E(s.follower).Contact, 0) << s.switchId << ": reads the group as the last pass left it";
+    Chs8StepEquipment();
+    EXPECT_EQ(E(s.follower).Contact, 1) << s.switchId;
+  }
+}
+
+// The air step's chains in one pass, every cock shut but the chain's own: the relay valve fills,
+// the outer cylinder (cock 9931 shut) and the pilot follow it, the middle wheelsets' relay valve
+// takes air toward that pilot; the apparatus reservoir fills and its pressure-switch volume takes
+// its pressure; the brake pipe vents through the open end cock with no train behind, its gauge
+// volume shows the pipe after that, section 2's copy (and its gauge) the pipe before it; the leak
+// brings a main reservoir a hair above 10 under it before the safety valve looks; and the feed of
+// volume 9031 brings one a hair above 9 under it before the governor looks.
+TEST_F(Chs8Steps, StepOrderTheAirChainsReadWhatTheStepBeforeLeftInTheSamePass) {
+  for (int i = 1; i <= AirCockCount; ++i) AirCocks[static_cast<std::size_t>(i)].Open = 0;
+  for (std::uint32_t id : {9961u, 9951u, 9971u, 9962u, 10221u, 10131u}) Cock(id).Open = 1;
+  Cock(static_cast<std::uint32_t>(EndCockId)).Open = 1;
+  WagonsAmount = 0;
+  Volume(90412).Pressure = 9.0f;
+  Volume(3481).Pressure = 3.0f;
+  Volume(36101).Pressure = 0.0f;
+  for (std::int32_t id : {9501, 91212, 9503, 91234, 950, 9161, 8081, 3771, 3772}) Volume(id).Pressure = 0.0f;
+  Volume(902).Pressure = 9.0f;
+  TWagon& s1 = LocoSections[1].Brake;
+  TWagon& s2 = LocoSections[2].Brake;
+  s1.BrakePipe.Pressure = 5.0f;
+  s2.BrakePipe.Pressure = 5.0f;
+  Chs8StepPneumatics();
+
+  ASSERT_GT(Volume(9501).Pressure, 0.0f);
+  EXPECT_FLOAT_EQ(Volume(91212).Pressure, Volume(9501).Pressure) << "the outer cylinder follows the relay valve";
+  EXPECT_FLOAT_EQ(Volume(9503).Pressure, Volume(9501).Pressure) << "so does the pilot";
+  EXPECT_GT(Volume(91234).Pressure, 0.0f) << "the middle relay valve aims at the pilot of this pass";
+  ASSERT_GT(Volume(9161).Pressure, 0.0f);
+  EXPECT_FLOAT_EQ(Volume(8081).Pressure, Volume(9161).Pressure);
+  ASSERT_LT(s1.BrakePipe.Pressure, 5.0f);
+  EXPECT_FLOAT_EQ(Volume(3771).Pressure, s1.BrakePipe.Pressure) << "the gauge volume shows the pipe after it moved";
+  EXPECT_FLOAT_EQ(s2.BrakePipe.Pressure, 5.0f) << "section 2 took the pipe before the train's pipe moved it";
+  EXPECT_FLOAT_EQ(Volume(3772).Pressure, 5.0f);
+
+  for (int i = 1; i <= AirCockCount; ++i) AirCocks[static_cast<std::size_t>(i)].Open = 0;
+  const int blows = sound_.Slots[8].Plays;
+  Volume(902).Pressure = std::nextafter(10.0f, 11.0f);
+  Chs8StepPneumatics();
+  EXPECT_LE(Volume(902).Pressure, 10.0f);
+  EXPECT_EQ(sound_.Slots[8].Plays, blows) << "the safety valve reads the main reservoir after the leak";
+
+  Cock(9911).Open = 1;
+  Cock(1005).Open = 1;
+  Volume(9031).Pressure = 0.0f;
+  Volume(902).Pressure = std::nextafter(9.0f, 10.0f);
+  E(43012).Contact = 1;
+  Chs8StepPneumatics();
+  ASSERT_GT(Volume(9031).Pressure, 0.0f);
+  EXPECT_EQ(E(43012).Contact, 1) << "the governor reads the main reservoir after the feed of 9031 drew on it";
 }
 
 TEST_F(Chs8Steps, GovernorKeepsItsStateBetweenLimits) {

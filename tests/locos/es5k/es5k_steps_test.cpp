@@ -308,6 +308,33 @@ TEST_F(Es5kSteps, HintLineLastApplicableRuleWins) {
   EpkArmed = 0;
 }
 
+// The hint line reads the main switch as the pass before left it: in the pass in which both coils
+// close the latch it still asks for the main switch, in the next it has nothing left to ask.
+TEST_F(Es5kSteps, StepOrderTheHintReadsTheMainSwitchOfThePassBefore) {
+  Professional = false;
+  BrakeValvePosition = 1;
+  CatenaryVoltage = 25;
+  EpkArmed = 1;
+  for (std::uint32_t id : {Es5kSwitch8, Es5kSwitchY, Es5kSwitchJ, Es5kSwitchO, Es5kSwitchC, Es5kSwitchF, Es5kSwitchR,
+                           Es5kSafetyDeviceSwitch, Es5kFansSwitch})
+    SetPosition(id, 1);
+  Es5kReverser = 1;
+  IndependentValvePosition = 0;
+  Es5kSpeedSetting = 60;
+  Wheelsets[1].Id = 1;
+  Es5kControllerPosition = 0;
+  Flow({1762101, 1761101});  // the first motor's contactor stays closed
+  Flow({251201, 251101});
+  Es5kMainSwitch1 = 0;
+  Es5kStepEquipment();
+  ASSERT_EQ(Es5kMainSwitch1, 1);
+  EXPECT_EQ(HintLine.Get(), "T172 Shift+P, K");
+  Es5kStepEquipment();
+  EXPECT_EQ(HintLine.Get(), "T160");
+  CatenaryVoltage = 0;
+  EpkArmed = 0;
+}
+
 // ---- Once a second and every tick ----
 
 TEST_F(Es5kSteps, GovernorCompressorsAndRelays) {
@@ -381,6 +408,32 @@ TEST_F(Es5kSteps, GovernorCompressorsAndRelays) {
   EXPECT_EQ(Contact(2525112), 1);
   EXPECT_EQ(Contact(1974112), 1);
   EpkChamberPressure = 8.0;
+}
+
+// The governor reads the main reservoir before the compressors of this second pump into it, the
+// reservoir contacts read it after both: 7.48 closes the governor (7.53 after), 8.98 keeps it
+// closed (9.03 after); 4.97 with section 2's compressor alone closes both contacts (5.02).
+TEST_F(Es5kSteps, StepOrderTheGovernorBeforeTheCompressorsTheReservoirContactsAfterThem) {
+  TAirVolume& main = AirVolumeById(Es5kMainReservoir);
+  Es5kLineVoltage = 25;
+  const struct {
+    float pressure;
+    std::uint8_t c1, c2;
+    int governorBefore, governorAfter, charged;
+  } kRows[] = {{7.48f, 1, 0, 0, 1, 1}, {8.98f, 1, 0, 1, 1, 1}, {4.97f, 0, 1, 0, 1, 1}};
+  for (const auto& r : kRows) {
+    SCOPED_TRACE(r.pressure);
+    main.Pressure = r.pressure;
+    Flow({131401}, r.c1);
+    Flow({131402}, r.c2);
+    E(1966112).Contact = static_cast<std::uint8_t>(r.governorBefore);
+    E(191112).Contact = E(191212).Contact = 0;
+    Es5kStepEverySecond();
+    ASSERT_NEAR(main.Pressure, r.pressure + 0.05f, 1e-5);
+    EXPECT_EQ(Contact(1966112), r.governorAfter);
+    EXPECT_EQ(Contact(191112), r.charged);
+    EXPECT_EQ(Contact(191212), r.charged);
+  }
 }
 
 TEST_F(Es5kSteps, DrumsAndBrakeSwitchesOfTheFourBogies) {
@@ -525,6 +578,34 @@ TEST_F(Es5kSteps, AirBrakesTargetCockDevicesAndReleaseValve) {
   const float held = s2.Brake.ReferenceChamber.Pressure;
   Es5kStepPneumatics();
   EXPECT_EQ(s2.Brake.ReferenceChamber.Pressure, held);
+}
+
+// One pass with the valve's cock shut and the end cock open on a locomotive without a train: the
+// brake pipe vents in the train's pipe step; section 2 took section 1's pipe before that, the
+// gauge volume after it; the bogie cylinders take the brake cylinder the independent valve filled
+// in the same pass.
+TEST_F(Es5kSteps, StepOrderSectionTwoBeforeTheBrakePipeTheGaugeAndBogieCylindersAfter) {
+  TWagon& s1 = LocoSections[1].Brake;
+  TWagon& s2 = LocoSections[2].Brake;
+  for (int i = 1; i <= AirCockCount; ++i) AirCocks[static_cast<std::size_t>(i)].Open = 0;
+  Cock(Es5kEndCock).Open = 1;
+  WagonsAmount = 0;
+  s1.BrakePipe.Pressure = s2.BrakePipe.Pressure = 5.0f;
+  AirVolumeById(Es5kBrakePipeGauge).Pressure = 0.0f;
+  AirVolumeById(Es5kMainReservoir).Pressure = 9.0f;
+  for (std::int32_t id : {Es5kBrakeCylinder, Es5kBrakeCylinder1, Es5kBrakeCylinder2}) AirVolumeById(id).Pressure = 0.0f;
+  IndependentValvePosition = 3.8f;
+  Es5kStepPneumatics();
+  ASSERT_LT(s1.BrakePipe.Pressure, 5.0f);
+  // The locomotive's distributor draws on the pipe after the gauge took it: the gauge lies between.
+  const float gauge = AirVolumeById(Es5kBrakePipeGauge).Pressure;
+  EXPECT_LT(gauge, 5.0f) << "the gauge shows the pipe the train's pipe step vented";
+  EXPECT_GE(gauge, s1.BrakePipe.Pressure);
+  EXPECT_FLOAT_EQ(s2.BrakePipe.Pressure, 5.0f);
+  const float cylinder = AirVolumeById(Es5kBrakeCylinder).Pressure;
+  ASSERT_GT(cylinder, 0.0f);
+  EXPECT_EQ(AirVolumeById(Es5kBrakeCylinder1).Pressure, cylinder);
+  EXPECT_EQ(AirVolumeById(Es5kBrakeCylinder2).Pressure, cylinder);
 }
 
 TEST_F(Es5kSteps, ClosedBrakeValveCockLeavesThePipe) {

@@ -274,6 +274,10 @@ TEST_F(M62, HintLineFollowsTheStartSequence) {
 // The once-a-second step starts the diesel before it runs up (0.4 after the starting second),
 // and stops it before the traction contactors read the level: the fuel pump switched off under
 // a running diesel with both switches on opens the contactors in the same call.
+TEST_F(M62, StepOrderTheValveBeforeTheReleaseTheGaugeAndBogieCylindersAfterThePipe) {
+  CheckAirStepOrder(&M62StepPneumatics);
+}
+
 TEST_F(M62, StepOrderTheStartBeforeTheRunUpTheStopBeforeTheContactors) {
   SetControl(FuelPumpSwitchId, 1);
   Equipment(100);

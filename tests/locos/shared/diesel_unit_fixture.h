@@ -5,6 +5,8 @@
 // number is "001". Each unit's fixture names its own procedures.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -154,6 +156,38 @@ class UnitTest : public ::testing::Test {
     EXPECT_LT(ventOpen, 60);
     EXPECT_GT(applied, 2 * kRuns / 3 - 110);
     EXPECT_LT(applied, 2 * kRuns / 3 + 110);
+  }
+
+  // The order of the air step, one pass each. With the handle at release and the locomotive's
+  // cylinder standing at the automatic brake's demand, the valve aims at that demand before the
+  // release vents it, so the cylinder stays. With every cock shut but the end cock and no train,
+  // the brake-pipe gauge shows the pipe after the train's pipe step vented it (the distributor
+  // may draw on the pipe after that), and the bogies' volumes take the cylinder the valve filled
+  // in the same pass.
+  static void CheckAirStepOrder(void (*stepPneumatics)()) {
+    TWagon& brake = LocoSections[1].Brake;
+    Air(8).Pressure = 9.0f;
+    IndependentValvePosition = -1.0f;
+    brake.BrakeCylinder.Pressure = 2.0f;
+    Air(17).Pressure = 2.0f;
+    stepPneumatics();
+    ASSERT_LT(brake.BrakeCylinder.Pressure, 2.0f);
+    EXPECT_EQ(Air(17).Pressure, 2.0f) << "the valve aimed at the demand before the release vented it";
+
+    for (int i = 1; i <= AirCockCount; ++i) AirCocks[static_cast<std::size_t>(i)].Open = 0;
+    Cock(static_cast<std::uint32_t>(EndCockId)).Open = 1;
+    WagonsAmount = 0;
+    brake.BrakePipe.Pressure = 5.0f;
+    brake.BrakeCylinder.Pressure = 0.0f;
+    for (std::int32_t id : {2, 17, 91, 92}) Air(id).Pressure = 0.0f;
+    IndependentValvePosition = 3.8f;
+    stepPneumatics();
+    ASSERT_LT(brake.BrakePipe.Pressure, 5.0f);
+    EXPECT_LT(Air(2).Pressure, 5.0f) << "the gauge shows the pipe the train's pipe step vented";
+    EXPECT_GE(Air(2).Pressure, brake.BrakePipe.Pressure);
+    ASSERT_GT(Air(17).Pressure, 0.0f);
+    EXPECT_EQ(Air(91).Pressure, Air(17).Pressure);
+    EXPECT_EQ(Air(92).Pressure, Air(17).Pressure);
   }
 
   orvtest::FakeSoundSink sound_;

@@ -296,6 +296,10 @@ TEST_F(Tep70, HintLineAsksForTheStartFirst) {
 // The once-a-second step starts the diesel before it runs up (0.4 after the starting second),
 // and stops it before the traction contactors read the level: the fuel pump switched off under
 // a running diesel with both switches on opens the contactors in the same call.
+TEST_F(Tep70, StepOrderTheValveBeforeTheReleaseTheGaugeAndBogieCylindersAfterThePipe) {
+  CheckAirStepOrder(&Tep70StepPneumatics);
+}
+
 TEST_F(Tep70, StepOrderTheStartBeforeTheRunUpTheStopBeforeTheContactors) {
   SetControl(FuelPumpSwitchId, 1);
   Tep70FuelPumpTime = 13.5f;

@@ -248,6 +248,25 @@ TEST_F(Vl80tLogic, MachinesStartAndTooManyTripTheStartCurrentRelay) {
   EXPECT_EQ(Contact(113212), 1) << "section 2 saw nothing";
 }
 
+// The pass in which fan 1 finishes its start (0.8 to 1) and fan 2 goes on with its own (0.4 to
+// 0.6): the start-current relay, the headlight and the fan sound read the ramps of this pass, so
+// only fan 2's 0.6 counts as starting (0.8 + 0.4 before the pass would open the relay).
+TEST_F(Vl80tLogic, StepOrderTheMachinesBeforeTheStartCurrentTheHeadlightAndTheFanSound) {
+  LocoSections[1].BatteryVoltage = 56.0;
+  Flow({30001});
+  Live({1831});
+  Live({kSection1[1].in1, kSection1[1].in2, kSection1[2].in1, kSection1[2].in2});
+  Vl80tAuxStart[3] = 0.8f;
+  Vl80tAuxStart[5] = 0.4f;
+  Step();
+  ASSERT_FLOAT_EQ(Vl80tAuxStart[3], 1.0f);
+  ASSERT_FLOAT_EQ(Vl80tAuxStart[5], 0.6f);
+  EXPECT_EQ(Contact(113112), 1);
+  const double k = 56.0 / (15 * 0.6 + 56);
+  EXPECT_NEAR(HeadlightSwitch, 0.25 * k * k, 1e-6);
+  EXPECT_NEAR(Sound().Slots[19].Gain, 0.6 * 0.18 * 1.6, 1e-6);
+}
+
 TEST_F(Vl80tLogic, HeadlightDimsWhileMachinesStart) {
   LocoSections[1].BatteryVoltage = 56.0;
   Flow({30001});

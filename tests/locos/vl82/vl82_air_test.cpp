@@ -2,6 +2,8 @@
 // from the same quiet start (cocks in their working states, main reservoir at 8.0).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -295,6 +297,60 @@ TEST_F(Vl82Air, StepCases) {
     Steps(c.steps);
     c.check(*this);
   }
+}
+
+// The order of the air step, one pass each from the quiet start. With the handle at release and
+// the locomotive's cylinder standing at the automatic brake's demand, the valve aims at that
+// demand before the release vents it, so the cylinder stays. With the key cock shut, the end
+// cock open and no train, section 2 takes the pipe before the train's pipe step vents it and the
+// gauge volume after. The governor reads a main reservoir a hair above 9 before the section feeds
+// draw on it, and the pantograph supply takes volume 3 as the feed of the same pass left it (the
+// main-switch reservoirs, which draw on volume 3 after it, shut). With
+// nothing drawing on it, the leak brings a main reservoir a hair above 10 under it before the
+// safety valve looks.
+TEST_F(Vl82Air, StepOrderTheValveBeforeTheReleaseThePipeBeforeItsGaugeTheGovernorBeforeTheFeeds) {
+  TWagon& s1 = LocoSections[1].Brake;
+  TWagon& s2 = LocoSections[2].Brake;
+  Load("001");
+  Quiet();
+  Cock(111).Open = Cock(112).Open = 0;
+  IndependentValvePosition = -1.0f;
+  s1.BrakeCylinder.Pressure = 2.0f;
+  Air(17).Pressure = 2.0f;
+  Steps(1);
+  ASSERT_LT(s1.BrakeCylinder.Pressure, 2.0f);
+  EXPECT_EQ(Air(17).Pressure, 2.0f) << "the valve aimed at the demand before the release vented it";
+  IndependentValvePosition = 0.0f;
+  s1.BrakeCylinder.Pressure = 0.0f;  // from here the independent valve draws on nothing
+
+  Quiet();
+  Cock(111).Open = Cock(112).Open = Cock(31).Open = 0;
+  Cock(22).Open = 1;
+  WagonsAmount = 0;
+  s1.BrakePipe.Pressure = s2.BrakePipe.Pressure = 5.0f;
+  Air(2).Pressure = 0.0f;
+  Steps(1);
+  ASSERT_LT(s1.BrakePipe.Pressure, 5.0f);
+  EXPECT_FLOAT_EQ(Air(2).Pressure, s1.BrakePipe.Pressure) << "the gauge shows the pipe after the train's pipe step";
+  EXPECT_FLOAT_EQ(s2.BrakePipe.Pressure, 5.0f) << "section 2 took the pipe before it";
+
+  Quiet();
+  for (std::uint32_t id : {871u, 872u, 31u, 111u, 112u}) Cock(id).Open = 0;
+  Air(8).Pressure = std::nextafter(9.0f, 10.0f);
+  E(23012).Contact = 1;
+  Steps(1);
+  ASSERT_LT(Air(8).Pressure, 9.0f);
+  EXPECT_EQ(E(23012).Contact, 0) << "the governor read the main reservoir before the feeds drew on it";
+  ASSERT_GT(Air(3).Pressure, 0.0f);
+  EXPECT_EQ(Air(33).Pressure, Air(3).Pressure) << "the pantograph supply takes the feed of this pass";
+
+  Quiet();
+  for (std::uint32_t id : {851u, 852u, 871u, 872u, 31u, 111u, 112u}) Cock(id).Open = 0;
+  const int blows = Sound().Slots[8].Plays;
+  Air(8).Pressure = std::nextafter(10.0f, 11.0f);
+  Steps(1);
+  EXPECT_LE(Air(8).Pressure, 10.0f);
+  EXPECT_EQ(Sound().Slots[8].Plays, blows) << "the safety valve reads the main reservoir after the leak";
 }
 
 }  // namespace
