@@ -419,6 +419,29 @@ TEST_F(Chs8Steps, PantographArcAndLineVoltage) {
   EXPECT_EQ(SceneLightsOff, 1);
 }
 
+// The kV meter takes the line voltage of its own pass, and the arc reads the kV meter of the pass
+// before: after a loss of the line the flash shows from the next pass on.
+TEST_F(Chs8Steps, StepOrderTheArcReadsTheKvMeterOfThePassBeforeTheMeterTheLineOfItsOwn) {
+  LocoSections[1].PantographSymbols[0].Raised = LocoSections[2].PantographSymbols[0].Raised = 1.0;
+  CatenaryVoltage = 27.5;
+  LineVoltageFactor = 1.0f;
+  E(151).Potential = 1;
+  E(8800).Potential = 1;
+  LocoSections[1].LineVoltage = 0.0f;
+  Gauges[17].Needle = 27.5;
+  Chs8StepOutputs();
+  EXPECT_FLOAT_EQ(Chs8VoltmeterValue, 27.5f) << "the line voltage of this pass";
+  EXPECT_EQ(SceneLightsOff, 1) << "the kV meter of the pass before was 0";
+  Chs8StepOutputs();
+  EXPECT_EQ(SceneLightsOff, 0);
+  E(151).Potential = 0;
+  Chs8StepOutputs();
+  EXPECT_FLOAT_EQ(Chs8VoltmeterValue, 0.0f);
+  EXPECT_EQ(SceneLightsOff, 0) << "the kV meter of the pass before still read the line";
+  Chs8StepOutputs();
+  EXPECT_EQ(SceneLightsOff, 1);
+}
+
 TEST_F(Chs8Steps, SmoothedLoadNeverOvershoots) {
   ElectricalLoad = 100;
   Chs8StepOutputs();

@@ -240,5 +240,58 @@ TEST_F(Vl80tAir, KeyCockShutLeavesThePipe) {
   EXPECT_GT(pipe[0], pipe[1] + 0.2f);
 }
 
+// The order of the step's own parts: the desk scan ends the step before the independent valve can
+// draw on the main reservoir; the gauge copy of the pipe is taken before the safety device's valve
+// vents the pipe, and section 1's distributor reads the pipe after it (section 2's, with the copy
+// taken before the train's pipe step, does not); the KON trip lowers the valve's chamber after the
+// integrated device has run its valve, so the pass of the trip does not vent yet.
+TEST_F(Vl80tAir, StepOrderTheScanFirstTheGaugeBeforeTheSafetyDeviceTheDistributorsAfterIt) {
+  Load("001");
+  Quiet();
+  PanelScanEnabled = 1;
+  IndependentValvePosition = 4.0f;
+  Steps(1);
+  EXPECT_EQ(Air(17).Pressure, 0.0f);
+  EXPECT_EQ(Air(8).Pressure, 8.0f) << "the independent valve ran while the desk was scanned";
+  PanelScanEnabled = 0;
+
+  // One pass with every way into the pipe shut, the distributors of both sections at lap, with the
+  // valve's chamber charged (no venting) and low (venting).
+  const auto pass = [this](double chamber) {
+    Load("001");
+    Quiet();
+    Cock(31).Open = Cock(22).Open = Cock(21).Open = 0;
+    WagonsAmount = 0;
+    for (int s = 1; s <= 2; ++s) {
+      TWagon& b = LocoSections[static_cast<std::size_t>(s)].Brake;
+      b.AuxReservoir.Pressure = b.WorkingChamber.Pressure = b.ReferenceChamber.Pressure = 5.0f;
+      b.DischargeChamber.Pressure = 0.0f;
+      b.EptAction = 1;
+    }
+    EpkChamberPressure = chamber;
+    Steps(1);
+    return Air(2).Pressure;
+  };
+  const float charged = pass(8.0);
+  ASSERT_EQ(LocoSections[1].Brake.EptAction, 0) << "lap without the vent";
+  ASSERT_EQ(LocoSections[2].Brake.EptAction, 0);
+  const float vented = pass(1.0);
+  ASSERT_LT(LocoSections[1].Brake.BrakePipe.Pressure, charged - 0.05f) << "the safety device's valve vents the pipe";
+  EXPECT_EQ(vented, charged) << "the gauge shows the pipe before the safety device vents it";
+  EXPECT_EQ(LocoSections[1].Brake.EptAction, 255) << "section 1's distributor reads the vented pipe";
+  EXPECT_EQ(LocoSections[2].Brake.EptAction, 0);
+
+  Load("1155");
+  Quiet();
+  KlubInstalled = 1;
+  Control(1505).Position = 0;
+  Wheelsets[1].WheelSpeedKmh = 20.0f;
+  KonTripTimer = 1;
+  EpkChamberPressure = 2.4;  // 2.47 after the valve's charging, 1.47 after the trip
+  Steps(1);
+  ASSERT_LT(EpkChamberPressure, 1.5) << "the KON trip";
+  EXPECT_EQ(EpkSoundGain, 0.0f) << "the valve ran before the trip lowered its chamber";
+}
+
 }  // namespace
 }  // namespace vl80ttest

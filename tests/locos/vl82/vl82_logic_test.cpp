@@ -325,6 +325,28 @@ TEST_F(Vl82Logic, StepOrderTheLatchedRelaysBeforeTheirContacts) {
   }
 }
 
+// The starting resistance is worked out with the motor connection of the pass before: the pass in
+// which the coils switch a section over still divides by the old connection, the next by the new.
+TEST_F(Vl82Logic, StepOrderTheStartingResistanceReadsTheConnectionOfThePassBefore) {
+  PutInService();
+  Vl82ControllerNotch = 0;
+  Pass(4);  // no resistor contact closed: 14.0 in connection 1, 3.5 in connection 2
+  LocoSections[1].TractionMode = 1;
+  LocoSections[2].TractionMode = 2;
+  E(1741901).Flow = 0;
+  E(1741701).Flow = 1;  // section 1 to connection 2
+  E(1741902).Flow = 1;
+  E(1741702).Flow = 0;  // section 2 to connection 1
+  Vl82StepEquipment();
+  ASSERT_EQ(LocoSections[1].TractionMode, 2);
+  ASSERT_EQ(LocoSections[2].TractionMode, 1);
+  EXPECT_FLOAT_EQ(LocoSections[1].ControllerPosition, 14.0f);
+  EXPECT_FLOAT_EQ(LocoSections[2].ControllerPosition, 3.5f);
+  Vl82StepEquipment();
+  EXPECT_FLOAT_EQ(LocoSections[1].ControllerPosition, 3.5f);
+  EXPECT_FLOAT_EQ(LocoSections[2].ControllerPosition, 14.0f);
+}
+
 TEST_F(Vl82Logic, WhistleHornAndHeadlight) {
   Air(8).Pressure = 3.0f;
   E(24401).Flow = 1;
