@@ -75,7 +75,8 @@ std::pair<int, int> PictureSize(const Out& out, const std::string& loadName) {
 void kit::SizePanelItems(const Out& out, pagelayout::Layout& layout) {
   std::map<std::string, std::pair<int, int>> sizes;
   for (pagelayout::Item& i : layout.Items) {
-    if (i.W != 0 || i.H != 0 || i.What == pagelayout::Kind::Line) continue;  // gears too: their pictures' sizes
+    if (i.W != 0 || i.H != 0 || i.What == pagelayout::Kind::Line || i.What == pagelayout::Kind::Tick)
+      continue;  // gears and overlays too: their pictures' sizes
     const auto size = [&](const std::string& file) {
       auto it = sizes.find(file);
       if (it == sizes.end()) it = sizes.emplace(file, PictureSize(out, file)).first;

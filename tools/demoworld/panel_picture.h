@@ -35,9 +35,13 @@ bool Overlaps(const Rect& a, const Rect& b);
 // lie over them.
 bool HoldsOthers(pagelayout::Kind kind);
 
-// What the engine draws over the plan whatever page is shown (bogies, wheelsets): no click areas,
-// but names keep clear of them.
+// What the engine draws over the plan whatever page is shown (bogies, wheelsets), and what the
+// unit's overlay draws over a page at its fixed places (with its needles' readings): no click
+// areas, but names keep clear of them.
 bool DrawnOverThePlan(pagelayout::Kind kind);
+// The place an overlay's live picture takes on its page with what the page draws under it (a
+// needle's scale plate, a reading's window, a lamp's socket): names keep clear of all of it.
+Rect OverlayGround(const pagelayout::Item& overlay);
 
 // The Russian name a page shows beside an item: the name the unit's diagrams give the device
 // (its zone), else the device's kind and number; a hot spot's page by its caption in Russian, a
