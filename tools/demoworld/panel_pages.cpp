@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -117,6 +118,87 @@ std::vector<std::string> Targets(const std::string& rel) {
   return {rel};
 }
 
+// A 24-bit BMP the units wrote, read back (an empty optional for anything else).
+std::optional<Picture> ReadBmp(const Out& out, const std::string& loadName) {
+  const auto bytes = orv::ReadWholeFile(Find(out, "data/" + kit::DataRelative(loadName)).string());
+  if (!bytes || bytes->size() < 54 || (*bytes)[0] != 'B' || (*bytes)[1] != 'M') return std::nullopt;
+  const auto u = [&](std::size_t at, int n) {
+    std::uint32_t v = 0;
+    for (int k = n - 1; k >= 0; --k)
+      v = v << 8 | static_cast<unsigned char>((*bytes)[at + static_cast<std::size_t>(k)]);
+    return v;
+  };
+  const std::uint32_t offset = u(10, 4), width = u(18, 4), bits = u(28, 2);
+  const auto height = static_cast<std::int32_t>(u(22, 4));
+  const int h = std::abs(height), w = static_cast<int>(width);
+  const std::size_t row = (static_cast<std::size_t>(w) * 3 + 3) / 4 * 4;
+  if (bits != 24 || w <= 0 || h <= 0 || offset + row * static_cast<std::size_t>(h) > bytes->size()) return std::nullopt;
+  Picture p(w, h);
+  for (int y = 0; y < h; ++y) {
+    const std::size_t at = offset + row * static_cast<std::size_t>(height > 0 ? h - 1 - y : y);
+    for (int x = 0; x < w; ++x) p.Set(x, y, u(at + static_cast<std::size_t>(x) * 3, 3));
+  }
+  return p;
+}
+
+// A closed cabinet door hides its page, but the unit's overlay draws its live pictures over the
+// door too (the high-voltage chamber's thermometer needle and controller figure): a door picture
+// gets a window, in the colour key its load makes transparent (door pictures are keyed BMPs but
+// for one that covers no overlay), wherever one of the doors showing
+// it (stretched over the door) lies over what the page draws under an overlay, so that the scale
+// or the reading's window of the page shows through it.
+void CutOverlayWindowsInDoors(Out& out, const std::vector<kit::PagePicture>& pictures) {
+  constexpr std::uint32_t kColourKey = 0x0000ff, kRim = 0x202420;  // the loads' key, pure blue
+  std::map<std::string, std::vector<kit::Rect>> windows;           // by door picture: in page pixels of each door
+  std::map<std::string, std::string> files;
+  std::map<std::string, std::vector<kit::Rect>> boxes;
+  for (const kit::PagePicture& pic : pictures)
+    for (const pagelayout::Item& door : pic.Items) {
+      if (door.What != pagelayout::Kind::Door || door.File.empty() || door.W <= 0 || door.H <= 0) continue;
+      const std::string key = kit::PictureKey(door.File);
+      files[key] = door.File;
+      const kit::Rect box{door.X, door.Y, door.W, door.H};
+      for (const pagelayout::Item& o : pic.Items) {
+        if (o.What != pagelayout::Kind::Overlay || o.Text == "picture") continue;
+        const kit::Rect g = kit::OverlayGround(o);
+        if (!kit::Overlaps(box, g)) continue;
+        windows[key].push_back({g.X - box.X, g.Y - box.Y, g.W, g.H});
+        boxes[key].push_back(box);
+      }
+    }
+  // A picture that doors of other places or sizes show too (the ChS4T's chamber door is the
+  // ChS4's, narrower and taller) stays whole: a window for one door would open the other where
+  // its page shows nothing to read.
+  std::map<std::string, std::vector<kit::Rect>> places;
+  for (const kit::PagePicture& pic : pictures)
+    for (const pagelayout::Item& d : pic.Items)
+      if (d.What == pagelayout::Kind::Door && !d.File.empty()) {
+        auto& list = places[kit::PictureKey(d.File)];
+        const kit::Rect r{d.X, d.Y, d.W, d.H};
+        if (std::none_of(list.begin(), list.end(),
+                         [&](const kit::Rect& q) { return q.X == r.X && q.Y == r.Y && q.W == r.W && q.H == r.H; }))
+          list.push_back(r);
+      }
+  for (const auto& [key, cut] : windows) {
+    if (places[key].size() != 1) continue;
+    std::optional<Picture> p = ReadBmp(out, files[key]);
+    if (!p) continue;
+    for (std::size_t k = 0; k < cut.size(); ++k) {
+      const kit::Rect& w = cut[k];
+      const kit::Rect& box = boxes[key][k];
+      const auto u = [&](int x) { return static_cast<int>(std::floor(static_cast<double>(x) * p->Width() / box.W)); };
+      const auto v = [&](int y) { return static_cast<int>(std::floor(static_cast<double>(y) * p->Height() / box.H)); };
+      // The engine draws a door's picture upside down.
+      const int x0 = u(w.X), y0 = v(box.H - w.Y - w.H), x1 = u(w.X + w.W) + 1, y1 = v(box.H - w.Y) + 1;
+      p->Frame(x0 - 1, y0 - 1, x1 - x0 + 2, y1 - y0 + 2, kRim, 1);
+      p->Fill(x0, y0, x1 - x0, y1 - y0, kColourKey);
+    }
+    const fs::path file = Find(out, "data/" + kit::DataRelative(files[key]));
+    const std::string rel = fs::relative(file, out.Root()).generic_string();
+    out.Redraw(rel, kit::Encoded(rel, *p));
+  }
+}
+
 }  // namespace
 
 void WritePanelPages(Out& out, std::vector<pagelayout::Layout> layouts) {
@@ -125,7 +207,8 @@ void WritePanelPages(Out& out, std::vector<pagelayout::Layout> layouts) {
     kit::SizePanelItems(out, layout);
     all.push_back(&layout);
   }
-  for (kit::PagePicture& pic : kit::PagePictures(all)) {
+  std::vector<kit::PagePicture> pictures = kit::PagePictures(all);
+  for (kit::PagePicture& pic : pictures) {
     pagelayout::Page& first = pic.First;
     const std::vector<pagelayout::Item>& items = pic.Items;
     // The size the unit's step gave the picture (the page's size is its picture's), grown where a
@@ -149,6 +232,7 @@ void WritePanelPages(Out& out, std::vector<pagelayout::Layout> layouts) {
         out.Bytes("data/" + rel, bytes);
     }
   }
+  CutOverlayWindowsInDoors(out, pictures);
 }
 
 }  // namespace demoworld
