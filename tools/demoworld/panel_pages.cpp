@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/paths.h"
@@ -141,59 +142,89 @@ std::optional<Picture> ReadBmp(const Out& out, const std::string& loadName) {
   return p;
 }
 
-// A closed cabinet door hides its page, but the unit's overlay draws its live pictures over the
-// door too (the high-voltage chamber's thermometer needle and controller figure): a door picture
-// gets a window, in the colour key its load makes transparent (door pictures are keyed BMPs but
-// for one that covers no overlay), wherever one of the doors showing
-// it (stretched over the door) lies over what the page draws under an overlay, so that the scale
-// or the reading's window of the page shows through it.
-void CutOverlayWindowsInDoors(Out& out, const std::vector<kit::PagePicture>& pictures) {
-  constexpr std::uint32_t kColourKey = 0x0000ff, kRim = 0x202420;  // the loads' key, pure blue
-  std::map<std::string, std::vector<kit::Rect>> windows;           // by door picture: in page pixels of each door
-  std::map<std::string, std::string> files;
-  std::map<std::string, std::vector<kit::Rect>> boxes;
+// The engine stretches a door's picture over the door, upside down: page pixels of the door
+// (box) to the picture's pixels (pw x ph, rows as stored) and back, each rounded outwards.
+kit::Rect ToDoorPicture(const kit::Rect& r, const kit::Rect& box, int pw, int ph) {
+  const auto u = [&](int x) { return static_cast<int>(std::floor(static_cast<double>(x - box.X) * pw / box.W)); };
+  const auto v = [&](int y) {
+    return static_cast<int>(std::floor(static_cast<double>(box.Y + box.H - y) * ph / box.H));
+  };
+  const int x0 = u(r.X), x1 = u(r.X + r.W) + 1, y0 = v(r.Y + r.H), y1 = v(r.Y) + 1;
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+kit::Rect FromDoorPicture(const kit::Rect& c, const kit::Rect& box, int pw, int ph) {
+  const auto x = [&](int u) { return box.X + static_cast<int>(std::floor(static_cast<double>(u) * box.W / pw)); };
+  const auto y = [&](int v) {
+    return box.Y + box.H - static_cast<int>(std::floor(static_cast<double>(v) * box.H / ph));
+  };
+  return {x(c.X) - 1, y(c.Y + c.H) - 1, x(c.X + c.W) - x(c.X) + 3, y(c.Y) - y(c.Y + c.H) + 3};
+}
+
+// The windows of each door picture (by its key), in its pixels.
+struct DoorWindows {
+  std::string File;
+  int Width = 0, Height = 0;
+  std::vector<kit::Rect> Cut;
+};
+
+std::map<std::string, DoorWindows> PlanDoorWindows(const Out& out, const std::vector<kit::PagePicture>& pictures) {
+  std::map<std::string, DoorWindows> plan;
   for (const kit::PagePicture& pic : pictures)
     for (const pagelayout::Item& door : pic.Items) {
       if (door.What != pagelayout::Kind::Door || door.File.empty() || door.W <= 0 || door.H <= 0) continue;
-      const std::string key = kit::PictureKey(door.File);
-      files[key] = door.File;
       const kit::Rect box{door.X, door.Y, door.W, door.H};
       for (const pagelayout::Item& o : pic.Items) {
-        if (o.What != pagelayout::Kind::Overlay || o.Text == "picture") continue;
-        const kit::Rect g = kit::OverlayGround(o);
-        if (!kit::Overlaps(box, g)) continue;
-        windows[key].push_back({g.X - box.X, g.Y - box.Y, g.W, g.H});
-        boxes[key].push_back(box);
+        if (o.What != pagelayout::Kind::Overlay || o.Text == "picture" || !kit::Overlaps(box, kit::OverlayGround(o)))
+          continue;
+        DoorWindows& d = plan[kit::PictureKey(door.File)];
+        if (d.File.empty()) {
+          d.File = door.File;
+          std::tie(d.Width, d.Height) = PictureSize(out, door.File);
+        }
+        if (d.Width > 0 && d.Height > 0) d.Cut.push_back(ToDoorPicture(kit::OverlayGround(o), box, d.Width, d.Height));
       }
     }
-  // A picture that doors of other places or sizes show too (the ChS4T's chamber door is the
-  // ChS4's, narrower and taller) stays whole: a window for one door would open the other where
-  // its page shows nothing to read.
-  std::map<std::string, std::vector<kit::Rect>> places;
-  for (const kit::PagePicture& pic : pictures)
-    for (const pagelayout::Item& d : pic.Items)
-      if (d.What == pagelayout::Kind::Door && !d.File.empty()) {
-        auto& list = places[kit::PictureKey(d.File)];
-        const kit::Rect r{d.X, d.Y, d.W, d.H};
-        if (std::none_of(list.begin(), list.end(),
-                         [&](const kit::Rect& q) { return q.X == r.X && q.Y == r.Y && q.W == r.W && q.H == r.H; }))
-          list.push_back(r);
+  return plan;
+}
+
+}  // namespace
+
+void kit::KeepDoorWindowsClear(const Out& out, std::vector<PagePicture>& pictures) {
+  const auto plan = PlanDoorWindows(out, pictures);
+  for (PagePicture& pic : pictures) {
+    std::vector<pagelayout::Item> windows;
+    for (const pagelayout::Item& door : pic.Items) {
+      const auto it =
+          door.What == pagelayout::Kind::Door && !door.File.empty() ? plan.find(PictureKey(door.File)) : plan.end();
+      if (it == plan.end()) continue;
+      for (const Rect& c : it->second.Cut) {
+        const Rect r = FromDoorPicture(c, {door.X, door.Y, door.W, door.H}, it->second.Width, it->second.Height);
+        windows.push_back(
+            pagelayout::MakeItem(pagelayout::Kind::Overlay, door.Page, r.X, r.Y, r.W, r.H, 0, 1.0f, "", "picture"));
       }
-  for (const auto& [key, cut] : windows) {
-    if (places[key].size() != 1) continue;
-    std::optional<Picture> p = ReadBmp(out, files[key]);
+    }
+    pic.Items.insert(pic.Items.end(), windows.begin(), windows.end());
+  }
+}
+
+namespace {
+
+// A closed cabinet door hides its page, but the unit's overlay draws its live pictures over the
+// door too (the high-voltage chamber's thermometer needle and controller figure): a door picture
+// gets a window, in the colour key its load makes transparent (door pictures are keyed BMPs but
+// for one that covers no overlay), wherever one of the doors showing it lies over what the page
+// draws under an overlay, so that the scale or the reading's window shows through. A picture that
+// doors of other places or sizes show too (the ChS4T's chamber door is the ChS4's, narrower and
+// taller) opens those doors at other places as well: their pages keep names clear of them
+// (kit::KeepDoorWindowsClear), so the panel shows there.
+void CutOverlayWindowsInDoors(Out& out, const std::vector<kit::PagePicture>& pictures) {
+  constexpr std::uint32_t kColourKey = 0x0000ff, kRim = 0x202420;  // the loads' key, pure blue
+  for (const auto& [key, d] : PlanDoorWindows(out, pictures)) {
+    std::optional<Picture> p = ReadBmp(out, d.File);
     if (!p) continue;
-    for (std::size_t k = 0; k < cut.size(); ++k) {
-      const kit::Rect& w = cut[k];
-      const kit::Rect& box = boxes[key][k];
-      const auto u = [&](int x) { return static_cast<int>(std::floor(static_cast<double>(x) * p->Width() / box.W)); };
-      const auto v = [&](int y) { return static_cast<int>(std::floor(static_cast<double>(y) * p->Height() / box.H)); };
-      // The engine draws a door's picture upside down.
-      const int x0 = u(w.X), y0 = v(box.H - w.Y - w.H), x1 = u(w.X + w.W) + 1, y1 = v(box.H - w.Y) + 1;
-      p->Frame(x0 - 1, y0 - 1, x1 - x0 + 2, y1 - y0 + 2, kRim, 1);
-      p->Fill(x0, y0, x1 - x0, y1 - y0, kColourKey);
-    }
-    const fs::path file = Find(out, "data/" + kit::DataRelative(files[key]));
+    for (const kit::Rect& c : d.Cut) p->Frame(c.X - 1, c.Y - 1, c.W + 2, c.H + 2, kRim, 1);
+    for (const kit::Rect& c : d.Cut) p->Fill(c.X, c.Y, c.W, c.H, kColourKey);
+    const fs::path file = Find(out, "data/" + kit::DataRelative(d.File));
     const std::string rel = fs::relative(file, out.Root()).generic_string();
     out.Redraw(rel, kit::Encoded(rel, *p));
   }
@@ -208,6 +239,7 @@ void WritePanelPages(Out& out, std::vector<pagelayout::Layout> layouts) {
     all.push_back(&layout);
   }
   std::vector<kit::PagePicture> pictures = kit::PagePictures(all);
+  kit::KeepDoorWindowsClear(out, pictures);
   for (kit::PagePicture& pic : pictures) {
     pagelayout::Page& first = pic.First;
     const std::vector<pagelayout::Item>& items = pic.Items;

@@ -67,6 +67,10 @@ struct PagePicture {
   std::vector<pagelayout::Item> Items;
 };
 std::vector<PagePicture> PagePictures(std::vector<const pagelayout::Layout*> layouts);
+// A closed cabinet door gets windows where its page draws under an overlay (the overlay draws over
+// the door too): where such a window of a picture several doors show falls on each of them, the
+// page keeps names clear (an overlay "picture" place added to the page's items).
+void KeepDoorWindowsClear(const Out& out, std::vector<PagePicture>& pictures);
 std::string PictureKey(std::string_view loadName);
 
 // The click areas of the items (of one page picture) and their names' places on a width × height

@@ -335,7 +335,9 @@ int RunChild(const Unit& unit, int out) {
   std::map<std::string, int> ownPages;  // each own picture by its first own page
   for (const pagelayout::Page& p : g_layout.Pages)
     if (!p.File.empty()) ownPages.try_emplace(kit::PictureKey(p.File), p.Number);
-  for (kit::PagePicture& pic : kit::PagePictures(all)) {
+  std::vector<kit::PagePicture> pictures = kit::PagePictures(all);
+  kit::KeepDoorWindowsClear(dist, pictures);
+  for (kit::PagePicture& pic : pictures) {
     const auto own = ownPages.find(pic.Key);
     if (own == ownPages.end()) continue;
     pic.First.Number = own->second;
