@@ -12,6 +12,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/DMD_MultyMesh.h"
@@ -756,6 +757,59 @@ TEST(UnitKitPanelPages, CrowdedNamesNeverOverlap) {
       EXPECT_FALSE(kit::Overlaps(m.Label, o.Box)) << m.Item.Id << " over " << o.Item.Id;
     }
   }
+}
+
+// The places a unit's overlay draws at (a needle with its readings, a counter in light digits,
+// the change-cab button) beside devices whose names would go there first: no name lies under an
+// overlay or under what the page draws for it, and the page draws the needle's scale and the
+// counter's window.
+TEST(UnitKitPanelPages, NamesKeepClearOfTheOverlaysAndTheirScales) {
+  using pagelayout::Kind;
+  pagelayout::Item needle = PageItem(Kind::Overlay, 441, 565, 104, 23);
+  needle.Text = "needle";
+  pagelayout::Item counter = PageItem(Kind::Overlay, 300, 200, 60, 16);
+  counter.Text = "light-reading";
+  pagelayout::Item button = PageItem(Kind::Overlay, 480, 90, 64, 32);
+  button.Text = "picture";
+  std::vector<pagelayout::Item> items{needle, counter, button};
+  // The needle's line at 0, 50 and 100: its tips move apart along both ends of its place.
+  for (const auto& [t, x1, x2] : {std::tuple{0, 450, 441}, std::tuple{50, 483, 483}, std::tuple{100, 533, 545}})
+    items.push_back(PageItem(Kind::Tick, x1, 565, x2 - x1, 23, static_cast<std::uint32_t>(t)));
+  items.push_back(PageItem(Kind::Breaker, 470, 470, 43, 70, 8010, "Лампы подсветки приборов"));   // above the scale
+  items.push_back(PageItem(Kind::Switch, 310, 224, 40, 40, 25112, "К-р выс.напр.перем.вспом."));  // below the counter
+  items.push_back(PageItem(Kind::Control, 500, 132, 40, 40, 201, "Перекл.вспом.маш.на роз."));    // below the button
+  pagelayout::Layout layout;
+  layout.Items = items;
+  pagelayout::Layout back;
+  std::string error;
+  ASSERT_TRUE(pagelayout::Read(pagelayout::Write(layout), back, error)) << error;
+  ASSERT_EQ(back.Items.size(), items.size());
+  EXPECT_EQ(back.Items[0].What, Kind::Overlay);
+  EXPECT_EQ(back.Items[0].Text, "needle");
+  EXPECT_EQ(back.Items[3].What, Kind::Tick);
+  EXPECT_EQ(back.Items[3].W, -9);
+
+  const auto marks = kit::PlaceMarks(back.Items, 1024, 680);
+  ASSERT_EQ(marks.size(), 3u);  // the overlays and their readings are no click areas
+  for (const kit::PanelMark& m : marks)
+    for (const pagelayout::Item& o : back.Items)
+      if (o.What == Kind::Overlay) {
+        EXPECT_FALSE(kit::Overlaps(m.Label, kit::OverlayGround(o))) << m.Name << " under the " << o.Text;
+        EXPECT_TRUE(kit::Overlaps(kit::OverlayGround(o), {o.X, o.Y, o.W, o.H}));
+      }
+  const pagelayout::Page page{1, 0, "data\\chs4\\vvk.bmp", 1024, 680};
+  const demoworld::Picture p = kit::PanelPagePicture(page, false, back.Items, "Высоковольтная камера");
+  const auto luma = [&](int x, int y) {
+    const std::uint32_t c = p.At(x, y);
+    return (((c >> 16) & 0xFF) * 3 + ((c >> 8) & 0xFF) * 6 + (c & 0xFF)) / 10;
+  };
+  for (std::size_t k = 3; k < 6; ++k) {
+    const pagelayout::Item& t = back.Items[k];
+    EXPECT_LT(luma(t.X, t.Y - 3), 90) << "no mark over the tip at " << t.Id;
+    EXPECT_LT(luma(t.X + t.W, t.Y + t.H + 2), 90) << "no mark under the foot at " << t.Id;
+    EXPECT_GT(luma(t.X + t.W / 2, t.Y + t.H / 2), 170) << "no plate where the needle sweeps at " << t.Id;
+  }
+  EXPECT_LT(luma(330, 208), 40) << "no dark window under the light digits";
 }
 
 }  // namespace

@@ -152,7 +152,77 @@ void DrawDevice(Picture& p, const PanelMark& m) {
     case Kind::Gear:
     case Kind::Wheel:
     case Kind::Pantograph:
+    case Kind::Overlay:
+    case Kind::Tick:
       break;
+  }
+}
+
+// The place of what the page draws under an overlay's live picture (names keep clear of it): a
+// needle's scale plate with the readings over it, a reading's window.
+Rect GroundOf(const Rect& b, std::string_view sort) {
+  if (sort == "needle") return {b.X - 26, b.Y - 20, b.W + 38, b.H + 40};
+  if (sort == "light-reading" || sort == "dark-reading") return Grown(b, 4);
+  if (sort == "lamp") return Grown(b, 2);
+  return b;
+}
+
+// Under a needle the unit's overlay sweeps: a scale plate with a mark where the needle's tip stands
+// at every reading of its ticks (longer ones numbered) at both of the needle's ends, and the
+// readings beyond the last numbered but one in red, where the scale is drawn out.
+void DrawNeedleScale(Picture& p, const Rect& box, const std::string& name, const std::vector<Item>& items, int page) {
+  std::vector<const Item*> ticks;
+  for (const Item& i : items)
+    if (i.What == Kind::Tick && i.Page == page &&
+        Overlaps(Grown(box, 2), {std::min(i.X, i.X + i.W), i.Y, std::abs(i.W) + 1, i.H + 1}))
+      ticks.push_back(&i);
+  if (ticks.size() < 2) return;
+  std::sort(ticks.begin(), ticks.end(), [](const Item* a, const Item* b) { return a->Id < b->Id; });
+  const int top = ticks.front()->Y, bottom = ticks.front()->Y + ticks.front()->H;
+  const Rect face = GroundOf(box, "needle");
+  p.Fill(face.X, face.Y, face.W, face.H, 0xf0ead2);
+  p.Frame(face.X, face.Y, face.W, face.H, 0x2a2a2a, 2);
+  // Where the tips' steps widen (the drawn-out end of the scale), the red zone.
+  const Item* last = ticks.back();
+  const Item* redFrom = nullptr;
+  for (std::size_t k = 1; k + 1 < ticks.size(); ++k) {
+    const int before = ticks[k]->X - ticks[k - 1]->X, after = ticks[k + 1]->X - ticks[k]->X;
+    if (redFrom == nullptr && after > before + 2) redFrom = ticks[k];
+  }
+  if (redFrom != nullptr) p.Fill(redFrom->X, top - 5, last->X - redFrom->X + 1, 3, 0xc03020);
+  const std::uint32_t first = ticks.front()->Id;
+  for (const Item* t : ticks) {
+    const bool numbered =
+        t == redFrom || t == last || t == ticks.front() || (redFrom && t->Id == (first + redFrom->Id) / 2);
+    p.Line(t->X, top - (numbered ? 8 : 5), t->X, top - 1, 0x1a1a1a, 1);
+    p.Line(t->X + t->W, bottom + 1, t->X + t->W, bottom + (numbered ? 6 : 4), 0x1a1a1a, 1);
+    if (!numbered) continue;
+    const std::string n = std::to_string(t->Id);
+    DrawText(p, t->X - TextWidth(n, 9) / 2, top - 19, n, 9, 0x1a1a1a);
+  }
+  DrawText(p, face.X + 4, (top + bottom) / 2 - 6, "°C", 9, 0x1a1a1a);
+  if (!name.empty()) DrawText(p, face.X + (face.W - TextWidth(name, 8)) / 2, bottom + 9, name, 8, 0x1a1a1a);
+}
+
+// What the unit's overlay needs under its live picture to be read.
+void DrawOverlayGround(Picture& p, const Item& o, const std::vector<Item>& items) {
+  const Rect b{o.X, o.Y, o.W, o.H};
+  if (o.Text == "needle") {
+    DrawNeedleScale(p, b, o.Name, items, o.Page);
+  } else if (o.Text == "light-reading") {  // a dark counter window for light digits
+    p.Fill(b.X - 3, b.Y - 1, b.W + 6, b.H + 2, 0x121612);
+    p.Frame(b.X - 4, b.Y - 2, b.W + 8, b.H + 4, 0x8a9088, 1);
+  } else if (o.Text == "dark-reading") {  // a light window for dark digits
+    p.Fill(b.X - 3, b.Y - 1, b.W + 6, b.H + 2, 0xeae6d2);
+    p.Frame(b.X - 4, b.Y - 2, b.W + 8, b.H + 4, 0x2a2a2a, 1);
+  } else if (o.Text == "lamp") {  // the unlit lamp's socket
+    if (b.W == b.H && b.W <= 16) {
+      p.Disc(b.X + b.W / 2, b.Y + b.H / 2, b.W / 2 + 2, 0x101010);
+      p.Disc(b.X + b.W / 2, b.Y + b.H / 2, b.W / 2, 0x3a2a2a);
+    } else {
+      p.Fill(b.X - 1, b.Y - 1, b.W + 2, b.H + 2, 0x101010);
+      p.Fill(b.X + 1, b.Y + 1, b.W - 2, b.H - 2, 0x3a3a34);
+    }
   }
 }
 
@@ -196,8 +266,12 @@ bool Overlaps(const Rect& a, const Rect& b) {
   return a.X < b.X + b.W && b.X < a.X + a.W && a.Y < b.Y + b.H && b.Y < a.Y + a.H;
 }
 
+Rect OverlayGround(const Item& overlay) {
+  return GroundOf({overlay.X, overlay.Y, overlay.W, overlay.H}, overlay.Text);
+}
+
 bool DrawnOverThePlan(Kind k) {
-  return k == Kind::Gear || k == Kind::Wheel || k == Kind::Pantograph;
+  return k == Kind::Gear || k == Kind::Wheel || k == Kind::Pantograph || k == Kind::Overlay || k == Kind::Tick;
 }
 
 bool HoldsOthers(Kind k) {
@@ -242,6 +316,8 @@ std::string PanelItemName(const Item& item) {
     case Kind::Gear:
     case Kind::Wheel:
     case Kind::Pantograph:
+    case Kind::Overlay:
+    case Kind::Tick:
       break;
   }
   return n;
@@ -254,7 +330,8 @@ std::string PanelPageTitle(const pagelayout::Layout& layout, const pagelayout::P
 }
 
 void GiveUnknownSize(Item& item) {
-  if (item.What == Kind::Line || item.What == Kind::Wheel || (item.W > 0 && item.H > 0)) return;
+  if (item.What == Kind::Line || item.What == Kind::Wheel || item.What == Kind::Tick || (item.W > 0 && item.H > 0))
+    return;
   item.W = item.H = std::max(1, static_cast<int>(24 * item.Scale + 0.5f));
 }
 
@@ -305,7 +382,8 @@ std::vector<PanelMark> PlaceMarks(const std::vector<Item>& items, int width, int
   // the plan and the two jumper-wire buttons in the top left corner.
   std::vector<Rect> labels, drawnOver{kJumperButtons};
   for (const Item& i : items)
-    if (DrawnOverThePlan(i.What) && i.W > 0 && i.H > 0) drawnOver.push_back({i.X, i.Y, i.W, i.H});
+    if (DrawnOverThePlan(i.What) && i.What != Kind::Tick && i.W > 0 && i.H > 0)
+      drawnOver.push_back(i.What == Kind::Overlay ? OverlayGround(i) : Rect{i.X, i.Y, i.W, i.H});
   bool keepClearOfGear = true;
   auto clear = [&](const Rect& r, std::size_t self, bool overContainers) {
     if (!Inside(r, page) || Overlaps(r, kJumperButtons)) return false;
@@ -446,6 +524,11 @@ Picture PanelPagePicture(const pagelayout::Page& page, bool plan, const std::vec
   for (int pass = 0; pass < 2; ++pass)
     for (const PanelMark& m : marks)
       if (HoldsOthers(m.Item.What) == (pass == 0)) DrawDevice(p, m);
+  const auto overlayGrounds = [&] {
+    for (const Item& i : items)
+      if (i.What == Kind::Overlay) DrawOverlayGround(p, i, items);
+  };
+  overlayGrounds();
   std::vector<PagePin> pins;
   for (const PanelMark& m : marks)
     if (m.Item.What == Kind::Pin)
@@ -472,6 +555,12 @@ Picture PanelPagePicture(const pagelayout::Page& page, bool plan, const std::vec
     for (int row = 0; row < 3; ++row)
       for (int x = cx + 24; x + 56 < cx + cw - 16; x += 72) {
         const int y = cy + 60 + row * (ch - 90) / 3;
+        // Where the overlay shows a reading or picture of its own, that stands in the row instead.
+        const Rect block{x, y, 56, (ch - 150) / 3};
+        if (std::any_of(items.begin(), items.end(), [&](const Item& i) {
+              return i.What == Kind::Overlay && Overlaps(block, Grown(OverlayGround(i), 6));
+            }))
+          continue;
         p.Bevel(x, y, 56, (ch - 150) / 3, 0x6a7478);
         p.Fill(x + 8, y + 8, 40, 10, 0x202020);
         for (int k = 0; k < 2; ++k) p.Disc(x + 16 + 24 * k, y + (ch - 150) / 3 - 12, 4, 0xc8a850);
@@ -479,6 +568,7 @@ Picture PanelPagePicture(const pagelayout::Page& page, bool plan, const std::vec
     const std::string note = "органов управления здесь нет";
     DrawText(p, cx + (cw - TextWidth(title, 24)) / 2, cy + 16, title, 24, 0xf0ecd8);
     DrawText(p, cx + (cw - TextWidth(note, 14)) / 2, cy + ch - 26, note, 14, 0xd8d4c0);
+    overlayGrounds();
     return p;
   }
   // The title in the first corner where it covers no click area and no name.
@@ -491,6 +581,8 @@ Picture PanelPagePicture(const pagelayout::Page& page, bool plan, const std::vec
     if (c.X < 0 || c.Y < 0) continue;
     const bool free = !Overlaps(c, kJumperButtons) && std::none_of(marks.begin(), marks.end(), [&](const PanelMark& m) {
       return Overlaps(c, Grown(m.Box, 2)) || Overlaps(c, m.Label);
+    }) && std::none_of(items.begin(), items.end(), [&](const Item& i) {
+      return i.What == Kind::Overlay && Overlaps(c, Grown(OverlayGround(i), 2));
     });
     if (!free) continue;
     p.Fill(c.X, c.Y, c.W, c.H, 0x202622);

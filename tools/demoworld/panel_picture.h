@@ -35,9 +35,13 @@ bool Overlaps(const Rect& a, const Rect& b);
 // lie over them.
 bool HoldsOthers(pagelayout::Kind kind);
 
-// What the engine draws over the plan whatever page is shown (bogies, wheelsets): no click areas,
-// but names keep clear of them.
+// What the engine draws over the plan whatever page is shown (bogies, wheelsets), and what the
+// unit's overlay draws over a page at its fixed places (with its needles' readings): no click
+// areas, but names keep clear of them.
 bool DrawnOverThePlan(pagelayout::Kind kind);
+// The place an overlay's live picture takes on its page with what the page draws under it (a
+// needle's scale plate, a reading's window, a lamp's socket): names keep clear of all of it.
+Rect OverlayGround(const pagelayout::Item& overlay);
 
 // The Russian name a page shows beside an item: the name the unit's diagrams give the device
 // (its zone), else the device's kind and number; a hot spot's page by its caption in Russian, a
@@ -63,6 +67,10 @@ struct PagePicture {
   std::vector<pagelayout::Item> Items;
 };
 std::vector<PagePicture> PagePictures(std::vector<const pagelayout::Layout*> layouts);
+// A closed cabinet door gets windows where its page draws under an overlay (the overlay draws over
+// the door too): where such a window of a picture several doors show falls on each of them, the
+// page keeps names clear (an overlay "picture" place added to the page's items).
+void KeepDoorWindowsClear(const Out& out, std::vector<PagePicture>& pictures);
 std::string PictureKey(std::string_view loadName);
 
 // The click areas of the items (of one page picture) and their names' places on a width × height

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,14 @@
 #include "sim/core/resources.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/sim_state.h"
+#include "sim/locos/chs4/chs4.h"
+#include "sim/locos/chs4kvr/chs4kvr.h"
+#include "sim/locos/chs4t/chs4t.h"
+#include "sim/locos/chs4t/chs4t_panels.h"
+#include "sim/locos/chs8/chs8.h"
+#include "sim/locos/chs8/chs8_panels.h"
+#include "sim/locos/shared/chs4_family_cab.h"
+#include "sim/locos/shared/chs4_family_panels.h"
 
 namespace pagelayout {
 namespace {
@@ -72,6 +81,56 @@ class Zones {
  private:
   const DeclaredZones& declared_;
 };
+
+// The places where a unit's overlay draws over its pages (the overlay reads the same tables), and
+// the needle it sweeps over a needle's place: its line at a reading.
+struct UnitOverlays {
+  std::uint16_t TypeCode;
+  std::span<const PanelOverlayPlace> Places;
+  std::array<int, 4> (*Needle)(double reading) = nullptr;
+};
+const UnitOverlays kUnitOverlays[] = {
+    {Chs4TypeCode, Chs4OverlayPlaces, &Chs4ThermometerNeedle},
+    {Chs4kvrTypeCode, Chs4kvrOverlayPlaces, &Chs4ThermometerNeedle},
+    {Chs4tTypeCode, Chs4tOverlayPlaces, &Chs4ThermometerNeedle},
+    {Chs8TypeCode, Chs8OverlayPlaces},
+};
+// The readings a needle's scale marks: the transformer's temperature, 0 to 100 degrees.
+constexpr int kScaleFrom = 0, kScaleTo = 100, kScaleStep = 10;
+
+std::string_view SortName(PanelOverlay what) {
+  switch (what) {
+    case PanelOverlay::Picture:
+      return "picture";
+    case PanelOverlay::LightReading:
+      return "light-reading";
+    case PanelOverlay::DarkReading:
+      return "dark-reading";
+    case PanelOverlay::Lamp:
+      return "lamp";
+    case PanelOverlay::Needle:
+      return "needle";
+  }
+  return "picture";
+}
+
+void AddOverlays(std::uint16_t typeCode, Layout& out) {
+  for (const UnitOverlays& u : kUnitOverlays) {
+    if (u.TypeCode != typeCode) continue;
+    for (const PanelOverlayPlace& p : u.Places) {
+      if (p.Page < 1 || p.Page > CabPageCount) continue;
+      out.Items.push_back(MakeItem(Kind::Overlay, p.Page, p.X, p.Y, p.W, p.H, 0, 1.0f, std::string(p.File),
+                                   std::string(SortName(p.What))));
+      out.Items.back().Name = std::string(p.Name);
+      if (p.What != PanelOverlay::Needle || u.Needle == nullptr) continue;
+      for (int t = kScaleFrom; t <= kScaleTo; t += kScaleStep) {
+        const std::array<int, 4> n = u.Needle(t);
+        out.Items.push_back(
+            MakeItem(Kind::Tick, p.Page, n[0], n[1], n[2] - n[0], n[3] - n[1], static_cast<std::uint32_t>(t)));
+      }
+    }
+  }
+}
 
 }  // namespace
 
@@ -262,6 +321,7 @@ Layout Collect(std::uint16_t typeCode, const PictureLookup& picture, const Decla
     out.Items.push_back(MakeItem(Kind::Line, l.Page, l.X1, l.Y1, l.X2 - l.X1, l.Y2 - l.Y1, 0,
                                  static_cast<float>(std::max(1, l.Width))));
   }
+  AddOverlays(typeCode, out);
   return out;
 }
 

@@ -8,9 +8,9 @@
 namespace pagelayout {
 namespace {
 
-constexpr std::array<std::string_view, 17> kNames{"control", "switch", "breaker",   "cock",    "valve",     "gauge",
-                                                  "lamp",    "door",   "handbrake", "hotspot", "thermal",   "pin",
-                                                  "cabzone", "line",   "gear",      "wheel",   "pantograph"};
+constexpr std::array<std::string_view, 19> kNames{
+    "control", "switch", "breaker", "cock", "valve", "gauge", "lamp",       "door",    "handbrake", "hotspot",
+    "thermal", "pin",    "cabzone", "line", "gear",  "wheel", "pantograph", "overlay", "tick"};
 
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> out;

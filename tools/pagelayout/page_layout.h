@@ -30,6 +30,10 @@ enum class Kind : std::uint8_t {
   Gear,        // a bogie the engine draws over the plan (no click area; names avoid it)
   Wheel,       // a wheelset with its brake shoes the engine draws over the plan (likewise)
   Pantograph,  // a section's pantograph symbol the engine draws over the plan (likewise)
+  Overlay,     // a live picture the unit's overlay draws over a page at a fixed place (likewise); Text its
+               // sort: "picture", "light-reading", "dark-reading", "lamp", "needle"
+  Tick,        // a reading of an overlay's needle: the needle at that reading from X, Y to X + W, Y + H;
+               // Id the reading
 };
 
 std::string_view KindName(Kind kind);

@@ -240,14 +240,16 @@ void Chs4DrawOverlay() {
     Chs4DrawDeskDial(o[0] + Chs4DeskDial.X, o[1] + Chs4DeskDial.Y, CabAnimValues[kMainSwitchAngle]);
   }
   if (page == 9) {
-    Chs4DrawDrumPicture(Chs4DrumPosition.load(), Chs4FirstDrumTexture, 50, 578);
+    Chs4DrawDrumPicture(Chs4DrumPosition.load(), Chs4FirstDrumTexture, Chs4DrumPicture.X, Chs4DrumPicture.Y);
     char text[32];
     FormatShortest(text, Shared(LocoSections[1].ControllerPosition));
-    Vx.DrawText2D(Font2D, 140, 635, text, kBlack, 255, 0.75);
+    Vx.DrawText2D(Font2D, Chs4ControllerText.X, Chs4ControllerText.Y, text, kBlack, 255, Chs4ControllerTextScale);
     const TScreenPoint mouse = Vx.GetMousePos();
     Chs4DrawCrankHints(mouse.X, mouse.Y);
   }
-  if (page == Chs4PlanPage && E(6).Contact == 0) Vx.DrawRectangle2D(448, 238, 39, 3, 0x0000aa, 255, 1);
+  if (page == Chs4PlanPage && E(6).Contact == 0)
+    Vx.DrawRectangle2D(Chs4MainSwitchBar.X, Chs4MainSwitchBar.Y, Chs4MainSwitchBarWidth, Chs4MainSwitchBarHeight,
+                       0x0000aa, 255, 1);
   if (page == 9) {
     const std::int16_t t = ThermalElementIndex[15];
     const double temperature = t > 0 && static_cast<std::size_t>(t) < ThermalElements.size()
@@ -257,19 +259,23 @@ void Chs4DrawOverlay() {
     Vx.DrawLine2D(n[0], n[1], n[2], n[3], kBlack, 255, 2.0, 1);
   }
   if (page == 3) {
-    if (E(860212).Contact == 1) Vx.DrawCircle2D_Fill(86, 15, 5, 0x0000ff, 255);
-    if (E(861212).Contact == 1) Vx.DrawCircle2D_Fill(204, 15, 5, 0x0000ff, 255);
+    if (E(860212).Contact == 1)
+      Vx.DrawCircle2D_Fill(Chs4RelayDot1.X, Chs4RelayDot1.Y, Chs4RelayDotRadius, 0x0000ff, 255);
+    if (E(861212).Contact == 1)
+      Vx.DrawCircle2D_Fill(Chs4RelayDot2.X, Chs4RelayDot2.Y, Chs4RelayDotRadius, 0x0000ff, 255);
   }
   if (page == 21) {
     char text[32];
     std::snprintf(text, sizeof text, "%.0f", std::nearbyint(Shared(LocoSections[1].EnergyMeter)));
-    const int width = Vx.GetTextWidth(Font2D, text, 1.5);
-    Vx.DrawText2D(Font2D, 845 - width, 224, text, kWhite, 255, 1.5);
+    const int width = Vx.GetTextWidth(Font2D, text, Chs4EnergyCounterScale);
+    Vx.DrawText2D(Font2D, Chs4EnergyCounterEnd.X - width, Chs4EnergyCounterEnd.Y, text, kWhite, 255,
+                  Chs4EnergyCounterScale);
   }
   if (page == Chs4PlanPage) {
     const auto o = origin(Chs4PlanPage);
     DrawClickSpot(static_cast<std::int16_t>(o[0] + Chs4UncouplingSpot.X),
                   static_cast<std::int16_t>(o[1] + Chs4UncouplingSpot.Y), 1.0f);
-    DrawChangeCabButton(static_cast<std::int16_t>(o[0] + 480), static_cast<std::int16_t>(o[1] + 90));
+    DrawChangeCabButton(static_cast<std::int16_t>(o[0] + Chs4ChangeCabButton.X),
+                        static_cast<std::int16_t>(o[1] + Chs4ChangeCabButton.Y));
   }
 }

@@ -27,6 +27,7 @@
 #include "sim/locos/chs4kvr/chs4kvr.h"
 #include "sim/locos/chs4kvr/chs4kvr_cab.h"
 #include "sim/locos/shared/chs4_family_cab.h"
+#include "sim/locos/shared/chs4_family_panels.h"
 #include "sim/locos/shared/diesel_cab_drawing.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/world/cab_instruments.h"
@@ -319,17 +320,20 @@ void Chs4kvrDrawOverlay() {
   };
   if (page == 25) {
     const auto o = origin(25);
-    Chs4DrawDeskDial(o[0] + 497, o[1] + 46, CabAnimValues[kRotary1]);
+    Chs4DrawDeskDial(o[0] + Chs4DeskDial.X, o[1] + Chs4DeskDial.Y, CabAnimValues[kRotary1]);
   }
   if (page == 9) {
-    Chs4DrawDrumPicture(Chs4kvrDrumPhase.load(std::memory_order_relaxed), Chs4kvrFirstDrumTexture, 50, 578);
+    Chs4DrawDrumPicture(Chs4kvrDrumPhase.load(std::memory_order_relaxed), Chs4kvrFirstDrumTexture, Chs4DrumPicture.X,
+                        Chs4DrumPicture.Y);
     char text[32];
     FormatShortest(text, Shared(LocoSections[1].ControllerPosition));
-    Vx.DrawText2D(Font2D, 140, 635, text, kBlack, 255, 0.75);
+    Vx.DrawText2D(Font2D, Chs4ControllerText.X, Chs4ControllerText.Y, text, kBlack, 255, Chs4ControllerTextScale);
     const TScreenPoint mouse = Vx.GetMousePos();
     Chs4DrawCrankHints(mouse.X, mouse.Y);
   }
-  if (page == 1 && Shared(E(6).Contact) == 0) Vx.DrawRectangle2D(448, 238, 39, 3, 0x0000aa, 255, 1);
+  if (page == 1 && Shared(E(6).Contact) == 0)
+    Vx.DrawRectangle2D(Chs4MainSwitchBar.X, Chs4MainSwitchBar.Y, Chs4MainSwitchBarWidth, Chs4MainSwitchBarHeight,
+                       0x0000aa, 255, 1);
   if (page == 9) {
     const std::int16_t t = ThermalElementIndex[15];
     const double temperature = t > 0 && static_cast<std::size_t>(t) < ThermalElements.size()
@@ -339,18 +343,23 @@ void Chs4kvrDrawOverlay() {
     Vx.DrawLine2D(n[0], n[1], n[2], n[3], kBlack, 255, 2.0, 1);
   }
   if (page == 4) {
-    if (Shared(E(860212).Contact) == 1) Vx.DrawCircle2D_Fill(86, 15, 5, 0x0000ff, 255);
-    if (Shared(E(861212).Contact) == 1) Vx.DrawCircle2D_Fill(204, 15, 5, 0x0000ff, 255);
+    if (Shared(E(860212).Contact) == 1)
+      Vx.DrawCircle2D_Fill(Chs4RelayDot1.X, Chs4RelayDot1.Y, Chs4RelayDotRadius, 0x0000ff, 255);
+    if (Shared(E(861212).Contact) == 1)
+      Vx.DrawCircle2D_Fill(Chs4RelayDot2.X, Chs4RelayDot2.Y, Chs4RelayDotRadius, 0x0000ff, 255);
   }
   if (page == 21) {
     char text[32];
     std::snprintf(text, sizeof text, "%.0f", std::nearbyint(100000.0 + Shared(LocoSections[1].EnergyMeter)));
-    const int width = Vx.GetTextWidth(Font2D, text, 1.5);
-    Vx.DrawText2D(Font2D, 845 - width, 224, text, kWhite, 255, 1.5);
+    const int width = Vx.GetTextWidth(Font2D, text, Chs4EnergyCounterScale);
+    Vx.DrawText2D(Font2D, Chs4EnergyCounterEnd.X - width, Chs4EnergyCounterEnd.Y, text, kWhite, 255,
+                  Chs4EnergyCounterScale);
   }
   if (page == 1) {
     const auto o = origin(1);
-    DrawClickSpot(static_cast<std::int16_t>(o[0] + 1008), static_cast<std::int16_t>(o[1] + 526), 1.0f);
-    DrawChangeCabButton(static_cast<std::int16_t>(o[0] + 480), static_cast<std::int16_t>(o[1] + 90));
+    DrawClickSpot(static_cast<std::int16_t>(o[0] + Chs4UncouplingSpot.X),
+                  static_cast<std::int16_t>(o[1] + Chs4UncouplingSpot.Y), 1.0f);
+    DrawChangeCabButton(static_cast<std::int16_t>(o[0] + Chs4ChangeCabButton.X),
+                        static_cast<std::int16_t>(o[1] + Chs4ChangeCabButton.Y));
   }
 }

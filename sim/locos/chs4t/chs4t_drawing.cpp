@@ -26,6 +26,7 @@
 #include "sim/core/widgets.h"
 #include "sim/locos/chs4t/chs4t.h"
 #include "sim/locos/chs4t/chs4t_cab.h"
+#include "sim/locos/chs4t/chs4t_panels.h"
 #include "sim/locos/shared/diesel_cab_drawing.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/main/circuit_viewer.h"
@@ -319,11 +320,12 @@ std::uint8_t LampAlpha(std::int8_t state) {
 }
 
 void DeskIndicator() {
-  const PagePoint c = OnPage(18, 562, 44);
-  Vx.DrawCircle2D_Fill(c.x, c.y, 15, 0xCCCCCC, 255);
-  Vx.DrawCircle2D(c.x, c.y, 15, kBlack, 255);
+  const PagePoint c = OnPage(Chs4tDeskPage, Chs4tDeskIndicator.X, Chs4tDeskIndicator.Y);
+  const int r = Chs4tDeskIndicatorRadius;
+  Vx.DrawCircle2D_Fill(c.x, c.y, r, 0xCCCCCC, 255);
+  Vx.DrawCircle2D(c.x, c.y, r, kBlack, 255);
   const double a = (CabAnimValues[kSelector1] + 31) * 3.14159265358979323846 / 180.0;
-  const int dx = RoundEven(15 * std::cos(a)), dy = RoundEven(15 * std::sin(a));
+  const int dx = RoundEven(r * std::cos(a)), dy = RoundEven(r * std::sin(a));
   Vx.DrawLine2D(c.x - dx, c.y - dy, c.x + dx, c.y + dy, kBlack, 255, 8.0, 0);
 }
 
@@ -331,10 +333,11 @@ void DrumPage() {
   const std::int32_t drum = Chs4tDrumPosition.load(std::memory_order_relaxed);
   if (drum >= 10 && drum <= 45 && drum % 5 == 0) {
     const TTextureInfo size = TextureSize(UnitTexture(kFirstDrumTexture));
-    Vx.DrawTexture2D(static_cast<TTextureHandle>(UnitTexture(kFirstDrumTexture + (drum - 10) / 5)), 50, 578, size.Width,
-                     size.Height, 0, 255, kWhite, 0, 0, 0);
+    Vx.DrawTexture2D(static_cast<TTextureHandle>(UnitTexture(kFirstDrumTexture + (drum - 10) / 5)), Chs4tDrumPicture.X,
+                     Chs4tDrumPicture.Y, size.Width, size.Height, 0, 255, kWhite, 0, 0, 0);
   }
-  Text(140, 635, Chs4tPositionText(Shared(LocoSections[1].ControllerPosition)), kBlack, 255, 0.75);
+  Text(Chs4tControllerText.X, Chs4tControllerText.Y, Chs4tPositionText(Shared(LocoSections[1].ControllerPosition)),
+       kBlack, 255, Chs4tControllerTextScale);
   const TScreenPoint m = Vx.GetMousePos ? Vx.GetMousePos() : TScreenPoint{};
   if (m.Y > 577 && m.Y < 657) {
     const auto hint = [&](int x, const std::string& text) {
@@ -352,73 +355,69 @@ void HeatNeedle() {
   const float t = i > 0 && static_cast<std::size_t>(i) < ThermalElements.size()
                       ? Shared(ThermalElements[static_cast<std::size_t>(i)].Temperature)
                       : 0.0f;
-  int x1, x2;
-  if (t < 80) {
-    x1 = RoundEven(52.0 * t / 80 + 450);
-    x2 = RoundEven(67.0 * t / 80 + 441);
-  } else {
-    x1 = RoundEven(31.0 * (t - 80) / 20 + 502);
-    x2 = RoundEven(37.0 * (t - 80) / 20 + 508);
-  }
-  Vx.DrawLine2D(x1, 565, x2, 588, kBlack, 255, 2.0, 1);
+  // The ChS4's thermometer, at the same place.
+  const std::array<int, 4> n = Chs4ThermometerNeedle(t);
+  Vx.DrawLine2D(n[0], n[1], n[2], n[3], kBlack, 255, 2.0, 1);
 }
 
 void PlanPage() {
-  const PagePoint bar = OnPage(1, E(6).Contact == 0 ? 640 : 660, 161);
-  Vx.DrawRectangle2D(bar.x, bar.y, E(6).Contact == 0 ? 23 : 10, 3, kRed, 255, 1);
+  const bool open = E(6).Contact == 0;
+  const PagePoint bar =
+      OnPage(Chs4tPlanPage, open ? Chs4tMainSwitchBar.X : Chs4tMainSwitchBarClosedX, Chs4tMainSwitchBar.Y);
+  Vx.DrawRectangle2D(bar.x, bar.y, open ? Chs4tMainSwitchBarOpen : Chs4tMainSwitchBarClosed, Chs4tMainSwitchBarHeight,
+                     kRed, 255, 1);
   if (Chs4tLouvresRunning.load(std::memory_order_relaxed) == 1) {
     const auto texture = static_cast<TTextureHandle>(UnitTexture(kLouvreTexture));
     const TTextureInfo size = TextureSize(texture);
-    for (const PagePoint p : {OnPage(1, 193, 167), OnPage(1, 940, 196)})
+    for (const Chs4tPoint& at : Chs4tLouvres) {
+      const PagePoint p = OnPage(Chs4tPlanPage, at.X, at.Y);
       Vx.DrawTexture2D(texture, p.x, p.y, size.Width, size.Height, 0, 255, kWhite, 0, 0, 0);
+    }
   }
 }
 
 void WallBehindCab2() {
   if (E(860212).Contact == 1) {
-    const PagePoint p = OnPage(5, 753, 156);
-    Vx.DrawCircle2D_Fill(p.x, p.y, 5, kRed, 255);
+    const PagePoint p = OnPage(5, Chs4tRelayDots[0].X, Chs4tRelayDots[0].Y);
+    Vx.DrawCircle2D_Fill(p.x, p.y, Chs4tRelayDotRadius, kRed, 255);
   }
   if (E(861212).Contact == 1) {
-    const PagePoint p = OnPage(5, 871, 156);
-    Vx.DrawCircle2D_Fill(p.x, p.y, 5, kRed, 255);
+    const PagePoint p = OnPage(5, Chs4tRelayDots[1].X, Chs4tRelayDots[1].Y);
+    Vx.DrawCircle2D_Fill(p.x, p.y, Chs4tRelayDotRadius, kRed, 255);
   }
-  const PagePoint m = OnPage(5, 613, 297);
-  Text(m.x, m.y, Chs4tEnergyMeterText(Shared(LocoSections[1].EnergyMeter)), kWhite, 255, 0.55);
+  const PagePoint m = OnPage(5, Chs4tEnergyCounter.X, Chs4tEnergyCounter.Y);
+  Text(m.x, m.y, Chs4tEnergyMeterText(Shared(LocoSections[1].EnergyMeter)), kWhite, 255, Chs4tEnergyCounterScale);
 }
 
 void WallBehindCab1() {
   const std::int8_t supply = E(15020).Potential;
   if (CabControlPosition(1506) * supply == 1) {
-    const PagePoint p = OnPage(3, 243, 494);
-    Text(p.x, p.y, ".", 0x9999FF, 255, 3.0);
+    const PagePoint p = OnPage(3, Chs4tSupplyDots[0].X, Chs4tSupplyDots[0].Y);
+    Text(p.x, p.y, ".", 0x9999FF, 255, Chs4tSupplyDotScale);
   }
   if (CabControlPosition(1507) * supply == 1) {
-    const PagePoint p = OnPage(3, 397, 1025);
-    Text(p.x, p.y, ".", 0x99FF99, 255, 3.0);
+    const PagePoint p = OnPage(3, Chs4tSupplyDots[1].X, Chs4tSupplyDots[1].Y);
+    Text(p.x, p.y, ".", 0x99FF99, 255, Chs4tSupplyDotScale);
   }
-  const PagePoint c = OnPage(3, 644, 452);
+  const PagePoint c = OnPage(3, Chs4tSwitch560Text.X, Chs4tSwitch560Text.Y);
   Text(c.x, c.y, std::to_string(CabControlPosition(560)), kWhite, 255, 1.0);
 
-  struct Box {
+  struct Box {  // at Chs4tLampBoxes
     std::uint32_t element;
-    int x, y;
     std::string label;
     double scale;
   };
-  static const std::array<Box, 7> kBoxes = {{
-      {56210, 1584, 94, "380", 1.0},
-      {56220, 1587, 229, ORV_CP1251("ГВ"), 1.0},
-      {56230, 1588, 362, ORV_CP1251("Ход"), 1.0},
-      {56240, 1712, 93, ORV_CP1251("Тормоз"), 0.5},
-      {56250, 1714, 227, ORV_CP1251("Набор"), 0.6},
-      {56260, 1716, 360, ORV_CP1251("Сброс"), 0.6},
-      {56270, 1717, 492, ORV_CP1251("Резерв"), 0.5},
+  static const std::array<Box, Chs4tLampBoxes.size()> kBoxes = {{
+      {56210, "380", 1.0},
+      {56220, ORV_CP1251("ГВ"), 1.0},
+      {56230, ORV_CP1251("Ход"), 1.0},
+      {56240, ORV_CP1251("Тормоз"), 0.5},
+      {56250, ORV_CP1251("Набор"), 0.6},
+      {56260, ORV_CP1251("Сброс"), 0.6},
+      {56270, ORV_CP1251("Резерв"), 0.5},
   }};
-  static constexpr std::array<int, 18> kZx = {763,  806,  848,  891,  934,  977,  1020, 1064, 1107,
-                                              1151, 1194, 1238, 1281, 1324, 1368, 1411, 1453, 1496};
-  static constexpr std::array<int, 18> kYx = {740,  784,  827,  870,  913,  956,  1000, 1043, 1086,
-                                              1129, 1173, 1216, 1259, 1302, 1346, 1388, 1431, 1473};
+  const auto& kZx = Chs4tLampRowZx;
+  const auto& kYx = Chs4tLampRowYx;
   const auto rowElement = [](int first, int n) { return static_cast<std::uint32_t>(first * 10 + n) * 10; };
   if (SchemeIsSettled()) {
     for (std::size_t k = 0; k < kBoxes.size(); ++k)
@@ -432,22 +431,23 @@ void WallBehindCab1() {
   for (std::size_t k = 0; k < kBoxes.size(); ++k) {
     const Box& b = kBoxes[k];
     const std::uint8_t alpha = LampAlpha(Chs4tPanelLampStates[0][k]);
-    const PagePoint p = OnPage(3, b.x, b.y);
-    Vx.DrawRectangle2D(p.x, p.y, 48, 27, 0xAAFFFF, alpha, 1);
+    const PagePoint p = OnPage(3, Chs4tLampBoxes[k].X, Chs4tLampBoxes[k].Y);
+    Vx.DrawRectangle2D(p.x, p.y, Chs4tLampBoxWidth, Chs4tLampBoxHeight, 0xAAFFFF, alpha, 1);
     Text(p.x, p.y, b.label, kBlack, alpha, b.scale);
   }
   for (std::size_t k = 0; k < 18; ++k) {
-    const PagePoint z = OnPage(3, kZx[k], 272);
-    Vx.DrawRectangle2D(z.x, z.y, 20, 23, kGreen, LampAlpha(Chs4tPanelLampStates[1][k]), 1);
-    const PagePoint y = OnPage(3, kYx[k], 220);
-    Vx.DrawRectangle2D(y.x, y.y, 20, 23, kRed, LampAlpha(Chs4tPanelLampStates[2][k]), 1);
+    const PagePoint z = OnPage(3, kZx[k], Chs4tLampRowZ);
+    Vx.DrawRectangle2D(z.x, z.y, Chs4tRowLampWidth, Chs4tRowLampHeight, kGreen, LampAlpha(Chs4tPanelLampStates[1][k]),
+                       1);
+    const PagePoint y = OnPage(3, kYx[k], Chs4tLampRowY);
+    Vx.DrawRectangle2D(y.x, y.y, Chs4tRowLampWidth, Chs4tRowLampHeight, kRed, LampAlpha(Chs4tPanelLampStates[2][k]), 1);
   }
-  const PagePoint yc = OnPage(3, 739, 217);
+  const PagePoint yc = OnPage(3, Chs4tLampRowYCaption.X, Chs4tLampRowYCaption.Y);
   Text(yc.x, yc.y,
        "Y1      Y2      Y3      Y4      Y5      Y6      Y7      Y8      Y9      10      11      12       13      14   "
        "    15      16       17      18",
        kBlack, 192, 0.61);
-  const PagePoint zc = OnPage(3, 762, 270);
+  const PagePoint zc = OnPage(3, Chs4tLampRowZCaption.X, Chs4tLampRowZCaption.Y);
   Text(zc.x, zc.y,
        "Z1      Z2      Z3      Z4      Z5      Z6      Z7      Z8      Z9       10      11      12       13      14  "
        "     15      16       17      18",
@@ -455,9 +455,9 @@ void WallBehindCab1() {
 }
 
 void PlanSpots() {
-  const PagePoint spot = OnPage(1, 1180, 438);
+  const PagePoint spot = OnPage(Chs4tPlanPage, Chs4tUncouplingSpot.X, Chs4tUncouplingSpot.Y);
   DrawClickSpot(static_cast<std::int16_t>(spot.x), static_cast<std::int16_t>(spot.y), 1.0f);
-  const PagePoint change = OnPage(1, 584, 40);
+  const PagePoint change = OnPage(Chs4tPlanPage, Chs4tChangeCabButton.X, Chs4tChangeCabButton.Y);
   DrawChangeCabButton(static_cast<std::int16_t>(change.x), static_cast<std::int16_t>(change.y));
 }
 

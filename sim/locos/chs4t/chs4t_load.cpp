@@ -158,7 +158,7 @@ void LoadModelsAndTextures() {
   LoadLocoTexture(folder + "\\windows.tga", NoColorKey);
   for (int position = 10; position <= 45; position += 5)
     LoadLocoTexture("data\\chs4t\\p157_" + std::to_string(position) + ".bmp", NoColorKey);
-  LoadLocoTexture("data\\chs4t\\zhalusi.bmp", NoColorKey);
+  LoadLocoTexture(std::string(Chs4tLouvreFile), NoColorKey);
   for (std::string_view f : {"\\cab.bmp", "\\pult.bmp", "\\usavpp.bmp", "\\podsvetka.bmp"})
     LoadLocoTexture(folder + std::string(f), NoColorKey);
 }

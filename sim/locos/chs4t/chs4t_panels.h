@@ -433,3 +433,88 @@ inline constexpr std::array<Chs4tHandbrakeRow, 2> Chs4tHandbrakes{
 inline constexpr std::uint16_t Chs4tHandbrakePictureSize = 48;
 // The pantograph symbols (scale 2.0).
 inline constexpr std::array<Chs4tPoint, 2> Chs4tPantographIcons{{{329, 160}, {817, 162}}};
+
+// ---- Places the panel overlay draws at (its own pictures, lamps and readings) ----
+
+inline constexpr Chs4tPoint Chs4tDeskIndicator{562, 44};  // desk pop-up: the selector's dial, radius 15
+inline constexpr int Chs4tDeskIndicatorRadius = 15;
+inline constexpr Chs4tPoint Chs4tDrumPicture{50, 578};  // high-voltage chamber
+inline constexpr std::uint16_t Chs4tDrumPictureWidth = 86, Chs4tDrumPictureHeight = 80;
+inline constexpr std::array<std::int16_t, 4> Chs4tCrankZone{50, 577, 136, 657};
+inline constexpr std::array<std::int16_t, 4> Chs4tThermometer{441, 565, 545, 588};
+inline constexpr Chs4tPoint Chs4tControllerText{140, 635};
+inline constexpr double Chs4tControllerTextScale = 0.75;
+// Plan: the main switch's bar (open: 23 pixels from x 640; closed: 10 from x 660), the louvres.
+inline constexpr Chs4tPoint Chs4tMainSwitchBar{640, 161};
+inline constexpr std::int16_t Chs4tMainSwitchBarOpen = 23, Chs4tMainSwitchBarClosedX = 660,
+                              Chs4tMainSwitchBarClosed = 10, Chs4tMainSwitchBarHeight = 3;
+inline constexpr std::string_view Chs4tLouvreFile = "data\\chs4t\\zhalusi.bmp";
+inline constexpr std::array<Chs4tPoint, 2> Chs4tLouvres{{{193, 167}, {940, 196}}};
+inline constexpr Chs4tPoint Chs4tUncouplingSpot{1180, 438};
+inline constexpr Chs4tPoint Chs4tChangeCabButton{584, 40};
+// Wall behind cab 2: the relay lamps (radius 5) and the energy counter (scale 0.55).
+inline constexpr std::array<Chs4tPoint, 2> Chs4tRelayDots{{{753, 156}, {871, 156}}};
+inline constexpr int Chs4tRelayDotRadius = 5;
+inline constexpr Chs4tPoint Chs4tEnergyCounter{613, 297};
+inline constexpr double Chs4tEnergyCounterScale = 0.55;
+// Wall behind cab 1: the two supply dots (a "." at scale 3), switch 560's position, the lamp
+// boxes of the automatic driving (48 x 27) and its two rows of eighteen lamps (20 x 23), with
+// their captions over them.
+inline constexpr std::array<Chs4tPoint, 2> Chs4tSupplyDots{{{243, 494}, {397, 1025}}};
+inline constexpr double Chs4tSupplyDotScale = 3.0;
+inline constexpr Chs4tPoint Chs4tSwitch560Text{644, 452};
+inline constexpr std::array<Chs4tPoint, 7> Chs4tLampBoxes{
+    {{1584, 94}, {1587, 229}, {1588, 362}, {1712, 93}, {1714, 227}, {1716, 360}, {1717, 492}}};
+inline constexpr std::int16_t Chs4tLampBoxWidth = 48, Chs4tLampBoxHeight = 27;
+inline constexpr std::int16_t Chs4tLampRowZ = 272, Chs4tLampRowY = 220, Chs4tRowLampWidth = 20, Chs4tRowLampHeight = 23;
+inline constexpr std::array<std::int16_t, 18> Chs4tLampRowZx{763,  806,  848,  891,  934,  977,  1020, 1064, 1107,
+                                                             1151, 1194, 1238, 1281, 1324, 1368, 1411, 1453, 1496};
+inline constexpr std::array<std::int16_t, 18> Chs4tLampRowYx{740,  784,  827,  870,  913,  956,  1000, 1043, 1086,
+                                                             1129, 1173, 1216, 1259, 1302, 1346, 1388, 1431, 1473};
+inline constexpr Chs4tPoint Chs4tLampRowYCaption{739, 217}, Chs4tLampRowZCaption{762, 270};
+
+inline constexpr std::size_t Chs4tOverlayPlaceCount = 17 + Chs4tLampBoxes.size() + 2 * Chs4tLampRowZx.size();
+inline constexpr auto Chs4tOverlayPlaces = [] {
+  using enum PanelOverlay;
+  std::array<PanelOverlayPlace, Chs4tOverlayPlaceCount> places{{
+      PanelOverlayDisc(Chs4tDeskPage, Chs4tDeskIndicator.X, Chs4tDeskIndicator.Y, Chs4tDeskIndicatorRadius, Picture),
+      {Chs4tHighVoltagePage, Chs4tDrumPicture.X, Chs4tDrumPicture.Y, Chs4tDrumPictureWidth, Chs4tDrumPictureHeight,
+       Picture},
+      {Chs4tHighVoltagePage, Chs4tCrankZone[0], Chs4tCrankZone[1],
+       static_cast<std::int16_t>(Chs4tCrankZone[2] - Chs4tCrankZone[0]),
+       static_cast<std::int16_t>(Chs4tCrankZone[3] - Chs4tCrankZone[1]), Picture},
+      PanelOverlayReading(Chs4tHighVoltagePage, Chs4tControllerText.X, Chs4tControllerText.Y, 5,
+                          Chs4tControllerTextScale, DarkReading),
+      {Chs4tHighVoltagePage,
+       Chs4tThermometer[0],
+       Chs4tThermometer[1],
+       static_cast<std::int16_t>(Chs4tThermometer[2] - Chs4tThermometer[0]),
+       static_cast<std::int16_t>(Chs4tThermometer[3] - Chs4tThermometer[1]),
+       Needle,
+       {},
+       "Температура трансформатора"},
+      {Chs4tPlanPage, Chs4tMainSwitchBar.X, Chs4tMainSwitchBar.Y, Chs4tMainSwitchBarOpen, Chs4tMainSwitchBarHeight,
+       Picture},
+      {Chs4tPlanPage, Chs4tLouvres[0].X, Chs4tLouvres[0].Y, 0, 0, Picture, Chs4tLouvreFile},
+      {Chs4tPlanPage, Chs4tLouvres[1].X, Chs4tLouvres[1].Y, 0, 0, Picture, Chs4tLouvreFile},
+      PanelOverlayClickSpot(Chs4tPlanPage, Chs4tUncouplingSpot.X, Chs4tUncouplingSpot.Y),
+      PanelOverlayChangeCab(Chs4tPlanPage, Chs4tChangeCabButton.X, Chs4tChangeCabButton.Y),
+      PanelOverlayDisc(5, Chs4tRelayDots[0].X, Chs4tRelayDots[0].Y, Chs4tRelayDotRadius, Lamp),
+      PanelOverlayDisc(5, Chs4tRelayDots[1].X, Chs4tRelayDots[1].Y, Chs4tRelayDotRadius, Lamp),
+      PanelOverlayReading(5, Chs4tEnergyCounter.X, Chs4tEnergyCounter.Y, 6, Chs4tEnergyCounterScale, LightReading),
+      PanelOverlayReading(3, Chs4tSupplyDots[0].X, Chs4tSupplyDots[0].Y, 1, Chs4tSupplyDotScale, Picture),
+      PanelOverlayReading(3, Chs4tSupplyDots[1].X, Chs4tSupplyDots[1].Y, 1, Chs4tSupplyDotScale, Picture),
+      PanelOverlayReading(3, Chs4tSwitch560Text.X, Chs4tSwitch560Text.Y, 2, 1.0, LightReading),
+      // The rows' captions, written over them from the first lamp to past the last.
+      {3, Chs4tLampRowYCaption.X, Chs4tLampRowYCaption.Y,
+       static_cast<std::int16_t>(Chs4tLampRowZx.back() + Chs4tRowLampWidth - Chs4tLampRowYCaption.X),
+       static_cast<std::int16_t>(Chs4tLampRowZ + Chs4tRowLampHeight - Chs4tLampRowYCaption.Y), Picture},
+  }};
+  std::size_t k = 17;
+  for (const Chs4tPoint& b : Chs4tLampBoxes) places[k++] = {3, b.X, b.Y, Chs4tLampBoxWidth, Chs4tLampBoxHeight, Lamp};
+  for (std::size_t n = 0; n < Chs4tLampRowZx.size(); ++n) {
+    places[k++] = {3, Chs4tLampRowZx[n], Chs4tLampRowZ, Chs4tRowLampWidth, Chs4tRowLampHeight, Lamp};
+    places[k++] = {3, Chs4tLampRowYx[n], Chs4tLampRowY, Chs4tRowLampWidth, Chs4tRowLampHeight, Lamp};
+  }
+  return places;
+}();

@@ -26,6 +26,7 @@
 #include "sim/core/widgets.h"
 #include "sim/locos/chs8/chs8.h"
 #include "sim/locos/chs8/chs8_cab.h"
+#include "sim/locos/chs8/chs8_panels.h"
 #include "sim/locos/shared/diesel_cab_drawing.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/world/cab_instruments.h"
@@ -344,10 +345,10 @@ void DrawVigilanceLamps() {
 void DrawDeskKnobs() {
   if (CabPages.size() <= 27) return;
   const TCabPage& page = CabPages[27];
-  const int cy = page.OriginY + 104;
-  const int c1 = page.OriginX + 558, c2 = page.OriginX + 623;
-  Vx.DrawCircle2D_Fill(c1, cy, 17, 0xCCCCCC, 255);
-  Vx.DrawCircle2D_Fill(c2, cy, 17, 0xCCCCCC, 255);
+  const int cy = page.OriginY + Chs8DeskKnobs[0].Y;
+  const int c1 = page.OriginX + Chs8DeskKnobs[0].X, c2 = page.OriginX + Chs8DeskKnobs[1].X;
+  Vx.DrawCircle2D_Fill(c1, cy, Chs8DeskKnobRadius, 0xCCCCCC, 255);
+  Vx.DrawCircle2D_Fill(c2, cy, Chs8DeskKnobRadius, 0xCCCCCC, 255);
   const auto bar = [cy](int cx, double angle) {
     const Chs8KnobBar b = Chs8DeskKnobBar(cx, cy, angle);
     Vx.DrawLine2D(b.X1, b.Y1, b.X2, b.Y2, kBlack, 255, 8.0, 0);
@@ -358,23 +359,23 @@ void DrawDeskKnobs() {
 
 void DrawCounter(std::int32_t x, std::int32_t y, double reading, TEngineColor colour) {
   const std::string text = std::to_string(static_cast<long long>(std::nearbyint(100000.0 + reading)));
-  Vx.DrawText2D(Font2D, x, y, text.c_str(), colour, 255, 0.55);
+  Vx.DrawText2D(Font2D, x, y, text.c_str(), colour, 255, Chs8EnergyCounterScale);
 }
 
 void DrawRedDot(std::uint32_t element, std::int32_t x, std::int32_t y) {
-  if (Shared(E(element).Contact) == 1) Vx.DrawCircle2D_Fill(x, y, 5, kRed, 255);
+  if (Shared(E(element).Contact) == 1) Vx.DrawCircle2D_Fill(x, y, Chs8RelayDotRadius, kRed, 255);
 }
 
 void DrawChamber(int section) {
   const std::int32_t phase = Shared(section == 1 ? Chs8DrumPhase1 : Chs8DrumPhase2);
   if (phase >= 10 && phase <= 45 && phase % 5 == 0) {
     const TTextureInfo info = Vx.GetTextureInfo ? Vx.GetTextureInfo(UnitTexture(kDrumPictures)) : TTextureInfo{};
-    Vx.DrawTexture2D(UnitTexture(kDrumPictures + (phase - 10) / 5), 101, 544, info.Width, info.Height, 0, 255, kWhite,
-                     0, 0, 0);
+    Vx.DrawTexture2D(UnitTexture(kDrumPictures + (phase - 10) / 5), Chs8DrumPicture.X, Chs8DrumPicture.Y, info.Width,
+                     info.Height, 0, 255, kWhite, 0, 0, 0);
   }
   const std::string figure =
       Chs8SetpointText(Shared(LocoSections[static_cast<std::size_t>(section)].ControllerPosition));
-  Vx.DrawText2D(Font2D, 189, 607, figure.c_str(), kBlack, 255, 0.75);
+  Vx.DrawText2D(Font2D, Chs8SetpointPlace.X, Chs8SetpointPlace.Y, figure.c_str(), kBlack, 255, Chs8SetpointTextScale);
   const TScreenPoint m = Vx.GetMousePos ? Vx.GetMousePos() : TScreenPoint{};
   if (!(m.Y > 544 && m.Y < 624)) return;
   const auto hint = [&m](int x, const std::string& text) {
@@ -388,7 +389,7 @@ void DrawChamber(int section) {
 
 void DrawSwitchPosition(std::uint32_t control) {
   const std::string text = std::to_string(CabControlPosition(control));
-  Vx.DrawText2D(Font2D, 60, 390, text.c_str(), kWhite, 255, 1.0);
+  Vx.DrawText2D(Font2D, Chs8SwitchPositionText.X, Chs8SwitchPositionText.Y, text.c_str(), kWhite, 255, 1.0);
 }
 
 }  // namespace
@@ -475,14 +476,14 @@ void Chs8DrawOverlay() {
       DrawDeskKnobs();
       break;
     case 7:
-      DrawCounter(485, 377, Shared(LocoSections[1].EnergyMeter), kWhite);
-      DrawRedDot(8602112, 68, 156);
-      DrawRedDot(8612112, 185, 155);
+      DrawCounter(Chs8EnergyCounter1.X, Chs8EnergyCounter1.Y, Shared(LocoSections[1].EnergyMeter), kWhite);
+      DrawRedDot(8602112, Chs8RelayDots[0].X, Chs8RelayDots[0].Y);
+      DrawRedDot(8612112, Chs8RelayDots[1].X, Chs8RelayDots[1].Y);
       break;
     case 8:
-      DrawCounter(432, 382, 10.0 * Shared(LocoSections[2].EnergyMeter), kBlack);
-      DrawRedDot(8602212, 68, 156);
-      DrawRedDot(8612212, 185, 155);
+      DrawCounter(Chs8EnergyCounter2.X, Chs8EnergyCounter2.Y, 10.0 * Shared(LocoSections[2].EnergyMeter), kBlack);
+      DrawRedDot(8602212, Chs8RelayDots[0].X, Chs8RelayDots[0].Y);
+      DrawRedDot(8612212, Chs8RelayDots[1].X, Chs8RelayDots[1].Y);
       break;
     case 15:
       DrawChamber(1);
@@ -499,10 +500,10 @@ void Chs8DrawOverlay() {
     case 1:
       if (CabPages.size() > 1) {
         const TCabPage& plan = CabPages[1];
-        DrawClickSpot(static_cast<std::int16_t>(plan.OriginX + 993), static_cast<std::int16_t>(plan.OriginY + 720),
-                      1.0f);
-        DrawChangeCabButton(static_cast<std::int16_t>(plan.OriginX + 480),
-                            static_cast<std::int16_t>(plan.OriginY + 360));
+        DrawClickSpot(static_cast<std::int16_t>(plan.OriginX + Chs8UncouplingSpot.X),
+                      static_cast<std::int16_t>(plan.OriginY + Chs8UncouplingSpot.Y), 1.0f);
+        DrawChangeCabButton(static_cast<std::int16_t>(plan.OriginX + Chs8ChangeCabButton.X),
+                            static_cast<std::int16_t>(plan.OriginY + Chs8ChangeCabButton.Y));
       }
       break;
     default:

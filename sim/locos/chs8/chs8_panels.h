@@ -54,6 +54,54 @@ inline constexpr std::array<PanelPageRow, Chs8PageCount> Chs8Pages{{
 inline constexpr std::array<std::int16_t, 4> Chs8PlanCabZone1{36, 141, 120, 196};
 inline constexpr std::array<std::int16_t, 4> Chs8PlanCabZone2{151, 162, 183, 276};
 
+// ---- Places the panel overlay draws at (its own pictures, lamps and readings) ----
+
+struct Chs8PagePoint {
+  std::int16_t X, Y;
+};
+inline constexpr std::array<Chs8PagePoint, 2> Chs8DeskKnobs{{{558, 104}, {623, 104}}};  // desk pop-up
+inline constexpr int Chs8DeskKnobRadius = 17;
+// The energy counters of the two sections' terminal assemblies (pages 7 and 8; scale 0.55), and
+// the two relay lamps beside each (radius 5).
+inline constexpr Chs8PagePoint Chs8EnergyCounter1{485, 377}, Chs8EnergyCounter2{432, 382};
+inline constexpr double Chs8EnergyCounterScale = 0.55;
+inline constexpr std::array<Chs8PagePoint, 2> Chs8RelayDots{{{68, 156}, {185, 155}}};
+inline constexpr int Chs8RelayDotRadius = 5;
+// The high-voltage chambers (pages 15 and 16): the drum picture with the crank's two zones over
+// it, and the controller's set point beside it (scale 0.75).
+inline constexpr Chs8PagePoint Chs8DrumPicture{101, 544};
+inline constexpr std::int16_t Chs8DrumPictureWidth = 86, Chs8DrumPictureHeight = 80;
+inline constexpr Chs8PagePoint Chs8SetpointPlace{189, 607};
+inline constexpr double Chs8SetpointTextScale = 0.75;
+// Pages 17 and 18: the position of the section's switch 5601 / 5602 (scale 1).
+inline constexpr Chs8PagePoint Chs8SwitchPositionText{60, 390};
+inline constexpr Chs8PagePoint Chs8UncouplingSpot{993, 720}, Chs8ChangeCabButton{480, 360};  // plan
+
+inline constexpr auto Chs8OverlayPlaces = [] {
+  using enum PanelOverlay;
+  std::array<PanelOverlayPlace, 16> places{};
+  std::size_t k = 0;
+  for (const Chs8PagePoint& c : Chs8DeskKnobs)
+    places[k++] = PanelOverlayDisc(Chs8DeskPage, c.X, c.Y, Chs8DeskKnobRadius, Picture);
+  places[k++] =
+      PanelOverlayReading(7, Chs8EnergyCounter1.X, Chs8EnergyCounter1.Y, 6, Chs8EnergyCounterScale, LightReading);
+  places[k++] =
+      PanelOverlayReading(8, Chs8EnergyCounter2.X, Chs8EnergyCounter2.Y, 7, Chs8EnergyCounterScale, DarkReading);
+  for (std::uint8_t page : {7, 8})
+    for (const Chs8PagePoint& d : Chs8RelayDots)
+      places[k++] = PanelOverlayDisc(page, d.X, d.Y, Chs8RelayDotRadius, Lamp);
+  for (std::uint8_t page : {15, 16}) {
+    places[k++] = {page, Chs8DrumPicture.X, Chs8DrumPicture.Y, Chs8DrumPictureWidth, Chs8DrumPictureHeight, Picture};
+    places[k++] =
+        PanelOverlayReading(page, Chs8SetpointPlace.X, Chs8SetpointPlace.Y, 5, Chs8SetpointTextScale, DarkReading);
+  }
+  for (std::uint8_t page : {17, 18})
+    places[k++] = PanelOverlayReading(page, Chs8SwitchPositionText.X, Chs8SwitchPositionText.Y, 2, 1.0, LightReading);
+  places[k++] = PanelOverlayClickSpot(Chs8PlanPage, Chs8UncouplingSpot.X, Chs8UncouplingSpot.Y);
+  places[k++] = PanelOverlayChangeCab(Chs8PlanPage, Chs8ChangeCabButton.X, Chs8ChangeCabButton.Y);
+  return places;
+}();
+
 // ---- Cab controls ----
 
 // How the load draws a control's start (after registering it at its row's Initial).

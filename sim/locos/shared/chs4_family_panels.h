@@ -74,6 +74,42 @@ inline constexpr Chs4Point Chs4EnergyCounterEnd{845, 224};  // energy meters: th
 inline constexpr Chs4Point Chs4DeskDial{497, 46};           // desk pop-up
 // The drum pictures of the overlay, positions 10, 15, ..., 45.
 inline constexpr std::uint16_t Chs4DrumPictureWidth = 86, Chs4DrumPictureHeight = 80;
+inline constexpr std::int16_t Chs4MainSwitchBarWidth = 39, Chs4MainSwitchBarHeight = 3;
+inline constexpr int Chs4RelayDotRadius = 5, Chs4DeskDialRadius = 15;
+inline constexpr double Chs4ControllerTextScale = 0.75, Chs4EnergyCounterScale = 1.5;
+
+// Everything the overlays draw at these places, by page (the ChS4 KVR has the wall with the relay
+// lamps as page 4 and counts its energy from 100000, one digit more than the ChS4 shows at most).
+constexpr std::array<PanelOverlayPlace, 11> Chs4FamilyOverlayPlaces(std::uint8_t relayPage, int counterDigits) {
+  using enum PanelOverlay;
+  return {{
+      PanelOverlayDisc(Chs4DeskPage, Chs4DeskDial.X, Chs4DeskDial.Y, Chs4DeskDialRadius, Picture),
+      {Chs4HighVoltagePage, Chs4DrumPicture.X, Chs4DrumPicture.Y, Chs4DrumPictureWidth, Chs4DrumPictureHeight, Picture},
+      {Chs4HighVoltagePage, Chs4CrankZone[0], Chs4CrankZone[1],
+       static_cast<std::int16_t>(Chs4CrankZone[2] - Chs4CrankZone[0]),
+       static_cast<std::int16_t>(Chs4CrankZone[3] - Chs4CrankZone[1]), Picture},
+      PanelOverlayReading(Chs4HighVoltagePage, Chs4ControllerText.X, Chs4ControllerText.Y, 5, Chs4ControllerTextScale,
+                          DarkReading),
+      {Chs4HighVoltagePage,
+       Chs4Thermometer[0],
+       Chs4Thermometer[1],
+       static_cast<std::int16_t>(Chs4Thermometer[2] - Chs4Thermometer[0]),
+       static_cast<std::int16_t>(Chs4Thermometer[3] - Chs4Thermometer[1]),
+       Needle,
+       {},
+       "Температура трансформатора"},
+      {Chs4PlanPage, Chs4MainSwitchBar.X, Chs4MainSwitchBar.Y, Chs4MainSwitchBarWidth, Chs4MainSwitchBarHeight,
+       Picture},
+      PanelOverlayDisc(relayPage, Chs4RelayDot1.X, Chs4RelayDot1.Y, Chs4RelayDotRadius, Lamp),
+      PanelOverlayDisc(relayPage, Chs4RelayDot2.X, Chs4RelayDot2.Y, Chs4RelayDotRadius, Lamp),
+      PanelOverlayReadingTo(21, Chs4EnergyCounterEnd.X, Chs4EnergyCounterEnd.Y, counterDigits, Chs4EnergyCounterScale,
+                            LightReading),
+      PanelOverlayClickSpot(Chs4PlanPage, Chs4UncouplingSpot.X, Chs4UncouplingSpot.Y),
+      PanelOverlayChangeCab(Chs4PlanPage, Chs4ChangeCabButton.X, Chs4ChangeCabButton.Y),
+  }};
+}
+inline constexpr auto Chs4OverlayPlaces = Chs4FamilyOverlayPlaces(3, 7);
+inline constexpr auto Chs4kvrOverlayPlaces = Chs4FamilyOverlayPlaces(4, 6);
 
 // ---- Running gear on the plan ----
 

@@ -104,6 +104,67 @@ struct PanelValveRow {
   float OwnVolume;  // the valve's own air volume
 };
 
+// A place where a unit's overlay draws a live picture of its own over a page every frame (a drum,
+// a needle, a counter, a lamp, a button): no click area the load registers, so the unit lists it
+// here, in page pixels, and the overlay draws at these places. The page pictures keep their names
+// clear of it and put under it what the live picture needs to be read (a scale under a needle, a
+// window under a reading, a socket under a lamp).
+enum class PanelOverlay : std::uint8_t {
+  Picture,       // a picture of its own (a drum, a dial, a button, a bar): it covers its place
+  LightReading,  // a reading in light ink: a dark window under it
+  DarkReading,   // a reading in dark ink: a light window under it
+  Lamp,          // a lamp the overlay lights (a dot, a box): a dark socket under it while unlit
+  Needle,        // a needle swept across its place: a scale under it
+};
+struct PanelOverlayPlace {
+  std::uint8_t Page;
+  std::int16_t X, Y, W, H;  // W, H 0: the size of File's picture
+  PanelOverlay What;
+  std::string_view File = {};
+  std::string_view Name = {};  // what a needle reads, for its scale (UTF-8)
+};
+
+// The places of the overlays' common pieces. A reading of n characters at a text scale is taken
+// as the font's cell (28 rows) high and 10 pixels a character wide, times the scale.
+constexpr std::int16_t PanelReadingWidth(int chars, double scale) {
+  return static_cast<std::int16_t>(chars * 10 * scale + 0.999);
+}
+constexpr std::int16_t PanelReadingHeight(double scale) {
+  return static_cast<std::int16_t>(28 * scale + 0.999);
+}
+constexpr PanelOverlayPlace PanelOverlayReading(std::uint8_t page, int x, int y, int chars, double scale,
+                                                PanelOverlay what) {
+  return {page,
+          static_cast<std::int16_t>(x),
+          static_cast<std::int16_t>(y),
+          PanelReadingWidth(chars, scale),
+          PanelReadingHeight(scale),
+          what};
+}
+// A reading right-aligned to x.
+constexpr PanelOverlayPlace PanelOverlayReadingTo(std::uint8_t page, int x, int y, int chars, double scale,
+                                                  PanelOverlay what) {
+  return PanelOverlayReading(page, x - PanelReadingWidth(chars, scale), y, chars, scale, what);
+}
+constexpr PanelOverlayPlace PanelOverlayDisc(std::uint8_t page, int cx, int cy, int r, PanelOverlay what) {
+  return {page,
+          static_cast<std::int16_t>(cx - r),
+          static_cast<std::int16_t>(cy - r),
+          static_cast<std::int16_t>(2 * r + 1),
+          static_cast<std::int16_t>(2 * r + 1),
+          what};
+}
+// The uncoupling lever's click spot at scale 1: its three strokes (10 pixels, the lever's swing
+// and the line width included) and the 20 x 20 pixels round its point where it lights up.
+constexpr PanelOverlayPlace PanelOverlayClickSpot(std::uint8_t page, int x, int y) {
+  return {page, static_cast<std::int16_t>(x - 10), static_cast<std::int16_t>(y - 12), 23, 25, PanelOverlay::Picture};
+}
+// The change-cab button: the shared picture at its top-left corner.
+constexpr PanelOverlayPlace PanelOverlayChangeCab(std::uint8_t page, int x, int y) {
+  return {page, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0,
+          0,    PanelOverlay::Picture,        "data\\change_cab.bmp"};
+}
+
 namespace panelrows {
 inline constexpr PanelSlotPicture kNone{};
 constexpr PanelSlotPicture Prev(std::int8_t state) {

@@ -241,9 +241,16 @@ void CheckPicture(const kit::PagePicture& pic) {
     // Nor under what the engine draws over the plan: the bogies and the wheelsets with their shoes.
     if (pic.First.Number == 1)
       for (const pagelayout::Item& g : pic.Items)
-        if (kit::DrawnOverThePlan(g.What) && kit::Overlaps(l, {g.X, g.Y, g.W, g.H}))
+        if (kit::DrawnOverThePlan(g.What) && g.What != Kind::Overlay && g.What != Kind::Tick &&
+            kit::Overlaps(l, {g.X, g.Y, g.W, g.H}))
           Note(what + ": its name lies under " + std::string(pagelayout::KindName(g.What)) + " " +
                std::to_string(g.Id));
+    // Nor under what the unit's overlay draws over the page at its fixed places, on any page, nor
+    // under the scale or window the page puts there for it.
+    for (const pagelayout::Item& o : pic.Items)
+      if (o.What == Kind::Overlay && kit::Overlaps(l, kit::OverlayGround(o)))
+        Note(what + ": its name lies under the overlay's " + o.Text + " at (" + std::to_string(o.X) + ", " +
+             std::to_string(o.Y) + ")");
     if (m.Item.What != Kind::Pin)
       for (const kit::PanelMark& o : marks)
         if (&o != &m && kit::Overlaps(l, o.Label))
@@ -255,6 +262,33 @@ void CheckPicture(const kit::PagePicture& pic) {
       if (&o != &m && !kit::HoldsOthers(o.Item.What) && o.Item.What != Kind::Pin && kit::Overlaps(l, o.Box))
         Note(what + ": its name covers " + std::string(pagelayout::KindName(o.Item.What)) + " " +
              std::to_string(o.Item.Id));
+  }
+  // A needle the overlay sweeps reads against a scale: a mark over each reading's tip and under its
+  // foot, the plate light where the needle moves; a reading the overlay writes stands in a window of
+  // the other brightness than its digits.
+  for (const pagelayout::Item& o : pic.Items) {
+    if (o.What != Kind::Overlay || o.X < 0 || o.Y < 0 || o.X + o.W > w || o.Y + o.H > h) continue;
+    const std::string where = o.Text + " at (" + std::to_string(o.X) + ", " + std::to_string(o.Y) + ") on page " +
+                              std::to_string(pic.First.Number);
+    if (o.Text == "needle") {
+      int ticks = 0;
+      for (const pagelayout::Item& t : pic.Items) {
+        if (t.What != Kind::Tick || !kit::Overlaps(kit::OverlayGround(o), {std::min(t.X, t.X + t.W), t.Y, 1, 1}))
+          continue;
+        ++ticks;
+        if (Luma(at(t.X, t.Y - 3)) >= 90 || Luma(at(t.X + t.W, t.Y + t.H + 2)) >= 90 ||
+            Luma(at(t.X + t.W / 2, t.Y + t.H / 2)) <= 170)
+          Note(where + ": no scale mark for the reading " + std::to_string(t.Id));
+      }
+      if (ticks < 2) Note(where + ": no scale under the needle");
+    }
+    if (o.Text == "light-reading" || o.Text == "dark-reading") {
+      int wrong = 0;
+      for (int y = o.Y; y < o.Y + o.H; ++y)
+        for (int x = o.X; x < o.X + o.W; ++x)
+          wrong += o.Text == "light-reading" ? Luma(at(x, y)) > 60 : Luma(at(x, y)) < 180;
+      if (wrong * 10 > o.W * o.H) Note(where + ": no window its digits read in");
+    }
   }
   for (const KnownName& k : kKnownNames)
     for (const kit::PanelMark& m : marks)
@@ -277,11 +311,13 @@ int RunChild(const Unit& unit, int out) {
   g_unit = &unit;
   if (!orvtest::RunEngineWindow(kWidth, kHeight, 60.0f, 0.05f, &Init, &Draw)) g_report = "no engine window";
   if (CabPageCount == 0) g_report += "the load registers no page\n";
+  // The overlays' pictures by their files (the change-cab button), as the demo world sizes them.
+  const demoworld::Out dist(orvtest::DistDir());
+  demoworld::kit::SizePanelItems(dist, g_layout);
   for (pagelayout::Item& i : g_layout.Items) kit::GiveUnknownSize(i);
   // Pictures this unit shares with other units show their places too: theirs as the build read
   // them from their loads.
   std::vector<pagelayout::Layout> others;
-  const demoworld::Out dist(orvtest::DistDir());
   for (const auto& e : std::filesystem::directory_iterator(ORV_PAGELAYOUT_DIR)) {
     const auto text = orv::ReadWholeFile(e.path().string());
     pagelayout::Layout other;
@@ -299,7 +335,9 @@ int RunChild(const Unit& unit, int out) {
   std::map<std::string, int> ownPages;  // each own picture by its first own page
   for (const pagelayout::Page& p : g_layout.Pages)
     if (!p.File.empty()) ownPages.try_emplace(kit::PictureKey(p.File), p.Number);
-  for (kit::PagePicture& pic : kit::PagePictures(all)) {
+  std::vector<kit::PagePicture> pictures = kit::PagePictures(all);
+  kit::KeepDoorWindowsClear(dist, pictures);
+  for (kit::PagePicture& pic : pictures) {
     const auto own = ownPages.find(pic.Key);
     if (own == ownPages.end()) continue;
     pic.First.Number = own->second;

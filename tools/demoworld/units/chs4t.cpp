@@ -162,7 +162,9 @@ DEMOWORLD_STEP(524, UnitChs4t) {
   }
   for (int position = 10; position <= 45; position += 5)
     put("data\\chs4t\\p157_" + std::to_string(position) + ".bmp", DrumPicture(position));
-  put("data\\chs4t\\zhalusi.bmp", kit::BlindsPicture(256, 128));
+  // The louvres the overlay shows over the plan while they run: a strip above the body's
+  // equipment, so that it covers none of the plan's hot spots.
+  put(Chs4tLouvreFile, kit::BlindsPicture(112, 40));
 
   // The cab at the places the unit's drawing puts its parts (its cab frame: x across, y forward,
   // z up): the desk with its handles, switches, dials and lamps; the moving parts at the origin.
