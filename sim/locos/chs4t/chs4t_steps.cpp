@@ -187,9 +187,8 @@ void Chs4tStepEquipment() {
   MainSwitchAuxiliaryContacts();
   Chs4FamilyWhistleAndHorn();
   // Only where the circuits hold these contacts: a write to another id lands on the placeholder
-  // record every unknown id reads.
-  if (ElementDeclared(25312))
-    SetElementContact(25312, !(ElementLive(2600) && ElementLive(2610) && LeadLineVoltage() > 19.0f));
+  // record every unknown id reads. 26734 goes with 26612.
+  SetDeclaredElementContact(25312, !(ElementLive(2600) && ElementLive(2610) && LeadLineVoltage() > 19.0f));
   if (ElementDeclared(26612)) {
     SetElementContact(26612, false);
     SetElementContact(26734, false);
@@ -241,7 +240,7 @@ void Chs4tStepOutputs() {
   if (E(2240).Flow == 1 && live) target += 0.1;
   RampSlotGain(kSlotFans, target / 2, 0.02f);
 
-  if (SchemeSettled.load(std::memory_order_acquire) != 0) {
+  if (SchemeIsSettled()) {
     struct Light {
       std::uint32_t element;
       float x, y, z;

@@ -308,7 +308,7 @@ void Chs4FamilyStepOutputs(const Chs4FamilySteps& unit) {
     if (ElementLive(fan) && live) gain += unit.FanGain2;
   RampSlotGain(kSlotFans2, gain, 0.02f);
 
-  if (SchemeSettled.load(std::memory_order_acquire) != 0) {
+  if (SchemeIsSettled()) {
     struct Light {
       std::uint32_t element;
       float x, y, z;

@@ -462,7 +462,7 @@ void Vl82StepEverySecond() {
 
   // The "ept_down" event breaks the train line: the byte of its Active value taken from 1. Only
   // where the circuits hold the contact, so the placeholder record stays dead.
-  if (EptEquipped == 1 && ElementIndexOf(819412) != 0)
+  if (EptEquipped == 1 && ElementDeclared(819412))
     E(819412).Contact = static_cast<std::uint8_t>(1 - static_cast<std::uint8_t>(TriggerEventActive(EventEptDown)));
 
   SetShared(LocoSections[1].Sanding, static_cast<std::uint8_t>(ElementCarries(24101) ? 1 : 0));
