@@ -46,8 +46,6 @@ constexpr std::int32_t kSlotMotors = 24;
 constexpr std::int32_t kSlotMainSwitchOff = 25;
 constexpr std::int32_t kSlotMainSwitchOn = 26;
 
-constexpr std::int8_t kTopNotch = 38;
-
 bool Idle(std::uint32_t id) {
   return E(id).Flow == 0;
 }
