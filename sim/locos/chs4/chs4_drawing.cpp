@@ -248,14 +248,7 @@ void Chs4DrawOverlay() {
     Chs4DrawCrankHints(mouse.X, mouse.Y);
   }
   if (page == Chs4PlanPage && E(6).Contact == 0) Vx.DrawRectangle2D(448, 238, 39, 3, 0x0000aa, 255, 1);
-  if (page == 9) {
-    const std::int16_t t = ThermalElementIndex[15];
-    const double temperature = t > 0 && static_cast<std::size_t>(t) < ThermalElements.size()
-                                   ? ThermalElements[static_cast<std::size_t>(t)].Temperature
-                                   : 0.0;
-    const std::array<int, 4> n = Chs4ThermometerNeedle(temperature);
-    Vx.DrawLine2D(n[0], n[1], n[2], n[3], kBlack, 255, 2.0, 1);
-  }
+  if (page == 9) Chs4DrawThermometer();
   if (page == 3) {
     if (E(860212).Contact == 1) Vx.DrawCircle2D_Fill(86, 15, 5, 0x0000ff, 255);
     if (E(861212).Contact == 1) Vx.DrawCircle2D_Fill(204, 15, 5, 0x0000ff, 255);

@@ -95,3 +95,9 @@ std::array<int, 4> Chs4ThermometerNeedle(double t) {
   if (t < 80) return {NearestInt(450 + 52 * t / 80), 565, NearestInt(441 + 67 * t / 80), 588};
   return {NearestInt(502 + 31 * (t - 80) / 20), 565, NearestInt(508 + 37 * (t - 80) / 20), 588};
 }
+
+void Chs4DrawThermometer() {
+  const TThermalElement* transformer = ThermalElementById(15);
+  const std::array<int, 4> n = Chs4ThermometerNeedle(transformer ? orv::Shared(transformer->Temperature) : 0.0);
+  Vx.DrawLine2D(n[0], n[1], n[2], n[3], kBlack, 255, 2.0, 1);
+}

@@ -145,3 +145,6 @@ std::array<int, 4> Chs4DeskDialBar(int cx, int cy, double angle);
 void Chs4DrawCrankHints(int mx, int my);
 // The transformer thermometer's needle for a temperature: (x1, y1, x2, y2).
 std::array<int, 4> Chs4ThermometerNeedle(double temperature);
+// The thermometer's needle on page 9 at the temperature of thermal element 15 (the transformer;
+// 0 while none is registered).
+void Chs4DrawThermometer();
