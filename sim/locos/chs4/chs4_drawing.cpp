@@ -50,7 +50,7 @@ void Part(std::uint32_t model, std::uint32_t texture, const Chs4CabPlace& at, st
 
 void DrawBodyAndOutside() {
   Chs4DrawCabPart(Chs4BodyModel, Chs4BodyTexture, 0, 0, 0, 0, 0, 0, 1.0, 0, 255, kWhite);
-  if (CabViewX > 2.0 || CabViewX < -0.8 || CameraMode > 0) {
+  if (OutsideView()) {
     const TLocoSection& s = LocoSections[1];
     DrawPantograph(0, 4.9f, 4.3f, 0, static_cast<float>(1.15 * Shared(s.PantographSymbols[0].Raised)), 1.0f);
     DrawPantograph(0, -4.9f, 4.3f, 0, static_cast<float>(1.15 * Shared(s.PantographSymbols[1].Raised)), 1.0f);
@@ -211,8 +211,7 @@ void Chs4DrawCab() {
 
   const Chs4CabPlace& m = Chs4Cab.Mirror;
   DrawRearMirror(static_cast<float>(m.X), static_cast<float>(m.Y), static_cast<float>(m.Z), static_cast<float>(m.RZ));
-  SetSceneLights(Shared(CabLightX), Shared(CabLightY), Shared(CabLightZ), CabLightColor,
-                 static_cast<float>(Shared(CabLightIntensity)), 0);
+  SetCabSceneLights();
 
   DrawBodyAndOutside();
   DrawSharedInstruments();

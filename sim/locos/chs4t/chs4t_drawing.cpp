@@ -283,8 +283,7 @@ void DrawEndLamps() {
 
 void DrawWindows() {
   Vx.BeginObj3D();
-  SetSceneLights(Shared(CabLightX), Shared(CabLightY), Shared(CabLightZ), Shared(CabLightColor),
-                 static_cast<float>(Shared(CabLightIntensity)), 0);
+  SetCabSceneLights();
   Vx.Color3D(kWhite, 254, 0, 0);
   Vx.SetTexture(static_cast<TTextureHandle>(UnitTexture(kWindowsTexture)));
   if (UnitModel(kWindows) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(kWindows)), 0, 1);
@@ -463,9 +462,8 @@ void Chs4tDrawCab() {
   Vx.Position3D(0, static_cast<float>(tilt), 0.3f);
 
   DrawRearMirror(1.51f, 8.57f, 3.3f, 30);
-  SetSceneLights(Shared(CabLightX), Shared(CabLightY), Shared(CabLightZ), Shared(CabLightColor),
-                 static_cast<float>(Shared(CabLightIntensity)), 0);
-  if (CabViewX > 2.0 || CabViewX < -0.8 || CameraMode > 0) DrawExterior();
+  SetCabSceneLights();
+  if (OutsideView()) DrawExterior();
   DrawWiper(true, 0.7f, 9.2f, 3.85f, 1.02f, 0.55f, 21, -9.1f);
   DrawWiper(true, -0.7f, 9.2f, 3.85f, 1.02f, 0.55f, 21, 9.1f);
   DrawShellAndDesk();
