@@ -425,7 +425,7 @@ void Chs8StepPneumatics() {
   std::uint8_t valveState = static_cast<std::uint8_t>(EptCommand);
   UpdateDriverBrakeValve(orv::Shared(BrakeValveCode), AirCockOpen(9841), AirCockOpen(9881), valveState,
                          brake1.BrakePipe, mainReservoir, AirVolumeById(9091));
-  EptCommand = static_cast<std::int8_t>(valveState);
+  orv::SetShared(EptCommand, static_cast<std::int8_t>(valveState));  // the cab drawing reads it every frame
   orv::SetShared(brake2.BrakePipe.Pressure, orv::Shared(brake1.BrakePipe.Pressure));
   StepBrakePipe(AirCockOpen(EndCockId));
   SetVolumePressure(3771, orv::Shared(brake1.BrakePipe.Pressure));

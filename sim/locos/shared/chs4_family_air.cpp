@@ -100,7 +100,7 @@ void Chs4FamilyBrakeValvesAndPipe(TWagon& car) {
   std::uint8_t valveState = static_cast<std::uint8_t>(EptCommand);
   UpdateDriverBrakeValve(orv::Shared(BrakeValveCode), AirCockOpen(9721), AirCockOpen(9781), valveState, car.BrakePipe,
                          mainReservoir, AirVolumeById(9091));
-  EptCommand = static_cast<std::int8_t>(valveState);
+  orv::SetShared(EptCommand, static_cast<std::int8_t>(valveState));  // the cab drawing reads it every frame
   StepBrakePipe(AirCockOpen(EndCockId));
   SetVolumePressure(AirVolumeById(377), orv::Shared(car.BrakePipe.Pressure));
 }

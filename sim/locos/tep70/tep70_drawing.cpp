@@ -198,7 +198,7 @@ void DrawLamps() {
 
   if (orv::Shared(EptPower) == 1) {
     DrawPartInPlace(kEptOnLamp);
-    const std::int8_t command = EptCommand;
+    const std::int8_t command = orv::Shared(EptCommand);
     if (command == 1) DrawPartInPlace(kEptLapLamp);
     if (command == 2) DrawPartInPlace(kEptBrakeLamp);
   }
