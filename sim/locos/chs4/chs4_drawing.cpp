@@ -196,11 +196,6 @@ void DrawRadioAndVigilance() {
   Part(pss, Chs4DeskTexture, Chs4Cab.VigilanceLamps[2], 1, AlphaOf(CabAnimValues[kVigilanceRepeat]));
 }
 
-// The shortest decimal form of a value, "." as the separator: 12.25, 3.
-void FormatShortest(char (&out)[32], double v) {
-  std::snprintf(out, sizeof out, "%.15g", v);
-}
-
 }  // namespace
 
 void Chs4DrawCab() {
@@ -238,16 +233,8 @@ void Chs4DrawOverlay() {
     const auto o = origin(Chs4DeskPage);
     Chs4DrawDeskDial(o[0] + Chs4DeskDial.X, o[1] + Chs4DeskDial.Y, CabAnimValues[kMainSwitchAngle]);
   }
-  if (page == 9) {
-    Chs4DrawDrumPicture(Chs4DrumPosition.load(), Chs4FirstDrumTexture, 50, 578);
-    char text[32];
-    FormatShortest(text, Shared(LocoSections[1].ControllerPosition));
-    Vx.DrawText2D(Font2D, 140, 635, text, kBlack, 255, 0.75);
-    const TScreenPoint mouse = Vx.GetMousePos();
-    Chs4DrawCrankHints(mouse.X, mouse.Y);
-  }
+  if (page == 9) Chs4DrawDrumPage(Chs4DrumPosition.load(), Chs4FirstDrumTexture);
   if (page == Chs4PlanPage && E(6).Contact == 0) Vx.DrawRectangle2D(448, 238, 39, 3, 0x0000aa, 255, 1);
-  if (page == 9) Chs4DrawThermometer();
   if (page == 3) {
     if (E(860212).Contact == 1) Vx.DrawCircle2D_Fill(86, 15, 5, 0x0000ff, 255);
     if (E(861212).Contact == 1) Vx.DrawCircle2D_Fill(204, 15, 5, 0x0000ff, 255);

@@ -273,11 +273,6 @@ void DrawVigilanceLamps() {
   }
 }
 
-// The shortest decimal form of a value, "." as the separator: 12.25, 3.
-void FormatShortest(char (&out)[32], double v) {
-  std::snprintf(out, sizeof out, "%.15g", v);
-}
-
 }  // namespace
 
 void Chs4kvrDrawCabPart(std::uint32_t model, std::uint32_t texture, std::int32_t frame, double x, double y, double z,
@@ -321,16 +316,8 @@ void Chs4kvrDrawOverlay() {
     const auto o = origin(25);
     Chs4DrawDeskDial(o[0] + 497, o[1] + 46, CabAnimValues[kRotary1]);
   }
-  if (page == 9) {
-    Chs4DrawDrumPicture(Chs4kvrDrumPhase.load(std::memory_order_relaxed), Chs4kvrFirstDrumTexture, 50, 578);
-    char text[32];
-    FormatShortest(text, Shared(LocoSections[1].ControllerPosition));
-    Vx.DrawText2D(Font2D, 140, 635, text, kBlack, 255, 0.75);
-    const TScreenPoint mouse = Vx.GetMousePos();
-    Chs4DrawCrankHints(mouse.X, mouse.Y);
-  }
+  if (page == 9) Chs4DrawDrumPage(Chs4kvrDrumPhase.load(std::memory_order_relaxed), Chs4kvrFirstDrumTexture);
   if (page == 1 && Shared(E(6).Contact) == 0) Vx.DrawRectangle2D(448, 238, 39, 3, 0x0000aa, 255, 1);
-  if (page == 9) Chs4DrawThermometer();
   if (page == 4) {
     if (Shared(E(860212).Contact) == 1) Vx.DrawCircle2D_Fill(86, 15, 5, 0x0000ff, 255);
     if (Shared(E(861212).Contact) == 1) Vx.DrawCircle2D_Fill(204, 15, 5, 0x0000ff, 255);
