@@ -214,6 +214,5 @@ void ResetCircuitTables() {
     PendingFaultCount = 0;
   }
   ThermalElements.Clear();
-  ThermalElements[0] = {};
   ThermalElementCount = 0;
 }

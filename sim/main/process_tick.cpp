@@ -76,7 +76,11 @@ double BrakeValveHandleTarget() {
 void SmoothGauges() {
   for (std::int32_t i = 1; i <= GaugeCount && static_cast<std::size_t>(i) < Gauges.size(); ++i) {
     TGauge& g = Gauges[static_cast<std::size_t>(i)];
-    if (g.Value) FollowTarget(g.Needle, Shared(*g.Value), g.Rate);
+    if (!g.Value) continue;
+    // Published whole: a unit's step on the simulation thread reads a needle (the ChS8's arcing).
+    double needle = Shared(g.Needle);
+    FollowTarget(needle, Shared(*g.Value), g.Rate);
+    SetShared(g.Needle, needle);
   }
 }
 

@@ -31,7 +31,10 @@ namespace {
 constexpr std::uint32_t kBreaker = 4101;
 constexpr std::uint16_t kUnitCode = 523;
 std::atomic<int> g_equipmentPasses{0};
+std::atomic<int> g_outputPasses{0};
 TAirVolume g_supply{};
+float g_gaugeValue = 5.0f;
+std::atomic<double> g_needleSeen{0.0};
 
 void UnitLoad() {
   RegisterCabPage(0, 0, 0, 10, 10, "", "page");
@@ -39,6 +42,8 @@ void UnitLoad() {
   RegisterBreaker(kBreaker, 20, 20, 1, 1, 0, 1.0f);
   g_supply.Volume = 100;
   g_supply.Pressure = 8.0f;
+  // A gauge whose needle the process tick moves while the unit's outputs read it (the ChS8 does).
+  RegisterGauge(&g_gaugeValue, 1, 0, 0, 0, 1.0f, 10.0f);
 }
 
 // Step B of a unit with the integrated safety device, as the units call it.
@@ -48,16 +53,25 @@ void UnitEquipment() {
   g_equipmentPasses.fetch_add(1);
 }
 
+// Step C of a unit that reads a gauge's needle, as the ChS8's arcing check does.
+void UnitOutputs() {
+  if (GaugeCount >= 1) g_needleSeen = orv::Shared(Gauges[1].Needle);
+  g_outputPasses.fetch_add(1);
+}
+
 class ThreadsShare : public ::testing::Test {
  protected:
   void SetUp() override {
     savedUnits_ = LocoUnits();
     LocoUnits()[4] = TLocoUnit{.TypeCode = kUnitCode, .Folder = "chs4"};
-    ASSERT_TRUE(RegisterLocoUnit({.TypeCode = kUnitCode, .Load = &UnitLoad, .StepEquipment = &UnitEquipment}));
+    ASSERT_TRUE(RegisterLocoUnit(
+        {.TypeCode = kUnitCode, .Load = &UnitLoad, .StepEquipment = &UnitEquipment, .StepOutputs = &UnitOutputs}));
     SelectLocoUnit(0);
     savedType_ = LocomotiveType;
     LocomotiveType = kUnitCode;
     g_equipmentPasses = 0;
+    g_outputPasses = 0;
+    g_needleSeen = 0.0;
   }
   void TearDown() override {
     StopSimulationThread();
@@ -109,11 +123,15 @@ TEST_F(ThreadsShare, ProcessTicksBesideTheSimulationSteps) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (g_equipmentPasses.load() < 3 && std::chrono::steady_clock::now() < deadline)
+  while ((g_equipmentPasses.load() < 3 || g_needleSeen.load() <= 0.0) && std::chrono::steady_clock::now() < deadline) {
+    EngineProcessProc();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   EngineFreeProc();
   EXPECT_FALSE(SimulationThreadRunning());
   EXPECT_GE(g_equipmentPasses.load(), 3);
+  EXPECT_GT(g_outputPasses.load(), 0);
+  EXPECT_GT(g_needleSeen.load(), 0.0) << "the outputs saw the needle the ticks moved";
   EXPECT_GT(LocoSections[1].X, 0.0);
   EXPECT_GT(orv::Shared(CabPages[1].OriginX), -2000);
   RoutePath = savedPath;

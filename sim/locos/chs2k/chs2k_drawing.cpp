@@ -129,7 +129,7 @@ std::string Padded(double v) {
 }
 
 void DrawExterior() {
-  if (!(CabViewX > 2.0 || CabViewX < -0.8 || CameraMode > 0)) return;
+  if (!OutsideView()) return;
   static constexpr float kWheelsetY[6] = {6.334f, 3.93f, 1.726f, -1.726f, -3.93f, -6.334f};
   for (int k = 1; k <= 6; ++k) DrawWheelset(k, 0, kWheelsetY[k - 1], 0.6f, 0);
   DrawModelWith(UnitModel(kBody), UnitTexture(kBodyTexture), 1);

@@ -9,7 +9,6 @@
 #include "sim/core/cab_tables.h"
 #include "sim/core/engine_binding.h"
 #include "sim/core/loco_units.h"
-#include "sim/core/random.h"
 #include "sim/core/resources.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/sim_state.h"

@@ -50,7 +50,7 @@ void Part(std::uint32_t model, std::uint32_t texture, const Chs4CabPlace& at, st
 
 void DrawBodyAndOutside() {
   Chs4DrawCabPart(Chs4BodyModel, Chs4BodyTexture, 0, 0, 0, 0, 0, 0, 1.0, 0, 255, kWhite);
-  if (CabViewX > 2.0 || CabViewX < -0.8 || CameraMode > 0) {
+  if (OutsideView()) {
     const TLocoSection& s = LocoSections[1];
     DrawPantograph(0, 4.9f, 4.3f, 0, static_cast<float>(1.15 * Shared(s.PantographSymbols[0].Raised)), 1.0f);
     DrawPantograph(0, -4.9f, 4.3f, 0, static_cast<float>(1.15 * Shared(s.PantographSymbols[1].Raised)), 1.0f);
@@ -196,11 +196,6 @@ void DrawRadioAndVigilance() {
   Part(pss, Chs4DeskTexture, Chs4Cab.VigilanceLamps[2], 1, AlphaOf(CabAnimValues[kVigilanceRepeat]));
 }
 
-// The shortest decimal form of a value, "." as the separator: 12.25, 3.
-void FormatShortest(char (&out)[32], double v) {
-  std::snprintf(out, sizeof out, "%.15g", v);
-}
-
 }  // namespace
 
 void Chs4DrawCab() {
@@ -211,8 +206,7 @@ void Chs4DrawCab() {
 
   const Chs4CabPlace& m = Chs4Cab.Mirror;
   DrawRearMirror(static_cast<float>(m.X), static_cast<float>(m.Y), static_cast<float>(m.Z), static_cast<float>(m.RZ));
-  SetSceneLights(Shared(CabLightX), Shared(CabLightY), Shared(CabLightZ), CabLightColor,
-                 static_cast<float>(Shared(CabLightIntensity)), 0);
+  SetCabSceneLights();
 
   DrawBodyAndOutside();
   DrawSharedInstruments();
@@ -239,25 +233,10 @@ void Chs4DrawOverlay() {
     const auto o = origin(Chs4DeskPage);
     Chs4DrawDeskDial(o[0] + Chs4DeskDial.X, o[1] + Chs4DeskDial.Y, CabAnimValues[kMainSwitchAngle]);
   }
-  if (page == 9) {
-    Chs4DrawDrumPicture(Chs4DrumPosition.load(), Chs4FirstDrumTexture, Chs4DrumPicture.X, Chs4DrumPicture.Y);
-    char text[32];
-    FormatShortest(text, Shared(LocoSections[1].ControllerPosition));
-    Vx.DrawText2D(Font2D, Chs4ControllerText.X, Chs4ControllerText.Y, text, kBlack, 255, Chs4ControllerTextScale);
-    const TScreenPoint mouse = Vx.GetMousePos();
-    Chs4DrawCrankHints(mouse.X, mouse.Y);
-  }
+  if (page == 9) Chs4DrawDrumPage(Chs4DrumPosition.load(), Chs4FirstDrumTexture);
   if (page == Chs4PlanPage && E(6).Contact == 0)
     Vx.DrawRectangle2D(Chs4MainSwitchBar.X, Chs4MainSwitchBar.Y, Chs4MainSwitchBarWidth, Chs4MainSwitchBarHeight,
                        0x0000aa, 255, 1);
-  if (page == 9) {
-    const std::int16_t t = ThermalElementIndex[15];
-    const double temperature = t > 0 && static_cast<std::size_t>(t) < ThermalElements.size()
-                                   ? ThermalElements[static_cast<std::size_t>(t)].Temperature
-                                   : 0.0;
-    const std::array<int, 4> n = Chs4ThermometerNeedle(temperature);
-    Vx.DrawLine2D(n[0], n[1], n[2], n[3], kBlack, 255, 2.0, 1);
-  }
   if (page == 3) {
     if (E(860212).Contact == 1)
       Vx.DrawCircle2D_Fill(Chs4RelayDot1.X, Chs4RelayDot1.Y, Chs4RelayDotRadius, 0x0000ff, 255);

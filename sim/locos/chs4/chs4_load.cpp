@@ -16,7 +16,6 @@
 #include "sim/core/resources.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
-#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/smoke_wiper.h"
 #include "sim/locos/chs4/chs4.h"

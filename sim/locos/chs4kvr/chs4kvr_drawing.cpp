@@ -274,11 +274,6 @@ void DrawVigilanceLamps() {
   }
 }
 
-// The shortest decimal form of a value, "." as the separator: 12.25, 3.
-void FormatShortest(char (&out)[32], double v) {
-  std::snprintf(out, sizeof out, "%.15g", v);
-}
-
 }  // namespace
 
 void Chs4kvrDrawCabPart(std::uint32_t model, std::uint32_t texture, std::int32_t frame, double x, double y, double z,
@@ -322,26 +317,10 @@ void Chs4kvrDrawOverlay() {
     const auto o = origin(25);
     Chs4DrawDeskDial(o[0] + Chs4DeskDial.X, o[1] + Chs4DeskDial.Y, CabAnimValues[kRotary1]);
   }
-  if (page == 9) {
-    Chs4DrawDrumPicture(Chs4kvrDrumPhase.load(std::memory_order_relaxed), Chs4kvrFirstDrumTexture, Chs4DrumPicture.X,
-                        Chs4DrumPicture.Y);
-    char text[32];
-    FormatShortest(text, Shared(LocoSections[1].ControllerPosition));
-    Vx.DrawText2D(Font2D, Chs4ControllerText.X, Chs4ControllerText.Y, text, kBlack, 255, Chs4ControllerTextScale);
-    const TScreenPoint mouse = Vx.GetMousePos();
-    Chs4DrawCrankHints(mouse.X, mouse.Y);
-  }
+  if (page == 9) Chs4DrawDrumPage(Chs4kvrDrumPhase.load(std::memory_order_relaxed), Chs4kvrFirstDrumTexture);
   if (page == 1 && Shared(E(6).Contact) == 0)
     Vx.DrawRectangle2D(Chs4MainSwitchBar.X, Chs4MainSwitchBar.Y, Chs4MainSwitchBarWidth, Chs4MainSwitchBarHeight,
                        0x0000aa, 255, 1);
-  if (page == 9) {
-    const std::int16_t t = ThermalElementIndex[15];
-    const double temperature = t > 0 && static_cast<std::size_t>(t) < ThermalElements.size()
-                                   ? Shared(ThermalElements[static_cast<std::size_t>(t)].Temperature)
-                                   : 0.0;
-    const std::array<int, 4> n = Chs4ThermometerNeedle(temperature);
-    Vx.DrawLine2D(n[0], n[1], n[2], n[3], kBlack, 255, 2.0, 1);
-  }
   if (page == 4) {
     if (Shared(E(860212).Contact) == 1)
       Vx.DrawCircle2D_Fill(Chs4RelayDot1.X, Chs4RelayDot1.Y, Chs4RelayDotRadius, 0x0000ff, 255);

@@ -13,15 +13,13 @@
 #include "sim/core/settings.h"
 #include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
-#include "sim/core/sound.h"
 #include "sim/locos/chs4t/chs4t.h"
 #include "sim/locos/chs4t/chs4t_panels.h"
+#include "sim/locos/shared/chs4_family_steps.h"
 #include "sim/locos/shared/panel_load.h"
 #include "sim/locos/shared/unit_tables.h"
 
 namespace {
-
-constexpr int kSlotSafetyValve = 8;
 
 struct VolumeRow {
   std::int32_t Id;
@@ -77,12 +75,6 @@ float* PressureOf(std::int32_t volumeId) {
   return &AirVolumeById(volumeId).Pressure;
 }
 
-// A two-point switch: closes below `on`, opens above `off`, keeps its state between.
-void Governor(std::uint32_t element, float pressure, float on, float off) {
-  if (pressure < on && !ElementClosed(element)) SetElementContact(element, true);
-  if (pressure > off && ElementClosed(element)) SetElementContact(element, false);
-}
-
 // The value follows the higher of two cylinders; equal pressures leave it.
 void Follow(std::int8_t& value, float a, float b) {
   if (a > b) orv::SetShared(value, std::int8_t{1});
@@ -135,30 +127,6 @@ namespace {
 
 // ---- The pneumatic step's parts, in the order the step runs them ----
 
-// The independent and the driver's brake valves, the brake pipe along the train and its gauge.
-void BrakeValvesAndPipe(TWagon& car) {
-  TAirVolume& mainReservoir = AirVolumeById(902);
-  UpdateIndependentBrakeValve(254, AirCockOpen(9811), AirCockOpen(9812), orv::Shared(IndependentValvePosition),
-                              mainReservoir, AirVolumeById(9381));
-  std::uint8_t valveState = static_cast<std::uint8_t>(EptCommand);
-  UpdateDriverBrakeValve(orv::Shared(BrakeValveCode), AirCockOpen(9721), AirCockOpen(9781), valveState, car.BrakePipe,
-                         mainReservoir, AirVolumeById(9091));
-  EptCommand = static_cast<std::int8_t>(valveState);
-  StepBrakePipe(AirCockOpen(EndCockId));
-  SetVolumePressure(AirVolumeById(377), orv::Shared(car.BrakePipe.Pressure));
-}
-
-// The bogies' supply reservoirs, from the brake pipe and from the main reservoir.
-void SupplyReservoirs(TWagon& car) {
-  TAirVolume& mainReservoir = AirVolumeById(902);
-  TAirVolume& supply1 = AirVolumeById(9041);
-  TAirVolume& supply2 = AirVolumeById(9042);
-  if (CockIsOpen(9931) && supply1.Pressure < car.BrakePipe.Pressure) FlowBetweenAirVolumes(car.BrakePipe, supply1, 5.0);
-  if (CockIsOpen(9932) && supply2.Pressure < car.BrakePipe.Pressure) FlowBetweenAirVolumes(car.BrakePipe, supply2, 5.0);
-  if (CockIsOpen(9881)) FlowBetweenAirVolumes(mainReservoir, supply1, 5.0);
-  if (CockIsOpen(9882)) FlowBetweenAirVolumes(mainReservoir, supply2, 5.0);
-}
-
 // The locomotive's own distributor, in the mode its circuits select; volume 915 follows the
 // brake cylinder.
 void AirDistributor(TWagon& car) {
@@ -206,23 +174,6 @@ void BogieCylinder(std::uint32_t relayCock, std::uint32_t independentCock, std::
     FlowBetweenAirVolumes(independent, cyl, 10.0);
 }
 
-// The control air, the pantographs' and the main switch's reservoirs, and their vent cocks.
-void ControlAirAndVentCocks(TWagon& car) {
-  TAirVolume& mainReservoir = AirVolumeById(902);
-  TAirVolume& controlAir = AirVolumeById(903);
-  TAirVolume& pantographSupply = AirVolumeById(9171);
-  TAirVolume& mainSwitchReservoir = AirVolumeById(906);
-  if (CockIsOpen(982) && controlAir.Pressure < 5.0f) FlowBetweenAirVolumes(mainReservoir, controlAir, 15.0);
-  if (CockIsOpen(985) && mainReservoir.Pressure > pantographSupply.Pressure)
-    FlowBetweenAirVolumes(mainReservoir, pantographSupply, 15.0);
-  if (CockIsOpen(998)) SetVolumePressure(AirVolumeById(808), orv::Shared(pantographSupply.Pressure));
-  if (CockIsOpen(986)) FlowBetweenAirVolumes(pantographSupply, mainSwitchReservoir, 20.0);
-
-  if (CockIsOpen(99911)) VentAirVolume(car.AuxReservoir, 25.0);
-  if (CockIsOpen(99912)) VentAirVolume(pantographSupply, 10.0);
-  if (CockIsOpen(99913)) VentAirVolume(mainSwitchReservoir, 10.0);
-}
-
 // The air-driven reversers and mode switches follow their cylinder pairs; the sanding valve and
 // the brake pipe's pressure switch give their contacts.
 void AirDrivenSwitches() {
@@ -234,25 +185,12 @@ void AirDrivenSwitches() {
   SetElementContact(37734, !ElementClosed(37712));
 }
 
-// The leaks of every pass, the main reservoir's safety valve and its drain cocks.
-void MainReservoirLeaksAndSafetyValve() {
-  TAirVolume& mainReservoir = AirVolumeById(902);
-  VentAirVolume(AirVolumeById(906), 0.5);
-  VentAirVolume(mainReservoir, 1.0);
-  if (mainReservoir.Pressure > 10.0f) {
-    PlaySlot(kSlotSafetyValve, 1.0f);
-    VentAirVolume(mainReservoir, 5.0);
-  }
-  if (CockIsOpen(9991)) VentAirVolume(mainReservoir, 10.0);
-  if (CockIsOpen(9993)) VentAirVolume(mainReservoir, 10.0);
-}
-
 }  // namespace
 
 void Chs4tStepPneumatics() {
   TWagon& car = LocoSections[1].Brake;
-  BrakeValvesAndPipe(car);
-  SupplyReservoirs(car);
+  Chs4FamilyBrakeValvesAndPipe(car);
+  Chs4FamilySupplyReservoirs(car);
   // The electro-pneumatic brake's contacts follow the driver's valve.
   SetElementContact(3620, EptCommand > 0);
   SetElementContact(322, EptCommand == 2);
@@ -260,10 +198,8 @@ void Chs4tStepPneumatics() {
   BrakeRelays(car);
   BogieCylinder(9901, 9841, 9352, 9391, 9111);
   BogieCylinder(9902, 9842, 9322, 9392, 9116);
-  ControlAirAndVentCocks(car);
-  // The governors of the compressors (7.5 / 9.0 bar) and of the auxiliary compressor (8.0 / 8.5).
-  Governor(43012, VolumePressure(902), 7.5f, 9.0f);
-  Governor(80812, VolumePressure(808), 8.0f, 8.5f);
+  Chs4FamilyReservoirsAndDrainCocks(car);
+  Chs4FamilyGovernors();
   AirDrivenSwitches();
-  MainReservoirLeaksAndSafetyValve();
+  Chs4FamilyMainReservoirLeaksAndSafetyValve();
 }

@@ -27,6 +27,7 @@
 #include "sim/locos/chs4t/chs4t.h"
 #include "sim/locos/chs4t/chs4t_cab.h"
 #include "sim/locos/chs4t/chs4t_panels.h"
+#include "sim/locos/shared/chs4_family_cab.h"
 #include "sim/locos/shared/diesel_cab_drawing.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/main/circuit_viewer.h"
@@ -283,8 +284,7 @@ void DrawEndLamps() {
 
 void DrawWindows() {
   Vx.BeginObj3D();
-  SetSceneLights(Shared(CabLightX), Shared(CabLightY), Shared(CabLightZ), Shared(CabLightColor),
-                 static_cast<float>(Shared(CabLightIntensity)), 0);
+  SetCabSceneLights();
   Vx.Color3D(kWhite, 254, 0, 0);
   Vx.SetTexture(static_cast<TTextureHandle>(UnitTexture(kWindowsTexture)));
   if (UnitModel(kWindows) != 0) Vx.DrawModel(static_cast<TModelHandle>(UnitModel(kWindows)), 0, 1);
@@ -300,10 +300,6 @@ PagePoint OnPage(int page, int dx, int dy) {
   if (page <= 0 || static_cast<std::size_t>(page) >= CabPages.size()) return {dx, dy};
   const TCabPage& p = CabPages[static_cast<std::size_t>(page)];
   return {p.OriginX + dx, p.OriginY + dy};
-}
-
-std::int32_t RoundEven(double v) {
-  return static_cast<std::int32_t>(std::nearbyint(v));
 }
 
 void Text(int x, int y, const std::string& text, TEngineColor colour, std::uint8_t alpha, double scale) {
@@ -325,39 +321,17 @@ void DeskIndicator() {
   Vx.DrawCircle2D_Fill(c.x, c.y, r, 0xCCCCCC, 255);
   Vx.DrawCircle2D(c.x, c.y, r, kBlack, 255);
   const double a = (CabAnimValues[kSelector1] + 31) * 3.14159265358979323846 / 180.0;
-  const int dx = RoundEven(r * std::cos(a)), dy = RoundEven(r * std::sin(a));
+  const int dx = NearestInt(r * std::cos(a)), dy = NearestInt(r * std::sin(a));
   Vx.DrawLine2D(c.x - dx, c.y - dy, c.x + dx, c.y + dy, kBlack, 255, 8.0, 0);
 }
 
 void DrumPage() {
-  const std::int32_t drum = Chs4tDrumPosition.load(std::memory_order_relaxed);
-  if (drum >= 10 && drum <= 45 && drum % 5 == 0) {
-    const TTextureInfo size = TextureSize(UnitTexture(kFirstDrumTexture));
-    Vx.DrawTexture2D(static_cast<TTextureHandle>(UnitTexture(kFirstDrumTexture + (drum - 10) / 5)), Chs4tDrumPicture.X,
-                     Chs4tDrumPicture.Y, size.Width, size.Height, 0, 255, kWhite, 0, 0, 0);
-  }
+  Chs4DrawDrumPicture(Chs4tDrumPosition.load(std::memory_order_relaxed), kFirstDrumTexture, Chs4tDrumPicture.X,
+                      Chs4tDrumPicture.Y);
   Text(Chs4tControllerText.X, Chs4tControllerText.Y, Chs4tPositionText(Shared(LocoSections[1].ControllerPosition)),
        kBlack, 255, Chs4tControllerTextScale);
   const TScreenPoint m = Vx.GetMousePos ? Vx.GetMousePos() : TScreenPoint{};
-  if (m.Y > 577 && m.Y < 657) {
-    const auto hint = [&](int x, const std::string& text) {
-      Vx.DrawRectangle2D(x, 577, 43, 80, 0x00FFFF, 75, 1);
-      DrawTextBox(text, static_cast<std::int16_t>(m.X + 10), static_cast<std::int16_t>(m.Y + 10), kBlack, kWhite, 255,
-                  200, 0.5);
-    };
-    if (m.X > 50 && m.X < 93) hint(50, ORV_CP1251("вращать против часовой"));
-    if (m.X > 93 && m.X < 136) hint(93, ORV_CP1251("вращать по часовой"));
-  }
-}
-
-void HeatNeedle() {
-  const std::int32_t i = 15 <= MaxThermalElementId ? ThermalElementIndex[15] : 0;
-  const float t = i > 0 && static_cast<std::size_t>(i) < ThermalElements.size()
-                      ? Shared(ThermalElements[static_cast<std::size_t>(i)].Temperature)
-                      : 0.0f;
-  // The ChS4's thermometer, at the same place.
-  const std::array<int, 4> n = Chs4ThermometerNeedle(t);
-  Vx.DrawLine2D(n[0], n[1], n[2], n[3], kBlack, 255, 2.0, 1);
+  Chs4DrawCrankHints(m.X, m.Y);
 }
 
 void PlanPage() {
@@ -495,9 +469,8 @@ void Chs4tDrawCab() {
   Vx.Position3D(0, static_cast<float>(tilt), 0.3f);
 
   DrawRearMirror(1.51f, 8.57f, 3.3f, 30);
-  SetSceneLights(Shared(CabLightX), Shared(CabLightY), Shared(CabLightZ), Shared(CabLightColor),
-                 static_cast<float>(Shared(CabLightIntensity)), 0);
-  if (CabViewX > 2.0 || CabViewX < -0.8 || CameraMode > 0) DrawExterior();
+  SetCabSceneLights();
+  if (OutsideView()) DrawExterior();
   DrawWiper(true, 0.7f, 9.2f, 3.85f, 1.02f, 0.55f, 21, -9.1f);
   DrawWiper(true, -0.7f, 9.2f, 3.85f, 1.02f, 0.55f, 21, 9.1f);
   DrawShellAndDesk();
@@ -545,7 +518,7 @@ void Chs4tDrawOverlay() {
       break;
     case 9:
       DrumPage();
-      HeatNeedle();
+      Chs4DrawThermometer();
       break;
     case 1:
       PlanPage();
@@ -566,10 +539,10 @@ void Chs4tDrawSchemeOverlay() {
   if (SchemeViewerSheet != 1 || SchemeSheets.size() < 2) return;
   const TSchemeSheet& sheet = SchemeSheets[1];
   const double zoom = sheet.Zoom;
-  const int width = RoundEven(2 * zoom);
+  const int width = NearestInt(2 * zoom);
   const auto stroke = [&](double u1, double v1, double u2, double v2) {
-    Vx.DrawLine2D(RoundEven(sheet.OriginX + u1 * zoom), RoundEven(sheet.OriginY + v1 * zoom),
-                  RoundEven(sheet.OriginX + u2 * zoom), RoundEven(sheet.OriginY + v2 * zoom), kBlack, 255, width, 0);
+    Vx.DrawLine2D(NearestInt(sheet.OriginX + u1 * zoom), NearestInt(sheet.OriginY + v1 * zoom),
+                  NearestInt(sheet.OriginX + u2 * zoom), NearestInt(sheet.OriginY + v2 * zoom), kBlack, 255, width, 0);
   };
   const auto p = static_cast<std::int16_t>(std::trunc(Shared(LocoSections[1].ControllerPosition)));
   const bool odd = (p & 1) != 0;

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "sim/core/cab_tables.h"
-#include "sim/core/engine_binding.h"
 #include "sim/core/shared_value.h"
 #include "sim/locos/chs4t/chs4t.h"
 #include "sim/locos/shared/chs4_family.h"

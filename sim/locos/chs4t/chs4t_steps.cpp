@@ -34,8 +34,8 @@ namespace {
 
 constexpr int kSlotFans = 18, kSlotMotors = 19;
 constexpr int kSlotMainSwitchOn = 20, kSlotMainSwitchOff = 21;
-constexpr int kSlotWhistle = 22, kSlotDrum = 23, kSlotAuxCompressor = 24, kSlotTransformer = 25;
-constexpr int kSlotCompressors = 26, kSlotHorn = 27, kSlotLouvres = 29;
+constexpr int kSlotDrum = 23, kSlotAuxCompressor = 24, kSlotTransformer = 25;
+constexpr int kSlotCompressors = 26, kSlotLouvres = 29;
 // From this locomotive number on, the controller's group contacts switch at the higher positions.
 constexpr std::int16_t kFirstHighThresholdNumber = 478;
 
@@ -74,18 +74,6 @@ void DrumSound() {
   if (drum == 20 || drum == 40) PlaySlot(kSlotDrum, 0.25f);
 }
 
-// Element 153 is no element of the ChS4T's circuits: its state is that of the placeholder record.
-void HeatElement153() {
-  TThermalElement* t = ThermalElementById(153);
-  if (!t) return;
-  const float temperature = orv::Shared(t->Temperature);
-  if (LeadController() == 0.25f) {
-    if (ElementLive(153) && temperature < 100) orv::SetShared(t->Temperature, temperature + 10);
-  } else if (temperature > 0) {
-    orv::SetShared(t->Temperature, temperature - 10);
-  }
-}
-
 void ControllerAndDrumContacts() {
   const float p = LeadController();
   const std::int32_t d = Chs4tDrumPosition.load(std::memory_order_relaxed);
@@ -109,21 +97,6 @@ void MainSwitchAuxiliaryContacts() {
   const bool closed = ElementClosed(6);
   for (std::uint32_t id : {612, 634, 678}) SetElementContact(id, !closed);
   for (std::uint32_t id : {656, 6910, 6525}) SetElementContact(id, closed);
-}
-
-// The whistle (5400) and the horn (5411) blow air from the main reservoir through cock 9951.
-void WhistleAndHorn() {
-  TAirVolume& mainReservoir = AirVolumeById(902);
-  const float pressure = orv::Shared(mainReservoir.Pressure);
-  const double gain = pressure > 5.0f ? 1.0 : pressure / 5.0;
-  const auto blow = [&](std::uint32_t valve, std::uint8_t& on, int slot) {
-    const bool sounding = E(valve).Flow >= 1 && orv::Shared(mainReservoir.Pressure) > 0 && CockIsOpen(9951);
-    if (sounding) VentAirVolume(mainReservoir, 1.0);
-    orv::SetShared(on, static_cast<std::uint8_t>(sounding ? 1 : 0));
-    SetSlotState(sounding ? 1 : 0, slot, gain);
-  };
-  blow(5400, WhistleOn, kSlotWhistle);
-  blow(5411, HornOn, kSlotHorn);
 }
 
 void Headlight() {
@@ -177,18 +150,6 @@ void SafetyDevice() {
   CheckKonTrip(power, static_cast<std::uint8_t>(E(15020).Potential), VolumePressure(9111), std::fabs(speed));
 }
 
-// Without holding current the main switch's cylinder vents, and the opening stroke costs
-// reservoir air; the closing valve fills the cylinder from the reservoir.
-void MainSwitchAir() {
-  TAirVolume& cylinder = AirVolumeById(6);
-  TAirVolume& reservoir = AirVolumeById(906);
-  if (E(61).Flow == 0) {
-    VentAirVolume(cylinder, 20.0);
-    if (ElementClosed(6)) VentAirVolume(reservoir, 20.0);
-  }
-  if (E(62).Flow >= 1) FlowBetweenAirVolumes(reservoir, cylinder, 20.0);
-}
-
 }  // namespace
 
 void Chs4tBuildHintLine() {
@@ -220,14 +181,14 @@ void Chs4tStepEquipment() {
   SetElementContact(1522, aboveZero);
   StepDrum();
   DrumSound();
-  HeatElement153();
+  // Element 153 is no element of the ChS4T's circuits: its state is that of the placeholder record.
+  Chs4FamilyHeatElement153();
   ControllerAndDrumContacts();
   MainSwitchAuxiliaryContacts();
-  WhistleAndHorn();
+  Chs4FamilyWhistleAndHorn();
   // Only where the circuits hold these contacts: a write to another id lands on the placeholder
-  // record every unknown id reads.
-  if (ElementDeclared(25312))
-    SetElementContact(25312, !(ElementLive(2600) && ElementLive(2610) && LeadLineVoltage() > 19.0f));
+  // record every unknown id reads. 26734 goes with 26612.
+  SetDeclaredElementContact(25312, !(ElementLive(2600) && ElementLive(2610) && LeadLineVoltage() > 19.0f));
   if (ElementDeclared(26612)) {
     SetElementContact(26612, false);
     SetElementContact(26734, false);
@@ -246,7 +207,7 @@ void Chs4tStepEquipment() {
   orv::SetShared(Bogies[2].Excitation, brake);
   Louvres();
   SafetyDevice();
-  MainSwitchAir();
+  Chs4FamilyMainSwitchCoils();
 }
 
 void Chs4tStepOutputs() {
@@ -279,7 +240,7 @@ void Chs4tStepOutputs() {
   if (E(2240).Flow == 1 && live) target += 0.1;
   RampSlotGain(kSlotFans, target / 2, 0.02f);
 
-  if (SchemeSettled.load(std::memory_order_acquire) != 0) {
+  if (SchemeIsSettled()) {
     struct Light {
       std::uint32_t element;
       float x, y, z;

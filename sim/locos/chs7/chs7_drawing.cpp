@@ -90,7 +90,7 @@ void Part(Model model, double x, double y, double z, double ax = 0, double ay = 
 }
 
 void DrawBodyAndShells() {
-  if (CabViewX > 2.0 || CabViewX < -0.8 || CameraMode > 0) {
+  if (OutsideView()) {
     DrawUnitModel(kBody, kBodyTexture, 1);
     DrawUnitModel(kRoof, kRoofTexture, 1);
   }
@@ -228,8 +228,7 @@ void DrawLamps() {
 
 void DrawWindowGlass() {
   Vx.BeginObj3D();
-  SetSceneLights(Shared(CabLightX), Shared(CabLightY), Shared(CabLightZ), CabLightColor,
-                 static_cast<float>(Shared(CabLightIntensity)), 0);
+  SetCabSceneLights();
   Vx.Color3D(0xFFFFFFFF, 254, 0, 0);
   DrawUnitModel(kWindows, kWindowTexture, 1);
   Vx.EndObj3D();
@@ -250,8 +249,7 @@ void Chs7DrawCab() {
   Vx.Position3D(0, static_cast<float>(tilt), 0.3f);
 
   DrawRearMirror(1.55f, 7.18f, 3.25f, 30);
-  SetSceneLights(Shared(CabLightX), Shared(CabLightY), Shared(CabLightZ), CabLightColor,
-                 static_cast<float>(Shared(CabLightIntensity)), 0);
+  SetCabSceneLights();
   DrawPantograph(0, 4.189f, 4.718f, 0, static_cast<float>(0.9 * GaugeNeedle(10)), 1.0f);
   DrawWiper(false, 0.569f, 7.998f, 3.172f, 1.2f, 0.8f, -30, 5);
   DrawWiper(false, -0.569f, 7.998f, 3.172f, 1.2f, 0.8f, -30, -5);

@@ -64,7 +64,7 @@ void TurnCrank(std::int32_t& drum, int section, int direction) {
 }
 
 void Cranks() {
-  if (!(Vx.IsLeftMouseButtonPressed && Vx.IsLeftMouseButtonPressed() != 0)) return;
+  if (!LeftButtonHeld()) return;
   const std::int32_t page = orv::Shared(CurrentPage);
   if (page != 15 && page != 16) return;
   const TScreenPoint m = Vx.GetMousePos ? Vx.GetMousePos() : TScreenPoint{};

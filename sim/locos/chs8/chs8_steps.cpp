@@ -425,7 +425,7 @@ void Chs8StepPneumatics() {
   std::uint8_t valveState = static_cast<std::uint8_t>(EptCommand);
   UpdateDriverBrakeValve(orv::Shared(BrakeValveCode), AirCockOpen(9841), AirCockOpen(9881), valveState,
                          brake1.BrakePipe, mainReservoir, AirVolumeById(9091));
-  EptCommand = static_cast<std::int8_t>(valveState);
+  orv::SetShared(EptCommand, static_cast<std::int8_t>(valveState));  // the cab drawing reads it every frame
   orv::SetShared(brake2.BrakePipe.Pressure, orv::Shared(brake1.BrakePipe.Pressure));
   StepBrakePipe(AirCockOpen(EndCockId));
   SetVolumePressure(3771, orv::Shared(brake1.BrakePipe.Pressure));
@@ -695,29 +695,30 @@ void DrumContacts(std::int32_t position, bool second) {
 void CabLight() {
   if (!SchemeIsSettled()) return;
   const double u = orv::Shared(Section(1).BatteryVoltage);
+  // Written across threads: the cab drawing reads the lamp every frame while this step runs.
   const auto place = [](float x, float y, float z, std::uint32_t colour) {
-    CabLightX = x;
-    CabLightY = y;
-    CabLightZ = z;
-    CabLightColor = colour;
+    orv::SetShared(CabLightX, x);
+    orv::SetShared(CabLightY, y);
+    orv::SetShared(CabLightZ, z);
+    orv::SetShared(CabLightColor, colour);
   };
   if (E(63301).Flow == 1) {
     place(0.0f, 6.15f, 4.07f, 0xddffff);
-    CabLightIntensity = u / 8;
+    orv::SetShared(CabLightIntensity, u / 8);
   } else if (E(63401).Flow == 1) {
     place(0.0f, 6.15f, 4.07f, 0xddffff);
-    CabLightIntensity = u / 16;
+    orv::SetShared(CabLightIntensity, u / 16);
   } else if (E(63501).Flow == 1) {
     place(0.0f, 6.15f, 4.07f, 0x22ff00);
-    CabLightIntensity = u / 16;
+    orv::SetShared(CabLightIntensity, u / 16);
   } else if (E(63601).Flow == 1 && KlubInstalled) {
     place(1.05f, 7.2f, 3.35f, 0xddffff);
-    CabLightIntensity = u / 64;
+    orv::SetShared(CabLightIntensity, u / 64);
   } else if (E(63601).Flow == 1) {
     place(1.05f, 7.1f, 3.45f, 0xddffff);
-    CabLightIntensity = u / 44;
+    orv::SetShared(CabLightIntensity, u / 44);
   } else {
-    CabLightIntensity = 0;
+    orv::SetShared(CabLightIntensity, 0.0);
   }
 }
 
@@ -726,7 +727,7 @@ void PantographArc() {
   const double r1 = orv::Shared(Section(1).PantographSymbols[0].Raised);
   const double r2 = orv::Shared(Section(2).PantographSymbols[0].Raised);
   bool arc = (std::fabs(r1 - 0.7) < 0.01 && r2 < 0.7) || (std::fabs(r2 - 0.7) < 0.01 && r1 < 0.7);
-  if (GaugeCount >= 17 && Gauges.size() > 17 && Gauges[17].Needle - Chs8VoltmeterValue > 19.0) arc = true;
+  if (GaugeCount >= 17 && Gauges.size() > 17 && orv::Shared(Gauges[17].Needle) - Chs8VoltmeterValue > 19.0) arc = true;
   orv::SetShared(SceneLightsOff, static_cast<std::uint8_t>(arc ? 1 : 0));
 }
 

@@ -126,7 +126,7 @@ bool WheelsSlip() {
 }
 
 void DrawExterior() {
-  if (!(CabViewX > 2.0 || CabViewX < -0.8 || CameraMode > 0)) return;
+  if (!OutsideView()) return;
   const TLocoSection& s1 = LocoSections[1];
   DrawPantographSingleArm(0, 7.6f, 4.285f, 180, static_cast<float>(1.33 * Shared(s1.PantographSymbols[0].Raised)),
                           1.0f);

@@ -258,9 +258,8 @@ void Es5kDrawCab() {
   Vx.BeginObj3D();
   PlaceCabWithHeadTilt(0);
   DrawRearMirror(1.68f, 7.58f, 3.2f, 30);
-  SetSceneLights(Shared(CabLightX), Shared(CabLightY), Shared(CabLightZ), CabLightColor,
-                 static_cast<float>(Shared(CabLightIntensity)), 0);
-  if (CabViewX > 2.0 || CabViewX < -0.8 || CameraMode > 0) DrawOwnExterior();
+  SetCabSceneLights();
+  if (OutsideView()) DrawOwnExterior();
   if (!WeakComputer) {
     DrawWiper(false, 0.546f, 8.28f, 3.186f, 1.3f, 0.675f, -24, 0);
     DrawWiper(false, -0.546f, 8.28f, 3.186f, 1.3f, 0.675f, -24, 0);

@@ -24,6 +24,7 @@
 #include "sim/locos/es5k/es5k.h"
 #include "sim/locos/es5k/es5k_logic.h"
 #include "sim/locos/shared/diesel_unit.h"
+#include "sim/locos/shared/panel_load.h"
 
 using orv::SetShared;
 
@@ -402,19 +403,12 @@ void Es5kLoad() {
 }
 
 void Es5kMakeReady() {
-  if (const std::int32_t cock = AirCockIndexOf(Es5kBrakePipeVentCock);
-      cock > 0 && static_cast<std::size_t>(cock) < AirCocks.size())
-    SetShared(AirCocks[static_cast<std::size_t>(cock)].Open, std::uint8_t{0});
-  for (std::int32_t i = 1; i <= HandbrakeCount && i <= MaxHandbrakes; ++i)
-    SetShared(Handbrakes[static_cast<std::size_t>(i)].Applied, std::uint8_t{0});
+  ReadyVentCockAndHandbrakes();  // BrakePipeVentCockId is Es5kBrakePipeVentCock
   for (std::int32_t i = 1; i <= BreakerCount && static_cast<std::size_t>(i) < Breakers.size(); ++i)
     SetShared(Breakers[static_cast<std::size_t>(i)].State, std::uint8_t{1});
   for (std::uint32_t id : {Es5kSelectorSwitch11, Es5kSelectorSwitch12, Es5kSelectorSwitch21, Es5kSelectorSwitch22,
-                           Es5kSelectorSwitch31, Es5kSelectorSwitch32}) {
-    const std::int32_t c = ControlIndexOf(id);
-    if (c > 0 && static_cast<std::size_t>(c) < CabControls.size())
-      SetShared(CabControls[static_cast<std::size_t>(c)].Position, std::int8_t{1});
-  }
+                           Es5kSelectorSwitch31, Es5kSelectorSwitch32})
+    SetCabControlPosition(id, 1);
 }
 
 void Es5kFree() {}

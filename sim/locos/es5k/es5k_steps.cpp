@@ -37,10 +37,6 @@ constexpr std::int32_t kSlotCompressor = 18, kSlotSwitchOn = 19, kSlotSwitchOff 
                        kSlotTransformer = 23, kSlotFans = 24;
 constexpr int kKeyCtrl = 17, kKeyC = 67;
 
-TAirVolume& Air(std::int32_t id) {
-  return AirVolumeById(id);
-}
-
 struct MainSwitchIds {
   std::uint32_t hold, close, contactA, contactB, offContact;
 };
@@ -228,7 +224,7 @@ void Es5kBuildHintLine() {
 }
 
 void Es5kStepEverySecond() {
-  TAirVolume& main = Air(Es5kMainReservoir);
+  TAirVolume& main = AirVolumeById(Es5kMainReservoir);
   if (Shared(main.Pressure) < 7.5f) SetElementContact(1966112, true);
   if (Shared(main.Pressure) > 9.0f) SetElementContact(1966112, false);
 
@@ -319,20 +315,21 @@ void Es5kStepOutputs() {
 void Es5kStepPneumatics() {
   TLocoSection& s1 = LocoSections[1];
   TLocoSection& s2 = LocoSections[2];
-  TAirVolume& main = Air(Es5kMainReservoir);
+  TAirVolume& main = AirVolumeById(Es5kMainReservoir);
 
   // The independent and the automatic brake act on one cylinder: the higher of the two.
   const float handle = Shared(IndependentValvePosition);
   const float automatic = Shared(s1.Brake.BrakeCylinder.Pressure);
-  UpdateIndependentBrakeValve(215, 1, 1, automatic < handle ? handle : automatic, main, Air(Es5kBrakeCylinder));
+  UpdateIndependentBrakeValve(215, 1, 1, automatic < handle ? handle : automatic, main,
+                              AirVolumeById(Es5kBrakeCylinder));
 
   std::uint8_t command = static_cast<std::uint8_t>(Shared(EptCommand));
   UpdateDriverBrakeValve(Shared(BrakeValveCode), CockIsOpen(Es5kBrakeValveCock) ? 1 : 0, 1, command, s1.Brake.BrakePipe,
-                         main, Air(Es5kEqualisingReservoir));
+                         main, AirVolumeById(Es5kEqualisingReservoir));
   SetShared(EptCommand, static_cast<std::int8_t>(command));
   SetShared(s2.Brake.BrakePipe.Pressure, Shared(s1.Brake.BrakePipe.Pressure));
   StepBrakePipe(AirCockOpen(EndCockId));
-  SetVolumePressure(Air(Es5kBrakePipeGauge), Shared(s1.Brake.BrakePipe.Pressure));
+  SetVolumePressure(AirVolumeById(Es5kBrakePipeGauge), Shared(s1.Brake.BrakePipe.Pressure));
 
   const auto low = [](std::int32_t v) { return static_cast<std::uint8_t>(v & 0xFF); };
   const std::uint8_t safetySwitch = static_cast<std::uint8_t>(CabControlPosition(Es5kSafetyDeviceSwitch));
@@ -350,8 +347,8 @@ void Es5kStepPneumatics() {
   UpdateFreightAirDistributor(s1.Brake);
 
   const float cylinder = VolumePressure(Es5kBrakeCylinder);
-  SetVolumePressure(Air(Es5kBrakeCylinder1), cylinder);
-  SetVolumePressure(Air(Es5kBrakeCylinder2), cylinder);
+  SetVolumePressure(AirVolumeById(Es5kBrakeCylinder1), cylinder);
+  SetVolumePressure(AirVolumeById(Es5kBrakeCylinder2), cylinder);
 
   SetElementContact(1617112, Shared(s1.Brake.BrakeCylinder.Pressure) > 0.3f);
 

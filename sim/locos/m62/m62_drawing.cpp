@@ -107,8 +107,8 @@ void M62DrawCab() {
   PlaceCabWithHeadTilt(0.0f);
 
   DrawRearMirror(1.5f, 7.23f, 3.16f, 30);
-  SetSceneLights(CabLightX, CabLightY, CabLightZ, CabLightColor, static_cast<float>(orv::Shared(CabLightIntensity)), 0);
-  if (CabViewX > 2 || CabViewX < -0.8 || CameraMode > 0) DrawExterior();
+  SetCabSceneLights();
+  if (OutsideView()) DrawExterior();
 
   DrawWiper(false, 0.67f, 7.99f, 3.1f, 1, 0.6f, -13, 7);
   DrawWiper(false, -0.67f, 7.99f, 3.1f, 1, 0.6f, -13, -7);

@@ -6,7 +6,6 @@
 #include "sim/core/LPTIO.h"
 #include "sim/core/Pneumatic_safety.h"
 #include "sim/core/cab_state.h"
-#include "sim/core/random.h"
 #include "sim/core/running_gear.h"
 #include "sim/core/settings.h"
 #include "sim/core/shared_value.h"

@@ -37,8 +37,7 @@ void BeginAcCab(std::uint32_t shellModel, std::uint32_t cabTexture, std::uint32_
   PlaceCabWithHeadTilt(0);
 
   DrawRearMirror(1.555f, 6.52f, 3.43f, 30);
-  SetSceneLights(orv::Shared(CabLightX), orv::Shared(CabLightY), orv::Shared(CabLightZ), CabLightColor,
-                 static_cast<float>(orv::Shared(CabLightIntensity)), 0);
+  SetCabSceneLights();
 
   Vx.Color3D(0xFFFFFFFF, 254, 0, 0);
   orv::Gl.AlphaTest(true);
@@ -46,7 +45,7 @@ void BeginAcCab(std::uint32_t shellModel, std::uint32_t cabTexture, std::uint32_
   if (shellModel != 0) Vx.DrawModel(static_cast<TModelHandle>(shellModel), 0, 1);
   orv::Gl.AlphaTest(false);
 
-  if (CabViewX > 2.0 || CabViewX < -0.8 || CameraMode > 0) DrawLeadSectionOutside(pantograph);
+  if (OutsideView()) DrawLeadSectionOutside(pantograph);
 
   DrawWiper(false, 0.7f, 7.36f, 3.2f, 1.15f, 0.7f, -14, 9);
   DrawWiper(false, -0.7f, 7.36f, 3.2f, 1.15f, 0.7f, -14, -9);

@@ -13,35 +13,12 @@
 #include "sim/core/sim_state.h"
 #include "sim/core/sound.h"
 #include "sim/locos/shared/chs4_family.h"
+#include "sim/locos/shared/chs4_family_steps.h"
 #include "sim/locos/shared/unit_tables.h"
 
 namespace {
 
 constexpr int kSlotSafetyValve = 8;
-
-// The independent and the driver's brake valves, the brake pipe along the train and its gauge.
-void BrakeValvesAndPipe(TWagon& car) {
-  TAirVolume& mainReservoir = AirVolumeById(902);
-  UpdateIndependentBrakeValve(254, AirCockOpen(9811), AirCockOpen(9812), orv::Shared(IndependentValvePosition),
-                              mainReservoir, AirVolumeById(9381));
-  std::uint8_t valveState = static_cast<std::uint8_t>(EptCommand);
-  UpdateDriverBrakeValve(orv::Shared(BrakeValveCode), AirCockOpen(9721), AirCockOpen(9781), valveState, car.BrakePipe,
-                         mainReservoir, AirVolumeById(9091));
-  EptCommand = static_cast<std::int8_t>(valveState);
-  StepBrakePipe(AirCockOpen(EndCockId));
-  SetVolumePressure(AirVolumeById(377), orv::Shared(car.BrakePipe.Pressure));
-}
-
-// The bogies' supply reservoirs, from the brake pipe and from the main reservoir.
-void SupplyReservoirs(TWagon& car) {
-  TAirVolume& mainReservoir = AirVolumeById(902);
-  if (CockIsOpen(9931) && car.BrakePipe.Pressure > VolumePressure(9041))
-    FlowBetweenAirVolumes(car.BrakePipe, AirVolumeById(9041), 5.0);
-  if (CockIsOpen(9932) && car.BrakePipe.Pressure > VolumePressure(9042))
-    FlowBetweenAirVolumes(car.BrakePipe, AirVolumeById(9042), 5.0);
-  if (CockIsOpen(9881)) FlowBetweenAirVolumes(mainReservoir, AirVolumeById(9041), 5.0);
-  if (CockIsOpen(9882)) FlowBetweenAirVolumes(mainReservoir, AirVolumeById(9042), 5.0);
-}
 
 // The locomotive's own distributor; the release key and the desk's release switch make its
 // electro-pneumatic part release. Volume 915 follows three quarters of the brake cylinder.
@@ -98,8 +75,47 @@ void BogieCylinders(std::uint32_t relayCock, std::uint32_t independentCock, std:
     FlowBetweenAirVolumes(independent, cylinder, 10.0);
 }
 
-// The solenoid valves', the pantographs' and the main switch's reservoirs, and their drain cocks.
-void ReservoirsAndDrainCocks(TWagon& car) {
+// The air-driven reversers and traction switches follow their cylinder pairs; equal pressures
+// leave them. Bogie 2's reverser cylinders are paired the other way round.
+void ReversersTractionSwitchesAndSanding() {
+  const auto follow = [](std::int8_t& value, float a, float b, std::int8_t whenA, std::int8_t whenB) {
+    if (a > b) orv::SetShared(value, whenA);
+    if (a < b) orv::SetShared(value, whenB);
+  };
+  follow(Bogies[1].Direction, VolumePressure(3121), VolumePressure(3122), 1, -1);
+  follow(Bogies[2].Direction, VolumePressure(13122), VolumePressure(13121), 1, -1);
+  follow(Bogies[1].TractionEnabled, VolumePressure(7121), VolumePressure(7122), 1, 0);
+  follow(Bogies[2].TractionEnabled, VolumePressure(17121), VolumePressure(17122), 1, 0);
+  orv::SetShared(LocoSections[1].Sanding, static_cast<std::uint8_t>(VolumePressure(4711) > 2.0f ? 1 : 0));
+}
+
+}  // namespace
+
+// ---- Pieces the ChS4T shares ----
+
+void Chs4FamilyBrakeValvesAndPipe(TWagon& car) {
+  TAirVolume& mainReservoir = AirVolumeById(902);
+  UpdateIndependentBrakeValve(254, AirCockOpen(9811), AirCockOpen(9812), orv::Shared(IndependentValvePosition),
+                              mainReservoir, AirVolumeById(9381));
+  std::uint8_t valveState = static_cast<std::uint8_t>(EptCommand);
+  UpdateDriverBrakeValve(orv::Shared(BrakeValveCode), AirCockOpen(9721), AirCockOpen(9781), valveState, car.BrakePipe,
+                         mainReservoir, AirVolumeById(9091));
+  orv::SetShared(EptCommand, static_cast<std::int8_t>(valveState));  // the cab drawing reads it every frame
+  StepBrakePipe(AirCockOpen(EndCockId));
+  SetVolumePressure(AirVolumeById(377), orv::Shared(car.BrakePipe.Pressure));
+}
+
+void Chs4FamilySupplyReservoirs(TWagon& car) {
+  TAirVolume& mainReservoir = AirVolumeById(902);
+  if (CockIsOpen(9931) && car.BrakePipe.Pressure > VolumePressure(9041))
+    FlowBetweenAirVolumes(car.BrakePipe, AirVolumeById(9041), 5.0);
+  if (CockIsOpen(9932) && car.BrakePipe.Pressure > VolumePressure(9042))
+    FlowBetweenAirVolumes(car.BrakePipe, AirVolumeById(9042), 5.0);
+  if (CockIsOpen(9881)) FlowBetweenAirVolumes(mainReservoir, AirVolumeById(9041), 5.0);
+  if (CockIsOpen(9882)) FlowBetweenAirVolumes(mainReservoir, AirVolumeById(9042), 5.0);
+}
+
+void Chs4FamilyReservoirsAndDrainCocks(TWagon& car) {
   TAirVolume& mainReservoir = AirVolumeById(902);
   TAirVolume& solenoidSupply = AirVolumeById(903);
   if (CockIsOpen(982) && solenoidSupply.Pressure < 5.0f) FlowBetweenAirVolumes(mainReservoir, solenoidSupply, 15.0);
@@ -115,8 +131,7 @@ void ReservoirsAndDrainCocks(TWagon& car) {
   if (CockIsOpen(99913)) VentAirVolume(mainSwitchReservoir, 10.0);
 }
 
-// The governors of the compressors (7.5 / 9.0 bar) and of the auxiliary compressor (8.0 / 8.5).
-void Governors() {
+void Chs4FamilyGovernors() {
   const float main = VolumePressure(902);
   if (main < 7.5f && !ElementClosed(43012)) SetElementContact(43012, true);
   if (main > 9.0f && ElementClosed(43012)) SetElementContact(43012, false);
@@ -125,22 +140,7 @@ void Governors() {
   if (auxiliary > 8.5f && ElementClosed(80812)) SetElementContact(80812, false);
 }
 
-// The air-driven reversers and traction switches follow their cylinder pairs; equal pressures
-// leave them. Bogie 2's reverser cylinders are paired the other way round.
-void ReversersTractionSwitchesAndSanding() {
-  const auto follow = [](std::int8_t& value, float a, float b, std::int8_t whenA, std::int8_t whenB) {
-    if (a > b) orv::SetShared(value, whenA);
-    if (a < b) orv::SetShared(value, whenB);
-  };
-  follow(Bogies[1].Direction, VolumePressure(3121), VolumePressure(3122), 1, -1);
-  follow(Bogies[2].Direction, VolumePressure(13122), VolumePressure(13121), 1, -1);
-  follow(Bogies[1].TractionEnabled, VolumePressure(7121), VolumePressure(7122), 1, 0);
-  follow(Bogies[2].TractionEnabled, VolumePressure(17121), VolumePressure(17122), 1, 0);
-  orv::SetShared(LocoSections[1].Sanding, static_cast<std::uint8_t>(VolumePressure(4711) > 2.0f ? 1 : 0));
-}
-
-// The leaks of every pass, the main reservoir's safety valve and its drain cocks.
-void MainReservoirLeaksAndSafetyValve() {
+void Chs4FamilyMainReservoirLeaksAndSafetyValve() {
   TAirVolume& mainReservoir = AirVolumeById(902);
   VentAirVolume(AirVolumeById(906), 0.5);
   VentAirVolume(mainReservoir, 1.0);
@@ -152,18 +152,16 @@ void MainReservoirLeaksAndSafetyValve() {
   if (CockIsOpen(9993)) VentAirVolume(mainReservoir, 10.0);
 }
 
-}  // namespace
-
 void Chs4FamilyStepPneumatics() {
   TWagon& car = LocoSections[1].Brake;
-  BrakeValvesAndPipe(car);
-  SupplyReservoirs(car);
+  Chs4FamilyBrakeValvesAndPipe(car);
+  Chs4FamilySupplyReservoirs(car);
   AirDistributor(car);
   BrakeRelays(car);
   BogieCylinders(9901, 9841, 9352, 9111);
   BogieCylinders(9902, 9842, 9322, 9116);
-  ReservoirsAndDrainCocks(car);
-  Governors();
+  Chs4FamilyReservoirsAndDrainCocks(car);
+  Chs4FamilyGovernors();
   ReversersTractionSwitchesAndSanding();
-  MainReservoirLeaksAndSafetyValve();
+  Chs4FamilyMainReservoirLeaksAndSafetyValve();
 }

@@ -2,13 +2,17 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 #include "common/cp1251.h"
 #include "sim/core/engine_binding.h"
 #include "sim/core/resources.h"
+#include "sim/core/running_gear.h"
+#include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
 #include "sim/core/widgets.h"
+#include "sim/locos/shared/chs4_family_panels.h"
 #include "sim/locos/shared/unit_tables.h"
 
 namespace {
@@ -94,4 +98,20 @@ void Chs4DrawCrankHints(int mx, int my) {
 std::array<int, 4> Chs4ThermometerNeedle(double t) {
   if (t < 80) return {NearestInt(450 + 52 * t / 80), 565, NearestInt(441 + 67 * t / 80), 588};
   return {NearestInt(502 + 31 * (t - 80) / 20), 565, NearestInt(508 + 37 * (t - 80) / 20), 588};
+}
+
+void Chs4DrawDrumPage(std::int32_t drum, int firstTexture) {
+  Chs4DrawDrumPicture(drum, firstTexture, Chs4DrumPicture.X, Chs4DrumPicture.Y);
+  char text[32];  // "." as the separator whatever the locale: 12.25, 3
+  std::snprintf(text, sizeof text, "%.15g", static_cast<double>(orv::Shared(LocoSections[1].ControllerPosition)));
+  Vx.DrawText2D(Font2D, Chs4ControllerText.X, Chs4ControllerText.Y, text, kBlack, 255, Chs4ControllerTextScale);
+  const TScreenPoint mouse = Vx.GetMousePos();
+  Chs4DrawCrankHints(mouse.X, mouse.Y);
+  Chs4DrawThermometer();
+}
+
+void Chs4DrawThermometer() {
+  const TThermalElement* transformer = ThermalElementById(15);
+  const std::array<int, 4> n = Chs4ThermometerNeedle(transformer ? orv::Shared(transformer->Temperature) : 0.0);
+  Vx.DrawLine2D(n[0], n[1], n[2], n[3], kBlack, 255, 2.0, 1);
 }

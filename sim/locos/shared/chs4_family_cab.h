@@ -145,3 +145,10 @@ std::array<int, 4> Chs4DeskDialBar(int cx, int cy, double angle);
 void Chs4DrawCrankHints(int mx, int my);
 // The transformer thermometer's needle for a temperature: (x1, y1, x2, y2).
 std::array<int, 4> Chs4ThermometerNeedle(double temperature);
+// The thermometer's needle on page 9 at the temperature of thermal element 15 (the transformer;
+// 0 while none is registered).
+void Chs4DrawThermometer();
+// Page 9 of the ChS4 and the ChS4 KVR: the drum picture (from LocoTextures entry firstTexture on),
+// the controller's position in its shortest decimal form, the crank hints under the mouse and the
+// thermometer.
+void Chs4DrawDrumPage(std::int32_t drum, int firstTexture);

@@ -153,9 +153,8 @@ void Chs4FamilyHandleInput(std::atomic<std::int32_t>& drum, bool deskHornByte35,
     HandleControllerKeys(handle, PositionOf(reverser));
     HandleRunningPositions(handle, PositionOf(reverser));
   }
-  // The handle's running-position contact; a unit whose circuits have none leaves it (the write
-  // would land on the placeholder record that every unknown id reads).
-  if (ElementIndexOf(340134) > 0) SetElementContact(340134, PositionOf(handle) >= 5);
+  // The handle's running-position contact; a unit whose circuits have none leaves it.
+  SetDeclaredElementContact(340134, PositionOf(handle) >= 5);
 
   const bool ctrl = UnitKeyHeld(vk::Ctrl);
   SetPositionOf(UnitControl(344), ctrl && UnitKeyHeld(vk::A) ? 1 : 0);

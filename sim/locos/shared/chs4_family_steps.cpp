@@ -59,18 +59,6 @@ void DrumSound(const Chs4FamilyDrumState& d, double gain) {
   if (drum == 20 || drum == 40) PlaySlot(kSlotDrum, static_cast<float>(gain));
 }
 
-// The transformer's train-heating winding warms while the first quarter of a notch feeds it.
-void HeatElement153() {
-  TThermalElement* t = ThermalElementById(153);
-  if (!t) return;
-  const float temperature = orv::Shared(t->Temperature);
-  if (LeadController() == 0.25f) {
-    if (ElementLive(153) && temperature < 100) orv::SetShared(t->Temperature, temperature + 10);
-  } else if (temperature > 0) {
-    orv::SetShared(t->Temperature, temperature - 10);
-  }
-}
-
 void ControllerAndDrumContacts(std::int32_t d) {
   const float p = LeadController();
   SetElementContact(151113, p == 0);
@@ -130,21 +118,6 @@ void MainSwitchAuxiliaryContacts(bool with61112) {
   if (with61112) SetElementContact(61112, closed);
 }
 
-// The whistle (5400) and the horn (5411) blow air from the main reservoir through cock 9951.
-void WhistleAndHorn() {
-  TAirVolume& mainReservoir = AirVolumeById(902);
-  const float pressure = orv::Shared(mainReservoir.Pressure);
-  const double gain = pressure <= 5.0f ? pressure / 5.0 : 1.0;
-  const auto blow = [&](std::uint32_t valve, std::uint8_t& on, int slot) {
-    const bool sounding = E(valve).Flow >= 1 && orv::Shared(mainReservoir.Pressure) > 0 && CockIsOpen(9951);
-    orv::SetShared(on, static_cast<std::uint8_t>(sounding ? 1 : 0));
-    if (sounding) VentAirVolume(mainReservoir, 1.0);
-    SetSlotState(sounding ? 1 : 0, slot, gain);
-  };
-  blow(5400, WhistleOn, kSlotWhistle);
-  blow(5411, HornOn, kSlotHorn);
-}
-
 void Headlight() {
   const double v = orv::Shared(LeadSection().BatteryVoltage) / 56.0;
   double level = 0;
@@ -189,9 +162,36 @@ void SafetyDevice(const Chs4FamilySteps& unit) {
       LeadSection().Brake.BrakePipe, AirVolumeById(902), AirCockOpen(9771), AirCockOpen(10011));
 }
 
-// The holding coil 61 keeps the main switch's chamber under air; without it the chamber and,
-// with the switch closed, its reservoir vent. The closing coil 62 lets the reservoir's air in.
-void MainSwitchCoils() {
+}  // namespace
+
+// ---- Pieces of the equipment step the ChS4T shares ----
+
+void Chs4FamilyHeatElement153() {
+  TThermalElement* t = ThermalElementById(153);
+  if (!t) return;
+  const float temperature = orv::Shared(t->Temperature);
+  if (LeadController() == 0.25f) {
+    if (ElementLive(153) && temperature < 100) orv::SetShared(t->Temperature, temperature + 10);
+  } else if (temperature > 0) {
+    orv::SetShared(t->Temperature, temperature - 10);
+  }
+}
+
+void Chs4FamilyWhistleAndHorn() {
+  TAirVolume& mainReservoir = AirVolumeById(902);
+  const float pressure = orv::Shared(mainReservoir.Pressure);
+  const double gain = pressure <= 5.0f ? pressure / 5.0 : 1.0;
+  const auto blow = [&](std::uint32_t valve, std::uint8_t& on, int slot) {
+    const bool sounding = E(valve).Flow >= 1 && orv::Shared(mainReservoir.Pressure) > 0 && CockIsOpen(9951);
+    orv::SetShared(on, static_cast<std::uint8_t>(sounding ? 1 : 0));
+    if (sounding) VentAirVolume(mainReservoir, 1.0);
+    SetSlotState(sounding ? 1 : 0, slot, gain);
+  };
+  blow(5400, WhistleOn, kSlotWhistle);
+  blow(5411, HornOn, kSlotHorn);
+}
+
+void Chs4FamilyMainSwitchCoils() {
   TAirVolume& chamber = AirVolumeById(6);
   TAirVolume& reservoir = AirVolumeById(906);
   if (E(61).Flow == 0) {
@@ -200,8 +200,6 @@ void MainSwitchCoils() {
   }
   if (E(62).Flow >= 1) FlowBetweenAirVolumes(reservoir, chamber, 20.0);
 }
-
-}  // namespace
 
 void Chs4FamilyBuildHintLine(const Chs4FamilySteps& unit) {
   const auto text = [](int entry) -> const std::string& { return LangText[static_cast<std::size_t>(entry)]; };
@@ -235,13 +233,13 @@ void Chs4FamilyStepEquipment(const Chs4FamilySteps& unit) {
 
   StepDrum(unit.Drum);
   DrumSound(unit.Drum, unit.DrumPuffGain);
-  HeatElement153();
+  Chs4FamilyHeatElement153();
   ControllerAndDrumContacts(unit.Drum.Position->load(std::memory_order_relaxed));
   ReverserContacts();
   TractionSwitchContacts();
   MainSwitchAuxiliaryContacts(unit.MainSwitchContact61112);
   SetElementContact(853112, E(8531).Flow >= 1 && LeadLineVoltage() > 24.0f);
-  WhistleAndHorn();
+  Chs4FamilyWhistleAndHorn();
   // The oil-flow relays open while their pump runs.
   SetElementContact(25312, !(ElementLive(2600) && LeadLineVoltage() > 19));
   SetElementContact(25412, !(ElementLive(2610) && LeadLineVoltage() > 19));
@@ -267,7 +265,7 @@ void Chs4FamilyStepEquipment(const Chs4FamilySteps& unit) {
   orv::SetShared(ScreenDimLevel, static_cast<std::uint8_t>(E(667).Potential == 1 ? 1 : 0));
 
   SafetyDevice(unit);
-  MainSwitchCoils();
+  Chs4FamilyMainSwitchCoils();
 }
 
 void Chs4FamilyStepOutputs(const Chs4FamilySteps& unit) {
@@ -310,7 +308,7 @@ void Chs4FamilyStepOutputs(const Chs4FamilySteps& unit) {
     if (ElementLive(fan) && live) gain += unit.FanGain2;
   RampSlotGain(kSlotFans2, gain, 0.02f);
 
-  if (SchemeSettled.load(std::memory_order_acquire) != 0) {
+  if (SchemeIsSettled()) {
     struct Light {
       std::uint32_t element;
       float x, y, z;

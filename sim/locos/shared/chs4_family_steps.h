@@ -62,6 +62,32 @@ void Chs4FamilyStepOutputs(const Chs4FamilySteps& unit);
 // charger, the sanding reverser contacts, the line's voltage drop.
 void Chs4FamilyStepEverySecond(const Chs4FamilySteps& unit);
 
+// Pieces of the equipment step that the ChS4T runs alike.
+// The transformer's train-heating winding (thermal element 153) warms while the first quarter of
+// a notch feeds element 153, and cools otherwise.
+void Chs4FamilyHeatElement153();
+// The whistle (5400) and the horn (5411) blow air from the main reservoir (902) through cock 9951.
+void Chs4FamilyWhistleAndHorn();
+// The holding coil 61 keeps the main switch's chamber (volume 6) under air; without it the
+// chamber and, with the switch closed, its reservoir (906) vent. The closing coil 62 lets the
+// reservoir's air in.
+void Chs4FamilyMainSwitchCoils();
+
+// Pieces of the pneumatic step that the ChS4T runs alike, in the order the steps run them.
+struct TWagon;
+// The independent and the driver's brake valves, the brake pipe along the train and its gauge (377).
+void Chs4FamilyBrakeValvesAndPipe(TWagon& car);
+// The bogies' supply reservoirs (9041, 9042), from the brake pipe and from the main reservoir.
+void Chs4FamilySupplyReservoirs(TWagon& car);
+// The control air (903), the pantographs' (9171) and the main switch's (906) reservoirs, and
+// their vent cocks.
+void Chs4FamilyReservoirsAndDrainCocks(TWagon& car);
+// The governors of the compressors (43012: 7.5 / 9.0 bar) and of the auxiliary compressor
+// (80812: 8.0 / 8.5).
+void Chs4FamilyGovernors();
+// The leaks of every pass, the main reservoir's safety valve and its drain cocks.
+void Chs4FamilyMainReservoirLeaksAndSafetyValve();
+
 // Pieces of the once-a-second step that the ChS4T runs alike, with its own figures.
 // The motor currents of wheelsets 1 to 6 (index 0 unused).
 using Chs4MotorCurrents = std::array<float, 7>;

@@ -13,8 +13,6 @@
 #include "sim/core/sim_state.h"
 #include "sim/world/shared_resources.h"
 
-namespace {}  // namespace
-
 std::string DcUnitStatusLine(std::span<const float> resistance) {
   using orv::Shared;
   const float p = Shared(LocoSections[1].ControllerPosition);

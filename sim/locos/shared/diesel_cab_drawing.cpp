@@ -112,7 +112,7 @@ bool CabShadowsShown() {
 }
 
 void SetCabSceneLights(std::uint8_t showPoint) {
-  SetSceneLights(orv::Shared(CabLightX), orv::Shared(CabLightY), orv::Shared(CabLightZ), CabLightColor,
+  SetSceneLights(orv::Shared(CabLightX), orv::Shared(CabLightY), orv::Shared(CabLightZ), orv::Shared(CabLightColor),
                  static_cast<float>(orv::Shared(CabLightIntensity)), showPoint);
 }
 

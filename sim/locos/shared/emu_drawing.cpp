@@ -94,7 +94,7 @@ bool LayoutA(const EmuUnit& u) {
 }
 
 void DrawOutside() {
-  if (!(CabViewX > 2.0 || CabViewX < -0.8 || CameraMode > 0)) return;
+  if (!OutsideView()) return;
   if (WheelsetCount >= 4) {
     static constexpr float kWheelsetY[4] = {8.311f, 6.003f, -7.094f, -9.401f};
     for (int k = 1; k <= 4; ++k) DrawWheelsetLowShoes(k, 0, kWheelsetY[k - 1], 0.81f, 0);

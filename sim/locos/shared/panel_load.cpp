@@ -11,6 +11,7 @@
 #include "sim/core/running_gear.h"
 #include "sim/core/shared_value.h"
 #include "sim/core/sim_state.h"
+#include "sim/locos/shared/unit_tables.h"
 
 namespace {
 
@@ -157,8 +158,7 @@ void ReadyDoors() {
     TDoor& door = Doors[d];
     orv::SetShared(door.Closed, std::uint8_t{1});
     // A door whose interlock names no element is closed and nothing else happens.
-    if (ElementIndexOf(door.InterlockElementId) > 0)
-      orv::SetShared(ElementById(door.InterlockElementId).Contact, std::uint8_t{1});
+    SetDeclaredElementContact(door.InterlockElementId, true);
   }
 }
 

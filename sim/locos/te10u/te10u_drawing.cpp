@@ -235,7 +235,7 @@ void Te10uDrawCab() {
   PlaceCabWithHeadTilt(0.3f);
 
   DrawRearMirror(1.617f, 7.22f, 3.41f, 30);
-  if (CameraMode > 0 || CabViewX > 2.0 || CabViewX < -0.8) DrawExterior();
+  if (OutsideView()) DrawExterior();
   SetCabSceneLights();
   DrawWiper(true, 0.77f, 7.855f, 4.05f, 1.4f, 0.63f, -12, -5);
   DrawWiper(true, -0.77f, 7.855f, 4.05f, 1.4f, 0.63f, -12, 5);

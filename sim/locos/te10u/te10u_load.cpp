@@ -238,11 +238,7 @@ void Te10uMakeReady() {
   ReadyVentCockAndHandbrakes();
   for (std::int32_t i = 1; i <= BreakerCount && static_cast<std::size_t>(i) < Breakers.size(); ++i)
     orv::SetShared(Breakers[static_cast<std::size_t>(i)].State, std::uint8_t{1});
-  for (std::uint32_t id : {Te10uBatterySwitch1Id, Te10uBatterySwitch2Id}) {
-    const std::int32_t i = ControlIndexOf(id);
-    if (i > 0 && static_cast<std::size_t>(i) < CabControls.size())
-      orv::SetShared(CabControls[static_cast<std::size_t>(i)].Position, std::int8_t{1});
-  }
+  for (std::uint32_t id : {Te10uBatterySwitch1Id, Te10uBatterySwitch2Id}) SetCabControlPosition(id, 1);
 }
 
 void Te10uFree() {}

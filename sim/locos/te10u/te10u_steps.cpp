@@ -44,7 +44,6 @@ constexpr float kColdOil = 65.0f;  // below this the diesel is cold
 constexpr std::uint32_t kRandomRelayContact = 254112;
 constexpr std::uint32_t kBrakePipeSwitchContact = 1853112;
 constexpr std::int32_t kMainReservoir = 8;
-constexpr std::int32_t kBrakeCylinder = 17;
 
 // The controller drum: which contacts the handle closes at each notch.
 struct DrumContact {

@@ -198,7 +198,7 @@ void DrawLamps() {
 
   if (orv::Shared(EptPower) == 1) {
     DrawPartInPlace(kEptOnLamp);
-    const std::int8_t command = EptCommand;
+    const std::int8_t command = orv::Shared(EptCommand);
     if (command == 1) DrawPartInPlace(kEptLapLamp);
     if (command == 2) DrawPartInPlace(kEptBrakeLamp);
   }
@@ -227,7 +227,7 @@ void Tep70DrawCab() {
 
   DrawRearMirror(1.665f, 9.45f, 2.95f, 30);
   SetCabSceneLights();
-  if (CabViewX > 2 || CabViewX < -0.8 || CameraMode > 0) DrawExterior();
+  if (OutsideView()) DrawExterior();
 
   DrawWiper(true, 0.7f, 10.2f, 4.2f, 1.4f, 0.8f, 15.65f, -15);
   DrawWiper(true, -0.7f, 10.2f, 4.2f, 1.4f, 0.8f, 15.65f, 15);

@@ -190,8 +190,7 @@ void DrawLamps() {
 
 void DrawHandlesAndGlass() {
   Vx.BeginObj3D();
-  SetSceneLights(Shared(CabLightX), Shared(CabLightY), Shared(CabLightZ), CabLightColor,
-                 static_cast<float>(Shared(CabLightIntensity)), 0);
+  SetCabSceneLights();
   const bool seeThrough = HandlesSeeThrough();
   const std::uint8_t alpha = seeThrough ? kSeeThrough : 255;
   const int notch = Vl11mControllerPos.load(std::memory_order_relaxed);
@@ -215,8 +214,7 @@ void Vl11mDrawCab() {
   Vx.BeginObj3D();
   PlaceCabWithHeadTilt(0.3f);
   DrawRearMirror(1.57f, 6.51f, 3.1f, 30);
-  SetSceneLights(Shared(CabLightX), Shared(CabLightY), Shared(CabLightZ), CabLightColor,
-                 static_cast<float>(Shared(CabLightIntensity)), 0);
+  SetCabSceneLights();
   DrawWiper(true, 0.65f, 7.19f, 3.71f, 1.1f, 0.7f, 16.5f, -7.55f);
   DrawWiper(true, -0.65f, 7.19f, 3.71f, 1.1f, 0.7f, 16.5f, 7.55f);
   if (OutsideView()) DrawSectionOneOutside();

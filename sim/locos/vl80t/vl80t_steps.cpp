@@ -157,7 +157,7 @@ void Vl80tStepEverySecond() {
 
   // The "ept_down" event breaks the train line while it is active; without the contact in the
   // circuits the write would land on the placeholder record every unknown id reads.
-  if (EquipmentVariant == 1 && ElementIndexOf(819412) != 0)
+  if (EquipmentVariant == 1 && ElementDeclared(819412))
     E(819412).Contact = static_cast<std::uint8_t>(1 - static_cast<std::uint8_t>(TriggerEventActive(EventEptDown)));
 
   TripRandomBreaker();

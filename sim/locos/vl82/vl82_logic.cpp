@@ -25,6 +25,7 @@
 #include "sim/core/sound.h"
 #include "sim/core/widgets.h"
 #include "sim/locos/shared/electric_unit.h"
+#include "sim/locos/shared/panel_load.h"
 #include "sim/locos/shared/unit_tables.h"
 #include "sim/locos/vl82/vl82.h"
 #include "sim/main/lighting.h"
@@ -45,8 +46,6 @@ constexpr std::int32_t kSlotMotors = 24;
 constexpr std::int32_t kSlotMainSwitchOff = 25;
 constexpr std::int32_t kSlotMainSwitchOn = 26;
 
-constexpr std::int8_t kTopNotch = 38;
-
 bool Idle(std::uint32_t id) {
   return E(id).Flow == 0;
 }
@@ -56,12 +55,6 @@ void SetContacts(std::initializer_list<std::uint32_t> ids, bool closed) {
 
 std::int8_t Notch() {
   return Shared(Vl82ControllerNotch);
-}
-
-void SetControl(std::uint32_t id, std::int8_t position) {
-  const std::int32_t i = ControlIndexOf(id);
-  if (i != 0 && static_cast<std::size_t>(i) < CabControls.size())
-    SetShared(CabControls[static_cast<std::size_t>(i)].Position, position);
 }
 
 // ---- The controller's cam contacts: the notch ranges each is closed at ----
@@ -322,32 +315,24 @@ void Vl82ResetVariables() {
 void Vl82MakeReady() {
   SetShared(MainReservoir().Pressure, 9.0f);
 
-  for (std::int32_t i = 1; i <= BreakerCount && static_cast<std::size_t>(i) < Breakers.size(); ++i)
-    SetShared(Breakers[static_cast<std::size_t>(i)].State, std::uint8_t{1});
-  for (std::int32_t i = 1; i <= BreakerCount && static_cast<std::size_t>(i) < Breakers.size(); ++i)
-    SetShared(Breakers[static_cast<std::size_t>(i)].Armed, std::uint8_t{1});
+  ReadyBreakers(0);
   for (std::uint32_t id : {21321u, 21322u}) {
     const std::int32_t i = BreakerIndex[id];
     if (i > 0 && static_cast<std::size_t>(i) < Breakers.size())
       SetShared(Breakers[static_cast<std::size_t>(i)].State, std::uint8_t{0});
   }
 
-  for (std::int32_t i = 1; i <= HandbrakeCount && static_cast<std::size_t>(i) < Handbrakes.size(); ++i)
-    SetShared(Handbrakes[static_cast<std::size_t>(i)].Applied, std::uint8_t{0});
+  ReleaseHandbrakes();
 
   // The key cock and the brake-pipe end cock keep their states; the three-position cocks end at
   // 1 with the rest.
-  const std::int32_t keyCock = AirCockIndexOf(31), endCock = AirCockIndexOf(22);
-  for (std::int32_t i = 1; i <= AirCockCount && static_cast<std::size_t>(i) < AirCocks.size(); ++i)
-    if (i != keyCock && i != endCock) SetShared(AirCocks[static_cast<std::size_t>(i)].Open, std::uint8_t{1});
-  for (std::uint32_t id : {21u, 9993u, 9994u})
-    if (AirCockIndexOf(id) != 0) SetShared(AirCockById(id).Open, std::uint8_t{0});
+  ReadyAirCocks({31, 22}, {21, 9993, 9994});
 
   for (std::uint32_t id : {22712u, 22722u, 22714u, 22724u, 22716u, 22726u, 227110u, 227210u, 17181u, 17182u, 1101u,
                            1102u, 1512u, 21u, 22u, 15011u, 15012u})
-    SetControl(id, 1);
-  SetControl(461, 0);
-  SetControl(462, 0);
+    SetCabControlPosition(id, 1);
+  SetCabControlPosition(461, 0);
+  SetCabControlPosition(462, 0);
 }
 
 void Vl82Free() {}
@@ -462,7 +447,7 @@ void Vl82StepEverySecond() {
 
   // The "ept_down" event breaks the train line: the byte of its Active value taken from 1. Only
   // where the circuits hold the contact, so the placeholder record stays dead.
-  if (EptEquipped == 1 && ElementIndexOf(819412) != 0)
+  if (EptEquipped == 1 && ElementDeclared(819412))
     E(819412).Contact = static_cast<std::uint8_t>(1 - static_cast<std::uint8_t>(TriggerEventActive(EventEptDown)));
 
   SetShared(LocoSections[1].Sanding, static_cast<std::uint8_t>(ElementCarries(24101) ? 1 : 0));

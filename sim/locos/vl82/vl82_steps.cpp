@@ -19,12 +19,6 @@ using orv::Shared;
 
 namespace {
 
-std::int8_t ControlPosition(std::uint32_t id) {
-  const std::int32_t i = ControlIndexOf(id);
-  if (i == 0 || static_cast<std::size_t>(i) >= CabControls.size()) return 0;
-  return Shared(CabControls[static_cast<std::size_t>(i)].Position);
-}
-
 // Losses of the main reservoir through an opening of the given size; the formula's measure is
 // the square of the orifice that the venting takes.
 void LoseAir(TAirVolume& v, double opening) {
@@ -42,7 +36,7 @@ void SectionFeeds(std::uint32_t reservoirCock, TAirVolume& aux, std::uint32_t fe
     if (way == 0) FlowBetweenAirVolumes(aux, fed, 10.0);
     if (way == 2) FlowBetweenAirVolumes(main, fed, 10.0);
   }
-  SetShared(pantographSupply.Pressure, ControlPosition(pantographBlock) == 1 ? VolumePressure(aux) : 0.0f);
+  SetShared(pantographSupply.Pressure, CabControlPosition(pantographBlock) == 1 ? VolumePressure(aux) : 0.0f);
 }
 
 void MainSwitchReservoir(std::uint32_t cock, TAirVolume& reservoir, TAirVolume& aux) {
