@@ -75,26 +75,17 @@ std::vector<PrintedText> PrintedTexts(const Model& m) {
     return it != m.Sheets.end() && it->second.CopyOf == 0;
   };
   std::vector<PrintedText> out;
+  auto add = [&](int sheet, int x, int y, const std::string& text, int note, int zone) {
+    if (text.empty() || !printed(sheet)) return;
+    out.push_back({sheet, TextBox(x, y, text), text, note, zone});
+  };
   for (std::size_t i = 0; i < m.Notes.size(); ++i) {
-    const Note& n = m.Notes[i];
-    const TextAt t = TextOf(n);
-    if (t.Text.empty() || !printed(n.Sheet)) continue;
-    PrintedText p;
-    p.Sheet = n.Sheet;
-    p.Box = TextBox(t.X, t.Y, t.Text);
-    p.Text = t.Text;
-    p.Note = static_cast<int>(i);
-    out.push_back(p);
+    const TextAt t = TextOf(m.Notes[i]);
+    add(m.Notes[i].Sheet, t.X, t.Y, t.Text, static_cast<int>(i), -1);
   }
   for (std::size_t i = 0; i < m.Zones.size(); ++i) {
     const Zone& z = m.Zones[i];
-    if (z.Cluster != 0 || z.Name.empty() || !z.NameShown || !printed(z.Sheet)) continue;
-    PrintedText p;
-    p.Sheet = z.Sheet;
-    p.Box = TextBox(z.NameX, z.NameY, z.Name);
-    p.Text = z.Name;
-    p.Zone = static_cast<int>(i);
-    out.push_back(p);
+    if (z.Cluster == 0 && z.NameShown) add(z.Sheet, z.NameX, z.NameY, z.Name, -1, static_cast<int>(i));
   }
   return out;
 }
@@ -158,8 +149,9 @@ std::vector<std::pair<int, int>> OverlappingTexts(const std::vector<PrintedText>
 
 namespace {
 
-constexpr int kLinePitch = 10;  // one text under another: a blank row between their boxes
-constexpr int kStackDepth = 3;  // lines a text may move up or down from its place
+constexpr int kLinePitch = 10;   // one text under another: a blank row between their boxes
+constexpr int kStackDepth = 3;   // lines a text may move up or down from its place
+constexpr int kParentMarks = 3;  // the rank of a parent's marks of its children continued elsewhere
 
 // A text and what it moves with.
 struct Movable {
@@ -210,9 +202,10 @@ std::vector<std::pair<int, int>> Moves(const Movable& v, const SheetBox& at) {
         moves.push_back({x - v.Bx, y - v.By});
     return moves;
   }
-  // Stacked under or over its place, then on the other side of its wire at the same heights.
+  // Stacked under or over its place, then on the other side of its wire at the same heights. A
+  // parent's marks keep to its side: on the other they would read as the next column's.
   for (int k = 1; k <= kStackDepth; ++k) moves.push_back({0, k * kLinePitch}), moves.push_back({0, -k * kLinePitch});
-  if (v.AnchorX != INT32_MIN) {
+  if (v.AnchorX != INT32_MIN && v.Rank != kParentMarks) {
     const int dx = v.AnchorX - 3 - w - at.X1;
     moves.push_back({dx, 0});
     for (int k = 1; k <= kStackDepth; ++k)
@@ -243,7 +236,8 @@ class SheetTexts {
   SheetBox Place(const Movable& v, const std::string& text, const std::vector<SheetBox>& more) const {
     const SheetBox at = TextBox(v.Bx, v.By, text);
     const auto moves = Moves(v, at);
-    for (const bool overInk : {false, true})
+    // A parent's marks are summed up rather than written over a wire.
+    for (const bool overInk : {false, v.Rank != kParentMarks})
       for (const auto& [dx, dy] : moves) {
         const SheetBox b{at.X1 + dx, at.Y1 + dy, at.X2 + dx, at.Y2 + dy};
         if (Free(b, more, overInk || (dx == 0 && dy == 0))) return b;
@@ -297,7 +291,7 @@ void SetTextsApart(Model& m) {
       case NoteKind::Continuation:
         // At a tree's top the parent it continues from; at a parent's foot the children
         // continued elsewhere, which their own tops name as well.
-        v.AnchorX = n.X, v.Rank = n.Text.rfind("→", 0) == 0 ? 3 : 1;
+        v.AnchorX = n.X, v.Rank = n.Text.rfind("→", 0) == 0 ? kParentMarks : 1;
         break;
       case NoteKind::WireNumber:
         v.AnchorX = n.X - 4, v.Rank = 2;
@@ -326,7 +320,7 @@ void SetTextsApart(Model& m) {
     // The marks at one parent's foot together, where the first of them stands in the order.
     std::map<std::pair<int, int>, int> firstAt;
     for (Movable& v : texts)
-      if (v.Rank == 3) {
+      if (v.Rank == kParentMarks) {
         const auto [it, fresh] = firstAt.emplace(std::pair{v.Bx, v.By}, v.Order);
         if (!fresh) v.Group = it->second;
       }
@@ -337,8 +331,8 @@ void SetTextsApart(Model& m) {
       // The marks a parent's foot shows of its children continued elsewhere are placed together:
       // a stack of as many as there is room for, the last of them saying how many more there are.
       std::size_t end = i + 1;
-      if (texts[i].Rank == 3)
-        while (end < texts.size() && texts[end].Rank == 3 && texts[end].Bx == texts[i].Bx &&
+      if (texts[i].Rank == kParentMarks)
+        while (end < texts.size() && texts[end].Rank == kParentMarks && texts[end].Bx == texts[i].Bx &&
                texts[end].By == texts[i].By)
           ++end;
       const std::size_t count = end - i;
@@ -369,7 +363,7 @@ void SetTextsApart(Model& m) {
           if (v.Shown) {
             *v.Shown = false;
             ++counts.Unnamed;
-          } else if (v.Rank == 3) {
+          } else if (v.Rank == kParentMarks) {
             *v.Text = "";
             ++counts.Unnamed;
           } else {
