@@ -1,6 +1,6 @@
 // The circuit generator: the sample unit's generated files replayed by the one loader record by
 // record, the checks that fail a unit's build (a table of broken sources), and a variant with an
-// either-or branch generated and loaded both ways.
+// either-or branch generated and loaded both ways; the sheets' texts kept apart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +25,8 @@
 #include "tests/support/fake_engine.h"
 #include "tests/support/tempdir.h"
 #include "tools/circuitgen/generator.h"
+#include "tools/circuitgen/labels.h"
+#include "tools/circuitgen/picture.h"
 
 namespace {
 
@@ -950,3 +952,130 @@ TEST(CircuitgenFit, BladesAreSpreadOverTheElementsTheManifestCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The printed texts of a built model, by text (a text printed twice is kept twice).
+std::multimap<std::string, circuitgen::SheetBox> TextsOf(const circuitgen::Model& m) {
+  std::multimap<std::string, circuitgen::SheetBox> out;
+  for (const circuitgen::PrintedText& t : circuitgen::PrintedTexts(m)) out.emplace(t.Text, t.Box);
+  return out;
+}
+
+}  // namespace
+
+// Texts the layout puts on one spot: three link-end marks of one element, the marks of three
+// children continued elsewhere at their parent's foot, two zone names over one frame. The
+// picture writes them apart, each still beside its place; the check fails a sheet that does not.
+TEST(CircuitgenTexts, TextsOnOneSpotAreWrittenApart) {
+  const std::string topo =
+      "unit texts\n"
+      "sheet 1 file=\"t.bmp\" size=600x400 area=4,4,596,396\n"
+      "sheet 2 file=\"u.bmp\" size=600x400 area=4,4,596,396\n"
+      "group \"g\" sheet=1\n"
+      "e 11 root\n"
+      "e 12 <11 link=21,22,23\n"
+      "e 31 root\n"
+      "e 32 <31\n"
+      "e 33 <32 col zone=\"Первая зона\" zone=\"Вторая зона\"\n"
+      "e 34 <32 col zone=\"Первая зона\" zone=\"Вторая зона\"\n"
+      "e 35 <32 col zone=\"Первая зона\" zone=\"Вторая зона\"\n"
+      "group \"h\" sheet=2\n"
+      "e 21 root\n"
+      "e 22 root\n"
+      "e 23 root\n";
+  circuitgen::Model m;
+  const circuitgen::Result r = circuitgen::Build(topo, "texts.topo", "", "texts.bind", m);
+  ASSERT_EQ(r.Status, 0) << r.Text();
+  EXPECT_TRUE(circuitgen::OverlappingTexts(circuitgen::PrintedTexts(m)).empty());
+  const auto texts = TextsOf(m);
+  // Each once, and within three lines of where the layout put the first of its kind.
+  const std::vector<std::vector<std::string>> spots = {
+      {"↔21", "↔22", "↔23"}, {"→33", "→34", "→35"}, {"Первая зона", "Вторая зона"}};
+  for (const auto& spot : spots) {
+    ASSERT_EQ(texts.count(spot.front()), 1U) << spot.front();
+    const circuitgen::SheetBox first = texts.find(spot.front())->second;
+    for (const std::string& t : spot) {
+      ASSERT_EQ(texts.count(t), 1U) << t;
+      const circuitgen::SheetBox b = texts.find(t)->second;
+      EXPECT_LE(std::abs(b.Y1 - first.Y1), 30) << t;
+      EXPECT_LE(std::abs(b.X1 - first.X1), 60) << t;
+    }
+  }
+  // The children's marks read from the top down in their order.
+  EXPECT_LT(texts.find("→33")->second.Y1, texts.find("→34")->second.Y1);
+  EXPECT_LT(texts.find("→34")->second.Y1, texts.find("→35")->second.Y1);
+
+  // Put back on one spot, the check names the sheet and the texts.
+  circuitgen::Model crowded = m;
+  const circuitgen::Note* at = nullptr;
+  for (circuitgen::Note& n : crowded.Notes)
+    if (n.Kind == circuitgen::NoteKind::WireNumber) {
+      if (!at) at = &n;
+      n.X = at->X, n.Y = at->Y;
+    }
+  circuitgen::Diagnostics diag;
+  circuitgen::CheckTexts(crowded, diag);
+  ASSERT_EQ(diag.Errors.size(), 1U);
+  EXPECT_NE(diag.Errors[0].find("sheet 1: texts written over one another: expected 0, found 3"), std::string::npos)
+      << diag.Errors[0];
+  EXPECT_NE(diag.Errors[0].find("\"↔21\""), std::string::npos) << diag.Errors[0];
+}
+
+// More children continued elsewhere than there is room for round their parent's foot: the
+// stack shows as many as fit, its last line how many more there are; none is lost.
+TEST(CircuitgenTexts, ChildrenBeyondTheRoomAreSummedUpInTheLastMark) {
+  std::string topo =
+      "unit many\n"
+      "sheet 1 file=\"m.bmp\" size=1200x400 area=4,4,1196,396\n"
+      "group \"g\" sheet=1\n"
+      "e 11 root\n";
+  constexpr int kChildren = 24;
+  for (int k = 0; k < kChildren; ++k) topo += "e " + std::to_string(200 + k) + " <11 col\n";
+  circuitgen::Model m;
+  const circuitgen::Result r = circuitgen::Build(topo, "many.topo", "", "many.bind", m);
+  ASSERT_EQ(r.Status, 0) << r.Text();
+  EXPECT_TRUE(circuitgen::OverlappingTexts(circuitgen::PrintedTexts(m)).empty());
+  int shown = 0, summed = 0, summaries = 0;
+  circuitgen::SheetBox last, summary;
+  for (const auto& [text, box] : TextsOf(m)) {
+    if (text.rfind("→ещё ", 0) == 0) {
+      summed = std::stoi(text.substr(std::string("→ещё ").size()));
+      summary = box;
+      ++summaries;
+    } else if (text.rfind("→2", 0) == 0) {
+      ++shown;
+      if (last.Empty() || std::pair{box.Y1, box.X1} > std::pair{last.Y1, last.X1}) last = box;
+    }
+  }
+  EXPECT_EQ(summaries, 1);
+  EXPECT_GT(shown, 2);
+  EXPECT_EQ(shown + summed, kChildren);
+  EXPECT_GT(std::pair(summary.Y1, summary.X1), std::pair(last.Y1, last.X1)) << "the summary is the stack's last line";
+  EXPECT_EQ(m.TextCounts[1].Summed, summed - 1);
+}
+
+// The advances the layout reckons with are the face's, so that texts it keeps apart print apart.
+TEST(CircuitgenTexts, AdvancesAreTheFacesOwn) {
+  circuitgen::TextPainter face;
+  if (!face.Ready() || face.FaceFile().find("DejaVuSans.ttf") == std::string::npos)
+    GTEST_SKIP() << "the pictures are written in another face: " << face.FaceFile();
+  std::vector<std::string> glyphs;
+  auto utf8 = [](char32_t c) {
+    std::string s;
+    if (c < 0x80) {
+      s += static_cast<char>(c);
+    } else if (c < 0x800) {
+      s += static_cast<char>(0xC0 | (c >> 6)), s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      s += static_cast<char>(0xE0 | (c >> 12)), s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return s;
+  };
+  for (char32_t c = 0x20; c <= 0x7E; ++c) glyphs.push_back(utf8(c));
+  for (char32_t c = 0x410; c <= 0x44F; ++c) glyphs.push_back(utf8(c));
+  for (char32_t c : {U'Ё', U'ё', U'←', U'↑', U'→', U'↓', U'↔', U'↕'}) glyphs.push_back(utf8(c));
+  for (const std::string& g : glyphs) EXPECT_EQ(circuitgen::TextAdvance(g), face.Width(g, circuitgen::kTextSize)) << g;
+  EXPECT_EQ(circuitgen::TextAdvance("→ещё 15"), face.Width("→ещё 15", circuitgen::kTextSize));
+}

@@ -10,6 +10,7 @@
 #include "common/cp1251.h"
 #include "tools/circuitgen/checks.h"
 #include "tools/circuitgen/delta.h"
+#include "tools/circuitgen/labels.h"
 #include "tools/circuitgen/layout.h"
 #include "tools/circuitgen/parse.h"
 #include "tools/circuitgen/picture.h"
@@ -280,6 +281,11 @@ std::string ReportText(const Model& m, const Result& r) {
     o << "\n";
   }
   o << "zones: " << m.Zones.size() << ", pins: " << m.Pins.size() << "\n";
+  if (!m.TextCounts.empty()) {
+    o << "\ntexts per sheet: printed, moved apart, children's marks summed up, left out for want of room\n";
+    for (const auto& [sheet, c] : m.TextCounts)
+      o << "  " << sheet << "  " << c.Printed << "  " << c.Moved << "  " << c.Summed << "  " << c.Unnamed << "\n";
+  }
   return o.str();
 }
 
@@ -304,8 +310,10 @@ Result Build(const std::string& topoText, const std::string& topoName, const std
   DeriveCopies(m, diag);
   BoxZones(m);
   PlacePins(m, diag);
+  SetTextsApart(m);
   CheckManifest(m, sets, diag);
   CheckDrawing(m, diag);
+  CheckTexts(m, diag);
   CheckPins(m, sets, diag);
   r.Errors = diag.Errors;
   r.Warnings = diag.Warnings;

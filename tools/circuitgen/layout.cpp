@@ -1037,6 +1037,7 @@ void BoxZones(Model& m) {
     z.Y1 = std::max(s.AY1, z.Y1 - 4);
     z.X2 = std::min(s.AX2, z.X2 + 4);
     z.Y2 = std::min(s.AY2, z.Y2 + 4);
+    z.NameX = z.X1 + 2, z.NameY = z.Y1 - 2;  // above the frame's top left corner
   }
 }
 

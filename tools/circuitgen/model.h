@@ -187,7 +187,9 @@ struct Zone {
   int Cluster = 0;
   int Sheet = 0;
   int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-  int FirstSeen = 0;  // order of first appearance
+  int FirstSeen = 0;         // order of first appearance
+  int NameX = 0, NameY = 0;  // where the picture writes the name (its baseline's left end)
+  bool NameShown = true;     // false: no room for it on the picture (the viewer still names the zone)
 };
 
 struct Expectation {  // one manifest line (or an "expect index" of the source)
@@ -222,10 +224,19 @@ struct Note {
   int Dx = 0, Dy = 0;  // direction of an arrow
 };
 
+// What keeping a sheet's texts apart did, for the report.
+struct SheetTextCounts {
+  int Printed = 0;  // texts the picture writes
+  int Moved = 0;    // of them, moved from where the layout put them
+  int Summed = 0;   // marks of continued children summed up in a parent's last mark
+  int Unnamed = 0;  // zone names and parents' marks with no room (the viewer names a zone)
+};
+
 struct Model {
   std::string Unit;
   bool ZonesInManifestOrder = false;  // "zones manifest" in the source
   std::vector<Note> Notes;
+  std::map<int, SheetTextCounts> TextCounts;  // by sheet, filled when the texts are set apart
   std::vector<LinkRec> Links;
   std::string TopoFile, BindFile;
   std::vector<std::string> Outputs{""};  // file names; "" becomes <unit>.tab

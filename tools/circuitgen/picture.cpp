@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "engine/DrawFunc2D.h"
+#include "tools/circuitgen/labels.h"
 #include "tools/circuitgen/layout.h"
 
 namespace circuitgen {
@@ -315,15 +316,14 @@ Canvas RenderSheet(const Model& m, const SheetDef& s, TextPainter& text, SheetBo
     if (n.Sheet != s.Number) continue;
     switch (n.Kind) {
       case NoteKind::Designation:
-        text.Draw(c, n.X, n.Y + 9, n.Text, 9, kNoteInk);
-        break;
       case NoteKind::WireNumber:
-        text.Draw(c, n.X, n.Y + 9, n.Text, 9, kNoteInk);
-        break;
       case NoteKind::Entry:
       case NoteKind::Continuation:
-        text.Draw(c, n.X + 3, n.Y - 2, (n.Kind == NoteKind::Entry ? "↓" : "") + n.Text, 9, kNoteInk);
+      case NoteKind::ZoneName: {
+        const TextAt t = TextOf(n);
+        text.Draw(c, t.X, t.Y, t.Text, kTextSize, n.Kind == NoteKind::ZoneName ? kZoneInk : kNoteInk);
         break;
+      }
       case NoteKind::Return:
         c.Line(n.X - 5, n.Y + 2, n.X + 5, n.Y + 2, kInk, 1);
         c.Line(n.X - 3, n.Y + 4, n.X + 3, n.Y + 4, kInk, 1);
@@ -339,13 +339,11 @@ Canvas RenderSheet(const Model& m, const SheetDef& s, TextPainter& text, SheetBo
       case NoteKind::Junction:
         c.Disc(n.X, n.Y, 2, kInk);
         break;
-      case NoteKind::ZoneName:
-        text.Draw(c, n.X, n.Y, n.Text, 9, kZoneInk);
-        break;
     }
   }
   for (const Zone& z : m.Zones)
-    if (z.Sheet == s.Number && z.Cluster == 0) text.Draw(c, z.X1 + 2, z.Y1 - 2, z.Name, 9, kZoneInk);
+    if (z.Sheet == s.Number && z.Cluster == 0 && z.NameShown)
+      text.Draw(c, z.NameX, z.NameY, z.Name, kTextSize, kZoneInk);
   // Every primitive of this sheet, both blade positions: no text is written over the print.
   auto print = [&](const std::vector<Prim>& prims) {
     for (const Prim& p : prims)
