@@ -78,19 +78,22 @@ void Chs4DrawDeskDial(int cx, int cy, double angle) {
 }
 
 void Chs4DrawCrankHints(int mx, int my) {
-  if (!(my > 577 && my < 657)) return;
+  // The crank's zone is one table's, so the hint boxes and the layout that keeps names off them agree.
+  const auto [left, top, right, bottom] = Chs4CrankZone;
+  const int middle = (left + right) / 2;
+  if (!(my > top && my < bottom)) return;
   const std::string* text = nullptr;
   int x = 0;
-  if (mx > 50 && mx < 93) {
-    x = 50;
+  if (mx > left && mx < middle) {
+    x = left;
     text = &ORV_CP1251("вращать против часовой");
-  } else if (mx > 93 && mx < 136) {
-    x = 93;
+  } else if (mx > middle && mx < right) {
+    x = middle;
     text = &ORV_CP1251("вращать по часовой");
   } else {
     return;
   }
-  Vx.DrawRectangle2D(x, 577, 43, 80, 0x00ffff, 75, 1);
+  Vx.DrawRectangle2D(x, top, middle - left, bottom - top, 0x00ffff, 75, 1);
   DrawTextBox(*text, static_cast<std::int16_t>(mx + 10), static_cast<std::int16_t>(my + 10), kBlack, kWhite, 255, 200,
               0.5);
 }
